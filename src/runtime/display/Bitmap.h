@@ -1,0 +1,36 @@
+// A leaf that shows a picture, shared with any number of other bitmaps.
+#pragma once
+
+#include <memory>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+class Bitmap : public DisplayObject {
+ public:
+  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true)
+      : data_(std::move(data)), smoothing_(smoothing) {}
+
+  const std::shared_ptr<BitmapData>& Data() const { return data_; }
+  void SetData(std::shared_ptr<BitmapData> data) {
+    data_ = std::move(data);
+    Invalidate();
+  }
+  bool Smoothing() const { return smoothing_; }
+  void SetSmoothing(bool on) {
+    smoothing_ = on;
+    Invalidate();
+  }
+
+  Rect ContentBounds() const override { return data_ ? data_->GetRect() : Rect{}; }
+  bool ContentHit(Point p) const override { return data_ && (data_->GetPixel32(int(p.x), int(p.y)) >> 24) != 0; }
+  void DrawContent(Canvas& canvas) const override;
+
+ private:
+  std::shared_ptr<BitmapData> data_;
+  bool smoothing_;
+};
+
+}  // namespace rt

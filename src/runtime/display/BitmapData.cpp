@@ -1,0 +1,100 @@
+#include "runtime/display/BitmapData.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/Renderer.h"
+
+namespace rt {
+
+namespace {
+uint32_t Premultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return a << 24 | ch((argb >> 16) & 255) << 16 | ch((argb >> 8) & 255) << 8 | ch(argb & 255);
+}
+
+uint32_t Unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  auto ch = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return a << 24 | ch((p >> 16) & 255) << 16 | ch((p >> 8) & 255) << 8 | ch(p & 255);
+}
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
+    : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {
+  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  if (!transparent) argb |= 0xFF000000u;
+  if (argb != 0) FillRect(GetRect(), argb);
+}
+
+BitmapData::~BitmapData() { cairo_surface_destroy(surface_); }
+
+uint32_t BitmapData::GetPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  cairo_surface_flush(surface_);
+  const auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+  if (!transparent_) return p | 0xFF000000u;
+  return Unpremultiply(p);
+}
+
+void BitmapData::SetPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  cairo_surface_flush(surface_);
+  auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  reinterpret_cast<uint32_t*>(row)[x] = transparent_ ? Premultiply(argb) : (argb | 0xFF000000u);
+  MarkDirty();
+}
+
+void BitmapData::FillRect(const Rect& r, uint32_t argb) {
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                        transparent_ ? (argb >> 24) / 255.0 : 1.0);
+  cairo_rectangle(cr, std::floor(r.x), std::floor(r.y), std::ceil(r.width), std::ceil(r.height));
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
+std::shared_ptr<BitmapData> BitmapData::Clone() const {
+  auto copy = std::make_shared<BitmapData>(width_, height_, transparent_);
+  copy->DrawBitmap(*this, {}, 1, false);
+  return copy;
+}
+
+void BitmapData::Draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& color, const Rect& clip,
+                      bool smoothing) {
+  cairo_t* cr = cairo_create(surface_);
+  if (!clip.Empty()) {
+    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(cr);
+  }
+  Renderer::Draw(source, cr, matrix, color, smoothing);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
+void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double alpha, bool smoothing) {
+  cairo_t* cr = cairo_create(surface_);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_transform(cr, &cm);
+  cairo_surface_flush(source.surface_);
+  cairo_set_source_surface(cr, source.surface_, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
+void BitmapData::MarkDirty() {
+  cairo_surface_mark_dirty(surface_);
+  ++version_;
+}
+
+}  // namespace rt

@@ -1,0 +1,71 @@
+// A picture in memory: premultiplied 32-bit pixels that can be read, written, drawn into, drawn
+// from, decoded from PNG, JPEG or GIF and encoded as PNG.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/display/ColorTransform.h"
+#include "runtime/display/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+class DisplayObject;
+
+class BitmapData {
+ public:
+  /// The largest side a picture may have; larger requests are refused.
+  static constexpr int MAX_SIDE = 8192;
+
+  /// A picture of `width` × `height` filled with `argb` (straight alpha, 0xAARRGGBB); sides are
+  /// clamped to 1..MAX_SIDE.
+  BitmapData(int width, int height, bool transparent = true, uint32_t argb = 0);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  /// Decodes PNG, JPEG or GIF bytes (the first frame of a GIF). Throws std::runtime_error that
+  /// names `source` for anything else, for damaged data and for pictures over MAX_SIDE.
+  static std::shared_ptr<BitmapData> Decode(std::span<const uint8_t> bytes, const std::string& source);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Transparent() const { return transparent_; }
+  Rect GetRect() const { return {0, 0, double(width_), double(height_)}; }
+
+  /// Straight-alpha 0xAARRGGBB; 0 outside the picture.
+  uint32_t GetPixel32(int x, int y) const;
+  void SetPixel32(int x, int y, uint32_t argb);
+  void FillRect(const Rect& r, uint32_t argb);
+  std::shared_ptr<BitmapData> Clone() const;
+
+  /// Draws `source` and its subtree into this picture, through `matrix` (source space to
+  /// pixels), colour transform, clip rectangle (in pixels; none when empty) and smoothing.
+  void Draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& color = {},
+            const Rect& clip = {}, bool smoothing = true);
+  /// Draws another picture into this one.
+  void DrawBitmap(const BitmapData& source, const Matrix& matrix = {}, double alpha = 1, bool smoothing = true);
+
+  /// The picture as PNG bytes.
+  std::vector<uint8_t> EncodePng() const;
+
+  /// The Cairo surface behind the picture (runtime only). Call `MarkDirty` after drawing into it.
+  cairo_surface_t* Surface() const { return surface_; }
+  void MarkDirty();
+  /// Counts changes of the pixels.
+  uint64_t Version() const { return version_; }
+
+ private:
+  int width_;
+  int height_;
+  bool transparent_;
+  cairo_surface_t* surface_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace rt

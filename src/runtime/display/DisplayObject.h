@@ -1,0 +1,183 @@
+// The base of every object in the display tree.
+//
+// The tree owns downwards and points upwards weakly: a container holds its children by
+// shared_ptr, a child knows its parent by a weak reference. Create display objects with
+// rt::Make<T>() (or std::make_shared), never on the stack.
+//
+// Changes of transform, opacity, visibility and content mark the object changed, which is how
+// the stage knows what to repaint.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/display/ColorTransform.h"
+#include "runtime/display/EventDispatcher.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+class Container;
+class Stage;
+class Canvas;
+
+class DisplayObject : public EventDispatcher {
+ public:
+  using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+  DisplayObject();
+  ~DisplayObject() override;
+
+  // ---- Identity ----
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  /// The symbol this object was made from ("" for one made in code).
+  const std::string& SymbolName() const { return symbol_; }
+  /// Records how to make another instance of this object's symbol.
+  void SetSymbol(std::string symbol, Factory factory);
+  /// A fresh instance of the same symbol, or null for an object made in code.
+  std::shared_ptr<DisplayObject> FreshCopy() const { return factory_ ? factory_() : nullptr; }
+
+  template <class T>
+  std::shared_ptr<T> SharedAs() {
+    return std::dynamic_pointer_cast<T>(shared_from_this());
+  }
+
+  // ---- Tree ----
+  Container* Parent() const;
+  std::shared_ptr<Container> ParentPtr() const { return parent_.lock(); }
+  /// The stage this object is shown on, or null.
+  Stage* GetStage() const;
+  /// The topmost ancestor (this object when it has no parent).
+  DisplayObject* Root();
+  /// True when `other` is this object or lies below it.
+  bool IsAncestorOf(const DisplayObject* other) const;
+
+  // ---- Transform ----
+  double X() const { return x_; }
+  double Y() const { return y_; }
+  void SetX(double v);
+  void SetY(double v);
+  void SetPosition(double x, double y);
+  double ScaleX() const { return scale_x_; }
+  double ScaleY() const { return scale_y_; }
+  void SetScaleX(double v);
+  void SetScaleY(double v);
+  void SetScale(double v);
+  /// Degrees clockwise, normalised to (-180, 180].
+  double Rotation() const { return rotation_; }
+  void SetRotation(double degrees);
+  /// The full local matrix; setting one that holds skew keeps the skew until the next setter of
+  /// scale or rotation.
+  Matrix GetMatrix() const;
+  void SetMatrix(const Matrix& m);
+  /// Width and height of the bounds in the parent's space; setting one scales the object.
+  double Width() const;
+  double Height() const;
+  void SetWidth(double w);
+  void SetHeight(double h);
+
+  /// Matrix from this object's space to `space` (the topmost ancestor's space when null).
+  Matrix TransformTo(const DisplayObject* space) const;
+  Matrix ConcatenatedMatrix() const { return TransformTo(nullptr); }
+  Point LocalToGlobal(Point p) const { return ConcatenatedMatrix().Apply(p); }
+  Point GlobalToLocal(Point p) const { return ConcatenatedMatrix().Inverted().Apply(p); }
+
+  // ---- Bounds ----
+  /// The bounds of the content and everything below it, in `space` (this object's own when null
+  /// is given for `space` and `own` is true). Strokes included.
+  Rect GetBounds(const DisplayObject* space) const;
+  Rect LocalBounds() const { return GetBounds(this); }
+  /// The object's own content (not its children) in its own coordinates.
+  virtual Rect ContentBounds() const { return {}; }
+
+  // ---- Looks ----
+  double Alpha() const { return alpha_; }
+  void SetAlpha(double a);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  /// Visible here and in every ancestor.
+  bool VisibleInTree() const;
+  const ColorTransform& GetColorTransform() const { return color_; }
+  void SetColorTransform(const ColorTransform& ct);
+  /// The colour transforms of this object and its ancestors, alpha included.
+  ColorTransform ConcatenatedColorTransform() const;
+  const std::vector<Filter>& Filters() const { return filters_; }
+  void SetFilters(std::vector<Filter> filters);
+  /// Draw this object and its subtree as one bitmap. An object with filters always is.
+  bool CacheAsBitmap() const { return cache_as_bitmap_ || !filters_.empty(); }
+  void SetCacheAsBitmap(bool on);
+  /// The object whose shape clips this one, or null. A mask is not drawn itself.
+  const std::shared_ptr<DisplayObject>& Mask() const { return mask_; }
+  void SetMask(std::shared_ptr<DisplayObject> mask);
+  bool IsMask() const { return masking_ > 0; }
+
+  // ---- Pointer ----
+  bool MouseEnabled() const { return mouse_enabled_; }
+  void SetMouseEnabled(bool on) { mouse_enabled_ = on; }
+  /// True when the point (in the topmost ancestor's space) falls on the object: on its bounds,
+  /// or, with `shape`, on a painted pixel of its content or of a child.
+  bool HitTestPoint(double x, double y, bool shape = false) const;
+  /// Painted content at a point of the object's own space (not its children).
+  virtual bool ContentHit(Point /*local*/) const { return false; }
+
+  // ---- Drawing ----
+  /// Draws the object's own content into the canvas, in the object's own coordinates; the
+  /// renderer has set up matrix, clip and colour before.
+  virtual void DrawContent(Canvas& /*canvas*/) const {}
+  /// Counts every change of looks of this object (not of its children).
+  uint64_t Version() const { return version_; }
+  /// Marks the object changed, for the stage to repaint it. Subclasses call it when their
+  /// content changes.
+  void Invalidate();
+
+  // ---- Properties by name, for tweens and layout files ----
+  /// Reads a numeric property: x, y, scaleX, scaleY, rotation, alpha, width, height, visible
+  /// (subclasses add their own). False for an unknown name.
+  virtual bool GetProperty(std::string_view name, double& value) const;
+  virtual bool SetProperty(std::string_view name, double value);
+
+ protected:
+  friend class Container;
+  friend class Stage;
+  /// Called when the object joins or leaves a stage (after the parent link is set).
+  virtual void StageChanged(Stage* /*stage*/) {}
+  std::vector<std::shared_ptr<EventDispatcher>> PropagationPath() override;
+  void ListenersChanged(const std::string& type) override;
+
+ private:
+  void UpdateMatrixFromParts();
+  void SetStageInSubtree(Stage* stage);
+
+  std::string name_;
+  std::string symbol_;
+  Factory factory_;
+  std::weak_ptr<Container> parent_;
+  Stage* stage_ = nullptr;
+  double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0;
+  std::optional<Matrix> skewed_;  // a matrix set whole that scale and rotation cannot express
+  double alpha_ = 1;
+  bool visible_ = true;
+  bool mouse_enabled_ = true;
+  bool cache_as_bitmap_ = false;
+  ColorTransform color_;
+  std::vector<Filter> filters_;
+  std::shared_ptr<DisplayObject> mask_;
+  std::weak_ptr<DisplayObject> masked_;
+  int masking_ = 0;
+  uint64_t version_ = 1;
+};
+
+/// Makes a display object held by shared_ptr, as all of them are.
+template <class T, class... A>
+std::shared_ptr<T> Make(A&&... args) {
+  return std::make_shared<T>(std::forward<A>(args)...);
+}
+
+}  // namespace rt

@@ -1,0 +1,216 @@
+#include "runtime/loop/Loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace rt {
+
+namespace {
+Loop* current = nullptr;
+constexpr int64_t NEVER = INT64_MAX;
+}  // namespace
+
+struct Timer::Entry {
+  std::function<void()> fn;
+  int64_t interval = 0;  // 0 for a one-shot timer
+  bool cancelled = false;
+};
+
+struct Loop::Queued {
+  int64_t due;
+  uint64_t order;
+  std::shared_ptr<Timer::Entry> entry;
+  // std::push_heap keeps the largest on top; the earliest must be there.
+  bool operator<(const Queued& o) const { return due != o.due ? due > o.due : order > o.order; }
+};
+
+Timer& Timer::operator=(Timer&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    entry_ = std::move(other.entry_);
+  }
+  return *this;
+}
+
+void Timer::Cancel() {
+  if (entry_) {
+    entry_->cancelled = true;
+    entry_->fn = nullptr;
+    entry_.reset();
+  }
+}
+
+bool Timer::Active() const { return entry_ && !entry_->cancelled; }
+
+Loop::Loop(Clock& clock, uint64_t seed) : clock_(clock), random_(seed) {
+  if (current) throw std::logic_error("a second loop was created while one exists");
+  current = this;
+  next_frame_ms_ = static_cast<double>(clock_.NowMs());
+}
+
+Loop::~Loop() {
+  current = nullptr;
+  doomed_.clear();
+}
+
+Loop& Loop::Current() {
+  if (!current) throw std::logic_error("no loop exists");
+  return *current;
+}
+
+bool Loop::HasCurrent() { return current != nullptr; }
+
+Timer Loop::After(int64_t ms, std::function<void()> fn) {
+  auto entry = std::make_shared<Timer::Entry>(Timer::Entry{std::move(fn), 0, false});
+  timers_.push_back({clock_.NowMs() + std::max<int64_t>(ms, 0), armed_++, entry});
+  std::push_heap(timers_.begin(), timers_.end());
+  return Timer(entry);
+}
+
+Timer Loop::Every(int64_t ms, std::function<void()> fn) {
+  ms = std::max<int64_t>(ms, 1);
+  auto entry = std::make_shared<Timer::Entry>(Timer::Entry{std::move(fn), ms, false});
+  timers_.push_back({clock_.NowMs() + ms, armed_++, entry});
+  std::push_heap(timers_.begin(), timers_.end());
+  return Timer(entry);
+}
+
+void Loop::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+void Loop::DestroyLater(std::shared_ptr<void> object) { doomed_.push_back(std::move(object)); }
+
+void Loop::SetFrameRate(double fps) {
+  fps_ = std::clamp(fps, 1.0, 240.0);
+  next_frame_ms_ = static_cast<double>(clock_.NowMs()) + 1000.0 / fps_;
+}
+
+void Loop::AddSource(LoopSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void Loop::RemoveSource(LoopSource* source) { std::erase(sources_, source); }
+
+void Loop::Protect(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (...) {
+    ReportException(std::current_exception());
+  }
+}
+
+void Loop::ReportException(std::exception_ptr error) {
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  if (on_error_) {
+    try {
+      on_error_(what);
+      return;
+    } catch (...) {
+      what += " (and the error handler failed)";
+    }
+  }
+  std::fprintf(stderr, "error: %s\n", what.c_str());
+}
+
+void Loop::FireDueTimers() {
+  const int64_t now = clock_.NowMs();
+  // Timers armed while firing wait for the next turn, so a zero-delay timer cannot starve it.
+  const uint64_t armed_before = armed_;
+  while (!timers_.empty() && timers_.front().due <= now && timers_.front().order < armed_before) {
+    std::pop_heap(timers_.begin(), timers_.end());
+    Queued q = std::move(timers_.back());
+    timers_.pop_back();
+    if (q.entry->cancelled) continue;
+    if (q.entry->interval > 0) {
+      // A late repeating timer fires once and keeps its rhythm from now on.
+      timers_.push_back({std::max(q.due + q.entry->interval, now + 1), armed_++, q.entry});
+      std::push_heap(timers_.begin(), timers_.end());
+    } else {
+      q.entry->cancelled = true;
+    }
+    auto fn = q.entry->fn;  // the callback may cancel its own timer
+    if (fn) Protect(fn);
+  }
+}
+
+void Loop::RunFrameIfDue() {
+  const double now = static_cast<double>(clock_.NowMs());
+  if (now < next_frame_ms_) return;
+  const double interval = 1000.0 / fps_;
+  next_frame_ms_ += interval;
+  if (next_frame_ms_ <= now) next_frame_ms_ = now + interval;  // dropped frames are not caught up
+  ++frames_;
+  Protect([this] { frame_.Emit(); });
+}
+
+void Loop::RunPosted() {
+  auto batch = std::move(posted_);
+  posted_.clear();
+  for (auto& fn : batch) Protect(fn);
+}
+
+void Loop::Turn() {
+  for (LoopSource* source : std::vector<LoopSource*>(sources_)) {
+    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) Protect([source] { source->Poll(); });
+  }
+  FireDueTimers();
+  RunFrameIfDue();
+  RunPosted();
+  doomed_.clear();
+}
+
+int64_t Loop::NextDueMs() const {
+  if (!posted_.empty()) return clock_.NowMs();
+  int64_t due = static_cast<int64_t>(std::ceil(next_frame_ms_));
+  if (!timers_.empty()) due = std::min(due, timers_.front().due);
+  return due;
+}
+
+void Loop::WaitUntil(int64_t due_ms) {
+  if (auto* virt = dynamic_cast<VirtualClock*>(&clock_)) {
+    virt->Advance(due_ms - virt->NowMs());
+    return;
+  }
+  int64_t wait = due_ms - clock_.NowMs();
+  for (LoopSource* source : sources_) wait = std::min(wait, source->MaxSleepMs());
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+}
+
+int Loop::Run() {
+  quitting_ = false;
+  while (!quitting_) {
+    Turn();
+    if (!quitting_) WaitUntil(NextDueMs());
+  }
+  return exit_code_;
+}
+
+void Loop::Quit(int code) {
+  quitting_ = true;
+  exit_code_ = code;
+}
+
+bool Loop::RunUntil(const std::function<bool()>& done, int64_t timeout_ms) {
+  const int64_t end = clock_.NowMs() + timeout_ms;
+  while (true) {
+    Turn();
+    if (done()) return true;
+    if (clock_.NowMs() >= end) return false;
+    WaitUntil(std::min(NextDueMs(), end));
+  }
+}
+
+void Loop::RunFor(int64_t ms) {
+  const int64_t end = clock_.NowMs() + ms;
+  RunUntil([this, end] { return clock_.NowMs() >= end; }, ms);
+}
+
+}  // namespace rt

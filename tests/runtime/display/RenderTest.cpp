@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+namespace {
+
+TEST(RenderTest, ShapesAreDrawnThroughTheirMatricesAndOpacity) {
+  auto holder = Make<Sprite>();
+  auto square = Make<Shape>();
+  square->GetGraphics().BeginFill(0x3366cc);
+  square->GetGraphics().DrawRect(0, 0, 10, 10);
+  holder->AddChild(square);
+  square->SetPosition(20, 5);
+  square->SetAlpha(0.5);
+  BitmapData target(40, 20);
+  target.Draw(*holder, Matrix::Scaling(1, 1));
+  EXPECT_EQ(target.GetPixel32(0, 0), 0u);
+  const uint32_t p = target.GetPixel32(25, 10);
+  EXPECT_NEAR(p >> 24, 128, 1);
+  EXPECT_NEAR((p >> 16) & 255, 0x33, 2);
+  EXPECT_NEAR(p & 255, 0xcc, 2);
+}
+
+TEST(RenderTest, AStagePaintsOnlyAfterAChange) {
+  auto stage = Make<Stage>(16, 16);
+  stage->SetBackground(0x102030);
+  BitmapData screen(16, 16, false);
+  EXPECT_FALSE(stage->Paint(screen).Empty());
+  EXPECT_TRUE(stage->Paint(screen).Empty());
+  auto dot = Make<Shape>();
+  dot->GetGraphics().BeginFill(0xffffff);
+  dot->GetGraphics().DrawCircle(8, 8, 4);
+  stage->AddChild(dot);
+  EXPECT_FALSE(stage->Paint(screen).Empty());
+  EXPECT_EQ(screen.GetPixel32(8, 8), 0xffffffffu);
+  EXPECT_EQ(screen.GetPixel32(0, 0), 0xff102030u);
+}
+
+TEST(RenderTest, PixelsRoundTripThroughStraightAlpha) {
+  BitmapData b(4, 4);
+  b.SetPixel32(1, 1, 0x80ff0000);
+  const uint32_t p = b.GetPixel32(1, 1);
+  EXPECT_EQ(p >> 24, 0x80u);
+  EXPECT_EQ((p >> 16) & 255, 0xffu);
+  EXPECT_EQ(b.GetPixel32(-1, 0), 0u);
+  b.FillRect({0, 0, 4, 4}, 0xff00ff00);
+  EXPECT_EQ(b.GetPixel32(3, 3), 0xff00ff00u);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,154 @@
+#include "runtime/loop/Loop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace rt {
+namespace {
+
+class LoopTest : public ::testing::Test {
+ protected:
+  VirtualClock clock;
+  Loop loop{clock, 7};
+};
+
+TEST_F(LoopTest, TimersFireInDueOrderOnTheVirtualClock) {
+  std::vector<int> fired;
+  Timer late = loop.After(300, [&] { fired.push_back(300); });
+  Timer early = loop.After(100, [&] { fired.push_back(100); });
+  Timer same = loop.After(100, [&] { fired.push_back(101); });
+  loop.RunFor(299);
+  EXPECT_EQ(fired, (std::vector<int>{100, 101}));
+  loop.RunFor(1);
+  EXPECT_EQ(fired, (std::vector<int>{100, 101, 300}));
+  EXPECT_EQ(clock.NowMs(), 300);
+  EXPECT_FALSE(late.Active());
+}
+
+TEST_F(LoopTest, RepeatingTimerKeepsItsRhythmAndStopsWithItsHandle) {
+  int ticks = 0;
+  {
+    Timer every = loop.Every(250, [&] { ++ticks; });
+    loop.RunFor(1000);
+    EXPECT_EQ(ticks, 4);
+  }
+  loop.RunFor(1000);
+  EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(LoopTest, TimerMayCancelItselfAndArmAnother) {
+  Timer self, next;
+  int a = 0, b = 0;
+  self = loop.Every(10, [&] {
+    ++a;
+    self.Cancel();
+    next = loop.After(0, [&] { ++b; });
+  });
+  loop.RunFor(100);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+}
+
+TEST_F(LoopTest, FrameEventsFollowTheFrameRate) {
+  loop.SetFrameRate(30);
+  int frames = 0;
+  ScopedConnection c = loop.AddFrameListener([&] { ++frames; });
+  loop.RunFor(1000);
+  EXPECT_NEAR(frames, 30, 1);
+}
+
+TEST_F(LoopTest, AnExceptionIsReportedAndTheLoopGoesOn) {
+  std::vector<std::string> errors;
+  loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+  int after = 0;
+  Timer bad = loop.After(5, [] { throw std::runtime_error("boom"); });
+  Timer good = loop.After(10, [&] { ++after; });
+  loop.RunFor(20);
+  EXPECT_EQ(errors, std::vector<std::string>{"boom"});
+  EXPECT_EQ(after, 1);
+}
+
+TEST_F(LoopTest, DeferredDestructionWaitsForTheEndOfTheTurn) {
+  auto object = std::make_shared<int>(5);
+  std::weak_ptr<int> weak = object;
+  loop.Post([&] {
+    loop.DestroyLater(std::move(object));
+    EXPECT_FALSE(weak.expired());
+  });
+  loop.Turn();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(LoopTest, RunUntilStopsOnTheConditionOrTheTimeout) {
+  bool done = false;
+  Timer t = loop.After(400, [&] { done = true; });
+  EXPECT_TRUE(loop.RunUntil([&] { return done; }, 1000));
+  EXPECT_EQ(clock.NowMs(), 400);
+  EXPECT_FALSE(loop.RunUntil([] { return false; }, 500));
+  EXPECT_EQ(clock.NowMs(), 900);
+}
+
+struct Service : Owner {
+  int calls = 0;
+  void OnTick() { ++calls; }
+};
+
+TEST_F(LoopTest, BoundCallbacksDoNothingOnceTheirOwnerIsGone) {
+  auto service = std::make_unique<Service>();
+  auto fn = Bind(service.get(), &Service::OnTick);
+  fn();
+  EXPECT_EQ(service->calls, 1);
+  service.reset();
+  fn();  // must not touch the freed object; the sanitizer would tell
+}
+
+struct Window : std::enable_shared_from_this<Window> {
+  int calls = 0;
+  std::shared_ptr<Window>* holder = nullptr;
+  void CloseSelf() {
+    holder->reset();  // the window drops the last outside reference to itself
+    ++calls;          // and may still touch its members: the dispatch pins it
+  }
+};
+
+TEST_F(LoopTest, SharedOwnersArePinnedWhileTheirCallbackRuns) {
+  auto window = std::make_shared<Window>();
+  std::weak_ptr<Window> weak = window;
+  window->holder = &window;
+  auto fn = Bind(window.get(), &Window::CloseSelf);
+  fn();
+  EXPECT_TRUE(weak.expired());
+  fn();
+}
+
+TEST(RandomTest, ASeedReplaysTheSameSequenceAndBoundsHold) {
+  Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t v = a.NextInt(-3, 3);
+    EXPECT_EQ(v, b.NextInt(-3, 3));
+    EXPECT_GE(v, -3);
+    EXPECT_LE(v, 3);
+    const double d = a.NextDouble();
+    b.NextDouble();
+    EXPECT_GE(d, 0);
+    EXPECT_LT(d, 1);
+  }
+  EXPECT_EQ(a.NextInt(5, 5), 5);
+  EXPECT_EQ(a.NextInt(5, 1), 5);
+}
+
+TEST(CalendarTest, UtcDatesAndWeekdays) {
+  const Date d = Calendar::Utc(VirtualClock::DEFAULT_EPOCH_MS + 1234);
+  EXPECT_EQ(d.year, 2026);
+  EXPECT_EQ(d.month, 6);
+  EXPECT_EQ(d.day, 1);
+  EXPECT_EQ(d.hour, 12);
+  EXPECT_EQ(d.millisecond, 234);
+  EXPECT_EQ(d.weekday, 1);  // a Monday
+}
+
+}  // namespace
+}  // namespace rt
