@@ -78,10 +78,10 @@ class DisplayObject : public EventDispatcher {
   Matrix GetMatrix() const;
   void SetMatrix(const Matrix& m);
   /// Width and height of the bounds in the parent's space; setting one scales the object.
-  double Width() const;
-  double Height() const;
-  void SetWidth(double w);
-  void SetHeight(double h);
+  virtual double Width() const;
+  virtual double Height() const;
+  virtual void SetWidth(double w);
+  virtual void SetHeight(double h);
 
   /// Matrix from this object's space to `space` (the topmost ancestor's space when null).
   Matrix TransformTo(const DisplayObject* space) const;

@@ -1,0 +1,33 @@
+// A leaf that shows a vector drawing from an art file, optionally stretched by nine-slice
+// scaling: with a grid set, the corners keep their size and only the edges and the middle
+// stretch when the object is scaled.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/SvgDocument.h"
+
+namespace rt {
+
+class Drawing : public DisplayObject {
+ public:
+  explicit Drawing(std::shared_ptr<const SvgDocument> document = nullptr);
+
+  const std::shared_ptr<const SvgDocument>& Document() const { return document_; }
+  void SetDocument(std::shared_ptr<const SvgDocument> document);
+  /// The middle cell of the nine-slice grid, in drawing units; none for plain scaling.
+  const std::optional<Rect>& Scale9Grid() const { return grid_; }
+  void SetScale9Grid(std::optional<Rect> grid);
+
+  Rect ContentBounds() const override;
+  bool ContentHit(Point local) const override;
+  void DrawContent(Canvas& canvas) const override;
+
+ private:
+  std::shared_ptr<const SvgDocument> document_;
+  std::optional<Rect> grid_;
+};
+
+}  // namespace rt

@@ -1,0 +1,158 @@
+// A box of text, laid out with Pango: static or dynamic text, simple HTML, and input fields
+// that edit like the desktop's own (caret, selection, clipboard, dead keys and input methods).
+//
+// The box has its own width and height (setting them resizes the box instead of scaling it);
+// text wraps inside it when `WordWrap` is on, and `AutoSize` makes the box follow the text.
+// Lengths and indexes count characters (code points), never bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/text/TextFormat.h"
+
+namespace rt {
+
+enum class TextType { Dynamic, Input };
+enum class AutoSize { None, Left, Center, Right };
+
+struct LineMetrics {
+  double x = 0;  ///< left edge of the line's text in the field
+  double width = 0;
+  double height = 0;  ///< ascent + descent + leading
+  double ascent = 0;
+  double descent = 0;
+  double leading = 0;
+};
+
+class TextField : public DisplayObject {
+ public:
+  /// The gutter between the box and its text on every side, as the player would expect.
+  static constexpr double GUTTER = 2;
+
+  TextField();
+  ~TextField() override;
+
+  // ---- Content ----
+  /// The plain text (lines separated by '\n').
+  const std::string& Text() const;
+  /// Replaces the text; it takes the default format.
+  void SetText(const std::string& utf8);
+  void AppendText(const std::string& utf8);
+  /// Simple HTML: <font color="#rrggbb" size="n" face="...">, <b>, <i>, <u>, <br>, <p>, entities
+  /// (&amp; &lt; &gt; &quot; &apos; &nbsp; &#n; &#xh;). Any other tag is shown as text.
+  void SetHtmlText(const std::string& html);
+  std::string HtmlText() const;
+  int Length() const;
+
+  // ---- Formats ----
+  const TextFormat& DefaultFormat() const;
+  /// The format of text set or typed from now on.
+  void SetDefaultFormat(const TextFormat& format);
+  /// Changes the format of the characters in [begin, end); -1, -1 means all of them.
+  void SetTextFormat(const TextFormatChange& change, int begin = -1, int end = -1);
+  TextFormat TextFormatAt(int index) const;
+
+  // ---- The box ----
+  double Width() const override;
+  double Height() const override;
+  void SetWidth(double w) override;
+  void SetHeight(double h) override;
+  bool WordWrap() const;
+  void SetWordWrap(bool on);
+  bool Multiline() const;
+  void SetMultiline(bool on);
+  AutoSize GetAutoSize() const;
+  void SetAutoSize(AutoSize mode);
+  bool Border() const;
+  void SetBorder(bool on, uint32_t rgb = 0x000000);
+  bool Background() const;
+  void SetBackground(bool on, uint32_t rgb = 0xffffff);
+  bool Selectable() const;
+  void SetSelectable(bool on);
+
+  // ---- Measures ----
+  /// The size of the laid-out text, without the gutter.
+  double TextWidth() const;
+  double TextHeight() const;
+  int NumLines() const;
+  LineMetrics GetLineMetrics(int line) const;
+  std::string LineText(int line) const;
+  int LineOffset(int line) const;
+  /// The line at a y position of the field's space, or -1.
+  int LineIndexAtPoint(double x, double y) const;
+  /// The character at a point of the field's space, or -1.
+  int CharIndexAtPoint(double x, double y) const;
+  /// The box of one character in the field's space; empty for an index outside the text.
+  Rect CharBoundaries(int index) const;
+
+  // ---- Scrolling (lines from 1; pixels horizontally) ----
+  int ScrollV() const;
+  void SetScrollV(int line);
+  int MaxScrollV() const;
+  int BottomScrollV() const;
+  double ScrollH() const;
+  void SetScrollH(double px);
+  double MaxScrollH() const;
+
+  // ---- Input ----
+  TextType Type() const;
+  void SetType(TextType type);
+  bool DisplayAsPassword() const;
+  void SetDisplayAsPassword(bool on);
+  /// 0 for no limit.
+  int MaxChars() const;
+  void SetMaxChars(int n);
+  /// Characters that may be typed: "a-zA-Z0-9 _-" style ranges, "^" to exclude what follows,
+  /// "\\" to escape; "" allows everything.
+  const std::string& Restrict() const;
+  void SetRestrict(const std::string& pattern);
+  int CaretIndex() const;
+  int SelectionBegin() const;
+  int SelectionEnd() const;
+  void SetSelection(int begin, int end);
+  /// Replaces the selection as if typed, without the checks of typing (restrict, max chars).
+  void ReplaceSelectedText(const std::string& utf8);
+  void ReplaceText(int begin, int end, const std::string& utf8);
+
+  /// Input routed here by the window while the field has the focus. Typed text first goes out
+  /// as a cancelable TEXT_INPUT event, then passes restrict and max chars; every change the
+  /// player makes ends with a CHANGE event.
+  void HandleKey(const KeyboardEvent& key);
+  void HandleTextInput(const std::string& utf8);
+  void HandleComposition(const std::string& preedit, int cursor);
+  void HandlePointer(const MouseEvent& event);
+  bool HasFocus() const;
+  /// Called by the window when the focus arrives or leaves.
+  void SetFocused(bool on);
+  /// The caret's box in the field's space, where an input method places its window.
+  Rect CaretRect() const;
+
+  // ---- Display object ----
+  Rect ContentBounds() const override;
+  bool ContentHit(Point local) const override;
+  void DrawContent(Canvas& canvas) const override;
+  bool GetProperty(std::string_view name, double& value) const override;
+  bool SetProperty(std::string_view name, double value) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+/// The clipboard that text fields copy to and paste from; the window installs the desktop's.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual std::string Get() = 0;
+  virtual void Set(const std::string& utf8) = 0;
+  /// The clipboard in use: by default one inside the program.
+  static Clipboard& Current();
+  static void Install(Clipboard* clipboard);
+};
+
+}  // namespace rt
