@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "WindowTestVideo.h"
 #include "runtime/display/Shape.h"
 
 namespace rt {
@@ -14,13 +15,6 @@ namespace {
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
 constexpr uint32_t BACKGROUND = 0x204060;
-
-/// Video stays up for the whole run, so that the driver's libraries stay loaded and what they
-/// keep at exit is known by name.
-void KeepVideoUp() {
-  static const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  ASSERT_TRUE(up) << SDL_GetError();
-}
 
 /// A hidden window on a virtual clock, shown through the presenter of the test's parameter.
 class WindowTest : public ::testing::TestWithParam<Presenter> {
