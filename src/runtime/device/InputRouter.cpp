@@ -165,8 +165,20 @@ void InputRouter::Hover(const std::shared_ptr<DisplayObject>& target, Point p, b
   auto old = hovered_.lock();
   if (old == target) return;
   hovered_ = target;
+  ShowCursorFor(target.get());
   if (old) SendPointer(*old, events::MOUSE_OUT, p, button_down, mods, false);
   if (target) SendPointer(*target, events::MOUSE_OVER, p, button_down, mods, false);
+}
+
+void InputRouter::ShowCursorFor(const DisplayObject* target) {
+  const auto* sprite = dynamic_cast<const Sprite*>(target);
+  const bool hand = sprite && sprite->ButtonMode();
+  if (hand == hand_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  hand_ = hand;
+  // System cursors live as long as the program; SDL frees them at exit.
+  static SDL_Cursor* const arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  static SDL_Cursor* const pointing = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  SDL_SetCursor(hand ? pointing : arrow);
 }
 
 void InputRouter::PointerDown(Point p, Modifiers mods) {

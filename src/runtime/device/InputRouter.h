@@ -1,6 +1,7 @@
 // Carries the player's pointer, keys and text from SDL's events into the display tree of a
 // stage: pointer events to the topmost object that takes the pointer, keys to the stage's focus,
 // typed and composed text to the focused input field, whose taps also give it the focus.
+// Pointer events carry their local point in the target's own space.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,8 @@ class InputRouter {
   /// their container.
   static std::shared_ptr<DisplayObject> TargetAt(Stage& stage, Point point);
 
+  /// Where the pointer was at the last pointer event, in stage pixels; none before the first.
+  std::optional<Point> Pointer() const { return pointer_; }
   /// The object under the pointer at the last pointer event, or null.
   std::shared_ptr<DisplayObject> Hovered() const { return hovered_.lock(); }
   /// The input field that has the keys, or null.
@@ -61,6 +64,8 @@ class InputRouter {
   void FocusOnPress(const std::shared_ptr<DisplayObject>& target);
   void SyncFocus();
   void PlaceInputMethod(TextField& field);
+  /// The hand over buttons, the arrow elsewhere.
+  void ShowCursorFor(const DisplayObject* target);
 
   Stage& stage_;
   std::weak_ptr<DisplayObject> hovered_;
@@ -69,6 +74,7 @@ class InputRouter {
   std::optional<Point> pointer_;
   bool button_down_ = false;
   Rect input_method_place_;
+  bool hand_ = false;
 };
 
 }  // namespace rt

@@ -126,6 +126,12 @@ void Window::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.windowID == SDL_GetWindowID(window_)) WindowEvent(event);
       return;
+    case SDL_RENDER_DEVICE_RESET:  // the renderer's textures are gone
+      if (renderer_texture_) SDL_DestroyTexture(renderer_texture_);
+      renderer_texture_ = nullptr;
+      upload_all_ = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET: upload_all_ = true; return;
     default: input_->Handle(event);
   }
 }
@@ -145,6 +151,10 @@ void Window::WindowEvent(const SDL_Event& event) {
 
 void Window::Resized(int width, int height) {
   stage_->Resize(width, height);
+  FitPicture();
+}
+
+void Window::FitPicture() {
   if (picture_->Width() == stage_->StageWidth() && picture_->Height() == stage_->StageHeight()) return;
   picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
   upload_all_ = true;
@@ -163,6 +173,7 @@ void Window::OnFrame() {
 }
 
 void Window::Present() {
+  FitPicture();  // the stage may have been resized in code
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
   Draw(changed);

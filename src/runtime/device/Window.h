@@ -94,6 +94,8 @@ class Window final : public LoopSource, public Owner {
   void MakeGpuResources();
   void WindowEvent(const union SDL_Event& event);
   void Resized(int width, int height);
+  /// Makes the picture the stage's size again.
+  void FitPicture();
   void SetActive(bool on);
   void OnFrame();
   /// Puts the picture on the back buffer; `changed` is the band of rows to upload.
