@@ -133,6 +133,9 @@ bool InputRouter::Handle(const SDL_Event& event) {
     case SDL_KEYUP: KeyEvent(event); return true;
     case SDL_TEXTINPUT: TextInput(event.text.text); return true;
     case SDL_TEXTEDITING: Composition(event.edit.text, event.edit.start); return true;
+    case SDL_TEXTEDITING_EXT:
+      Composition(event.editExt.text ? event.editExt.text : "", event.editExt.start);
+      return true;
     default: return false;
   }
 }

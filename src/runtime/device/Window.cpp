@@ -33,6 +33,7 @@ double Window::DensityFor(int width, int height) {
 Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
   const uint32_t shown = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   const uint32_t flags = SDL_WINDOW_RESIZABLE | shown;
   if (options.use_gpu) {
@@ -114,7 +115,10 @@ std::string Window::DriverDescription() const {
 
 void Window::Poll() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);  // polled events are ours to free
+  }
 }
 
 void Window::HandleEvent(const SDL_Event& event) {

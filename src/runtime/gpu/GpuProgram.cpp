@@ -71,8 +71,9 @@ GpuProgram::GpuProgram(GpuContext& context, std::string_view vertex_source, std:
 }
 
 GpuProgram::~GpuProgram() {
+  if (!Live()) return;  // the program died with its context, which forgot it then
   context_.Forget(this);
-  if (Live()) glDeleteProgram(name_);
+  glDeleteProgram(name_);
 }
 
 void GpuProgram::Use() {

@@ -224,7 +224,17 @@ TEST_F(WindowInputTest, ATapOnAnInputFieldGivesItTheTypingUntilATapElsewhere) {
   EXPECT_EQ(window_->GetStage().Focus(), field);
   EXPECT_TRUE(field->HasFocus());
   EXPECT_TRUE(SDL_IsTextInputActive());
-  Send(Text(SDL_TEXTEDITING, "É", 1));  // an input method composes before it commits
+  // An input method composes before it commits; a long composition comes in the extended event.
+  const double caret_x = field->CaretRect().x;
+  std::string long_composition;
+  for (int i = 0; i < 20; ++i) long_composition += "é";
+  SDL_Event composing{};
+  composing.type = SDL_TEXTEDITING_EXT;
+  composing.editExt.text = long_composition.data();
+  composing.editExt.start = 20;
+  Send(composing);
+  EXPECT_GT(field->CaretRect().x, caret_x + 40);
+  Send(Text(SDL_TEXTEDITING, "É", 1));
   EXPECT_EQ(field->Text(), "");
   Send(Text(SDL_TEXTINPUT, "Élève"));
   Send(Text(SDL_TEXTINPUT, " çàx"));
