@@ -146,6 +146,11 @@ void InputRouter::Frame() {
   if (pointer_) Hover(TargetAt(stage_, *pointer_), *pointer_, button_down_, {});
 }
 
+void InputRouter::PointerLeft() {
+  if (pointer_) Hover(nullptr, *pointer_, false, {});
+  pointer_.reset();
+}
+
 void InputRouter::SendPointer(DisplayObject& target, const char* type, Point p, bool button_down, Modifiers mods,
                               bool bubbles, int delta) {
   MouseEvent event(type, p.x, p.y, button_down, bubbles);

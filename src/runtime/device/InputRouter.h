@@ -31,6 +31,8 @@ class InputRouter {
   /// Once a frame: follows focus changes made in code (text input on or off, the input method's
   /// place at the caret) and sends over and out when the tree moved under a still pointer.
   void Frame();
+  /// The pointer left the window: whatever it was over gets its out.
+  void PointerLeft();
 
   /// The object that takes the pointer at a stage point: the topmost visible, mouse-enabled
   /// object drawn there, or the container that keeps its children's input (mouse children off,

@@ -147,6 +147,7 @@ void Window::WindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: SetActive(true); break;
     case SDL_WINDOWEVENT_EXPOSED: upload_all_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: input_->PointerLeft(); break;
     // Losing the focus leaves the game running, as the player expects of a desktop window.
     case SDL_WINDOWEVENT_FOCUS_LOST: break;
     default: break;

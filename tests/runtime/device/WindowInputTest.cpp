@@ -182,7 +182,14 @@ TEST_F(WindowInputTest, WhatMovesUnderAStillPointerGetsOverAndOut) {
   Send(Motion(60, 40));
   high_->SetVisible(false);
   loop_.RunFor(50);
-  EXPECT_EQ(log_, (std::vector<std::string>{"HIGH mouseOver", "HIGH mouseOut", "LOW mouseOver"}));
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  leave.window.windowID = window_->Id();
+  Send(leave);
+  high_->SetVisible(true);
+  loop_.RunFor(50);  // a pointer outside the window is over nothing
+  EXPECT_EQ(log_, (std::vector<std::string>{"HIGH mouseOver", "HIGH mouseOut", "LOW mouseOver", "LOW mouseOut"}));
 }
 
 TEST_F(WindowInputTest, TheWheelGoesToWhatLiesUnderThePointer) {
