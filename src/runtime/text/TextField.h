@@ -17,6 +17,8 @@
 
 namespace rt {
 
+struct LayoutRun;
+
 enum class TextType { Dynamic, Input };
 enum class AutoSize { None, Left, Center, Right };
 
@@ -141,6 +143,32 @@ class TextField : public DisplayObject {
 
  private:
   struct State;
+  void Relayout();
+  void ContentReplaced();
+  void Splice(int begin, int end, const std::u32string& chars);
+  std::u32string DisplayChars() const;
+  std::vector<LayoutRun> DisplayRuns() const;
+  Point ToTextArea(double x, double y) const;
+  void DrawSelection(Canvas& canvas, double ox, double oy) const;
+  void DrawCaret(Canvas& canvas) const;
+
+  // Editing.
+  bool Editable() const { return Type() == TextType::Input; }
+  bool TypeText(std::u32string typed);
+  void Erase(int begin, int end);
+  void MoveCaret(int index, bool extend);
+  bool HandleEditKey(const KeyboardEvent& key);
+  bool HandleMoveKey(const KeyboardEvent& key);
+  int StepIndex(int index, int direction, bool by_word) const;
+  int LineStepIndex(int direction) const;
+  void Copy();
+  void Paste();
+  void SelectWordAt(int index);
+  void ShowCaret();
+  void ScrollToCaret();
+  void Changed();
+  int CaretIndexAtPoint(Point local) const;
+
   std::unique_ptr<State> s_;
 };
 
