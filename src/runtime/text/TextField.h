@@ -129,7 +129,8 @@ class TextField : public DisplayObject {
   void HandleComposition(const std::string& preedit, int cursor);
   void HandlePointer(const MouseEvent& event);
   bool HasFocus() const;
-  /// Called by the window when the focus arrives or leaves.
+  /// Called by the window when the focus arrives or leaves; the field then sends FOCUS_IN or
+  /// FOCUS_OUT (bubbling). Losing the focus drops any text still being composed.
   void SetFocused(bool on);
   /// The caret's box in the field's space, where an input method places its window.
   Rect CaretRect() const;
@@ -160,7 +161,7 @@ class TextField : public DisplayObject {
   bool HandleEditKey(const KeyboardEvent& key);
   bool HandleMoveKey(const KeyboardEvent& key);
   int StepIndex(int index, int direction, bool by_word) const;
-  int LineStepIndex(int direction) const;
+  int LineStepIndex(int lines) const;
   void Copy();
   void Paste();
   void SelectWordAt(int index);

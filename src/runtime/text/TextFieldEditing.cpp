@@ -18,7 +18,10 @@ constexpr double CARET_WIDTH = 1;
 constexpr uint32_t SELECTION_COLOR = 0xb4d5fe;
 constexpr int WHEEL_LINES = 1;
 
-bool IsLetterKey(const KeyboardEvent& key, char letter) { return key.keyCode == static_cast<uint32_t>(letter); }
+// A shortcut is Ctrl and a letter; Ctrl with Alt is how some keyboards type characters.
+bool IsShortcut(const KeyboardEvent& key, char letter) {
+  return key.ctrl && !key.alt && key.keyCode == static_cast<uint32_t>(letter);
+}
 
 void SetSourceRgb(cairo_t* cr, uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
@@ -56,12 +59,14 @@ void TextField::SetSelection(int begin, int end) {
   s_->anchor = std::clamp(begin, 0, Length());
   s_->caret = std::clamp(end, 0, Length());
   ShowCaret();
+  ScrollToCaret();
 }
 
 void TextField::MoveCaret(int index, bool extend) {
   s_->caret = std::clamp(index, 0, Length());
   if (!extend) s_->anchor = s_->caret;
   ShowCaret();
+  ScrollToCaret();
 }
 
 void TextField::SelectWordAt(int index) {
@@ -81,7 +86,6 @@ void TextField::ShowCaret() {
                                         Invalidate();
                                       }));
   }
-  ScrollToCaret();
   Invalidate();
 }
 
@@ -99,6 +103,7 @@ void TextField::ScrollToCaret() {
 
 void TextField::Changed() {
   ShowCaret();
+  ScrollToCaret();
   Event change(events::CHANGE, true);
   Dispatch(change);
 }
@@ -156,10 +161,10 @@ int TextField::StepIndex(int index, int direction, bool by_word) const {
   return std::clamp(index, 0, Length());
 }
 
-int TextField::LineStepIndex(int direction) const {
+int TextField::LineStepIndex(int lines) const {
   int line = 0;
   const double x = s_->layout.CaretX(s_->caret, line);
-  const int target = line + direction;
+  const int target = line + lines;
   if (target < 0) return 0;
   if (target >= NumLines()) return Length();
   return s_->layout.IndexAtX(target, x);
@@ -169,12 +174,19 @@ bool TextField::HandleMoveKey(const KeyboardEvent& key) {
   const bool collapse = !key.shift && SelectionBegin() != SelectionEnd();
   const auto& lines = s_->layout.Lines();
   const auto& line = lines[static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret)))];
+  const int page = std::max(1, BottomScrollV() - ScrollV() + 1);
+  // Arrows move on the screen; with Ctrl they jump over words in reading order.
+  auto step = [&](int direction, bool by_word) {
+    return by_word ? StepIndex(s_->caret, direction, true) : s_->layout.StepVisually(s_->caret, direction);
+  };
   int to = s_->caret;
   switch (key.key) {
-    case Key::Left: to = collapse && !key.ctrl ? SelectionBegin() : StepIndex(s_->caret, -1, key.ctrl); break;
-    case Key::Right: to = collapse && !key.ctrl ? SelectionEnd() : StepIndex(s_->caret, 1, key.ctrl); break;
+    case Key::Left: to = collapse && !key.ctrl ? SelectionBegin() : step(-1, key.ctrl); break;
+    case Key::Right: to = collapse && !key.ctrl ? SelectionEnd() : step(1, key.ctrl); break;
     case Key::Up: to = LineStepIndex(-1); break;
     case Key::Down: to = LineStepIndex(1); break;
+    case Key::PageUp: to = LineStepIndex(-page); break;
+    case Key::PageDown: to = LineStepIndex(page); break;
     case Key::Home: to = key.ctrl ? 0 : line.begin; break;
     case Key::End: to = key.ctrl ? Length() : line.end; break;
     default: return false;
@@ -192,11 +204,11 @@ bool TextField::HandleEditKey(const KeyboardEvent& key) {
   } else if (key.key == Key::Enter) {
     if (!s_->multiline) return false;
     TypeText(U"\n");
-  } else if (key.ctrl && IsLetterKey(key, 'x')) {
+  } else if (IsShortcut(key, 'x')) {
     if (s_->password || !selection) return true;
     Copy();
     Erase(SelectionBegin(), SelectionEnd());
-  } else if (key.ctrl && IsLetterKey(key, 'v')) {
+  } else if (IsShortcut(key, 'v')) {
     Paste();
   } else {
     return false;
@@ -207,8 +219,8 @@ bool TextField::HandleEditKey(const KeyboardEvent& key) {
 void TextField::HandleKey(const KeyboardEvent& key) {
   if (key.Type() != events::KEY_DOWN || !s_->preedit.empty()) return;
   if (!Editable() && !s_->selectable) return;
-  if (key.ctrl && IsLetterKey(key, 'a')) return SetSelection(0, Length());
-  if (key.ctrl && IsLetterKey(key, 'c')) return Copy();
+  if (IsShortcut(key, 'a')) return SetSelection(0, Length());
+  if (IsShortcut(key, 'c')) return Copy();
   if (HandleMoveKey(key)) return;
   if (Editable()) HandleEditKey(key);
 }
@@ -226,6 +238,7 @@ void TextField::HandleComposition(const std::string& preedit, int cursor) {
   s_->preeditCursor = std::clamp(cursor, 0, static_cast<int>(s_->preedit.size()));
   Relayout();
   ShowCaret();
+  ScrollToCaret();
 }
 
 // ---- Pointer ----
@@ -271,6 +284,8 @@ void TextField::SetFocused(bool on) {
     if (!s_->preedit.empty()) s_->preedit.clear(), Relayout();
   }
   ShowCaret();
+  Event focus(on ? events::FOCUS_IN : events::FOCUS_OUT, true);
+  Dispatch(focus);
 }
 
 Rect TextField::CaretRect() const {

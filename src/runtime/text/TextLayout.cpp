@@ -113,6 +113,7 @@ void TextLayout::ReadLines(double leading) {
     line.x = line.origin = 0;
     line.top = top;
     line.paragraphStart = pango_layout_line_is_paragraph_start(pl);
+    line.rightToLeft = pango_layout_line_get_resolved_direction(pl) == PANGO_DIRECTION_RTL;
     top += line.Height();
     lines_.push_back(line);
   }
@@ -169,7 +170,10 @@ double TextLayout::CaretX(int index, int& line) const {
   int x = 0;
   pango_layout_index_to_line_x(layout_, ByteOf(index), FALSE, &line, &x);
   line = std::clamp(line, 0, static_cast<int>(lines_.size()) - 1);
-  return lines_[static_cast<size_t>(line)].origin + FromPango(x);
+  const Line& l = lines_[static_cast<size_t>(line)];
+  // The end of a right-to-left paragraph lies at its left edge.
+  if (l.rightToLeft && index >= l.end) return l.x;
+  return l.origin + FromPango(x);
 }
 
 int TextLayout::IndexAtX(int line, double x) const {
@@ -215,6 +219,17 @@ Rect TextLayout::CharBox(int index) const {
   const double left = std::min(spans.front().first, spans.front().second);
   const double right = std::max(spans.front().first, spans.front().second);
   return {left, l.top, right - left, l.ascent + l.descent};
+}
+
+int TextLayout::StepVisually(int index, int direction) const {
+  int byte = 0, trailing = 0;
+  pango_layout_move_cursor_visually(layout_, TRUE, ByteOf(index), 0, direction, &byte, &trailing);
+  if (byte < 0) return 0;
+  if (byte == G_MAXINT) return Length();
+  int to = IndexOfByte(byte);
+  // A trailing edge stands after the whole cluster.
+  while (trailing-- > 0 && to < Length()) ++to;
+  return to;
 }
 
 bool TextLayout::IsCaretStop(int index) const {

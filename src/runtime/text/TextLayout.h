@@ -33,6 +33,7 @@ class TextLayout {
     double x = 0, top = 0, width = 0;
     double ascent = 0, descent = 0, leading = 0;
     bool paragraphStart = true;
+    bool rightToLeft = false;  ///< the paragraph's direction
     double Height() const { return ascent + descent + leading; }
   };
 
@@ -66,6 +67,9 @@ class TextLayout {
   /// The horizontal spans of [begin, end) on a line, in the text area.
   std::vector<std::pair<double, double>> Spans(int line, int begin, int end) const;
 
+  /// The caret position one step to the left (direction -1) or right (+1) on the screen, which in
+  /// right-to-left text is the other way through the characters.
+  int StepVisually(int index, int direction) const;
   bool IsCaretStop(int index) const;
   bool IsWordStart(int index) const;
   bool IsWordEnd(int index) const;

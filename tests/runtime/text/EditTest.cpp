@@ -279,6 +279,37 @@ TEST_F(EditTest, TheCaretBlinksOnTheLoopsClockAndRestsAfterAnEdit) {
   EXPECT_LT(CaretInk(*field), after_edit - 2000);
 }
 
+TEST_F(EditTest, ArabicTypedTextEndsAtTheLeftWhereTheCaretStandsAndArrowsMoveOnTheScreen) {
+  field->HandleTextInput("\u0645\u0631\u062d");
+  EXPECT_LT(field->CaretRect().x, field->CharBoundaries(2).x + 0.5);
+  EXPECT_LT(field->CharBoundaries(2).x, field->CharBoundaries(0).x);
+  Press(Key::Right);
+  EXPECT_EQ(field->CaretIndex(), 2) << "right goes back towards the start of the word";
+  Press(Key::Left);
+  EXPECT_EQ(field->CaretIndex(), 3);
+}
+
+TEST_F(EditTest, CtrlWithAltTypesRatherThanActingAsAShortcut) {
+  field->SetText("garde");
+  field->SetSelection(5, 5);
+  KeyboardEvent altgr(events::KEY_DOWN, static_cast<Key>('a'));
+  altgr.ctrl = altgr.alt = true;
+  field->HandleKey(altgr);
+  EXPECT_EQ(field->SelectionBegin(), 5);
+  field->HandleTextInput("æ");
+  EXPECT_EQ(field->Text(), "gardeæ");
+}
+
+TEST_F(EditTest, FocusChangesAreAnnounced) {
+  std::vector<std::string> seen;
+  auto in = field->AddListener(events::FOCUS_IN, [&](Event& e) { seen.push_back(e.Type()); });
+  auto out = field->AddListener(events::FOCUS_OUT, [&](Event& e) { seen.push_back(e.Type()); });
+  field->SetFocused(false);
+  field->SetFocused(false);
+  field->SetFocused(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{events::FOCUS_OUT, events::FOCUS_IN}));
+}
+
 TEST_F(EditTest, TheCaretScrollsIntoViewInALongLine) {
   field->SetWidth(60);
   field->HandleTextInput("une ligne bien trop longue pour sa case");
