@@ -24,10 +24,11 @@ constexpr char32_t ZERO_WIDTH_SPACE = 0x200b;
 
 bool IsControl(char32_t c) { return (c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7f && c <= 0x9f); }
 
-void SetSourceRgb(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
-}
 }  // namespace
+
+void TextField::SetSourceRgb(Canvas& canvas, uint32_t rgb) {
+  cairo_set_source_rgb(canvas.Cairo(), ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+}
 
 std::u32string TextField::State::Normalised(const std::string& utf8) {
   std::u32string in = utf8::Decode(utf8), out;
@@ -165,6 +166,8 @@ AutoSize TextField::GetAutoSize() const { return s_->autoSize; }
 void TextField::SetAutoSize(AutoSize mode) { s_->autoSize = mode, Relayout(); }
 bool TextField::Border() const { return s_->border; }
 bool TextField::Background() const { return s_->background; }
+uint32_t TextField::BorderColor() const { return s_->borderColor; }
+uint32_t TextField::BackgroundColor() const { return s_->backgroundColor; }
 bool TextField::Selectable() const { return s_->selectable; }
 
 void TextField::SetBorder(bool on, uint32_t rgb) {
@@ -344,7 +347,7 @@ void TextField::DrawContent(Canvas& canvas) const {
   const State& s = *s_;
   cairo_save(cr);
   if (s.background) {
-    SetSourceRgb(cr, s.backgroundColor);
+    SetSourceRgb(canvas, s.backgroundColor);
     cairo_rectangle(cr, 0, 0, s.width, s.height);
     cairo_fill(cr);
   }
@@ -352,12 +355,12 @@ void TextField::DrawContent(Canvas& canvas) const {
   cairo_clip(cr);
   const double ox = GUTTER - s.scrollH, oy = GUTTER - s.ScrollTop();
   DrawSelection(canvas, ox, oy);
-  SetSourceRgb(cr, s.format.color);
+  SetSourceRgb(canvas, s.format.color);
   s.layout.Draw(cr, ox, oy, s.ScrollTop(), s.ScrollTop() + s.height);
   DrawCaret(canvas);
   cairo_restore(cr);
   if (s.border) {
-    SetSourceRgb(cr, s.borderColor);
+    SetSourceRgb(canvas, s.borderColor);
     cairo_set_line_width(cr, BORDER_WIDTH);
     cairo_rectangle(cr, BORDER_WIDTH / 2, BORDER_WIDTH / 2, s.width - BORDER_WIDTH, s.height - BORDER_WIDTH);
     cairo_stroke(cr);

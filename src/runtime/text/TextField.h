@@ -71,8 +71,10 @@ class TextField : public DisplayObject {
   AutoSize GetAutoSize() const;
   void SetAutoSize(AutoSize mode);
   bool Border() const;
+  uint32_t BorderColor() const;
   void SetBorder(bool on, uint32_t rgb = 0x000000);
   bool Background() const;
+  uint32_t BackgroundColor() const;
   void SetBackground(bool on, uint32_t rgb = 0xffffff);
   bool Selectable() const;
   void SetSelectable(bool on);
@@ -150,6 +152,7 @@ class TextField : public DisplayObject {
   std::u32string DisplayChars() const;
   std::vector<LayoutRun> DisplayRuns() const;
   Point ToTextArea(double x, double y) const;
+  static void SetSourceRgb(Canvas& canvas, uint32_t rgb);
   void DrawSelection(Canvas& canvas, double ox, double oy) const;
   void DrawCaret(Canvas& canvas) const;
 

@@ -22,10 +22,6 @@ constexpr int WHEEL_LINES = 1;
 bool IsShortcut(const KeyboardEvent& key, char letter) {
   return key.ctrl && !key.alt && key.keyCode == static_cast<uint32_t>(letter);
 }
-
-void SetSourceRgb(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
-}
 }  // namespace
 
 // ---- Settings ----
@@ -300,7 +296,7 @@ void TextField::DrawSelection(Canvas& canvas, double ox, double oy) const {
   const int begin = SelectionBegin(), end = SelectionEnd();
   if (!s_->focused || begin == end || !s_->preedit.empty()) return;
   cairo_t* cr = canvas.Cairo();
-  SetSourceRgb(cr, SELECTION_COLOR);
+  SetSourceRgb(canvas, SELECTION_COLOR);
   const auto& lines = s_->layout.Lines();
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& l = lines[i];
@@ -321,7 +317,7 @@ void TextField::DrawCaret(Canvas& canvas) const {
   }
   cairo_t* cr = canvas.Cairo();
   const Rect r = CaretRect();
-  SetSourceRgb(cr, s_->format.color);
+  SetSourceRgb(canvas, s_->format.color);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   cairo_fill(cr);
 }

@@ -210,5 +210,49 @@ TEST(LayoutTest, TextIsDrawnInItsColourInsideTheBoxAtAnyScale) {
   }
 }
 
+// The rightmost column holding ink of a colour, in pixels.
+int RightmostInk(const BitmapData& picture) {
+  int right = -1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = right + 1; x < picture.Width(); ++x) {
+      if ((picture.GetPixel32(x, y) >> 24) > 0x40) right = x;
+    }
+  }
+  return right;
+}
+
+TEST(LayoutTest, GlyphsLandWhereTheLayoutPutsThemAtEveryScale) {
+  auto field = Field("Une longue ligne de texte pour mesurer", 400, false);
+  BitmapData small(400, 40), large(1000, 100);
+  small.Draw(*field, Matrix::Scaling(1, 1));
+  large.Draw(*field, Matrix::Scaling(2.5, 2.5));
+  const int at_one = RightmostInk(small), at_large = RightmostInk(large);
+  ASSERT_GT(at_one, 100);
+  EXPECT_NEAR(at_large / 2.5, at_one, 1.0);
+  EXPECT_NEAR(at_one, TextField::GUTTER + field->TextWidth(), 2.5);
+}
+
+TEST(LayoutTest, FormatsApplyToRangesAndNewTextTakesTheDefault) {
+  auto field = Field("rouge et noir", 300, false);
+  TextFormatChange red;
+  red.color = 0xcc0000;
+  red.bold = true;
+  field->SetTextFormat(red, 0, 5);
+  EXPECT_EQ(field->TextFormatAt(4).color, 0xcc0000u);
+  EXPECT_TRUE(field->TextFormatAt(4).bold);
+  EXPECT_EQ(field->TextFormatAt(5), field->DefaultFormat());
+  const double width = field->TextWidth();
+  TextFormatChange big;
+  big.size = 28;
+  field->SetTextFormat(big, 9);
+  EXPECT_EQ(field->TextFormatAt(9).size, 28);
+  EXPECT_EQ(field->TextFormatAt(10).size, 14);
+  EXPECT_GT(field->TextWidth(), width);
+  field->ReplaceText(0, 5, "bleu");
+  EXPECT_EQ(field->Text(), "bleu et noir");
+  EXPECT_EQ(field->TextFormatAt(0), field->DefaultFormat());
+  EXPECT_EQ(field->TextFormatAt(8).size, 28);
+}
+
 }  // namespace
 }  // namespace rt

@@ -85,19 +85,20 @@ std::shared_ptr<rt::Sprite> Sheet() {
   auto arabic = Place(*sheet, 232, 160, 232, 62);
   arabic->SetMultiline(true);
   arabic->SetWordWrap(true);
+  arabic->SetAutoSize(rt::AutoSize::Left);
   arabic->SetDefaultFormat(Format("Noto Sans Arabic", 18, true));
   rt::TextFormatChange right;
   right.align = rt::TextAlign::Right;
   arabic->SetText("مرحبا بك في المملكة، العب 3 جولات مع Velmora");
   arabic->SetTextFormat(right);
 
-  auto centered = Place(*sheet, 232, 232, 232, 26);
+  auto centered = Place(*sheet, 232, 254, 232, 22);
   rt::TextFormatChange center;
   center.align = rt::TextAlign::Center;
   centered->SetText(std::string("centré\x01 sans\x7f trou"));
   centered->SetTextFormat(center);
 
-  auto scrolled = Place(*sheet, 16, 270, 448, 78);
+  auto scrolled = Place(*sheet, 16, 284, 448, 68);
   scrolled->SetMultiline(true);
   scrolled->SetWordWrap(true);
   scrolled->SetDefaultFormat(Format("Cabin", 14, false, 0x5d3819));
