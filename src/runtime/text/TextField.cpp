@@ -18,6 +18,7 @@ namespace rt {
 
 namespace {
 constexpr double DEFAULT_SIDE = 100;
+constexpr double LARGEST_SIDE = 100000;
 constexpr double BORDER_WIDTH = 1;
 constexpr char32_t PASSWORD_MASK = 0x2022;  // a bullet
 constexpr char32_t ZERO_WIDTH_SPACE = 0x200b;
@@ -147,14 +148,14 @@ double TextField::Height() const { return DisplayObject::Height(); }
 void TextField::SetWidth(double w) {
   if (!std::isfinite(w)) return;
   const double scale = std::abs(ScaleX()) > 0 ? std::abs(ScaleX()) : 1;
-  s_->width = std::max(0.0, w / scale);
+  s_->width = std::clamp(w / scale, 0.0, LARGEST_SIDE);
   Relayout();
 }
 
 void TextField::SetHeight(double h) {
   if (!std::isfinite(h)) return;
   const double scale = std::abs(ScaleY()) > 0 ? std::abs(ScaleY()) : 1;
-  s_->height = std::max(0.0, h / scale);
+  s_->height = std::clamp(h / scale, 0.0, LARGEST_SIDE);
   Relayout();
 }
 
@@ -190,12 +191,10 @@ void TextField::SetSelectable(bool on) {
 void TextField::Relayout() {
   State& s = *s_;
   const TextFormat paragraph = s.runs.At(0, s.format);
-  const double inner = s.width - 2 * GUTTER;
-  const double wrap = s.wordWrap ? inner - paragraph.leftMargin - paragraph.rightMargin : 0;
-  s.layout.Build(DisplayChars(), DisplayRuns(), paragraph, wrap);
+  s.layout.Build(DisplayChars(), DisplayRuns(), paragraph, s.width - 2 * GUTTER, s.wordWrap);
   if (s.autoSize != AutoSize::None && !s.wordWrap) {
     s.layout.Align(0);
-    const double grown = s.layout.Width() + paragraph.rightMargin + 2 * GUTTER - s.width;
+    const double grown = s.layout.Width() + s.layout.Paragraph().rightMargin + 2 * GUTTER - s.width;
     if (s.autoSize == AutoSize::Center) SetX(X() - grown * ScaleX() / 2);
     if (s.autoSize == AutoSize::Right) SetX(X() - grown * ScaleX());
     s.width += grown;
@@ -333,7 +332,7 @@ void TextField::SetScrollH(double px) {
 
 double TextField::MaxScrollH() const {
   if (s_->wordWrap) return 0;
-  return std::max(0.0, s_->layout.Width() + s_->runs.At(0, s_->format).rightMargin - (s_->width - 2 * GUTTER));
+  return std::max(0.0, s_->layout.Width() + s_->layout.Paragraph().rightMargin - (s_->width - 2 * GUTTER));
 }
 
 // ---- Display object ----

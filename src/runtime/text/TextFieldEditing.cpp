@@ -76,7 +76,8 @@ void TextField::SelectWordAt(int index) {
 // Shows the caret steadily after a move or an edit, blinking again from there.
 void TextField::ShowCaret() {
   s_->caretOn = true;
-  if (s_->focused && Loop::HasCurrent()) {
+  s_->blink.Cancel();
+  if (s_->focused && Editable() && Loop::HasCurrent()) {
     s_->blink = Loop::Current().Every(BLINK_MS, Guard(this, [this] {
                                         s_->caretOn = !s_->caretOn;
                                         Invalidate();

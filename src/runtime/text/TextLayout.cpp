@@ -14,6 +14,10 @@ namespace {
 /// Fonts tried, in order, for characters the chosen font lacks.
 constexpr const char* FALLBACK_FAMILIES = ",Noto Sans,Noto Sans Arabic,Noto Naskh Arabic,DejaVu Sans";
 constexpr double SMALLEST_WRAP = 1;
+constexpr double SMALLEST_SIZE = 1, LARGEST_SIZE = 1000;
+constexpr double LARGEST_SPACING = 1000;
+constexpr double LARGEST_WIDTH =
+    1e6;  // well inside Pango's integer units  // for leading, letter spacing, margins and indent
 constexpr uint16_t CHANNEL = 257;  // 8-bit colour channel to Pango's 16-bit
 
 double FromPango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
@@ -39,13 +43,26 @@ PangoContext* SharedContext() {
   return context;
 }
 
+double Bounded(double v, double low, double high) { return std::isfinite(v) ? std::clamp(v, low, high) : low; }
+
+// A format whose numbers the layout can use: finite and within sane bounds.
+TextFormat Sane(TextFormat f) {
+  f.size = Bounded(f.size, SMALLEST_SIZE, LARGEST_SIZE);
+  f.leading = Bounded(f.leading, -f.size, LARGEST_SPACING);
+  f.letterSpacing = Bounded(f.letterSpacing, -f.size, LARGEST_SPACING);
+  f.leftMargin = Bounded(f.leftMargin, 0, LARGEST_SPACING);
+  f.rightMargin = Bounded(f.rightMargin, 0, LARGEST_SPACING);
+  f.indent = Bounded(f.indent, -LARGEST_SPACING, LARGEST_SPACING);
+  return f;
+}
+
 PangoFontDescription* Describe(const TextFormat& f) {
   PangoFontDescription* d = pango_font_description_new();
   const std::string families = f.font + FALLBACK_FAMILIES;
   pango_font_description_set_family(d, families.c_str());
   pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_absolute_size(d, std::max(1.0, f.size) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(d, f.size * PANGO_SCALE);
   return d;
 }
 
@@ -55,7 +72,7 @@ void AddRun(PangoAttrList* list, const LayoutRun& run, int begin_byte, int end_b
     a->end_index = static_cast<guint>(end_byte);
     pango_attr_list_insert(list, a);
   };
-  const TextFormat& f = run.format;
+  const TextFormat f = Sane(run.format);
   PangoFontDescription* d = Describe(f);
   add(pango_attr_font_desc_new(d));
   pango_font_description_free(d);
@@ -71,8 +88,8 @@ TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
 void TextLayout::Build(const std::u32string& chars, const std::vector<LayoutRun>& runs, const TextFormat& paragraph,
-                       double wrap_width) {
-  paragraph_ = paragraph;
+                       double area_width, bool wrap) {
+  paragraph_ = Sane(paragraph);
   std::string bytes;
   char_bytes_.assign(1, 0);
   for (char32_t c : chars) {
@@ -84,16 +101,16 @@ void TextLayout::Build(const std::u32string& chars, const std::vector<LayoutRun>
   for (const LayoutRun& r : runs) AddRun(list, r, ByteOf(r.begin), ByteOf(r.end));
   pango_layout_set_attributes(layout_, list);
   pango_attr_list_unref(list);
-  PangoFontDescription* d = Describe(paragraph);
+  PangoFontDescription* d = Describe(paragraph_);
   pango_layout_set_font_description(layout_, d);
   pango_font_description_free(d);
-  const bool wrap = wrap_width > 0;
-  pango_layout_set_width(layout_, wrap ? ToPango(std::max(wrap_width, SMALLEST_WRAP)) : -1);
+  const double wrap_width = area_width - paragraph_.leftMargin - paragraph_.rightMargin;
+  pango_layout_set_width(layout_, wrap ? ToPango(Bounded(wrap_width, SMALLEST_WRAP, LARGEST_WIDTH)) : -1);
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_indent(layout_, ToPango(paragraph.indent));
-  pango_layout_set_justify(layout_, wrap && paragraph.align == TextAlign::Justify);
+  pango_layout_set_indent(layout_, ToPango(paragraph_.indent));
+  pango_layout_set_justify(layout_, wrap && paragraph_.align == TextAlign::Justify);
   pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
-  ReadLines(paragraph.leading);
+  ReadLines(paragraph_.leading);
 }
 
 void TextLayout::ReadLines(double leading) {

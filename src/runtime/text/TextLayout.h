@@ -43,9 +43,12 @@ class TextLayout {
   TextLayout& operator=(const TextLayout&) = delete;
 
   /// Lays out `chars`; `paragraph` gives alignment, leading, margins and indent, and the font of
-  /// empty lines. A `wrap_width` of 0 or less lays every paragraph out on one line.
+  /// empty lines. With `wrap`, lines break to fit `area_width` less the margins; without, every
+  /// paragraph stays on one line.
   void Build(const std::u32string& chars, const std::vector<LayoutRun>& runs, const TextFormat& paragraph,
-             double wrap_width);
+             double area_width, bool wrap);
+  /// The paragraph format in use, its numbers made safe.
+  const TextFormat& Paragraph() const { return paragraph_; }
   /// Places the lines horizontally in a text area of `area_width`, as the alignment says.
   void Align(double area_width);
 

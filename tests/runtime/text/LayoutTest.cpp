@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <limits>
+
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/text/TextField.h"
@@ -119,6 +122,23 @@ TEST(LayoutTest, DamagedUtf8BecomesReplacementCharacters) {
   auto field = Field(std::string("ok\xc3") + "\xff" + "!", 300, false);
   EXPECT_EQ(field->Text(), "ok\xef\xbf\xbd\xef\xbf\xbd!");
   EXPECT_EQ(field->Length(), 5);
+}
+
+TEST(LayoutTest, UnusableNumbersInFormatsAndSizesStillGiveAFiniteLayout) {
+  auto field = Field(LONG_FRENCH, 200);
+  TextFormatChange wild;
+  wild.size = std::nan("");
+  wild.leading = 1e300;
+  wild.letterSpacing = -1e300;
+  wild.leftMargin = std::numeric_limits<double>::infinity();
+  field->SetTextFormat(wild);
+  field->SetWidth(1e300);
+  EXPECT_TRUE(std::isfinite(field->TextWidth()));
+  EXPECT_TRUE(std::isfinite(field->TextHeight()));
+  EXPECT_LE(field->Width(), 1e6);
+  auto narrow = Field(LONG_FRENCH, -5);
+  EXPECT_EQ(narrow->Width(), 0);
+  EXPECT_GT(narrow->NumLines(), 20) << "a box of no width still breaks the text";
 }
 
 TEST(LayoutTest, ArabicIsLaidOutRightToLeftAndShaped) {
