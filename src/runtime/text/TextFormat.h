@@ -10,9 +10,11 @@ namespace rt {
 enum class TextAlign { Left, Center, Right, Justify };
 
 struct TextFormat {
-  std::string font = "Cabin";  ///< a font family installed on the system or registered by the game
-  double size = 14;            ///< in units of the field's space
-  uint32_t color = 0x33200f;   ///< 0xRRGGBB
+  /// A font family installed on the system or registered by the game, optionally followed by a
+  /// weight ("Vollkorn ExtraBold", "Cabin Medium"); `bold` makes it at least bold.
+  std::string font = "Cabin";
+  double size = 14;           ///< in units of the field's space
+  uint32_t color = 0x33200f;  ///< 0xRRGGBB
   bool bold = false;
   bool italic = false;
   bool underline = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "runtime/text/Utf8.h"
 
@@ -56,11 +57,34 @@ TextFormat Sane(TextFormat f) {
   return f;
 }
 
+struct Face {
+  std::string family;
+  int weight = PANGO_WEIGHT_NORMAL;
+};
+
+// "Vollkorn ExtraBold" names a family and a weight; "Cabin" a family alone.
+Face ParseFace(const std::string& font) {
+  static const std::pair<std::string_view, int> WEIGHTS[] = {
+      {"Thin", PANGO_WEIGHT_THIN},      {"ExtraLight", PANGO_WEIGHT_ULTRALIGHT}, {"Light", PANGO_WEIGHT_LIGHT},
+      {"Regular", PANGO_WEIGHT_NORMAL}, {"Medium", PANGO_WEIGHT_MEDIUM},         {"SemiBold", PANGO_WEIGHT_SEMIBOLD},
+      {"Bold", PANGO_WEIGHT_BOLD},      {"ExtraBold", PANGO_WEIGHT_ULTRABOLD},   {"Black", PANGO_WEIGHT_HEAVY}};
+  const size_t space = font.rfind(' ');
+  if (space != std::string::npos) {
+    const std::string_view last = std::string_view(font).substr(space + 1);
+    for (const auto& [name, weight] : WEIGHTS) {
+      if (last == name) return {font.substr(0, space), weight};
+    }
+  }
+  return {font};
+}
+
 PangoFontDescription* Describe(const TextFormat& f) {
   PangoFontDescription* d = pango_font_description_new();
-  const std::string families = f.font + FALLBACK_FAMILIES;
+  const Face face = ParseFace(f.font);
+  const std::string families = face.family + FALLBACK_FAMILIES;
   pango_font_description_set_family(d, families.c_str());
-  pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  const int weight = f.bold ? std::max<int>(face.weight, PANGO_WEIGHT_BOLD) : face.weight;
+  pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_font_description_set_absolute_size(d, f.size * PANGO_SCALE);
   return d;

@@ -241,6 +241,25 @@ int RightmostInk(const BitmapData& picture) {
   return right;
 }
 
+TEST(LayoutTest, AFontNameMayEndWithItsWeight) {
+  auto width = [](const char* font, bool bold) {
+    auto field = Field("", 400, false);
+    TextFormat f;
+    f.font = font;
+    f.bold = bold;
+    field->SetDefaultFormat(f);
+    field->SetText("Le Royaume de Velmora");
+    return field->TextWidth();
+  };
+  const double regular = width("Vollkorn", false), bold = width("Vollkorn", true);
+  const double extra = width("Vollkorn ExtraBold", false);
+  EXPECT_GT(bold, regular);
+  EXPECT_GT(extra, bold);
+  EXPECT_EQ(width("Vollkorn ExtraBold", true), extra) << "bold never makes a heavier face lighter";
+  EXPECT_EQ(width("Vollkorn Regular", false), regular);
+  EXPECT_NE(width("Cabin Medium", false), width("Cabin", false));
+}
+
 TEST(LayoutTest, GlyphsLandWhereTheLayoutPutsThemAtEveryScale) {
   auto field = Field("Une longue ligne de texte pour mesurer", 400, false);
   BitmapData small(400, 40), large(1000, 100);
