@@ -10,8 +10,9 @@ namespace rt {
 enum class TextAlign { Left, Center, Right, Justify };
 
 struct TextFormat {
-  /// A font family installed on the system or registered by the game, optionally followed by a
-  /// weight ("Vollkorn ExtraBold", "Cabin Medium"); `bold` makes it at least bold.
+  /// A font family installed on the system, optionally followed by a weight ("Vollkorn
+  /// ExtraBold", "Cabin Medium"), or a name registered with FontRegistry; `bold` makes it at
+  /// least bold.
   std::string font = "Cabin";
   double size = 14;           ///< in units of the field's space
   uint32_t color = 0x33200f;  ///< 0xRRGGBB

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "runtime/text/FontRegistry.h"
 #include "runtime/text/Utf8.h"
 
 namespace rt {
@@ -80,7 +81,7 @@ Face ParseFace(const std::string& font) {
 
 PangoFontDescription* Describe(const TextFormat& f) {
   PangoFontDescription* d = pango_font_description_new();
-  const Face face = ParseFace(f.font);
+  const Face face = ParseFace(FontRegistry::Resolve(f.font));
   const std::string families = face.family + FALLBACK_FAMILIES;
   pango_font_description_set_family(d, families.c_str());
   const int weight = f.bold ? std::max<int>(face.weight, PANGO_WEIGHT_BOLD) : face.weight;

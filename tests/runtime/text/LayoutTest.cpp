@@ -7,6 +7,7 @@
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
+#include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
 
 namespace rt {
@@ -241,7 +242,7 @@ int RightmostInk(const BitmapData& picture) {
   return right;
 }
 
-TEST(LayoutTest, AFontNameMayEndWithItsWeight) {
+TEST(LayoutTest, AFontNameMayEndWithItsWeightOrBeARegisteredName) {
   auto width = [](const char* font, bool bold) {
     auto field = Field("", 400, false);
     TextFormat f;
@@ -258,6 +259,8 @@ TEST(LayoutTest, AFontNameMayEndWithItsWeight) {
   EXPECT_EQ(width("Vollkorn ExtraBold", true), extra) << "bold never makes a heavier face lighter";
   EXPECT_EQ(width("Vollkorn Regular", false), regular);
   EXPECT_NE(width("Cabin Medium", false), width("Cabin", false));
+  FontRegistry::Register("titlefont", "Vollkorn ExtraBold");
+  EXPECT_EQ(width("titlefont", false), extra);
 }
 
 TEST(LayoutTest, GlyphsLandWhereTheLayoutPutsThemAtEveryScale) {
