@@ -17,6 +17,8 @@
 
 namespace rt {
 
+struct LayoutRun;
+
 enum class TextType { Dynamic, Input };
 enum class AutoSize { None, Left, Center, Right };
 
@@ -69,8 +71,10 @@ class TextField : public DisplayObject {
   AutoSize GetAutoSize() const;
   void SetAutoSize(AutoSize mode);
   bool Border() const;
+  uint32_t BorderColor() const;
   void SetBorder(bool on, uint32_t rgb = 0x000000);
   bool Background() const;
+  uint32_t BackgroundColor() const;
   void SetBackground(bool on, uint32_t rgb = 0xffffff);
   bool Selectable() const;
   void SetSelectable(bool on);
@@ -127,7 +131,8 @@ class TextField : public DisplayObject {
   void HandleComposition(const std::string& preedit, int cursor);
   void HandlePointer(const MouseEvent& event);
   bool HasFocus() const;
-  /// Called by the window when the focus arrives or leaves.
+  /// Called by the window when the focus arrives or leaves; the field then sends FOCUS_IN or
+  /// FOCUS_OUT (bubbling). Losing the focus drops any text still being composed.
   void SetFocused(bool on);
   /// The caret's box in the field's space, where an input method places its window.
   Rect CaretRect() const;
@@ -141,6 +146,33 @@ class TextField : public DisplayObject {
 
  private:
   struct State;
+  void Relayout();
+  void ContentReplaced();
+  void Splice(int begin, int end, const std::u32string& chars);
+  std::u32string DisplayChars() const;
+  std::vector<LayoutRun> DisplayRuns() const;
+  Point ToTextArea(double x, double y) const;
+  static void SetSourceRgb(Canvas& canvas, uint32_t rgb);
+  void DrawSelection(Canvas& canvas, double ox, double oy) const;
+  void DrawCaret(Canvas& canvas) const;
+
+  // Editing.
+  bool Editable() const { return Type() == TextType::Input; }
+  bool TypeText(std::u32string typed);
+  void Erase(int begin, int end);
+  void MoveCaret(int index, bool extend);
+  bool HandleEditKey(const KeyboardEvent& key);
+  bool HandleMoveKey(const KeyboardEvent& key);
+  int StepIndex(int index, int direction, bool by_word) const;
+  int LineStepIndex(int lines) const;
+  void Copy();
+  void Paste();
+  void SelectWordAt(int index);
+  void ShowCaret();
+  void ScrollToCaret();
+  void Changed();
+  int CaretIndexAtPoint(Point local) const;
+
   std::unique_ptr<State> s_;
 };
 

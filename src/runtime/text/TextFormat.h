@@ -10,9 +10,12 @@ namespace rt {
 enum class TextAlign { Left, Center, Right, Justify };
 
 struct TextFormat {
-  std::string font = "Cabin";  ///< a font family installed on the system or registered by the game
-  double size = 14;            ///< in units of the field's space
-  uint32_t color = 0x33200f;   ///< 0xRRGGBB
+  /// A font family installed on the system, optionally followed by a weight ("Vollkorn
+  /// ExtraBold", "Cabin Medium"), or a name registered with FontRegistry; `bold` makes it at
+  /// least bold.
+  std::string font = "Cabin";
+  double size = 14;           ///< in units of the field's space
+  uint32_t color = 0x33200f;  ///< 0xRRGGBB
   bool bold = false;
   bool italic = false;
   bool underline = false;

@@ -143,5 +143,14 @@ TEST(TreeTest, ConcatenatedColourTransformIncludesAlpha) {
   EXPECT_DOUBLE_EQ(ct.redOffset, 10);
 }
 
+TEST(TreeTest, AnObjectWithFiltersCountsAsCached) {
+  auto box = Box(4, 4);
+  EXPECT_FALSE(box->CacheAsBitmap());
+  box->SetFilters({Filter::Glow(0xffffff, 1, 4, 4)});
+  EXPECT_TRUE(box->CacheAsBitmap());
+  box->SetFilters({});
+  EXPECT_FALSE(box->CacheAsBitmap());
+}
+
 }  // namespace
 }  // namespace rt
