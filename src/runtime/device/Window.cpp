@@ -34,31 +34,34 @@ Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
-  const uint32_t shown = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  const uint32_t flags = SDL_WINDOW_RESIZABLE | shown;
-  if (options.use_gpu) {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                               options.height, flags | SDL_WINDOW_OPENGL);
-  }
-  if (!window_) {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                               options.height, flags);
-  }
-  if (!window_) {
-    const std::string reason = SDL_GetError();
+  try {
+    OpenSdlWindow(options);
+    if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
+    if (!gpu_) OpenRenderer();
+  } catch (...) {
+    if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("no window: " + reason);
+    throw;
   }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  stage_ = Make<Stage>(w, h);
-  picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
-  if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
-  if (!gpu_) OpenRenderer();
   input_ = std::make_unique<InputRouter>(*stage_);
   Clipboard::Install(&clipboard_);
   loop_.AddSource(this);
   frame_ = loop_.AddFrameListener(Bind(this, &Window::OnFrame));
+}
+
+void Window::OpenSdlWindow(const WindowOptions& options) {
+  const uint32_t flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const auto open = [&](uint32_t extra) {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                            options.height, flags | extra);
+  };
+  if (options.use_gpu) window_ = open(SDL_WINDOW_OPENGL);
+  if (!window_) window_ = open(0);  // no OpenGL at all: SDL's renderer will draw
+  if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  stage_ = Make<Stage>(w, h);
+  picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
 }
 
 Window::~Window() {

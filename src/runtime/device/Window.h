@@ -89,6 +89,7 @@ class Window final : public LoopSource, public Owner {
   void Poll() override;
 
  private:
+  void OpenSdlWindow(const WindowOptions& options);
   void OpenGpu(const WindowOptions& options);
   void OpenRenderer();
   void MakeGpuResources();
