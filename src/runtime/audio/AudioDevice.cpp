@@ -72,7 +72,8 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(std::shared_ptr<const Sound> sou
   const size_t frame = sound->Format().FrameBytes();
   const size_t offset = std::min(sound->Samples().size() / frame * frame,
                                  static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)) * frame);
-  const bool audible = output_ && offset < sound->Samples().size();
+  // A sound read while there was no output (or for another format) plays silently.
+  const bool audible = output_ && sound->Format() == format_ && offset < sound->Samples().size();
   if (audible && !StartMixer(*channel, offset, plays)) return nullptr;
   if (!audible || !EndsFollowOutput()) {
     const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);

@@ -16,6 +16,7 @@ struct PcmFormat {
   int rate = 44100;
   int channels = 2;
   size_t FrameBytes() const { return size_t(channels) * sizeof(int16_t); }
+  bool operator==(const PcmFormat&) const = default;
 };
 
 /// What a sound file may be. The limits keep a damaged or hostile file from taking memory

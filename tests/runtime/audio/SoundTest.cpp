@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,26 @@ TEST(SoundTest, BadDataGivesAnErrorThatNamesTheFile) {
       EXPECT_NE(std::string(e.what()).find("sounds/bad.mp3"), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(SoundTest, RandomDamageNeverCrashesAndAlwaysNamesTheFile) {
+  const std::vector<uint8_t> beep = WithId3v1Comment(WithId3v2Comment(ReadFixture("beep.mp3"), "0.8"), "0.8");
+  const PcmFormat stereo{44100, 2};
+  std::mt19937 random(12345);
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes = beep;
+    for (int hits = 1 + int(random() % 6); hits > 0; --hits) bytes[random() % bytes.size()] = uint8_t(random());
+    if (round % 3 == 0) bytes.resize(random() % bytes.size());
+    try {
+      auto sound = Sound::Decode(bytes, "fuzzed.mp3", &stereo);
+      EXPECT_LE(sound->LengthMs(), 1000);
+    } catch (const std::runtime_error& e) {
+      ++refused;
+      EXPECT_NE(std::string(e.what()).find("fuzzed.mp3"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(SoundTest, FilesBeyondTheLimitsAreRefused) {

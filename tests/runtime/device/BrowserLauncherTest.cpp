@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 namespace rt {
@@ -81,13 +82,15 @@ TEST_F(BrowserLauncherTest, OtherSchemesAndMalformedAddressesAreRefused) {
 }
 
 TEST_F(BrowserLauncherTest, TheOpenerComesFromTheSettingAndAMissingOneFailsCleanly) {
-  setenv("VELMORA_URL_OPENER", opener.c_str(), 1);
-  EXPECT_EQ(BrowserLauncher::DefaultProgram(), opener.string());
-  BrowserLauncher configured;
-  auto pid = configured.Open("https://example.org/");
-  ASSERT_TRUE(pid);
-  EXPECT_EQ(Received(*pid), "1\nhttps://example.org/");
-  unsetenv("VELMORA_URL_OPENER");
+  {
+    ScopedEnv setting("VELMORA_URL_OPENER", opener.c_str());
+    EXPECT_EQ(BrowserLauncher::DefaultProgram(), opener.string());
+    BrowserLauncher configured;
+    auto pid = configured.Open("https://example.org/");
+    ASSERT_TRUE(pid);
+    EXPECT_EQ(Received(*pid), "1\nhttps://example.org/");
+  }
+  ScopedEnv unset("VELMORA_URL_OPENER", nullptr);
   EXPECT_EQ(BrowserLauncher::DefaultProgram(), "xdg-open");
   BrowserLauncher missing((folder / "no-such-opener").string());
   EXPECT_FALSE(missing.Open("https://example.org/"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "runtime/device/AtomicFile.h"
 
@@ -124,6 +125,19 @@ TEST_F(RecordStoreTest, TheUsersStoreKeepsItsKeyInAPrivateFileWithoutAKeyring) {
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->Load("login"), std::nullopt);
   EXPECT_EQ(AtomicFile::Read(data / "records.key", 64)->size(), sizeof(StoreKeyBytes));
+}
+
+TEST_F(RecordStoreTest, WithoutAKeyringTheDefaultStoreFallsBackToThePrivateKeyFile) {
+  // A session bus that does not exist: the keyring is unavailable, as on a machine without one.
+  const std::string no_bus = "unix:path=" + (folder / "no-bus").string();
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", no_bus.c_str());
+  {
+    auto store = RecordStore::ForUser(data);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Save("guid", Bytes("g")));
+  }
+  EXPECT_EQ(ModeOf(data / "records.key"), 0600u);
+  EXPECT_EQ(RecordStore::ForUser(data)->Load("guid"), Bytes("g"));
 }
 
 }  // namespace

@@ -6,29 +6,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "runtime/device/ProcessPaths.h"
 #include "runtime/device/ScreenAwake.h"
 
 namespace rt {
 namespace {
-
-// Sets an environment variable for the length of a test, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(UserFoldersTest, FollowsTheBaseFoldersOfTheDesktopAndFallsBackUnderHome) {
   ScopedEnv home("HOME", "/home/joueur");
