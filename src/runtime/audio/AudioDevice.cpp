@@ -20,6 +20,9 @@ namespace {
 constexpr int INITIAL_MIXER_CHANNELS = 16;
 bool device_exists = false;
 
+// Callers pass on numbers read from files; one that is not a number counts as `fallback`.
+double Finite(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
 }  // namespace
 
 AudioDevice::AudioDevice(Loop& loop, const AudioOptions& options)
@@ -66,9 +69,10 @@ std::shared_ptr<const Sound> AudioDevice::Load(std::span<const uint8_t> bytes, c
 
 std::shared_ptr<SoundChannel> AudioDevice::Play(std::shared_ptr<const Sound> sound, PlayOptions options) {
   if (!sound) throw std::invalid_argument("AudioDevice::Play needs a sound");
-  const double start_ms = std::clamp(options.start_seconds * 1000, 0.0, sound->LengthMs());
+  const double start_ms = std::clamp(Finite(options.start_seconds, 0) * 1000, 0.0, sound->LengthMs());
   const int64_t plays = std::max<int64_t>(options.plays, 1);
-  std::shared_ptr<SoundChannel> channel(new SoundChannel(*this, sound, options.volume, std::move(options.on_end)));
+  std::shared_ptr<SoundChannel> channel(
+      new SoundChannel(*this, sound, Finite(options.volume, 0), std::move(options.on_end)));
   const size_t frame = sound->Format().FrameBytes();
   const size_t offset = std::min(sound->Samples().size() / frame * frame,
                                  static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)) * frame);
@@ -124,7 +128,7 @@ void AudioDevice::StopAll() {
 }
 
 void AudioDevice::SetMasterVolume(double volume) {
-  master_volume_ = std::clamp(volume, 0.0, 1.0);
+  master_volume_ = std::clamp(Finite(volume, 0), 0.0, 1.0);
   for (const auto& channel : channels_) channel->ApplyVolume();
 }
 

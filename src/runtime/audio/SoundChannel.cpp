@@ -25,7 +25,7 @@ void SoundChannel::Stop() {
 }
 
 void SoundChannel::SetVolume(double volume) {
-  volume_ = std::clamp(volume, 0.0, 1.0);
+  volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0;
   ApplyVolume();
 }
 

@@ -134,6 +134,8 @@ TEST(AudioOutputTest, TheMixerHearsChannelVolumeTimesMasterVolume) {
   channel->SetVolume(2);  // clamped
   EXPECT_EQ(channel->Volume(), 1);
   EXPECT_EQ(heard(channel), 64);
+  channel->SetVolume(std::nan(""));  // a gain that was no number is silence, not a fault
+  EXPECT_EQ(heard(channel), 0);
 }
 
 TEST(AudioOutputTest, OnARealClockTheEndFollowsTheOutput) {
