@@ -1,7 +1,6 @@
 // Sound files for the audio tests. beep.mp3 is a quarter of a second of a 440 Hz tone, mono at
-// 22050 Hz and 32 kbit/s, with no tags: made by the project's sound tools (a sine rendered to a
-// WAV file, then encoded without an info frame). The tagged variants are built here, so that
-// each test shows the tag it reads.
+// 22050 Hz and 32 kbit/s, with no tags, made by data/make-beep. The tagged variants are built
+// here, so that each test shows the tag it reads.
 #pragma once
 
 #include <cstdint>
