@@ -18,7 +18,7 @@ namespace rt {
 namespace {
 
 constexpr int INITIAL_MIXER_CHANNELS = 16;
-bool device_exists = false;
+AudioDevice* current = nullptr;
 
 // Callers pass on numbers read from files; one that is not a number counts as `fallback`.
 double Finite(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
@@ -27,8 +27,8 @@ double Finite(double value, double fallback) { return std::isfinite(value) ? val
 
 AudioDevice::AudioDevice(Loop& loop, const AudioOptions& options)
     : loop_(loop), format_(options.format), limits_(options.limits) {
-  if (device_exists) throw std::logic_error("a second audio device was opened while one exists");
-  device_exists = true;
+  if (current) throw std::logic_error("a second audio device was opened while one exists");
+  current = this;
   if (options.open_output) OpenOutput(options);
   if (EndsFollowOutput()) loop_.AddSource(this);
 }
@@ -43,8 +43,15 @@ AudioDevice::~AudioDevice() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  device_exists = false;
+  current = nullptr;
 }
+
+AudioDevice& AudioDevice::Current() {
+  if (!current) throw std::logic_error("no audio device exists");
+  return *current;
+}
+
+bool AudioDevice::HasCurrent() { return current != nullptr; }
 
 void AudioDevice::OpenOutput(const AudioOptions& options) {
   // No device is no error: the program then plays silently.

@@ -45,6 +45,10 @@ class AudioDevice : private LoopSource {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
+  /// The device of the program. Calling it before a device exists is a programming error.
+  static AudioDevice& Current();
+  static bool HasCurrent();
+
   /// True when sounds are heard.
   bool HasOutput() const { return output_; }
   /// True when end events follow the output itself rather than the loop's clock.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "runtime/device/StoreKey.h"
+#include "runtime/device/UserFolders.h"
 
 namespace rt {
 
@@ -27,8 +29,9 @@ class RecordStore {
   RecordStore(std::filesystem::path file, const StoreKeyBytes& key);
   /// The user's store of this game: its file in the data folder, its key from the keyring or
   /// from a private file beside the store. Null when no key can be had.
-  static std::unique_ptr<RecordStore> ForUser(const std::filesystem::path& data_folder,
-                                              StoreKey::Keeper keeper = StoreKey::Keeper::KEYRING_OR_FILE);
+  static std::unique_ptr<RecordStore> ForUser(
+      const std::filesystem::path& data_folder = UserFolders::ForApplication().data,
+      StoreKey::Keeper keeper = StoreKey::Keeper::KEYRING_OR_FILE);
 
   /// The record under `key`; null when there is none or the key is empty.
   std::optional<std::vector<uint8_t>> Load(std::string_view key);

@@ -30,6 +30,8 @@ class AudioDeviceTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(AudioDeviceTest, OpensOutputOnlyWhenAskedAndKeepsSamplesOnlyForIt) {
+  EXPECT_EQ(&AudioDevice::Current(), &device);
+  EXPECT_THROW(AudioDevice second(loop), std::logic_error);
   EXPECT_EQ(device.HasOutput(), GetParam());
   EXPECT_FALSE(device.EndsFollowOutput());  // a virtual clock keeps runs repeatable
   EXPECT_EQ(beep->Samples().empty(), !GetParam());
