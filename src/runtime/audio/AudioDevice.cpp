@@ -77,7 +77,7 @@ std::shared_ptr<const Sound> AudioDevice::Load(std::span<const uint8_t> bytes, c
 std::shared_ptr<SoundChannel> AudioDevice::Play(std::shared_ptr<const Sound> sound, PlayOptions options) {
   if (!sound) throw std::invalid_argument("AudioDevice::Play needs a sound");
   const double start_ms = std::clamp(Finite(options.start_seconds, 0) * 1000, 0.0, sound->LengthMs());
-  const int64_t plays = std::max<int64_t>(options.plays, 1);
+  const int64_t plays = std::clamp<int64_t>(options.plays, 1, INT_MAX);  // the mixer counts in int
   std::shared_ptr<SoundChannel> channel(
       new SoundChannel(*this, sound, Finite(options.volume, 0), std::move(options.on_end)));
   const size_t frame = sound->Format().FrameBytes();
@@ -104,7 +104,7 @@ bool AudioDevice::StartMixer(SoundChannel& channel, size_t offset_bytes, int64_t
   Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), Uint32(samples.size()));
   if (!chunk) return false;
   channel.finishes_seen_ = MixerChannels::Finished(mixer);
-  const int loops = static_cast<int>(std::min<int64_t>(plays - 1, INT_MAX - 1));
+  const int loops = static_cast<int>(plays - 1);
   if (Mix_PlayChannel(mixer, chunk, loops) < 0) {
     Mix_FreeChunk(chunk);
     return false;

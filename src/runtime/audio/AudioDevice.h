@@ -29,7 +29,7 @@ struct AudioOptions {
 struct PlayOptions {
   /// Where the sound starts, in seconds; every further play-through starts there too.
   double start_seconds = 0;
-  /// How many times the sound plays through; at least once.
+  /// How many times the sound plays through: at least once, at most INT_MAX times.
   int64_t plays = 1;
   double volume = 1;
   /// Called on the loop once the sound has played through; never after a stop. Bind it to its

@@ -69,6 +69,16 @@ TEST_P(AudioDeviceTest, AStartOffsetAndRepeatsSetWhenItEnds) {
   }
 }
 
+TEST_P(AudioDeviceTest, EndlessMusicPlaysOnUntilStopped) {
+  int ends = 0;
+  auto music = device.Play(beep, {.plays = INT64_MAX, .on_end = [&] { ++ends; }});
+  loop.RunFor(3600 * 1000);
+  EXPECT_TRUE(music->Playing());
+  music->Stop();
+  loop.RunFor(1000);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST_P(AudioDeviceTest, StoppedSoundsSendNoEndEvent) {
   int ends = 0;
   auto count = [&] { ++ends; };
