@@ -1,7 +1,9 @@
 // One playing instance of a sound: its volume, its stop, and the end event that comes through
-// the loop when it has played through.
+// the loop when it has played through. The device holds each channel while it plays; a
+// caller's handle may outlive both the playback and the device, and then does nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -28,7 +30,7 @@ class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
   double Volume() const { return volume_; }
   void SetVolume(double volume);
   const std::shared_ptr<const Sound>& GetSound() const { return sound_; }
-  /// The mixer channel it plays on; -1 when the device has no output.
+  /// The mixer channel it plays on; -1 without output and once it has ended.
   int MixerChannel() const { return mixer_channel_; }
 
  private:
