@@ -150,6 +150,25 @@ TEST(AudioOutputTest, TheMixerHearsChannelVolumeTimesMasterVolume) {
   EXPECT_EQ(heard(channel), 0);
 }
 
+TEST(AudioOutputTest, AHandleThatOutlivesTheDeviceDoesNothing) {
+  VirtualClock clock;
+  Loop loop{clock};
+  std::shared_ptr<SoundChannel> kept;
+  int ends = 0;
+  {
+    AudioDevice device{loop};
+    auto beep = device.Load(ReadFixture("beep.mp3"), "beep.mp3");
+    kept = device.Play(beep, {.plays = 100, .on_end = [&] { ++ends; }});
+    ASSERT_TRUE(kept->Playing());
+  }
+  EXPECT_FALSE(AudioDevice::HasCurrent());
+  EXPECT_FALSE(kept->Playing());
+  kept->SetVolume(0.5);  // ASan reports it if the closed device is reached
+  kept->Stop();
+  loop.RunFor(60000);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST(AudioOutputTest, OnARealClockTheEndFollowsTheOutput) {
   RealClock clock;
   Loop loop{clock};
