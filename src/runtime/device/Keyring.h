@@ -1,5 +1,5 @@
 // The desktop's keyring (through libsecret): keeps one secret text per purpose for this
-// user, locked with the user's session. Absent on many machines (no session bus, no keyring
+// user, locked with the user's login. Absent on many machines (no desktop bus, no keyring
 // service); every call then reports that and returns quickly.
 #pragma once
 

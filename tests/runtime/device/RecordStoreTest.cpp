@@ -128,7 +128,7 @@ TEST_F(RecordStoreTest, TheUsersStoreKeepsItsKeyInAPrivateFileWithoutAKeyring) {
 }
 
 TEST_F(RecordStoreTest, WithoutAKeyringTheDefaultStoreFallsBackToThePrivateKeyFile) {
-  // A session bus that does not exist: the keyring is unavailable, as on a machine without one.
+  // A desktop bus that does not exist: the keyring is unavailable, as on a machine without one.
   const std::string no_bus = "unix:path=" + (folder / "no-bus").string();
   ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", no_bus.c_str());
   {
