@@ -1,0 +1,164 @@
+#include "runtime/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "runtime/audio/MixerChannels.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int INITIAL_MIXER_CHANNELS = 16;
+AudioDevice* current = nullptr;
+
+// Callers pass on numbers read from files; one that is not a number counts as `fallback`.
+double Finite(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+}  // namespace
+
+AudioDevice::AudioDevice(Loop& loop, const AudioOptions& options)
+    : loop_(loop), format_(options.format), limits_(options.limits) {
+  if (current) throw std::logic_error("a second audio device was opened while one exists");
+  current = this;
+  if (options.open_output) OpenOutput(options);
+  if (EndsFollowOutput()) loop_.AddSource(this);
+}
+
+AudioDevice::~AudioDevice() {
+  loop_.RemoveSource(this);
+  const auto held = channels_;
+  StopAll();
+  for (const auto& channel : held) channel->device_ = nullptr;
+  if (output_) {
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  current = nullptr;
+}
+
+AudioDevice& AudioDevice::Current() {
+  if (!current) throw std::logic_error("no audio device exists");
+  return *current;
+}
+
+bool AudioDevice::HasCurrent() { return current != nullptr; }
+
+void AudioDevice::OpenOutput(const AudioOptions& options) {
+  // No device is no error: the program then plays silently.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "audio: no sound output (%s)\n", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudioDevice(format_.rate, AUDIO_S16SYS, format_.channels, options.buffer_frames, nullptr, 0) != 0) {
+    std::fprintf(stderr, "audio: no sound output (%s)\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  mixer_channels_ = Mix_AllocateChannels(INITIAL_MIXER_CHANNELS);
+  MixerChannels::Reset();
+  Mix_ChannelFinished(MixerChannels::OnFinished);
+  output_ = true;
+}
+
+std::shared_ptr<const Sound> AudioDevice::Load(std::span<const uint8_t> bytes, const std::string& source) const {
+  return Sound::Decode(bytes, source, output_ ? &format_ : nullptr, limits_);
+}
+
+std::shared_ptr<SoundChannel> AudioDevice::Play(std::shared_ptr<const Sound> sound, PlayOptions options) {
+  if (!sound) throw std::invalid_argument("AudioDevice::Play needs a sound");
+  const double start_ms = std::clamp(Finite(options.start_seconds, 0) * 1000, 0.0, sound->LengthMs());
+  const int64_t plays = std::clamp<int64_t>(options.plays, 1, INT_MAX);  // the mixer counts in int
+  std::shared_ptr<SoundChannel> channel(
+      new SoundChannel(*this, sound, Finite(options.volume, 0), std::move(options.on_end)));
+  const size_t frame = sound->Format().FrameBytes();
+  const size_t offset = std::min(sound->Samples().size() / frame * frame,
+                                 static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)) * frame);
+  // A sound read while there was no output (or for another format) plays silently.
+  const bool audible = output_ && sound->Format() == format_ && offset < sound->Samples().size();
+  if (audible && !StartMixer(*channel, offset, plays)) return nullptr;
+  if (!audible || !EndsFollowOutput()) {
+    const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);
+    channel->end_timer_ =
+        loop_.After(static_cast<int64_t>(std::ceil(remaining_ms)), Bind(channel.get(), &SoundChannel::OnEnd));
+  }
+  channels_.push_back(channel);
+  return channel;
+}
+
+bool AudioDevice::StartMixer(SoundChannel& channel, size_t offset_bytes, int64_t plays) {
+  const int mixer = FreeMixerChannel();
+  if (mixer < 0) return false;
+  auto samples = channel.sound_->Samples().subspan(offset_bytes);
+  if (samples.size() > UINT32_MAX) samples = samples.first(UINT32_MAX / 4 * 4);
+  // The chunk only points at the sound's samples, which the channel keeps alive.
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), Uint32(samples.size()));
+  if (!chunk) return false;
+  channel.finishes_seen_ = MixerChannels::Finished(mixer);
+  const int loops = static_cast<int>(plays - 1);
+  if (Mix_PlayChannel(mixer, chunk, loops) < 0) {
+    Mix_FreeChunk(chunk);
+    return false;
+  }
+  channel.chunk_ = chunk;
+  channel.mixer_channel_ = mixer;
+  channel.ApplyVolume();
+  return true;
+}
+
+int AudioDevice::FreeMixerChannel() {
+  for (int i = 0; i < mixer_channels_; ++i) {
+    if (!Mix_Playing(i)) {
+      const bool ours =
+          std::any_of(channels_.begin(), channels_.end(), [i](const auto& c) { return c->mixer_channel_ == i; });
+      if (!ours) return i;
+    }
+  }
+  if (mixer_channels_ >= MixerChannels::MAX) return -1;
+  const int first_new = mixer_channels_;
+  mixer_channels_ = Mix_AllocateChannels(std::min(mixer_channels_ * 2, MixerChannels::MAX));
+  return first_new < mixer_channels_ ? first_new : -1;
+}
+
+void AudioDevice::StopAll() {
+  for (const auto& channel : std::vector(channels_)) channel->Stop();
+  if (output_) Mix_HaltChannel(-1);
+}
+
+void AudioDevice::SetMasterVolume(double volume) {
+  master_volume_ = std::clamp(Finite(volume, 0), 0.0, 1.0);
+  for (const auto& channel : channels_) channel->ApplyVolume();
+}
+
+void AudioDevice::Forget(const SoundChannel& channel) {
+  std::erase_if(channels_, [&](const auto& c) { return c.get() == &channel; });
+}
+
+void AudioDevice::Finish(const std::shared_ptr<SoundChannel>& channel) {
+  auto on_end = std::move(channel->on_end_);
+  channel->playing_ = false;
+  channel->end_timer_.Cancel();
+  channel->ReleaseMixer();
+  Forget(*channel);
+  if (on_end) loop_.Protect(on_end);
+}
+
+void AudioDevice::Poll() {
+  for (const auto& channel : std::vector(channels_)) {
+    const int mixer = channel->mixer_channel_;
+    if (mixer >= 0 && channel->playing_ && MixerChannels::Finished(mixer) != channel->finishes_seen_) {
+      Finish(channel);
+    }
+  }
+}
+
+}  // namespace rt

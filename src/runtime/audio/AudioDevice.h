@@ -1,0 +1,89 @@
+// The sound output of the program: loads sounds, plays them on channels with a volume, a start
+// offset and a number of plays, and sends each channel's end event through the loop. Without
+// an output device everything still succeeds and the end events come at each sound's length
+// on the loop's clock; the same holds on a virtual clock, so that a run repeats exactly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/audio/Sound.h"
+#include "runtime/audio/SoundChannel.h"
+#include "runtime/loop/Loop.h"
+
+namespace rt {
+
+struct AudioOptions {
+  /// False keeps the program silent even where a device exists (tools, the driver).
+  bool open_output = true;
+  PcmFormat format;
+  int buffer_frames = 1024;
+  SoundLimits limits;
+};
+
+/// How one sound is played.
+struct PlayOptions {
+  /// Where the sound starts, in seconds; every further play-through starts there too.
+  double start_seconds = 0;
+  /// How many times the sound plays through: at least once, at most INT_MAX times.
+  int64_t plays = 1;
+  double volume = 1;
+  /// Called on the loop once the sound has played through; never after a stop. Bind it to its
+  /// owner (see Callback.h).
+  std::function<void()> on_end;
+};
+
+class AudioDevice : private LoopSource {
+ public:
+  /// Opens the output when asked and one exists. Only one device exists at a time.
+  explicit AudioDevice(Loop& loop, const AudioOptions& options = {});
+  ~AudioDevice() override;
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  /// The device of the program. Calling it before a device exists is a programming error.
+  static AudioDevice& Current();
+  static bool HasCurrent();
+
+  /// True when sounds are heard.
+  bool HasOutput() const { return output_; }
+  /// True when end events follow the output itself rather than the loop's clock.
+  bool EndsFollowOutput() const { return output_ && !loop_.GetClock().IsVirtual(); }
+
+  /// Reads MP3 bytes for playing here. Throws std::runtime_error naming `source` for bad data.
+  std::shared_ptr<const Sound> Load(std::span<const uint8_t> bytes, const std::string& source) const;
+  /// Starts a sound. The device keeps the channel until it ends or is stopped, so the caller
+  /// may drop the handle. Null only when the mixer refuses (every channel busy); `on_end` is
+  /// then not called.
+  std::shared_ptr<SoundChannel> Play(std::shared_ptr<const Sound> sound, PlayOptions options = {});
+  /// Stops every channel at once; no end event comes for any of them.
+  void StopAll();
+  size_t PlayingCount() const { return channels_.size(); }
+
+  /// The volume of all output, 0 to 1.
+  double MasterVolume() const { return master_volume_; }
+  void SetMasterVolume(double volume);
+
+ private:
+  friend class SoundChannel;
+  void OpenOutput(const AudioOptions& options);
+  bool StartMixer(SoundChannel& channel, size_t offset_bytes, int64_t plays);
+  int FreeMixerChannel();
+  void Forget(const SoundChannel& channel);
+  void Finish(const std::shared_ptr<SoundChannel>& channel);
+  void Poll() override;
+
+  Loop& loop_;
+  PcmFormat format_;
+  SoundLimits limits_;
+  bool output_ = false;
+  int mixer_channels_ = 0;
+  double master_volume_ = 1;
+  std::vector<std::shared_ptr<SoundChannel>> channels_;
+};
+
+}  // namespace rt

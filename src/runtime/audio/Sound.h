@@ -1,0 +1,56 @@
+// A sound read from an MP3 file: its length, its comment tag and, when it is to be heard, its
+// samples already in the output format of the device, so that playing it costs nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+/// The sample layout that a sound is converted to: signed 16-bit, interleaved channels.
+struct PcmFormat {
+  int rate = 44100;
+  int channels = 2;
+  size_t FrameBytes() const { return size_t(channels) * sizeof(int16_t); }
+  bool operator==(const PcmFormat&) const = default;
+};
+
+/// What a sound file may be. The limits keep a damaged or hostile file from taking memory
+/// without bound.
+struct SoundLimits {
+  size_t max_bytes = 8 << 20;
+  double max_seconds = 300;
+};
+
+class Sound {
+ public:
+  /// Reads MP3 bytes. With a format, keeps the samples converted to it; without one (no device
+  /// to play on), keeps only the length and the tags. Throws std::runtime_error naming `source`
+  /// for data that is damaged, truncated, not an MP3, or beyond the limits.
+  static std::shared_ptr<const Sound> Decode(std::span<const uint8_t> bytes, const std::string& source,
+                                             const PcmFormat* format, const SoundLimits& limits = {});
+
+  const std::string& Source() const { return source_; }
+  /// The duration of one play-through, in milliseconds.
+  double LengthMs() const { return length_ms_; }
+  /// The file's comment tag (the ID3v2 comment, else the ID3v1 one); empty when it has none.
+  const std::string& Comment() const { return comment_; }
+
+  /// The samples in the format given to `Decode`; empty when none was given.
+  std::span<const uint8_t> Samples() const { return samples_; }
+  const PcmFormat& Format() const { return format_; }
+
+ private:
+  Sound() = default;
+  std::string source_;
+  double length_ms_ = 0;
+  std::string comment_;
+  std::vector<uint8_t> samples_;
+  PcmFormat format_;
+};
+
+}  // namespace rt

@@ -1,0 +1,48 @@
+#include "runtime/audio/SoundChannel.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/audio/AudioDevice.h"
+
+namespace rt {
+
+SoundChannel::SoundChannel(AudioDevice& device, std::shared_ptr<const Sound> sound, double volume,
+                           std::function<void()> on_end)
+    : device_(&device), sound_(std::move(sound)), volume_(std::clamp(volume, 0.0, 1.0)), on_end_(std::move(on_end)) {}
+
+SoundChannel::~SoundChannel() { ReleaseMixer(); }
+
+void SoundChannel::Stop() {
+  if (!playing_) return;
+  playing_ = false;
+  on_end_ = nullptr;
+  end_timer_.Cancel();
+  ReleaseMixer();
+  if (device_) device_->Forget(*this);  // may destroy this channel when the caller holds no handle
+}
+
+void SoundChannel::SetVolume(double volume) {
+  volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0;
+  ApplyVolume();
+}
+
+void SoundChannel::ApplyVolume() {
+  if (mixer_channel_ < 0 || !device_) return;
+  Mix_Volume(mixer_channel_, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume_ * device_->MasterVolume())));
+}
+
+void SoundChannel::ReleaseMixer() {
+  if (mixer_channel_ >= 0) Mix_HaltChannel(mixer_channel_);
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  mixer_channel_ = -1;
+}
+
+void SoundChannel::OnEnd() {
+  if (playing_ && device_) device_->Finish(shared_from_this());
+}
+
+}  // namespace rt
