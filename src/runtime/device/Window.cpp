@@ -1,0 +1,252 @@
+#include "runtime/device/Window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "runtime/gpu/GpuQuad.h"
+#include "runtime/gpu/GpuTexture.h"
+
+namespace rt {
+
+namespace {
+/// The density of the reference screen, and the stage size it is drawn for.
+constexpr double BASE_DENSITY = 160;
+constexpr double BASE_WIDTH = 800;
+constexpr double BASE_HEIGHT = 480;
+constexpr uint32_t BACKDROP = 0xff000000;
+
+Rect RowsOf(const Rect& r, int height) {
+  const double top = std::clamp(std::floor(r.y), 0.0, double(height));
+  const double bottom = std::clamp(std::ceil(r.Bottom()), 0.0, double(height));
+  return {0, top, 0, bottom - top};
+}
+}  // namespace
+
+double Window::DensityFor(int width, int height) {
+  return std::max(BASE_DENSITY, BASE_DENSITY * std::min(width / BASE_WIDTH, height / BASE_HEIGHT));
+}
+
+Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
+  try {
+    OpenSdlWindow(options);
+    if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
+    if (!gpu_) OpenRenderer();
+  } catch (...) {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw;
+  }
+  input_ = std::make_unique<InputRouter>(*stage_);
+  Clipboard::Install(&clipboard_);
+  loop_.AddSource(this);
+  frame_ = loop_.AddFrameListener(Bind(this, &Window::OnFrame));
+}
+
+void Window::OpenSdlWindow(const WindowOptions& options) {
+  const uint32_t flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const auto open = [&](uint32_t extra) {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                            options.height, flags | extra);
+  };
+  if (options.use_gpu) window_ = open(SDL_WINDOW_OPENGL);
+  if (!window_) window_ = open(0);  // no OpenGL at all: SDL's renderer will draw
+  if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  stage_ = Make<Stage>(w, h);
+  picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
+}
+
+Window::~Window() {
+  loop_.RemoveSource(this);
+  frame_.Disconnect();
+  rebuilt_.Disconnect();
+  if (&Clipboard::Current() == &clipboard_) Clipboard::Install(nullptr);
+  input_.reset();
+  quad_.reset();
+  texture_.reset();
+  gpu_.reset();
+  if (renderer_texture_) SDL_DestroyTexture(renderer_texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::OpenGpu(const WindowOptions& options) {
+  try {
+    gpu_ = std::make_unique<GpuContext>(window_, options.gpu);
+  } catch (const std::runtime_error&) {
+    return;  // no GPU: SDL's renderer shows the picture
+  }
+  if (!gpu_->Accepted()) {
+    gpu_.reset();
+    return;
+  }
+  MakeGpuResources();
+  rebuilt_ = gpu_->OnRebuilt(Bind(this, &Window::MakeGpuResources));
+  presenter_ = Presenter::Gpu;
+}
+
+void Window::MakeGpuResources() {
+  texture_.reset();
+  quad_ = std::make_unique<GpuQuad>(*gpu_);
+  upload_all_ = true;
+}
+
+void Window::OpenRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) throw std::runtime_error(std::string("no way to draw into the window: ") + SDL_GetError());
+  presenter_ = Presenter::SdlRenderer;
+}
+
+uint32_t Window::Id() const { return SDL_GetWindowID(window_); }
+
+std::string Window::DriverDescription() const {
+  if (gpu_) return gpu_->Description();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  return std::string("renderer ") + (info.name ? info.name : "unknown");
+}
+
+void Window::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);  // polled events are ours to free
+  }
+}
+
+void Window::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (close_requested_.Empty()) loop_.Quit(0);
+      close_requested_.Emit();
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID == SDL_GetWindowID(window_)) WindowEvent(event);
+      return;
+    case SDL_RENDER_DEVICE_RESET:  // the renderer's textures are gone
+      if (renderer_texture_) SDL_DestroyTexture(renderer_texture_);
+      renderer_texture_ = nullptr;
+      upload_all_ = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET: upload_all_ = true; return;
+    default: input_->Handle(event);
+  }
+}
+
+void Window::WindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(event.window.data1, event.window.data2); break;
+    case SDL_WINDOWEVENT_MINIMIZED: SetActive(false); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: SetActive(true); break;
+    case SDL_WINDOWEVENT_EXPOSED: upload_all_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: input_->PointerLeft(); break;
+    // Losing the focus leaves the game running, as the player expects of a desktop window.
+    case SDL_WINDOWEVENT_FOCUS_LOST: break;
+    default: break;
+  }
+}
+
+void Window::Resized(int width, int height) {
+  stage_->Resize(width, height);
+  FitPicture();
+}
+
+void Window::FitPicture() {
+  if (picture_->Width() == stage_->StageWidth() && picture_->Height() == stage_->StageHeight()) return;
+  picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
+  upload_all_ = true;
+}
+
+void Window::SetActive(bool on) {
+  if (on == active_) return;
+  active_ = on;
+  stage_->Dispatch(on ? events::ACTIVATE : events::DEACTIVATE);
+}
+
+void Window::OnFrame() {
+  if (gpu_ && gpu_->Lost()) gpu_->Rebuild();
+  input_->Frame();
+  if (active_) Present();
+}
+
+void Window::Present() {
+  FitPicture();  // the stage may have been resized in code
+  const Rect changed = stage_->Paint(*picture_);
+  if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
+  Draw(changed);
+  if (gpu_) {
+    gpu_->Present();
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+void Window::Draw(const Rect& changed) {
+  const int w = picture_->Width(), h = picture_->Height();
+  const Rect rows = upload_all_ ? Rect{0, 0, 0, double(h)} : RowsOf(changed, h);
+  if (gpu_) {
+    if (!gpu_->Usable()) return;
+    if (!texture_ || texture_->Width() != w || texture_->Height() != h) {
+      texture_ = std::make_unique<GpuTexture>(*gpu_, w, h);
+      texture_->Upload(*picture_);
+    } else if (rows.height > 0) {
+      texture_->UploadRows(*picture_, int(rows.y), int(rows.height));
+    }
+    gpu_->SetRenderTarget(nullptr);
+    gpu_->Clear(BACKDROP);
+    quad_->DrawAt(*texture_, {0, 0, double(w), double(h)}, w, h);
+  } else {
+    int tw = 0, th = 0;
+    if (renderer_texture_) SDL_QueryTexture(renderer_texture_, nullptr, nullptr, &tw, &th);
+    if (!renderer_texture_ || tw != w || th != h) {
+      if (renderer_texture_) SDL_DestroyTexture(renderer_texture_);
+      renderer_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!renderer_texture_) return;
+      SDL_SetTextureBlendMode(renderer_texture_, SDL_BLENDMODE_NONE);
+    }
+    if (rows.height > 0) {
+      cairo_surface_t* surface = picture_->Surface();
+      cairo_surface_flush(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      const SDL_Rect band{0, int(rows.y), w, int(rows.height)};
+      SDL_UpdateTexture(renderer_texture_, &band, cairo_image_surface_get_data(surface) + band.y * stride, stride);
+    }
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, renderer_texture_, nullptr, nullptr);
+  }
+  upload_all_ = false;
+}
+
+std::shared_ptr<BitmapData> Window::Capture() {
+  Present();
+  Draw({});  // the back buffer is undefined after a swap: draw it again and read it before the next
+  const int w = picture_->Width(), h = picture_->Height();
+  if (gpu_) return gpu_->ReadPixels(0, 0, w, h);
+  auto shot = std::make_shared<BitmapData>(w, h);
+  cairo_surface_t* surface = shot->Surface();
+  cairo_surface_flush(surface);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
+                       cairo_image_surface_get_stride(surface));
+  shot->MarkDirty();
+  return shot;
+}
+
+void Window::Screenshot(const std::string& path) {
+  const auto shot = Capture();
+  if (cairo_surface_write_to_png(shot->Surface(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot write the screenshot " + path);
+  }
+}
+
+}  // namespace rt

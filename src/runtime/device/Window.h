@@ -1,0 +1,124 @@
+// The program's window: an SDL window that shows a stage and feeds it the player's input.
+//
+// The window resizes freely; the stage takes its size in pixels and sends "resize", and the
+// window reports a density of 160 × min(width / 800, height / 480), at least 160, so that the
+// game scales and stays sharp. Minimising deactivates the stage and restoring activates it;
+// losing the focus does neither. Each frame the stage paints what changed into a picture,
+// which the window shows through the GPU interface as a texture, or through SDL's own renderer
+// when there is no usable GPU. The window is a source of the loop: it polls SDL's events at
+// each turn, and the loop sleeps between them until something is due.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/device/InputClipboard.h"
+#include "runtime/device/InputRouter.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Stage.h"
+#include "runtime/gpu/GpuContext.h"
+#include "runtime/loop/Loop.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rt {
+
+class GpuQuad;
+class GpuTexture;
+
+struct WindowOptions {
+  std::string title = "Velmora";
+  /// The first size in pixels.
+  int width = 800;
+  int height = 480;
+  /// False: always draw through SDL's renderer.
+  bool use_gpu = true;
+  GpuSettings gpu;
+  /// Not shown on the desktop (tests, pictures made without a display).
+  bool hidden = false;
+};
+
+/// How the window puts its picture on the screen.
+enum class Presenter { Gpu, SdlRenderer };
+
+class Window final : public LoopSource, public Owner {
+ public:
+  /// The density of a window of that many pixels.
+  static double DensityFor(int width, int height);
+
+  /// Opens the window on `loop` (which must outlive it) with a stage of its size. Throws
+  /// std::runtime_error when SDL can make no window.
+  explicit Window(Loop& loop, WindowOptions options = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Stage& GetStage() { return *stage_; }
+  const std::shared_ptr<Stage>& StagePtr() const { return stage_; }
+  int Width() const { return stage_->StageWidth(); }
+  int Height() const { return stage_->StageHeight(); }
+  double Density() const { return DensityFor(Width(), Height()); }
+  bool Active() const { return active_; }
+
+  /// The id that SDL's events for this window carry.
+  uint32_t Id() const;
+
+  Presenter GetPresenter() const { return presenter_; }
+  /// The GPU context while the window draws through it, else null.
+  GpuContext* Gpu() const { return gpu_.get(); }
+  /// The driver in use: the GPU context's description, or that of SDL's renderer.
+  std::string DriverDescription() const;
+  InputRouter& Input() { return *input_; }
+
+  /// Called when the player closes the window; without a listener the loop quits.
+  Connection OnCloseRequested(std::function<void()> fn) { return close_requested_.Add(std::move(fn)); }
+
+  /// Handles one SDL event as if it had been polled.
+  void HandleEvent(const union SDL_Event& event);
+  /// Paints what changed and shows it; the frame event does this by itself.
+  void Present();
+  /// The picture the window shows now, as drawn by its presenter.
+  std::shared_ptr<BitmapData> Capture();
+  /// Saves the picture the window shows now to a PNG file; throws std::runtime_error that
+  /// names the file when it cannot be written.
+  void Screenshot(const std::string& path);
+
+  void Poll() override;
+
+ private:
+  void OpenSdlWindow(const WindowOptions& options);
+  void OpenGpu(const WindowOptions& options);
+  void OpenRenderer();
+  void MakeGpuResources();
+  void WindowEvent(const union SDL_Event& event);
+  void Resized(int width, int height);
+  /// Makes the picture the stage's size again.
+  void FitPicture();
+  void SetActive(bool on);
+  void OnFrame();
+  /// Puts the picture on the back buffer; `changed` is the band of rows to upload.
+  void Draw(const Rect& changed);
+
+  Loop& loop_;
+  SDL_Window* window_ = nullptr;
+  std::shared_ptr<Stage> stage_;
+  std::unique_ptr<BitmapData> picture_;
+  std::unique_ptr<InputRouter> input_;
+  InputClipboard clipboard_;
+  Presenter presenter_ = Presenter::SdlRenderer;
+  std::unique_ptr<GpuContext> gpu_;
+  std::unique_ptr<GpuTexture> texture_;
+  std::unique_ptr<GpuQuad> quad_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* renderer_texture_ = nullptr;
+  bool upload_all_ = true;
+  bool active_ = true;
+  ScopedConnection frame_;
+  ScopedConnection rebuilt_;
+  Signal<> close_requested_;
+};
+
+}  // namespace rt
