@@ -1,0 +1,28 @@
+// Draws symbols of loaded modules into pictures, so that art can be looked at while it is drawn:
+// one symbol on one frame, or a contact sheet of every symbol of a module with its name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/module/Library.h"
+
+namespace rt {
+
+class ArtRenderer {
+ public:
+  explicit ArtRenderer(const Library& library, uint32_t background = 0) : library_(library), background_(background) {}
+
+  /// The symbol on a frame (a number or a label; "" for its first), at `scale` pixels a unit,
+  /// cropped to its bounds with a small margin.
+  std::shared_ptr<BitmapData> Symbol(const std::string& symbol, const std::string& frame, double scale) const;
+  /// Every symbol of the module in a grid of cells, each fitted to its cell, named beneath.
+  std::shared_ptr<BitmapData> Sheet(const std::string& module, double scale) const;
+
+ private:
+  const Library& library_;
+  uint32_t background_;  // 0xAARRGGBB; 0 leaves the picture transparent
+};
+
+}  // namespace rt
