@@ -71,6 +71,10 @@ TEST(HtmlTest, RelativeSizesParagraphsAndNesting) {
   EXPECT_EQ(field->TextFormatAt(1).size, 18);
   EXPECT_EQ(field->TextFormatAt(0).align, TextAlign::Center);
   EXPECT_EQ(field->TextFormatAt(3).align, TextAlign::Left);
+  field->SetWidth(200);
+  const LineMetrics title = field->GetLineMetrics(0), body = field->GetLineMetrics(1);
+  EXPECT_NEAR(title.x + title.width / 2, 100, 0.01) << "each paragraph keeps its alignment";
+  EXPECT_EQ(body.x, TextField::GUTTER);
 }
 
 TEST(HtmlTest, WrittenHtmlReadsBackToTheSameTextAndFormats) {
