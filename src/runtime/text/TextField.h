@@ -55,7 +55,9 @@ class TextField : public DisplayObject {
   const TextFormat& DefaultFormat() const;
   /// The format of text set or typed from now on.
   void SetDefaultFormat(const TextFormat& format);
-  /// Changes the format of the characters in [begin, end); -1, -1 means all of them.
+  /// Changes the format of the characters in [begin, end); -1, -1 means all of them, an end of -1
+  /// the one character at begin. A paragraph takes its alignment and leading from its first
+  /// character; margins and indent are the first character's for the whole field.
   void SetTextFormat(const TextFormatChange& change, int begin = -1, int end = -1);
   TextFormat TextFormatAt(int index) const;
 

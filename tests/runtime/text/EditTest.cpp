@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <random>
+
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
@@ -317,6 +321,35 @@ TEST_F(EditTest, TheCaretScrollsIntoViewInALongLine) {
   EXPECT_NEAR(field->ScrollH(), field->MaxScrollH(), 1.01);
   Press(Key::Home);
   EXPECT_EQ(field->ScrollH(), 0);
+}
+
+TEST_F(EditTest, AnySequenceOfInputKeepsTheFieldWithinItsRules) {
+  field->SetMultiline(true);
+  field->SetWordWrap(true);
+  field->SetMaxChars(40);
+  field->SetRestrict("^#");
+  const Key keys[] = {Key::Left,      Key::Right,  Key::Up,    Key::Down,   Key::Home,    Key::End,
+                      Key::Backspace, Key::Delete, Key::Enter, Key::PageUp, Key::PageDown};
+  const char* const typed[] = {"a", "é", "مر", " ", "#", "ab cd", "\xc3", "\r\n", "\x01"};
+  std::mt19937 random(11);
+  for (int step = 0; step < 2000; ++step) {
+    switch (random() % 5) {
+      case 0: Press(keys[random() % std::size(keys)], random() % 2, random() % 2); break;
+      case 1: field->HandleTextInput(typed[random() % std::size(typed)]); break;
+      case 2: field->HandleComposition(random() % 2 ? "`" : "", 1); break;
+      case 3: Ctrl("acxv"[random() % 4]); break;
+      default: {
+        MouseEvent e(random() % 2 ? events::MOUSE_DOWN : events::MOUSE_MOVE, random() % 300, random() % 40, true);
+        field->HandlePointer(e);
+      }
+    }
+    ASSERT_LE(field->Length(), 40);
+    ASSERT_EQ(field->Text().find('#'), std::string::npos);
+    ASSERT_GE(field->SelectionBegin(), 0);
+    ASSERT_LE(field->SelectionEnd(), field->Length());
+    const Rect caret = field->CaretRect();
+    ASSERT_TRUE(std::isfinite(caret.x) && std::isfinite(caret.y));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "runtime/text/TextField.h"
 
 namespace rt {
@@ -82,6 +85,23 @@ TEST(HtmlTest, WrittenHtmlReadsBackToTheSameTextAndFormats) {
   auto copy = Html(field->HtmlText());
   ASSERT_EQ(copy->Text(), field->Text());
   for (int i = 0; i < field->Length(); ++i) EXPECT_EQ(copy->TextFormatAt(i), field->TextFormatAt(i)) << i;
+}
+
+TEST(HtmlTest, AnyMarkupParsesAndItsHtmlReadsBackTheSame) {
+  // Random strings over the characters that matter to the parser.
+  const std::string pieces[] = {"<",       ">",  "&",   ";",  "#",  "x",  "/",    "=",     "\"",   "'",
+                                " ",       "b",  "i",   "u",  "br", "p",  "font", "color", "size", "face",
+                                "#12ab34", "+2", "amp", "lt", "\r", "\n", "é",    "\xff"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string html;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) html += pieces[random() % std::size(pieces)];
+    auto field = Html(html);
+    auto copy = Html(field->HtmlText());
+    ASSERT_EQ(copy->Text(), field->Text()) << html;
+    for (int i = 0; i < field->Length(); ++i) ASSERT_EQ(copy->TextFormatAt(i), field->TextFormatAt(i)) << html;
+  }
 }
 
 }  // namespace
