@@ -30,12 +30,18 @@ TEST(HtmlTest, TagsSetColourSizeWeightAndLineBreaks) {
   EXPECT_EQ(field->NumLines(), 2);
 }
 
+// Markup and the plain text it shows.
+struct Shown {
+  const char* html;
+  const char* text;
+};
+
+void ExpectShown(std::initializer_list<Shown> cases) {
+  for (const Shown& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+}
+
 TEST(HtmlTest, EntitiesAreDecoded) {
-  struct Case {
-    const char* html;
-    const char* text;
-  };
-  const Case cases[] = {
+  ExpectShown({
       {"a &amp; b", "a & b"},
       {"&lt;b&gt;", "<b>"},
       {"&quot;&apos;", "\"'"},
@@ -43,16 +49,11 @@ TEST(HtmlTest, EntitiesAreDecoded) {
       {"&#233;&#xE9;&#XE0;", "ééà"},
       {"&#0; &#x110000;", "\ufffd \ufffd"},
       {"&copy; &amp &#xzz;", "&copy; &amp &#xzz;"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+  });
 }
 
 TEST(HtmlTest, UnknownOrBrokenTagsAreShownAsText) {
-  struct Case {
-    const char* html;
-    const char* text;
-  };
-  const Case cases[] = {
+  ExpectShown({
       {"<script>x</script>", "<script>x</script>"},
       {"a < b", "a < b"},
       {"<b", "<b"},
@@ -61,8 +62,7 @@ TEST(HtmlTest, UnknownOrBrokenTagsAreShownAsText) {
       {"<bogus/><br/>", "<bogus/>\n"},
       {"</b>stray</i>", "stray"},
       {"<B>grand</B>", "grand"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+  });
   EXPECT_TRUE(Html("<B>grand</B>")->TextFormatAt(0).bold);
   EXPECT_EQ(Html("<font color=red>x</font>")->TextFormatAt(0).color, TextFormat().color);
 }
