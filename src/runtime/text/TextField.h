@@ -167,6 +167,8 @@ class TextField : public DisplayObject {
   bool HandleMoveKey(const KeyboardEvent& key);
   int StepIndex(int index, int direction, bool by_word) const;
   int LineStepIndex(int lines) const;
+  size_t CaretLine() const;
+  int LineEndIndex(size_t line) const;
   void Copy();
   void Paste();
   void SelectWordAt(int index);

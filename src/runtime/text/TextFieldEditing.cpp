@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 #include "runtime/display/Canvas.h"
 #include "runtime/text/TextField.h"
@@ -167,10 +168,20 @@ int TextField::LineStepIndex(int lines) const {
   return s_->layout.IndexAtX(target, x);
 }
 
+size_t TextField::CaretLine() const { return static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret))); }
+
+// The end of a line as the caret sees it: before the space where a long line was wrapped, which
+// the caret would otherwise show at the start of the next line.
+int TextField::LineEndIndex(size_t line) const {
+  const auto& lines = s_->layout.Lines();
+  const int end = lines[line].end;
+  const bool wrapped =
+      line + 1 < lines.size() && lines[line + 1].begin == end && end > lines[line].begin && end <= Length();
+  return wrapped && std::iswspace(static_cast<wint_t>(s_->chars[static_cast<size_t>(end - 1)])) ? end - 1 : end;
+}
+
 bool TextField::HandleMoveKey(const KeyboardEvent& key) {
   const bool collapse = !key.shift && SelectionBegin() != SelectionEnd();
-  const auto& lines = s_->layout.Lines();
-  const auto& line = lines[static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret)))];
   const int page = std::max(1, BottomScrollV() - ScrollV() + 1);
   // Arrows move on the screen; with Ctrl they jump over words in reading order.
   auto step = [&](int direction, bool by_word) {
@@ -184,8 +195,8 @@ bool TextField::HandleMoveKey(const KeyboardEvent& key) {
     case Key::Down: to = LineStepIndex(1); break;
     case Key::PageUp: to = LineStepIndex(-page); break;
     case Key::PageDown: to = LineStepIndex(page); break;
-    case Key::Home: to = key.ctrl ? 0 : line.begin; break;
-    case Key::End: to = key.ctrl ? Length() : line.end; break;
+    case Key::Home: to = key.ctrl ? 0 : s_->layout.Lines()[CaretLine()].begin; break;
+    case Key::End: to = key.ctrl ? Length() : LineEndIndex(CaretLine()); break;
     default: return false;
   }
   MoveCaret(to, key.shift);
@@ -242,8 +253,9 @@ void TextField::HandleComposition(const std::string& preedit, int cursor) {
 
 int TextField::CaretIndexAtPoint(Point local) const {
   const Point p = ToTextArea(local.x, local.y);
-  const int line = s_->layout.LineAtY(p.y);
-  return std::clamp(s_->DisplayToText(s_->layout.IndexAtX(std::max(line, 0), p.x)), 0, Length());
+  const int line = std::max(0, s_->layout.LineAtY(p.y));
+  const int index = std::min(s_->layout.IndexAtX(line, p.x), LineEndIndex(static_cast<size_t>(line)));
+  return std::clamp(s_->DisplayToText(index), 0, Length());
 }
 
 void TextField::HandlePointer(const MouseEvent& event) {

@@ -228,6 +228,22 @@ TEST_F(EditTest, KeysMoveByCharacterAndWordAndExtendTheSelection) {
   EXPECT_EQ(field->Text(), "la tour du ");
 }
 
+TEST_F(EditTest, EndStopsBeforeTheSpaceWhereALineWraps) {
+  field->SetWordWrap(true);
+  field->SetMultiline(true);
+  field->SetWidth(120);
+  field->SetText("une phrase assez longue pour passer à la ligne");
+  ASSERT_GT(field->NumLines(), 1);
+  field->SetSelection(0, 0);
+  Press(Key::End);
+  const int next = field->LineOffset(1);
+  EXPECT_EQ(field->CaretIndex(), next - 1);
+  EXPECT_EQ(field->Text()[static_cast<size_t>(next - 1)], ' ');
+  EXPECT_LT(field->CaretRect().y, field->GetLineMetrics(0).height) << "the caret stays on the first line";
+  Press(Key::End, true);
+  EXPECT_EQ(field->CaretIndex(), field->Length());
+}
+
 TEST_F(EditTest, ThePointerPlacesTheCaretDragsASelectionAndDoubleClickTakesAWord) {
   field->SetText("chateau fort");
   field->SetPosition(100, 50);
