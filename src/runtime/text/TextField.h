@@ -166,7 +166,7 @@ class TextField : public DisplayObject {
   bool HandleEditKey(const KeyboardEvent& key);
   bool HandleMoveKey(const KeyboardEvent& key);
   int StepIndex(int index, int direction, bool by_word) const;
-  int LineStepIndex(int lines) const;
+  int LineStepIndex(int lines);
   size_t CaretLine() const;
   int LineEndIndex(size_t line) const;
   void Copy();

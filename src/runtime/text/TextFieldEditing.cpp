@@ -53,6 +53,7 @@ int TextField::SelectionBegin() const { return std::min(s_->anchor, s_->caret); 
 int TextField::SelectionEnd() const { return std::max(s_->anchor, s_->caret); }
 
 void TextField::SetSelection(int begin, int end) {
+  s_->goalX.reset();
   s_->anchor = std::clamp(begin, 0, Length());
   s_->caret = std::clamp(end, 0, Length());
   ShowCaret();
@@ -60,6 +61,7 @@ void TextField::SetSelection(int begin, int end) {
 }
 
 void TextField::MoveCaret(int index, bool extend) {
+  s_->goalX.reset();
   s_->caret = std::clamp(index, 0, Length());
   if (!extend) s_->anchor = s_->caret;
   ShowCaret();
@@ -100,6 +102,7 @@ void TextField::ScrollToCaret() {
 // ---- Editing ----
 
 void TextField::Changed() {
+  s_->goalX.reset();
   ShowCaret();
   ScrollToCaret();
   Event change(events::CHANGE, true);
@@ -159,13 +162,15 @@ int TextField::StepIndex(int index, int direction, bool by_word) const {
   return std::clamp(index, 0, Length());
 }
 
-int TextField::LineStepIndex(int lines) const {
+int TextField::LineStepIndex(int lines) {
   int line = 0;
-  const double x = s_->layout.CaretX(s_->caret, line);
+  const double here = s_->layout.CaretX(s_->caret, line);
+  const double x = s_->goalX.value_or(here);
   const int target = line + lines;
   if (target < 0) return 0;
   if (target >= NumLines()) return Length();
-  return s_->layout.IndexAtX(target, x);
+  s_->goalX = x;
+  return std::min(s_->layout.IndexAtX(target, x), LineEndIndex(static_cast<size_t>(target)));
 }
 
 size_t TextField::CaretLine() const { return static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret))); }
@@ -199,7 +204,11 @@ bool TextField::HandleMoveKey(const KeyboardEvent& key) {
     case Key::End: to = key.ctrl ? Length() : LineEndIndex(CaretLine()); break;
     default: return false;
   }
+  const std::optional<double> goal = s_->goalX;
   MoveCaret(to, key.shift);
+  const bool vertical =
+      key.key == Key::Up || key.key == Key::Down || key.key == Key::PageUp || key.key == Key::PageDown;
+  if (vertical) s_->goalX = goal;
   return true;
 }
 

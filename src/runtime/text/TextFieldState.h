@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "runtime/loop/Loop.h"
@@ -33,7 +34,8 @@ struct TextField::State {
   std::string restrict;
   CharFilter filter;
 
-  int anchor = 0, caret = 0;  // the selection runs from the anchor to the caret
+  int anchor = 0, caret = 0;    // the selection runs from the anchor to the caret
+  std::optional<double> goalX;  // where up and down aim, kept over short lines
   int scrollV = 1;
   double scrollH = 0;
   std::u32string preedit;  // text of the input method, shown at the caret until committed

@@ -204,6 +204,20 @@ TEST_F(EditTest, EnterMakesALineOnlyInMultilineFields) {
   EXPECT_EQ(field->CaretIndex(), 3);
 }
 
+TEST_F(EditTest, UpAndDownKeepTheirAimOverAShortLine) {
+  field->SetMultiline(true);
+  field->SetText("longue ligne\ncourt\nlongue ligne");
+  field->SetSelection(12, 12);
+  Press(Key::Down);
+  EXPECT_EQ(field->CaretIndex(), 18) << "the end of the short line";
+  Press(Key::Down);
+  EXPECT_EQ(field->CaretIndex(), 31);
+  Press(Key::Left);
+  Press(Key::Up);
+  Press(Key::Up);
+  EXPECT_EQ(field->CaretIndex(), 11) << "a move across resets the aim";
+}
+
 TEST_F(EditTest, KeysMoveByCharacterAndWordAndExtendTheSelection) {
   field->SetText("la tour du roi");
   field->SetSelection(0, 0);
