@@ -171,6 +171,11 @@ class TextField : public DisplayObject {
   int LineEndIndex(size_t line) const;
   void Copy();
   void Paste();
+  /// Keeps the text as it is for undo, unless `typing` continues a run of typed letters.
+  void Remember(bool typing);
+  void ForgetEdits();
+  /// Undoes the last edit, or with `redo` does again the last one undone.
+  void Restore(bool redo);
   void SelectWordAt(int index);
   void ShowCaret();
   void ScrollToCaret();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <vector>
 
 #include "runtime/display/Canvas.h"
 #include "runtime/text/TextField.h"
@@ -18,6 +19,7 @@ constexpr int64_t DOUBLE_CLICK_MS = 400;
 constexpr double CARET_WIDTH = 1;
 constexpr uint32_t SELECTION_COLOR = 0xb4d5fe;
 constexpr int WHEEL_LINES = 1;
+constexpr size_t MOST_UNDO_STEPS = 100;
 
 // A shortcut is Ctrl and a letter; Ctrl with Alt is how some keyboards type characters.
 bool IsShortcut(const KeyboardEvent& key, char letter) {
@@ -62,6 +64,7 @@ void TextField::SetSelection(int begin, int end) {
 
 void TextField::MoveCaret(int index, bool extend) {
   s_->goalX.reset();
+  s_->typing = false;
   s_->caret = std::clamp(index, 0, Length());
   if (!extend) s_->anchor = s_->caret;
   ShowCaret();
@@ -124,6 +127,9 @@ bool TextField::TypeText(std::u32string typed) {
     accepted.resize(static_cast<size_t>(std::clamp(room, 0, static_cast<int>(accepted.size()))));
   }
   if (accepted.empty()) return false;
+  // Letters typed one after another undo together, up to a space or a jump of the caret.
+  const bool letter = accepted.size() == 1 && !std::iswspace(static_cast<wint_t>(accepted[0]));
+  Remember(letter && SelectionBegin() == SelectionEnd());
   Splice(SelectionBegin(), SelectionEnd(), accepted);
   Changed();
   return true;
@@ -133,8 +139,42 @@ void TextField::Erase(int begin, int end) {
   begin = std::clamp(begin, 0, Length());
   end = std::clamp(end, 0, Length());
   if (begin == end) return;
+  Remember(false);
   s_->anchor = s_->caret = std::min(begin, end);
   Splice(std::min(begin, end), std::max(begin, end), {});
+  Changed();
+}
+
+// ---- Undo ----
+
+void TextField::Remember(bool typing) {
+  const bool joins = typing && s_->typing;
+  s_->typing = typing;
+  if (joins) return;
+  s_->undo.push_back({s_->chars, s_->runs, s_->anchor, s_->caret});
+  if (s_->undo.size() > MOST_UNDO_STEPS) s_->undo.erase(s_->undo.begin());
+  s_->redo.clear();
+}
+
+void TextField::ForgetEdits() {
+  s_->undo.clear();
+  s_->redo.clear();
+  s_->typing = false;
+}
+
+void TextField::Restore(bool redo) {
+  auto& from = redo ? s_->redo : s_->undo;
+  auto& to = redo ? s_->undo : s_->redo;
+  if (from.empty()) return;
+  to.push_back({std::move(s_->chars), std::move(s_->runs), s_->anchor, s_->caret});
+  State::Snapshot back = std::move(from.back());
+  from.pop_back();
+  s_->chars = std::move(back.chars);
+  s_->runs = std::move(back.runs);
+  s_->anchor = back.anchor;
+  s_->caret = back.caret;
+  s_->typing = false;
+  ContentReplaced();
   Changed();
 }
 
@@ -227,6 +267,10 @@ bool TextField::HandleEditKey(const KeyboardEvent& key) {
     Erase(SelectionBegin(), SelectionEnd());
   } else if (IsShortcut(key, 'v')) {
     Paste();
+  } else if (IsShortcut(key, 'z')) {
+    Restore(key.shift);
+  } else if (IsShortcut(key, 'y')) {
+    Restore(true);
   } else {
     return false;
   }

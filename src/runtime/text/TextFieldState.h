@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/loop/Loop.h"
 #include "runtime/text/CharFilter.h"
@@ -47,6 +48,15 @@ struct TextField::State {
   bool dragging = false;
   int64_t lastDownMs = -1;
   int lastDownIndex = -1;
+
+  /// What an edit of the player's can be undone to.
+  struct Snapshot {
+    std::u32string chars;
+    FormatRuns runs;
+    int anchor = 0, caret = 0;
+  };
+  std::vector<Snapshot> undo, redo;
+  bool typing = false;  // the last edit typed a letter: the next joins its undo step
 
   TextLayout layout;
 

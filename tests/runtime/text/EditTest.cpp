@@ -174,6 +174,31 @@ TEST_F(EditTest, ClipboardCopiesCutsAndPastes) {
   EXPECT_EQ(field->Text(), "moraVeldeux lignes");
 }
 
+TEST_F(EditTest, UndoTakesBackWordsAndEditsAndRedoDoesThemAgain) {
+  field->SetText("Le");
+  field->SetSelection(2, 2);
+  field->HandleTextInput(" ");
+  for (const char* letter : {"r", "o", "i"}) field->HandleTextInput(letter);
+  Press(Key::Backspace);
+  EXPECT_EQ(field->Text(), "Le ro");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le roi");
+  EXPECT_EQ(field->CaretIndex(), 6);
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le ");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le") << "nothing before the text that code set";
+  Ctrl('y');
+  Ctrl('y');
+  EXPECT_EQ(field->Text(), "Le roi");
+  EXPECT_EQ(changed, 5 + 5);
+  field->HandleTextInput("!");
+  Press(static_cast<Key>('z'), true, true);
+  EXPECT_EQ(field->Text(), "Le roi!") << "a new edit ends what could be done again";
+}
+
 TEST_F(EditTest, PasswordsShowAMaskAndNeverLeaveByTheClipboard) {
   field->SetDisplayAsPassword(true);
   field->HandleTextInput("iiii");
@@ -367,7 +392,7 @@ TEST_F(EditTest, AnySequenceOfInputKeepsTheFieldWithinItsRules) {
       case 0: Press(keys[random() % std::size(keys)], random() % 2, random() % 2); break;
       case 1: field->HandleTextInput(typed[random() % std::size(typed)]); break;
       case 2: field->HandleComposition(random() % 2 ? "`" : "", 1); break;
-      case 3: Ctrl("acxv"[random() % 4]); break;
+      case 3: Ctrl("acxvzy"[random() % 6]); break;
       default: {
         MouseEvent e(random() % 2 ? events::MOUSE_DOWN : events::MOUSE_MOVE, random() % 300, random() % 40, true);
         field->HandlePointer(e);
