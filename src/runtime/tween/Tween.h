@@ -1,0 +1,129 @@
+// Property animation of display objects: a tween moves named properties of one object from
+// their values at its start to given values (To), from given values to the present ones (From)
+// or between two records (FromTo), over a time, on an easing curve, with delay, repeats and
+// yoyo. Tweens advance on the loop's frame event and read the loop's clock, so they run on the
+// virtual clock in tests.
+//
+// A tween holds its object weakly: an object that is destroyed ends its tweens silently. A
+// callback may start or kill any tween, its own included.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/tween/BezierPath.h"
+#include "runtime/tween/TweenOptions.h"
+
+namespace rt {
+
+class DisplayObject;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+ public:
+  using Ref = std::shared_ptr<Tween>;
+
+  /// Which tweens a kill or a completion reaches.
+  enum class Scope {
+    Object,       ///< those of the object itself
+    Subtree,      ///< those of the object and of everything below it
+    Descendants,  ///< those of everything below the object, not its own
+  };
+  /// What becomes of a tween that is taken away.
+  enum class Finish {
+    Stop,      ///< it stays where it is; no callback
+    Complete,  ///< it jumps to its end values and calls its completion callback
+  };
+
+  /// Tweens the object's properties from their values at the start to `to`. The engine keeps
+  /// the tween until it ends; the returned handle is only needed to control it.
+  static Ref To(const std::shared_ptr<DisplayObject>& target, double seconds, TweenProps to, TweenOptions options = {});
+  /// Tweens from `from` to the values the properties have at the start.
+  static Ref From(const std::shared_ptr<DisplayObject>& target, double seconds, TweenProps from,
+                  TweenOptions options = {});
+  /// Tweens from `from` to `to`; a property named in only one of them keeps its present value
+  /// at the other end.
+  static Ref FromTo(const std::shared_ptr<DisplayObject>& target, double seconds, TweenProps from, TweenProps to,
+                    TweenOptions options = {});
+  /// Calls `fn` once after `seconds` of tween time: it waits while tweens are paused, and no
+  /// kill by object reaches it, so it should check the state it acts on when it fires.
+  static Ref DelayedCall(double seconds, std::function<void()> fn);
+
+  // ---- All tweens ----
+  /// True while a tween of the object runs or waits for its delay.
+  static bool IsTweening(const DisplayObject* object);
+  /// The live tweens of the object, in the order they were made.
+  static std::vector<Ref> TweensOf(const DisplayObject* object);
+  static void KillTweensOf(const DisplayObject* object, Scope scope = Scope::Object, Finish finish = Finish::Stop);
+  /// Halts every tween and delayed call where it stands; ResumeAll goes on as if no time had
+  /// passed in between.
+  static void PauseAll();
+  static void ResumeAll();
+  static bool AllPaused();
+  /// The number of live tweens and delayed calls.
+  static size_t Count();
+
+  // ---- One tween ----
+  /// Ends the tween where it stands, without callbacks.
+  void Kill();
+  /// Ends the tween at its end values and calls its completion callback.
+  void Complete();
+  /// Gives running properties new end values while keeping their present values, so the
+  /// motion bends towards the new ends over the remaining time; new names join the tween.
+  void Retarget(const TweenProps& to);
+  /// True until the tween ends, is killed or loses its object.
+  bool Active() const { return state_ != State::Done; }
+  /// The object tweened, or null (for a delayed call, or once it is gone).
+  std::shared_ptr<DisplayObject> Target() const { return target_.lock(); }
+  double Seconds() const { return duration_ms_ / MS_PER_SECOND; }
+  /// The eased progress of the current run, 0 to 1.
+  double Progress() const { return eased_; }
+
+  /// Moves the tween to engine time `now_ms`. Called by the engine on each frame.
+  void Advance(double now_ms);
+  enum class Mode { To, From, FromTo };
+  Tween(Mode mode, const std::shared_ptr<DisplayObject>& target, double seconds, TweenProps from, TweenProps to,
+        TweenOptions options);
+
+ private:
+  enum class State { Waiting, Running, Done };
+  struct Track {
+    std::string name;
+    double start = 0, end = 0;
+    std::optional<BezierPath> path;
+  };
+  struct FilterTrack {
+    Filter start, end;
+    bool remove = false;
+  };
+  static constexpr double MS_PER_SECOND = 1000;
+
+  static Ref Launch(Ref tween);
+  void Begin(DisplayObject& object);
+  void AddTrack(DisplayObject& object, const std::string& name, std::optional<double> from, std::optional<double> to);
+  void AddPath(Track& track) const;
+  void AddFilters(DisplayObject& object);
+  void Render(DisplayObject& object, double eased);
+  void RenderFilters(DisplayObject& object, double eased) const;
+  void End(DisplayObject* object);
+  std::optional<double> ValueOf(const DisplayObject& object, const TweenProp& prop) const;
+
+  Mode mode_;
+  std::weak_ptr<DisplayObject> target_;
+  bool has_target_;
+  TweenProps from_, to_;
+  TweenOptions options_;
+  double created_ms_ = 0;
+  double duration_ms_, delay_ms_, repeat_delay_ms_;
+  State state_ = State::Waiting;
+  bool start_called_ = false;
+  int64_t run_ = 0;  // index of the current run
+  double eased_ = 0;
+  std::vector<Track> tracks_;
+  std::vector<FilterTrack> filters_;
+};
+
+}  // namespace rt
