@@ -54,6 +54,7 @@ double InCurve(Ease family, double t) {
   }
 }
 
+// The enumerators after Linear come in threes, in, out, in-out, in the order of Shape.
 Ease FamilyOf(Ease ease, Shape& shape) {
   if (ease == Ease::Linear) {
     shape = Shape::In;

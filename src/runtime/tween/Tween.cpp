@@ -104,6 +104,10 @@ Tween::Ref Tween::FromTo(const std::shared_ptr<DisplayObject>& target, double se
       std::make_shared<Tween>(Mode::FromTo, target, seconds, std::move(from), std::move(to), std::move(options)));
 }
 
+Tween::Ref Tween::Progression(double seconds, TweenOptions options) {
+  return Launch(std::make_shared<Tween>(Mode::To, nullptr, seconds, TweenProps{}, TweenProps{}, std::move(options)));
+}
+
 Tween::Ref Tween::DelayedCall(double seconds, std::function<void()> fn) {
   TweenOptions options{.delay = seconds, .onComplete = std::move(fn)};
   return Launch(std::make_shared<Tween>(Mode::To, nullptr, 0, TweenProps{}, TweenProps{}, std::move(options)));
@@ -118,7 +122,7 @@ Tween::Ref Tween::Launch(Ref tween) {
   if (tween->delay_ms_ <= 0 && object) {
     tween->Begin(*object);
     tween->state_ = State::Running;
-    tween->Render(*object, 0);
+    tween->Render(*object, 0, false);
   }
   return tween;
 }
@@ -224,12 +228,11 @@ void Tween::AddFilters(DisplayObject& object) {
 
 // ---- Running ----
 
-void Tween::Render(DisplayObject& object, double eased) {
+void Tween::Render(DisplayObject& object, double eased, bool at_end) {
   for (const Track& t : tracks_) {
     double value = t.path ? t.path->At(eased) : Lerp(t.start, t.end, eased);
-    // Visibility does not fade: it turns on at the start of a tween that shows, off at the end
-    // of one that hides.
-    if (t.name == VISIBLE_PROPERTY) value = eased >= 1 || t.end != 0 ? t.end : t.start;
+    // Visibility does not fade: it keeps its start value until the run reaches its end.
+    if (t.name == VISIBLE_PROPERTY) value = at_end ? t.end : t.start;
     object.SetProperty(t.name, value);
     if (options_.autoHide && t.name == ALPHA_PROPERTY) object.SetVisible(value > 0);
   }
@@ -285,7 +288,7 @@ void Tween::Advance(double now_ms) {
     }
   }
   eased_ = ApplyEase(options_.ease, raw);
-  if (object) Render(*object, eased_);
+  if (object) Render(*object, eased_, raw >= 1);
   if (options_.onUpdate) {
     options_.onUpdate(eased_);
     if (state_ == State::Done) return;
@@ -305,6 +308,7 @@ void Tween::End(DisplayObject* object) {
     if (list.size() != before) object->SetFilters(std::move(list));
   }
   if (options_.onComplete) options_.onComplete();
+  completed_.Emit();
 }
 
 // ---- Control of one tween ----
@@ -329,7 +333,7 @@ void Tween::Complete() {
   // A yoyo that makes an odd number of further runs ends where it started.
   const bool back = options_.yoyo && options_.repeat > 0 && options_.repeat % 2 == 1;
   eased_ = ApplyEase(options_.ease, back ? 0 : 1);
-  if (object) Render(*object, eased_);
+  if (object) Render(*object, eased_, !back);
   End(object.get());
 }
 

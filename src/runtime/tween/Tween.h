@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/Signal.h"
 #include "runtime/tween/BezierPath.h"
 #include "runtime/tween/TweenOptions.h"
 
@@ -51,6 +52,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   /// Calls `fn` once after `seconds` of tween time: it waits while tweens are paused, and no
   /// kill by object reaches it, so it should check the state it acts on when it fires.
   static Ref DelayedCall(double seconds, std::function<void()> fn);
+  /// A tween of no object, for values that are no display object's property: its onUpdate
+  /// receives the eased progress. Only its handle stops it.
+  static Ref Progression(double seconds, TweenOptions options);
 
   // ---- All tweens ----
   /// True while a tween of the object runs or waits for its delay.
@@ -71,6 +75,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Kill();
   /// Ends the tween at its end values and calls its completion callback.
   void Complete();
+  /// Adds a listener called when the tween completes, after its own completion callback (a
+  /// killed tween never completes). Keep the connection to stop listening.
+  Connection AddCompleteListener(std::function<void()> fn) { return completed_.Add(std::move(fn)); }
   /// Gives running properties new end values while keeping their present values, so the
   /// motion bends towards the new ends over the remaining time; new names join the tween.
   void Retarget(const TweenProps& to);
@@ -106,7 +113,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void AddTrack(DisplayObject& object, const std::string& name, std::optional<double> from, std::optional<double> to);
   void AddPath(Track& track) const;
   void AddFilters(DisplayObject& object);
-  void Render(DisplayObject& object, double eased);
+  void Render(DisplayObject& object, double eased, bool at_end);
   void RenderFilters(DisplayObject& object, double eased) const;
   void End(DisplayObject* object);
   std::optional<double> ValueOf(const DisplayObject& object, const TweenProp& prop) const;
@@ -124,6 +131,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double eased_ = 0;
   std::vector<Track> tracks_;
   std::vector<FilterTrack> filters_;
+  Signal<> completed_;
 };
 
 }  // namespace rt

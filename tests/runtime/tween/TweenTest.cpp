@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "runtime/display/Clip.h"
@@ -326,16 +328,20 @@ TEST_F(TweenTest, AutoHideTurnsVisibilityWithAlpha) {
   EXPECT_TRUE(box->Visible());
   RunTo(300);
   EXPECT_FALSE(box->Visible());
-  // Without the switch only alpha moves; a visibility target turns on at once, off at the end.
+  // Without the switch only alpha moves; a visibility target is reached at the end of the run,
+  // even on an ease that overshoots before it.
   auto other = Make<Shape>();
   other->SetVisible(false);
-  Tween::To(other, 0.1, {{"visible", 1}, {"alpha", 0}});
-  RunTo(310);
-  EXPECT_TRUE(other->Visible());
-  Tween::To(other, 0.1, {{"visible", false}});
+  Tween::To(other, 0.1, {{"visible", 1}, {"alpha", 0}}, {.ease = Ease::BackOut});
+  RunTo(390);
+  EXPECT_FALSE(other->Visible());
   RunTo(400);
   EXPECT_TRUE(other->Visible());
-  RunTo(410);
+  EXPECT_DOUBLE_EQ(other->Alpha(), 0);
+  Tween::To(other, 0.1, {{"visible", false}});
+  RunTo(490);
+  EXPECT_TRUE(other->Visible());
+  RunTo(500);
   EXPECT_FALSE(other->Visible());
 }
 
@@ -381,6 +387,46 @@ TEST_F(TweenTest, TweensOfListsEveryLiveTweenOfAnObject) {
   a->Complete();
   EXPECT_EQ(Tween::TweensOf(box.get()), (std::vector<Tween::Ref>{b}));
   EXPECT_DOUBLE_EQ(box->X(), 1);
+}
+
+TEST_F(TweenTest, CompletionListenersHearTheEndButNotAKill) {
+  int heard = 0;
+  auto ends = Tween::To(box, 0.1, {{"x", 1}});
+  auto killed = Tween::To(Make<Shape>(), 0.1, {{"x", 1}});
+  Connection a = ends->AddCompleteListener([&] { heard += 1; });
+  Connection b = killed->AddCompleteListener([&] { heard += 10; });
+  killed->Kill();
+  RunTo(200);
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(TweenTest, AProgressionDrivesItsCallbacksWithoutAnObject) {
+  std::vector<double> seen;
+  bool done = false;
+  auto phase = Tween::Progression(
+      0.1,
+      {.ease = Ease::Linear, .onUpdate = [&](double p) { seen.push_back(p); }, .onComplete = [&] { done = true; }});
+  RunTo(50);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen.back(), 0.5, 1e-9);
+  RunTo(100);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(seen.back(), 1);
+  EXPECT_EQ(phase->Target(), nullptr);
+}
+
+TEST_F(TweenTest, ACallbackThatThrowsIsReportedAndTheOthersGoOn) {
+  std::vector<std::string> errors;
+  loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+  auto other = Make<Shape>();
+  Tween::To(box, 0.1, {{"x", 100}}, {.onUpdate = [](double) { throw std::runtime_error("broken handler"); }});
+  Tween::To(other, 0.1, {{"x", 100}}, {.ease = Ease::Linear});
+  RunTo(50);
+  EXPECT_NEAR(other->X(), 50, 1e-9);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("broken handler"), std::string::npos);
+  RunTo(100);
+  EXPECT_DOUBLE_EQ(other->X(), 100);
 }
 
 }  // namespace
