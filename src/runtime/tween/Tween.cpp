@@ -253,6 +253,42 @@ void Tween::RenderFilters(DisplayObject& object, double eased) const {
   object.SetFilters(std::move(list));
 }
 
+Tween::Position Tween::PositionAt(double t) const {
+  const double period = duration_ms_ + repeat_delay_ms_;
+  const int64_t repeat = period > 0 ? options_.repeat : 0;  // a tween of no time runs once
+  Position at;
+  at.run = period > 0 ? static_cast<int64_t>(std::floor(t / period)) : 0;
+  at.finished = repeat >= 0 && (at.run > repeat || (at.run == repeat && t - at.run * period >= duration_ms_));
+  if (at.finished) at.run = repeat;
+  const double local = at.finished ? duration_ms_ : std::min(t - at.run * period, duration_ms_);
+  at.raw = duration_ms_ > 0 ? local / duration_ms_ : 1;
+  if (options_.yoyo && at.run % 2 == 1) at.raw = 1 - at.raw;
+  return at;
+}
+
+bool Tween::Start(DisplayObject* object) {
+  if (state_ == State::Waiting) {
+    if (object) Begin(*object);
+    state_ = State::Running;
+  }
+  if (!start_called_) {
+    start_called_ = true;
+    if (options_.onStart) options_.onStart();
+  }
+  return state_ != State::Done;
+}
+
+bool Tween::ReportRepeats(int64_t run) {
+  if (run <= run_) return true;
+  const int64_t crossed = std::min(run - run_, MAX_REPEAT_CALLS_PER_FRAME);
+  run_ = run;
+  for (int64_t i = 0; i < crossed && options_.onRepeat; ++i) {
+    options_.onRepeat();
+    if (state_ == State::Done) return false;
+  }
+  return true;
+}
+
 void Tween::Advance(double now_ms) {
   const Ref pin = shared_from_this();
   const auto object = target_.lock();
@@ -261,39 +297,16 @@ void Tween::Advance(double now_ms) {
     return;
   }
   const double t = now_ms - created_ms_ - delay_ms_;
-  if (t < 0 || state_ == State::Done) return;
-  if (state_ == State::Waiting) {
-    if (object) Begin(*object);
-    state_ = State::Running;
-  }
-  if (!start_called_) {
-    start_called_ = true;
-    if (options_.onStart) options_.onStart();
-    if (state_ == State::Done) return;
-  }
-  const double period = duration_ms_ + repeat_delay_ms_;
-  const int64_t repeat = period > 0 ? options_.repeat : 0;
-  int64_t run = period > 0 ? static_cast<int64_t>(std::floor(t / period)) : 0;
-  const bool finished = repeat >= 0 && (run > repeat || (run == repeat && t - run * period >= duration_ms_));
-  if (finished) run = repeat;
-  const double local = finished ? duration_ms_ : std::min(t - run * period, duration_ms_);
-  double raw = duration_ms_ > 0 ? local / duration_ms_ : 1;
-  if (options_.yoyo && run % 2 == 1) raw = 1 - raw;
-  if (run > run_) {
-    const int64_t crossed = std::min(run - run_, MAX_REPEAT_CALLS_PER_FRAME);
-    run_ = run;
-    for (int64_t i = 0; i < crossed && options_.onRepeat; ++i) {
-      options_.onRepeat();
-      if (state_ == State::Done) return;
-    }
-  }
-  eased_ = ApplyEase(options_.ease, raw);
-  if (object) Render(*object, eased_, raw >= 1);
+  if (t < 0 || !Start(object.get())) return;
+  const Position at = PositionAt(t);
+  if (!ReportRepeats(at.run)) return;
+  eased_ = ApplyEase(options_.ease, at.raw);
+  if (object) Render(*object, eased_, at.raw >= 1);
   if (options_.onUpdate) {
     options_.onUpdate(eased_);
     if (state_ == State::Done) return;
   }
-  if (finished) End(object.get());
+  if (at.finished) End(object.get());
 }
 
 void Tween::End(DisplayObject* object) {
@@ -323,13 +336,7 @@ void Tween::Complete() {
     state_ = State::Done;
     return;
   }
-  if (state_ == State::Waiting && object) Begin(*object);
-  state_ = State::Running;
-  if (!start_called_) {
-    start_called_ = true;
-    if (options_.onStart) options_.onStart();
-    if (state_ == State::Done) return;
-  }
+  if (!Start(object.get())) return;
   // A yoyo that makes an odd number of further runs ends where it started.
   const bool back = options_.yoyo && options_.repeat > 0 && options_.repeat % 2 == 1;
   eased_ = ApplyEase(options_.ease, back ? 0 : 1);

@@ -82,7 +82,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   /// motion bends towards the new ends over the remaining time; new names join the tween.
   void Retarget(const TweenProps& to);
   /// True until the tween ends, is killed or loses its object.
-  bool Active() const { return state_ != State::Done; }
+  bool Active() const { return state_ != State::Done && (!has_target_ || !target_.expired()); }
   /// The object tweened, or null (for a delayed call, or once it is gone).
   std::shared_ptr<DisplayObject> Target() const { return target_.lock(); }
   double Seconds() const { return duration_ms_ / MS_PER_SECOND; }
@@ -106,6 +106,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
     Filter start, end;
     bool remove = false;
   };
+  /// Where a tween stands at a time after its delay.
+  struct Position {
+    int64_t run = 0;  // index of the run
+    double raw = 0;   // progress through its values before easing, 0 to 1
+    bool finished = false;
+  };
   static constexpr double MS_PER_SECOND = 1000;
 
   static Ref Launch(Ref tween);
@@ -115,6 +121,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void AddFilters(DisplayObject& object);
   void Render(DisplayObject& object, double eased, bool at_end);
   void RenderFilters(DisplayObject& object, double eased) const;
+  Position PositionAt(double t) const;
+  /// Takes the start values and calls onStart once; false when that callback killed the tween.
+  bool Start(DisplayObject* object);
+  /// Calls onRepeat for each run begun since the last frame; false when it killed the tween.
+  bool ReportRepeats(int64_t run);
   void End(DisplayObject* object);
   std::optional<double> ValueOf(const DisplayObject& object, const TweenProp& prop) const;
 

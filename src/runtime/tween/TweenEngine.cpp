@@ -51,6 +51,7 @@ void TweenEngine::Resume() {
 
 std::vector<std::shared_ptr<Tween>> TweenEngine::Live() const {
   std::vector<std::shared_ptr<Tween>> live;
+  if (loop_life_.expired()) return live;  // left from a loop that has ended
   live.reserve(tweens_.size());
   for (const auto& t : tweens_) {
     if (t->Active()) live.push_back(t);

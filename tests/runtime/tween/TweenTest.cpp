@@ -251,6 +251,36 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
   EXPECT_EQ(Tween::Count(), 0u);
 }
 
+// A panel that counts the ends of the tweens it started, through owner-bound callbacks.
+class Panel : public Sprite {
+ public:
+  explicit Panel(int* ends) : ends_(ends) {}
+  void Slide(const std::shared_ptr<DisplayObject>& target) {
+    Tween::To(target, 0.3, {{"alpha", 0}, {"y", 40}},
+              {.ease = Ease::BackOut, .delay = 0.1, .onComplete = Bind(this, &Panel::Done)});
+  }
+
+ private:
+  void Done() { ++*ends_; }
+  int* ends_;
+};
+
+TEST_F(TweenTest, ACallbackBoundToAnOwnerThatIsGoneDoesNothing) {
+  int ends = 0;
+  auto kept = Make<Panel>(&ends);
+  auto gone = Make<Panel>(&ends);
+  std::weak_ptr<Panel> watch = gone;
+  kept->Slide(box);
+  gone->Slide(Make<Shape>());
+  auto other = Make<Shape>();
+  gone->Slide(other);
+  gone.reset();
+  EXPECT_TRUE(watch.expired());  // a pending tween does not keep the owner of its callbacks
+  RunTo(1000);
+  EXPECT_EQ(ends, 1);
+  EXPECT_DOUBLE_EQ(other->Y(), 40);  // the tween itself ran to its end
+}
+
 TEST_F(TweenTest, ACompletionMayStartTheNextTweenOfItsObject) {
   int second = 0;
   Tween::To(box, 0.1, {{"x", 100}},
