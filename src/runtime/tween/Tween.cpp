@@ -41,10 +41,12 @@ Filter MixFilter(const Filter& a, const Filter& b, double t) {
   return f;
 }
 
-// The look of a filter that is not there yet: the target filter with nothing of it showing.
+// The look of a filter that is not there yet: the target filter with nothing of it showing, a
+// shadow lying right under its object.
 Filter Unshown(const Filter& target) {
   Filter f = target;
   f.blurX = f.blurY = 0;
+  f.distance = 0;
   if (f.kind != Filter::Kind::Blur) f.alpha = 0;
   f.matrix = Filter{}.matrix;
   return f;

@@ -222,6 +222,15 @@ TEST_F(TweenTest, PauseAllHaltsTweensAndDelayedCallsUntilResumed) {
   EXPECT_DOUBLE_EQ(box->X(), 100);
 }
 
+TEST_F(TweenTest, ADelayedCallOfNoTimeWaitsForTheNextFrame) {
+  int called = 0;
+  Tween::DelayedCall(0, [&] { ++called; });
+  EXPECT_EQ(called, 0);
+  const uint64_t frame = loop.FrameCount();
+  ASSERT_TRUE(loop.RunUntil([&] { return loop.FrameCount() > frame; }, 1000));
+  EXPECT_EQ(called, 1);
+}
+
 TEST_F(TweenTest, ADelayedCallIsNotReachedByKillingAnObjectsTweens) {
   int called = 0;
   Tween::To(box, 1, {{"x", 100}});
@@ -389,10 +398,23 @@ TEST_F(TweenTest, FiltersAreAddedWhenMissingTweenedAndRemovedWhenAsked) {
   EXPECT_NEAR(box->Filters()[1].alpha, 0.5, 1e-9);
   EXPECT_NEAR(box->Filters()[1].blurX, 5, 1e-9);
   EXPECT_EQ(box->Filters()[1].color, 0xFF0000u);
+  EXPECT_NEAR(box->Filters()[0].distance, 4, 1e-9);  // a field that does not change stays
   RunTo(100);
   ASSERT_EQ(box->Filters().size(), 1u);  // the shadow is gone, the glow stays
   EXPECT_EQ(box->Filters()[0].kind, Filter::Kind::Glow);
   EXPECT_DOUBLE_EQ(box->Filters()[0].blurY, 10);
+}
+
+TEST_F(TweenTest, AnAddedShadowGrowsOutOfItsObject) {
+  Tween::To(box, 0.1, {}, {.ease = Ease::Linear, .filters = {{.to = Filter::DropShadow(10, 45, 0x202020, 1, 10, 10)}}});
+  RunTo(50);
+  ASSERT_EQ(box->Filters().size(), 1u);
+  const Filter& shadow = box->Filters()[0];
+  EXPECT_EQ(shadow.kind, Filter::Kind::DropShadow);
+  EXPECT_NEAR(shadow.distance, 5, 1e-9);
+  EXPECT_NEAR(shadow.blurX, 5, 1e-9);
+  EXPECT_NEAR(shadow.alpha, 0.5, 1e-9);
+  EXPECT_EQ(shadow.color, 0x202020u);
 }
 
 TEST_F(TweenTest, RetargetKeepsThePresentValueAndEndsAtTheNewTarget) {
