@@ -24,7 +24,10 @@ void TweenEngine::AttachToCurrentLoop() {
   base_ms_ = 0;
   since_ms_ = loop.NowMs();
   paused_ = false;
-  frame_ = loop.AddFrameListener([this] { Tick(); });
+  // The listener dies with the loop's frame event; so do the tweens of that loop, before the
+  // objects their callbacks hold outlive the program's other services.
+  std::shared_ptr<void> loop_end(nullptr, [](void*) { Instance().tweens_.clear(); });
+  frame_ = loop.AddFrameListener([this, loop_end] { Tick(); });
 }
 
 void TweenEngine::Add(std::shared_ptr<Tween> tween) {

@@ -467,6 +467,24 @@ TEST_F(TweenTest, AProgressionDrivesItsCallbacksWithoutAnObject) {
   EXPECT_EQ(phase->Target(), nullptr);
 }
 
+TEST(TweenLoopTest, TweensEndWithTheirLoop) {
+  auto box = Make<Shape>();
+  std::weak_ptr<Shape> watch = box;
+  {
+    VirtualClock clock;
+    Loop loop{clock};
+    // The callback holds the object: it must be let go when the loop ends, not at exit.
+    Tween::To(box, 1, {{"x", 1}}, {.onComplete = [box] { box->SetX(2); }});
+    Tween::DelayedCall(1, [box] { box->SetX(3); });
+    box.reset();
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
+  VirtualClock clock;
+  Loop loop{clock};
+  EXPECT_EQ(Tween::Count(), 0u);
+}
+
 TEST_F(TweenTest, ACallbackThatThrowsIsReportedAndTheOthersGoOn) {
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
