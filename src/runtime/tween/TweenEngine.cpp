@@ -19,14 +19,14 @@ void TweenEngine::AttachToCurrentLoop() {
   const bool same = !loop_life_.owner_before(life) && !life.owner_before(loop_life_) && !loop_life_.expired();
   if (same) return;
   // Whatever an earlier loop left behind belongs to a run that is over.
-  tweens_.clear();
+  auto doomed = std::exchange(tweens_, {});
   loop_life_ = life;
   base_ms_ = 0;
   since_ms_ = loop.NowMs();
   paused_ = false;
   // The listener dies with the loop's frame event; so do the tweens of that loop, before the
   // objects their callbacks hold outlive the program's other services.
-  std::shared_ptr<void> loop_end(nullptr, [](void*) { Instance().tweens_.clear(); });
+  std::shared_ptr<void> loop_end(nullptr, [](void*) { auto left = std::exchange(Instance().tweens_, {}); });
   frame_ = loop.AddFrameListener([this, loop_end] { Tick(); });
 }
 
