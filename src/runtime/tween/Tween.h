@@ -61,6 +61,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   static bool IsTweening(const DisplayObject* object);
   /// The live tweens of the object, in the order they were made.
   static std::vector<Ref> TweensOf(const DisplayObject* object);
+  /// Kills or completes the tweens that `scope` reaches from the object, in the order they were
+  /// made; tweens that their completion callbacks start are left running.
   static void KillTweensOf(const DisplayObject* object, Scope scope = Scope::Object, Finish finish = Finish::Stop);
   /// Halts every tween and delayed call where it stands; ResumeAll goes on as if no time had
   /// passed in between.
@@ -91,6 +93,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   /// Moves the tween to engine time `now_ms`. Called by the engine on each frame.
   void Advance(double now_ms);
+
+  /// Made through To, From, FromTo, DelayedCall and Progression only; public for make_shared.
   enum class Mode { To, From, FromTo };
   Tween(Mode mode, const std::shared_ptr<DisplayObject>& target, double seconds, TweenProps from, TweenProps to,
         TweenOptions options);

@@ -192,7 +192,10 @@ TEST_F(TweenTest, KillingBySubtreeReachesEverythingBelowAndNothingElse) {
 TEST_F(TweenTest, CompletingBySubtreeJumpsToTheEndAndCallsBack) {
   Tree tree;
   std::vector<int> order;
-  Tween::To(tree.child, 1, {{"alpha", 0}}, {.onComplete = [&] { order.push_back(1); }});
+  Tween::To(tree.child, 1, {{"alpha", 0}}, {.onComplete = [&] {
+              order.push_back(1);
+              Tween::To(tree.child, 1, {{"alpha", 1}});  // the next move
+            }});
   Tween::To(tree.grandchild, 1, {{"y", 40}}, {.delay = 5, .onComplete = [&] { order.push_back(2); }});
   Tween::To(tree.outside, 1, {{"y", 40}}, {.onComplete = [&] { order.push_back(3); }});
   RunTo(100);
@@ -202,6 +205,7 @@ TEST_F(TweenTest, CompletingBySubtreeJumpsToTheEndAndCallsBack) {
   EXPECT_DOUBLE_EQ(tree.grandchild->Y(), 40);  // even one still in its delay
   EXPECT_LT(tree.outside->Y(), 40);
   EXPECT_TRUE(Tween::IsTweening(tree.outside.get()));
+  EXPECT_TRUE(Tween::IsTweening(tree.child.get()));  // started by a completion: left running
 }
 
 TEST_F(TweenTest, PauseAllHaltsTweensAndDelayedCallsUntilResumed) {
