@@ -185,6 +185,12 @@ void Tween::Begin(DisplayObject& object) {
       if (mode_ == Mode::From || !FindProp(to_, p.name)) AddTrack(object, p.name, ValueOf(object, p), std::nullopt);
     }
   }
+  // A property that only the path names goes out along it and comes back.
+  for (const auto* points : {&options_.bezierThrough, &options_.bezier}) {
+    for (const TweenProps& point : *points) {
+      for (const TweenProp& p : point) AddTrack(object, p.name, std::nullopt, std::nullopt);
+    }
+  }
   AddFilters(object);
 }
 

@@ -52,7 +52,8 @@ struct TweenOptions {
   /// The path bends towards these points (each a set of property values) on its way to the end
   /// values: the points pull the curve without being reached.
   std::vector<TweenProps> bezier;
-  /// The path passes through these points on its way to the end values.
+  /// The path passes through these points on its way to the end values. A property that only
+  /// the points name goes out along the path and back to where it was.
   std::vector<TweenProps> bezierThrough;
 
   std::function<void()> onStart;  ///< when the delay has run out and the values start to move

@@ -148,13 +148,16 @@ TEST_F(TweenTest, BezierPathsBendTowardsControlsAndPassThroughPoints) {
   auto pulled = Make<Shape>();
   auto through = Make<Shape>();
   Tween::To(pulled, 0.2, {{"x", 100}, {"y", 0}}, {.ease = Ease::Linear, .bezier = {{{"y", 100}}}});
-  Tween::To(through, 0.2, {{"x", 100}, {"y", 0}}, {.ease = Ease::Linear, .bezierThrough = {{{"x", 20}, {"y", 80}}}});
+  Tween::To(through, 0.2, {{"x", 100}, {"y", 0}},
+            {.ease = Ease::Linear, .bezierThrough = {{{"x", 20}, {"y", 80}, {"scale", 3}}}});
   RunTo(100);
   EXPECT_NEAR(pulled->X(), 50, 1e-9);  // x has no path: straight
   EXPECT_NEAR(pulled->Y(), 50, 1e-9);
   EXPECT_NEAR(through->X(), 20, 1e-9);
   EXPECT_NEAR(through->Y(), 80, 1e-9);
+  EXPECT_NEAR(through->ScaleX(), 3, 1e-9);
   RunTo(200);
+  EXPECT_DOUBLE_EQ(through->ScaleY(), 1);
   EXPECT_DOUBLE_EQ(through->X(), 100);
   EXPECT_DOUBLE_EQ(through->Y(), 0);
 }
