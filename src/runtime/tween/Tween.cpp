@@ -336,6 +336,14 @@ void Tween::End(DisplayObject* object) {
 
 void Tween::Kill() { state_ = State::Done; }
 
+void Tween::DropCallbacks() {
+  options_.onStart = nullptr;
+  options_.onUpdate = nullptr;
+  options_.onRepeat = nullptr;
+  options_.onComplete = nullptr;
+  completed_.Clear();
+}
+
 void Tween::Complete() {
   if (state_ == State::Done) return;
   const Ref pin = shared_from_this();

@@ -5,7 +5,8 @@
 // virtual clock in tests.
 //
 // A tween holds its object weakly: an object that is destroyed ends its tweens silently. A
-// callback may start or kill any tween, its own included.
+// callback may start or kill any tween, its own included, and may hold its own tween's handle:
+// the callbacks of an ended tween are let go on the next frame.
 #pragma once
 
 #include <cstdint>
@@ -118,7 +119,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   };
   static constexpr double MS_PER_SECOND = 1000;
 
+  friend class TweenEngine;
   static Ref Launch(Ref tween);
+  /// Once the tween has ended and none of its callbacks runs: breaks any cycle through a
+  /// callback that holds the tween's own handle.
+  void DropCallbacks();
   void Begin(DisplayObject& object);
   void AddTrack(DisplayObject& object, const std::string& name, std::optional<double> from, std::optional<double> to);
   void AddPath(Track& track) const;

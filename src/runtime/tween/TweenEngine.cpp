@@ -19,14 +19,18 @@ void TweenEngine::AttachToCurrentLoop() {
   const bool same = !loop_life_.owner_before(life) && !life.owner_before(loop_life_) && !loop_life_.expired();
   if (same) return;
   // Whatever an earlier loop left behind belongs to a run that is over.
-  auto doomed = std::exchange(tweens_, {});
+  LetGo(std::exchange(tweens_, {}));
+  LetGo(std::exchange(ended_, {}));
   loop_life_ = life;
   base_ms_ = 0;
   since_ms_ = loop.NowMs();
   paused_ = false;
   // The listener dies with the loop's frame event; so do the tweens of that loop, before the
   // objects their callbacks hold outlive the program's other services.
-  std::shared_ptr<void> loop_end(nullptr, [](void*) { auto left = std::exchange(Instance().tweens_, {}); });
+  std::shared_ptr<void> loop_end(nullptr, [](void*) {
+    LetGo(std::exchange(Instance().tweens_, {}));
+    LetGo(std::exchange(Instance().ended_, {}));
+  });
   frame_ = loop.AddFrameListener([this, loop_end] { Tick(); });
 }
 
@@ -63,10 +67,21 @@ std::vector<std::shared_ptr<Tween>> TweenEngine::Live() const {
 }
 
 void TweenEngine::Compact() {
-  if (!ticking_) std::erase_if(tweens_, [](const auto& t) { return !t->Active(); });
+  if (ticking_) return;
+  for (const auto& t : tweens_) {
+    if (!t->Active()) ended_.push_back(t);
+  }
+  std::erase_if(tweens_, [](const auto& t) { return !t->Active(); });
+}
+
+void TweenEngine::LetGo(std::vector<std::shared_ptr<Tween>> tweens) {
+  for (const auto& t : tweens) t->DropCallbacks();
 }
 
 void TweenEngine::Tick() {
+  // Between frames no callback of an ended tween can be running, so they are let go here: a
+  // callback that holds its own tween's handle would otherwise keep it for ever.
+  LetGo(std::exchange(ended_, {}));
   if (paused_ || tweens_.empty()) return;
   const double now = NowMs();
   ticking_ = true;

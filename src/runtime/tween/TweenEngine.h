@@ -38,8 +38,11 @@ class TweenEngine {
  private:
   TweenEngine() = default;
   void AttachToCurrentLoop();
+  /// Drops the callbacks of tweens that have ended, and the engine's hold on them.
+  static void LetGo(std::vector<std::shared_ptr<Tween>> tweens);
 
   std::vector<std::shared_ptr<Tween>> tweens_;
+  std::vector<std::shared_ptr<Tween>> ended_;  // taken out, callbacks still to let go
   std::weak_ptr<void> loop_life_;
   ScopedConnection frame_;
   double base_ms_ = 0;    // tween time at `since_ms_`

@@ -297,6 +297,22 @@ TEST_F(TweenTest, ACallbackBoundToAnOwnerThatIsGoneDoesNothing) {
   EXPECT_DOUBLE_EQ(other->Y(), 40);  // the tween itself ran to its end
 }
 
+TEST_F(TweenTest, ACallbackHoldingItsOwnTweenDoesNotKeepItForEver) {
+  std::weak_ptr<Tween> watch_done, watch_killed;
+  {
+    auto done = Tween::To(box, 0.1, {{"x", 1}});
+    done->AddCompleteListener([done] { EXPECT_FALSE(done->Active()); });
+    auto killed = Tween::To(box, 0.1, {{"y", 1}});
+    killed->AddCompleteListener([killed] {});
+    killed->Kill();
+    watch_done = done;
+    watch_killed = killed;
+  }
+  RunTo(200);
+  EXPECT_TRUE(watch_done.expired());
+  EXPECT_TRUE(watch_killed.expired());
+}
+
 TEST_F(TweenTest, ACompletionMayStartTheNextTweenOfItsObject) {
   int second = 0;
   Tween::To(box, 0.1, {{"x", 100}},
