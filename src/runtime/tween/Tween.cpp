@@ -81,6 +81,7 @@ Tween::Tween(Mode mode, const std::shared_ptr<DisplayObject>& target, double sec
              TweenOptions options)
     : mode_(mode),
       target_(target),
+      raw_target_(target.get()),
       has_target_(target != nullptr),
       from_(std::move(from)),
       to_(std::move(to)),
@@ -131,7 +132,13 @@ Tween::Ref Tween::Launch(Ref tween) {
 
 // ---- Queries over all tweens ----
 
-bool Tween::IsTweening(const DisplayObject* object) { return !TweensOf(object).empty(); }
+bool Tween::IsTweening(const DisplayObject* object) {
+  // Asked for many objects a frame by the debug overlay: no copies, no locking.
+  if (!object) return false;
+  const auto& all = TweenEngine::Instance().All();
+  return std::any_of(all.begin(), all.end(),
+                     [object](const Ref& t) { return t->Active() && t->raw_target_ == object; });
+}
 
 std::vector<Tween::Ref> Tween::TweensOf(const DisplayObject* object) {
   std::vector<Ref> found;

@@ -140,6 +140,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   Mode mode_;
   std::weak_ptr<DisplayObject> target_;
+  const DisplayObject* raw_target_;  // for comparisons only, while `target_` lives
   bool has_target_;
   TweenProps from_, to_;
   TweenOptions options_;

@@ -28,6 +28,8 @@ class TweenEngine {
 
   /// The live tweens in the order they were made; the copy may be walked while tweens change.
   std::vector<std::shared_ptr<Tween>> Live() const;
+  /// Every tween held, ended ones included; do not keep the reference across a callback.
+  const std::vector<std::shared_ptr<Tween>>& All() const { return tweens_; }
   /// Drops tweens that have ended; safe at any time.
   void Compact();
 

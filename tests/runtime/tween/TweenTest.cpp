@@ -107,7 +107,6 @@ TEST_F(TweenTest, ADelayedTweenTakesItsStartValuesWhenTheDelayEnds) {
 
 TEST_F(TweenTest, RepeatWithYoyoGoesBackAndForthAndCountsItsRepeats) {
   int repeats = 0, completed = 0;
-  std::vector<double> progress;
   Tween::To(box, 0.1, {{"x", 100}},
             {.ease = Ease::Linear,
              .repeat = 2,
