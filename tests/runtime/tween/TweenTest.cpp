@@ -453,6 +453,16 @@ TEST_F(TweenTest, RetargetKeepsThePresentValueAndEndsAtTheNewTarget) {
   ASSERT_EQ(Tween::TweensOf(box.get()).size(), 0u);
 }
 
+TEST_F(TweenTest, RetargetDuringTheDelayChangesWhereTheTweenWillGo) {
+  auto tween = Tween::From(box, 0.1, {{"x", -100}}, {.ease = Ease::Linear, .delay = 0.1});
+  RunTo(50);
+  tween->Retarget({{"x", 50}});
+  RunTo(150);
+  EXPECT_NEAR(box->X(), -25, 1e-9);  // from its own start to the new end
+  RunTo(200);
+  EXPECT_DOUBLE_EQ(box->X(), 50);
+}
+
 TEST_F(TweenTest, TweensOfListsEveryLiveTweenOfAnObject) {
   auto a = Tween::To(box, 1, {{"x", 1}});
   auto b = Tween::To(box, 1, {{"y", 1}}, {.delay = 1});
