@@ -5,24 +5,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/display/PictureCodec.h"
 #include "runtime/display/Renderer.h"
 
 namespace rt {
 
-namespace {
-uint32_t Premultiply(uint32_t argb) {
+uint32_t BitmapData::Premultiply(uint32_t argb) {
   const uint32_t a = argb >> 24;
   auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
   return a << 24 | ch((argb >> 16) & 255) << 16 | ch((argb >> 8) & 255) << 8 | ch(argb & 255);
 }
 
-uint32_t Unpremultiply(uint32_t p) {
+uint32_t BitmapData::Unpremultiply(uint32_t p) {
   const uint32_t a = p >> 24;
   if (a == 0) return 0;
   auto ch = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
   return a << 24 | ch((p >> 16) & 255) << 16 | ch((p >> 8) & 255) << 8 | ch(p & 255);
 }
-}  // namespace
+
+std::shared_ptr<BitmapData> BitmapData::Decode(std::span<const uint8_t> bytes, const std::string& source) {
+  return PictureCodec::Decode(bytes, source);
+}
+
+std::vector<uint8_t> BitmapData::EncodePng() const { return PictureCodec::EncodePng(*this); }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {

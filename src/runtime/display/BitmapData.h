@@ -30,7 +30,8 @@ class BitmapData {
   BitmapData& operator=(const BitmapData&) = delete;
 
   /// Decodes PNG, JPEG or GIF bytes (the first frame of a GIF). Throws std::runtime_error that
-  /// names `source` for anything else, for damaged data and for pictures over MAX_SIDE.
+  /// names `source` for anything else, for damaged or truncated data, and for pictures over
+  /// MAX_SIDE or PictureCodec's byte and pixel limits.
   static std::shared_ptr<BitmapData> Decode(std::span<const uint8_t> bytes, const std::string& source);
 
   int Width() const { return width_; }
@@ -53,6 +54,10 @@ class BitmapData {
 
   /// The picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;
+
+  /// Straight-alpha 0xAARRGGBB to the premultiplied form kept in memory, and back.
+  static uint32_t Premultiply(uint32_t argb);
+  static uint32_t Unpremultiply(uint32_t premultiplied);
 
   /// The Cairo surface behind the picture (runtime only). Call `MarkDirty` after drawing into it.
   cairo_surface_t* Surface() const { return surface_; }

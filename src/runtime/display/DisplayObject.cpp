@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/display/BitmapCache.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/FilterRaster.h"
 #include "runtime/display/FrameTicker.h"
 #include "runtime/display/Stage.h"
 
@@ -53,14 +55,14 @@ void DisplayObject::SetX(double v) {
   if (v == x_ || !std::isfinite(v)) return;
   x_ = v;
   if (skewed_) skewed_->tx = v;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetY(double v) {
   if (v == y_ || !std::isfinite(v)) return;
   y_ = v;
   if (skewed_) skewed_->ty = v;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetPosition(double x, double y) {
@@ -72,14 +74,14 @@ void DisplayObject::SetScaleX(double v) {
   if (v == scale_x_ || !std::isfinite(v)) return;
   scale_x_ = v;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetScaleY(double v) {
   if (v == scale_y_ || !std::isfinite(v)) return;
   scale_y_ = v;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetScale(double v) {
@@ -92,7 +94,7 @@ void DisplayObject::SetRotation(double degrees) {
   if (degrees == rotation_) return;
   rotation_ = degrees;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 Matrix DisplayObject::GetMatrix() const {
@@ -115,7 +117,7 @@ void DisplayObject::SetMatrix(const Matrix& m) {
       std::abs(rebuilt.d - m.d) > eps) {
     skewed_ = m;
   }
-  Invalidate();
+  Moved();
 }
 
 Matrix DisplayObject::TransformTo(const DisplayObject* space) const {
@@ -168,13 +170,13 @@ void DisplayObject::SetHeight(double h) {
 void DisplayObject::SetAlpha(double a) {
   if (!std::isfinite(a) || a == alpha_) return;
   alpha_ = a;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  Invalidate();
+  Moved();
 }
 
 bool DisplayObject::VisibleInTree() const {
@@ -187,7 +189,7 @@ bool DisplayObject::VisibleInTree() const {
 void DisplayObject::SetColorTransform(const ColorTransform& ct) {
   if (ct == color_) return;
   color_ = ct;
-  Invalidate();
+  Moved();
 }
 
 ColorTransform DisplayObject::ConcatenatedColorTransform() const {
@@ -223,18 +225,45 @@ void DisplayObject::SetMask(std::shared_ptr<DisplayObject> mask) {
 bool DisplayObject::HitTestPoint(double x, double y, bool shape) const {
   const Point local = ConcatenatedMatrix().Inverted().Apply({x, y});
   if (!shape) return GetBounds(this).Contains(local.x, local.y);
+  if (mask_ && !mask_->HitTestPoint(x, y, true)) return false;
   if (ContentHit(local)) return true;
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
-      if (!child->IsMask() && child->HitTestPoint(x, y, true)) return true;
+      if (child->Visible() && !child->IsMask() && child->HitTestPoint(x, y, true)) return true;
     }
   }
   return false;
 }
 
 void DisplayObject::Invalidate() {
+  ++content_version_;
+  Moved();
+}
+
+void DisplayObject::Moved() {
   ++version_;
   if (stage_) stage_->NoteChange(*this);
+}
+
+BitmapCache& DisplayObject::RasterCache() const {
+  if (!cache_) cache_ = std::make_unique<BitmapCache>();
+  return *cache_;
+}
+
+Rect DisplayObject::FilteredBounds() const { return FilterRaster::Widen(LocalBounds(), filters_); }
+
+Rect DisplayObject::PaintedBounds() const {
+  Rect r = ContentBounds();
+  if (r.Empty()) r = {};
+  if (auto* c = dynamic_cast<const Container*>(this)) {
+    for (const auto& child : c->Children()) {
+      if (!child->Visible() || child->IsMask()) continue;
+      Rect b = child->GetMatrix().ApplyRect(child->PaintedBounds());
+      if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(this));
+      r = r.Union(b);
+    }
+  }
+  return FilterRaster::Widen(r, filters_);
 }
 
 bool DisplayObject::GetProperty(std::string_view name, double& value) const {
@@ -304,6 +333,7 @@ void DisplayObject::SetStageInSubtree(Stage* stage) {
   const bool leaves = !stage && stage_;
   if (leaves) Dispatch(events::REMOVED_FROM_STAGE);
   stage_ = stage;
+  stage_rect_ = {};
   StageChanged(stage);
   if (joins) Dispatch(events::ADDED_TO_STAGE);
   if (auto* c = dynamic_cast<Container*>(this)) {
