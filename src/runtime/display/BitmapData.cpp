@@ -84,6 +84,20 @@ void BitmapData::Draw(const DisplayObject& source, const Matrix& matrix, const C
   MarkDirty();
 }
 
+void BitmapData::CopyPixels(const BitmapData& source, const Rect& area, Point to) {
+  const Rect from = area.Intersection(source.GetRect());
+  if (from.Empty()) return;
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, transparent_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+  const double x = std::round(to.x + from.x - area.x), y = std::round(to.y + from.y - area.y);
+  cairo_surface_flush(source.surface_);
+  cairo_set_source_surface(cr, source.surface_, x - std::round(from.x), y - std::round(from.y));
+  cairo_rectangle(cr, x, y, std::round(from.width), std::round(from.height));
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
 void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double alpha, bool smoothing) {
   cairo_t* cr = cairo_create(surface_);
   cairo_matrix_t cm;

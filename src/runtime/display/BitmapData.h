@@ -49,6 +49,10 @@ class BitmapData {
   /// pixels), colour transform, clip rectangle (in pixels; none when empty) and smoothing.
   void Draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& color = {},
             const Rect& clip = {}, bool smoothing = true);
+  /// Replaces the pixels at `to` with those of `area` of `source`, alpha included; an opaque
+  /// picture, which holds no alpha, gets them laid over its own. What lies outside either
+  /// picture is left alone.
+  void CopyPixels(const BitmapData& source, const Rect& area, Point to);
   /// Draws another picture into this one.
   void DrawBitmap(const BitmapData& source, const Matrix& matrix = {}, double alpha = 1, bool smoothing = true);
 

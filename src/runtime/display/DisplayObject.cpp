@@ -131,17 +131,21 @@ Matrix DisplayObject::TransformTo(const DisplayObject* space) const {
   return m.Then(space->ConcatenatedMatrix().Inverted());
 }
 
-Rect DisplayObject::GetBounds(const DisplayObject* space) const {
+Rect DisplayObject::GetBounds(const DisplayObject* space) const { return Measure(space, true); }
+
+Rect DisplayObject::GetRect(const DisplayObject* space) const { return Measure(space, false); }
+
+Rect DisplayObject::Measure(const DisplayObject* space, bool strokes) const {
   if (!space) space = this;
   const Matrix m = TransformTo(space);
   Rect r;
-  const Rect own = ContentBounds();
+  const Rect own = strokes ? ContentBounds() : ContentRect();
   if (!own.Empty()) r = m.ApplyRect(own);
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
       if (child->IsMask()) continue;
-      Rect b = child->GetBounds(space);
-      if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(space));
+      Rect b = child->Measure(space, strokes);
+      if (child->Mask()) b = b.Intersection(child->Mask()->Measure(space, strokes));
       r = r.Union(b);
     }
   }
@@ -216,9 +220,15 @@ void DisplayObject::SetCacheAsBitmap(bool on) {
 
 void DisplayObject::SetMask(std::shared_ptr<DisplayObject> mask) {
   if (mask.get() == this || mask == mask_) return;
-  if (mask_) --mask_->masking_;
+  if (mask_) {
+    --mask_->masking_;
+    mask_->Moved();  // drawn again when it masks nothing more
+  }
   mask_ = std::move(mask);
-  if (mask_) ++mask_->masking_;
+  if (mask_) {
+    ++mask_->masking_;
+    mask_->Moved();  // no longer drawn itself
+  }
   Invalidate();
 }
 

@@ -95,8 +95,12 @@ class DisplayObject : public EventDispatcher {
   /// is given for `space` and `own` is true). Strokes included.
   Rect GetBounds(const DisplayObject* space) const;
   Rect LocalBounds() const { return GetBounds(this); }
+  /// As GetBounds, without strokes.
+  Rect GetRect(const DisplayObject* space) const;
   /// The object's own content (not its children) in its own coordinates.
   virtual Rect ContentBounds() const { return {}; }
+  /// The same without strokes.
+  virtual Rect ContentRect() const { return ContentBounds(); }
   /// The bounds in the object's own space widened by its own filters.
   Rect FilteredBounds() const;
   /// Everything the object and its visible subtree paint, in its own space: bounds widened by
@@ -174,6 +178,7 @@ class DisplayObject : public EventDispatcher {
 
  private:
   void UpdateMatrixFromParts();
+  Rect Measure(const DisplayObject* space, bool strokes) const;
   void SetStageInSubtree(Stage* stage);
   /// A change of place, opacity, visibility or colour: repainted, but no cached raster remade.
   void Moved();
