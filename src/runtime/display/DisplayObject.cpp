@@ -209,12 +209,14 @@ ColorTransform DisplayObject::ConcatenatedColorTransform() const {
 void DisplayObject::SetFilters(std::vector<Filter> filters) {
   if (filters == filters_) return;
   filters_ = std::move(filters);
+  if (!CacheAsBitmap() && cache_) cache_->Clear();
   Invalidate();
 }
 
 void DisplayObject::SetCacheAsBitmap(bool on) {
   if (on == cache_as_bitmap_) return;
   cache_as_bitmap_ = on;
+  if (!CacheAsBitmap() && cache_) cache_->Clear();
   Invalidate();
 }
 

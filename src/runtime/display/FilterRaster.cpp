@@ -36,6 +36,8 @@ bool Shifts(Filter::Kind k) {
 
 double Distance(const Filter& f) { return std::isfinite(f.distance) ? std::clamp(f.distance, -1e4, 1e4) : 0; }
 
+double Radians(const Filter& f) { return std::isfinite(f.angle) ? f.angle * DEG : 0; }
+
 /// One channel of a raster as numbers from 0 to 1.
 struct Plane {
   int width = 0;
@@ -88,7 +90,7 @@ void Blur(Plane& p, double size_x, double size_y, int passes, float outside) {
 float Channel(uint32_t px, int shift) { return float((px >> shift) & 255u) / CHANNEL; }
 
 uint32_t Pack(float a, float r, float g, float b) {
-  auto q = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * CHANNEL + 0.5f); };
+  auto q = [](float v) { return uint32_t((v > 0 ? std::min(v, 1.f) : 0.f) * CHANNEL + 0.5f); };  // NaN gives 0
   const uint32_t qa = q(a);
   auto qc = [&](float v) { return std::min(q(v), qa); };  // premultiplied: no channel above alpha
   return qa << 24 | qc(r) << 16 | qc(g) << 8 | qc(b);
@@ -123,10 +125,15 @@ void ApplyBlur(Pixels& px, const Filter& f, double scale) {
 /// plane wide enough that the blur and the offset read the true surroundings of the raster
 /// (nothing around it, which an inner shadow counts as outside the shape), then cut to size.
 Plane Coverage(Pixels& px, const Filter& f, double scale) {
+  // Past the raster's own size a larger shift or blur changes nothing more, so both are held
+  // to it, which also bounds the plane.
   const bool shifted = f.kind == Filter::Kind::DropShadow;
   const double d = shifted ? Distance(f) * scale : 0;
-  const int dx = int(std::lround(d * std::cos(f.angle * DEG))), dy = int(std::lround(d * std::sin(f.angle * DEG)));
-  const double bx = BlurSize(f.blurX) * scale, by = BlurSize(f.blurY) * scale;
+  const double reach_x = px.width + 1.0, reach_y = px.height + 1.0;
+  const int dx = int(std::clamp(std::round(d * std::cos(Radians(f))), -reach_x, reach_x));
+  const int dy = int(std::clamp(std::round(d * std::sin(Radians(f))), -reach_y, reach_y));
+  const double bx = std::min(BlurSize(f.blurX) * scale, 2 * reach_x);
+  const double by = std::min(BlurSize(f.blurY) * scale, 2 * reach_y);
   const int pad_x = int(bx / 2) * Quality(f) + std::abs(dx) + 1, pad_y = int(by / 2) * Quality(f) + std::abs(dy) + 1;
   const float outside = f.inner ? 1.f : 0.f;
   Plane p(px.width + 2 * pad_x, px.height + 2 * pad_y, outside);
@@ -140,7 +147,7 @@ Plane Coverage(Pixels& px, const Filter& f, double scale) {
   }
   Blur(p, bx, by, Quality(f), outside);
   const float strength = std::isfinite(f.strength) ? float(std::max(0.0, f.strength)) : 0.f;
-  const float alpha = float(std::clamp(f.alpha, 0.0, 1.0));
+  const float alpha = std::isfinite(f.alpha) ? float(std::clamp(f.alpha, 0.0, 1.0)) : 0.f;
   Plane cover(px.width, px.height);
   for (int y = 0; y < px.height; ++y) {
     for (int x = 0; x < px.width; ++x) cover.At(x, y) = std::min(1.f, p.At(x + pad_x, y + pad_y) * strength) * alpha;
@@ -186,7 +193,7 @@ void ApplyColorMatrix(Pixels& px, const Filter& f) {
       for (int row = 0; row < 4; ++row) {
         const double* w = &m[size_t(row) * 5];
         out[row] = float(w[0] * in[0] + w[1] * in[1] + w[2] * in[2] + w[3] * in[3] + w[4] / CHANNEL);
-        out[row] = std::clamp(out[row], 0.f, 1.f);
+        out[row] = out[row] > 0 ? std::min(out[row], 1.f) : 0.f;  // NaN gives 0
       }
       v = Pack(out[3], out[0] * out[3], out[1] * out[3], out[2] * out[3]);
     }
@@ -204,8 +211,8 @@ Rect FilterRaster::Widen(const Rect& bounds, const std::vector<Filter>& filters)
     double top = std::trunc(BlurSize(f.blurY) / 2 * Quality(f)), bottom = top;
     double fx = 0, fy = 0;
     if (Shifts(f.kind)) {
-      fx = std::trunc(Distance(f) * std::cos(f.angle * DEG));
-      fy = std::trunc(Distance(f) * std::sin(f.angle * DEG));
+      fx = std::trunc(Distance(f) * std::cos(Radians(f)));
+      fy = std::trunc(Distance(f) * std::sin(Radians(f)));
     }
     left = std::max(0.0, left - fx);
     right = std::max(0.0, right + fx);

@@ -78,6 +78,8 @@ void JpegExit(j_common_ptr info) {
   std::longjmp(errors->jump, 1);
 }
 
+void JpegQuiet(j_common_ptr /*info*/) {}  // warnings are counted and reported as one error
+
 void JpegProgress(j_common_ptr info) {
   auto* d = reinterpret_cast<j_decompress_ptr>(info);
   if (d->input_scan_number > MAX_JPEG_SCANS) {
@@ -95,6 +97,7 @@ bool ReadJpeg(std::span<const uint8_t> bytes, Straight& out, char* why) {
   jpeg_progress_mgr progress;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegExit;
+  errors.manager.output_message = JpegQuiet;
   errors.text[0] = 0;
   if (setjmp(errors.jump)) {
     std::memcpy(why, errors.text, ERROR_TEXT);
