@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -98,6 +99,24 @@ TEST_F(RepaintTest, AChangeInsideAFilteredObjectRepaintsItsWholeGlow) {
   stage->Paint(screen);
   EXPECT_TRUE(Covers(stage->PaintedRects(), 155, 35)) << "the old right edge of the glow";
   EXPECT_TRUE(Covers(stage->PaintedRects(), 113, 35)) << "the left edge of the glow";
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, AClipGoingToAnotherFrameRepaintsWhatItsChildrenChanged) {
+  auto timeline = std::make_shared<Timeline>();
+  timeline->placements = {{"BACK", [] { return Box(80, 60, 0xffffff); }}, {"DOT", [] { return Box(8, 8, 0x000000); }}};
+  const PlacedState back{0};
+  timeline->frames = {{{back, {1, Matrix::Translation(4, 4)}}}, {{back, {1, Matrix::Translation(60, 40)}}}};
+  auto clip = Make<Clip>();
+  clip->SetTimeline(timeline);
+  clip->SetPosition(40, 30);
+  stage->AddChild(clip);
+  stage->Paint(screen);
+  clip->GotoAndStop(2);
+  stage->Paint(screen);
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 48, 38));
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 104, 74));
+  EXPECT_FALSE(Covers(stage->PaintedRects(), 60, 80)) << "the part of the back that nothing crossed";
   ExpectSameAsWholePaint();
 }
 
