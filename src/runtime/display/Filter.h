@@ -1,5 +1,7 @@
 // Bitmap filters of a display object. One plain record serves every kind, so that filters can
-// be written in layout files and tweened field by field.
+// be written in layout files and tweened field by field. Sizes and distances are in the units of
+// the object's own space, so a filter grows with the object and with the screen's density.
+// Bevels and gradient filters take their place in the filtered bounds but draw nothing yet.
 #pragma once
 
 #include <array>
@@ -17,8 +19,8 @@ struct Filter {
   double alpha = 1;
   /// Multiplies the shadow's or glow's coverage; above 1 it saturates into a hard outline.
   double strength = 1;
-  bool inner = false;  ///< glow and shadow drawn inside the shape only
-  bool knockout = false;
+  bool inner = false;       ///< glow and shadow drawn inside the shape only
+  bool knockout = false;    ///< the object itself is left out: only its glow or shadow shows
   bool hideObject = false;  ///< drop shadow: draw the shadow alone
   double distance = 4;      ///< drop shadow offset
   double angle = 45;        ///< drop shadow direction, degrees

@@ -157,6 +157,12 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   cairo_save(cr);
   cairo_identity_matrix(cr);
   const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  if (!area.Intersects({x1, y1, x2 - x1, y2 - y1})) {  // nothing of it would show
+    cairo_restore(cr);
+    return;
+  }
   cairo_rectangle(cr, std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1);
   cairo_clip(cr);
   cairo_push_group(cr);
