@@ -53,7 +53,8 @@ int GifWrite(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-/// A 4 × 2 GIF: colour 0 transparent, 1 red, 2 green, 3 blue; the rows are 0 1 2 3 and 3 2 1 0.
+/// A 4 × 2 GIF: colour 0 transparent, 1 red, 2 green, 3 blue; the rows of its first frame are
+/// 0 1 2 3 and 3 2 1 0, its second frame is all green.
 Bytes Gif() {
   Bytes out;
   int error = 0;
@@ -69,6 +70,9 @@ Bytes Gif() {
   EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
   GifPixelType rows[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
   for (auto& row : rows) EGifPutLine(gif, row, 4);
+  EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
+  GifPixelType green[4] = {2, 2, 2, 2};
+  for (int y = 0; y < 2; ++y) EGifPutLine(gif, green, 4);
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
   return out;
@@ -97,6 +101,17 @@ Bytes JpegDeclaring(Bytes jpeg, uint16_t width, uint16_t height) {
   }
   ADD_FAILURE() << "no frame header";
   return jpeg;
+}
+
+/// Where the first frame's pixel data begins: past the header, the 4-colour table, and the
+/// frame's descriptor.
+size_t FirstFrameData(const Bytes& gif) {
+  constexpr size_t TABLE_END = 13 + 12, DESCRIPTOR = 10;
+  for (size_t i = TABLE_END; i < gif.size(); ++i) {
+    if (gif[i] == 0x2c) return i + DESCRIPTOR;
+  }
+  ADD_FAILURE() << "no frame";
+  return gif.size();
 }
 
 Bytes Cut(const Bytes& b, size_t keep) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(keep)); }
@@ -159,7 +174,7 @@ TEST(PictureTest, DamagedTruncatedAndStrangeBytesGiveAnErrorNamingTheSource) {
       {"cut.jpg", Cut(jpeg, jpeg.size() / 2)},
       {"cut-in-scan.jpg", Cut(jpeg, jpeg.size() - 8)},  // the library only warns of this one
       {"header-only.jpg", Cut(jpeg, 20)},
-      {"cut.gif", Cut(gif, gif.size() - 6)},
+      {"cut.gif", Cut(gif, FirstFrameData(gif) + 2)},
       {"header-only.gif", Cut(gif, 8)},
       {"empty.png", {}},
       {"text.png", {'h', 'e', 'l', 'l', 'o'}},

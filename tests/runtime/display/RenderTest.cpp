@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -63,6 +64,23 @@ TEST(RenderTest, CopiedPixelsReplaceTheTargetsAndStayInsideBothPictures) {
   clear.CopyPixels(picture, {0, 0, 1, 1}, {1, 1});
   EXPECT_EQ(clear.GetPixel32(1, 1), 0x80ff0000u) << "alpha is copied, not blended";
   EXPECT_EQ(clear.GetPixel32(0, 0), 0xff00ff00u);
+}
+
+TEST(RenderTest, DrawingIntoAPictureKeepsToTheClipAndTheSmoothingAsked) {
+  auto checker = std::make_shared<BitmapData>(2, 1);
+  checker->SetPixel32(0, 0, 0xff000000);
+  checker->SetPixel32(1, 0, 0xffffffff);
+  auto holder = Make<Sprite>();
+  holder->AddChild(Make<Bitmap>(checker));
+  BitmapData sharp(8, 4), smooth(8, 4);
+  sharp.Draw(*holder, Matrix::Scaling(4, 4), {}, {0, 0, 8, 2}, false);
+  smooth.Draw(*holder, Matrix::Scaling(4, 4), {}, {}, true);
+  EXPECT_EQ(sharp.GetPixel32(3, 0), 0xff000000u) << "without smoothing, pixels stay whole";
+  EXPECT_EQ(sharp.GetPixel32(4, 0), 0xffffffffu);
+  EXPECT_EQ(sharp.GetPixel32(4, 3), 0u) << "outside the clip";
+  const uint32_t blended = smooth.GetPixel32(3, 1);
+  EXPECT_GT(blended & 255, 0u);
+  EXPECT_LT(blended & 255, 255u) << "smoothing blends neighbours";
 }
 
 TEST(RenderTest, ThePointerFindsTheTopmostVisibleTakerOfIt) {
