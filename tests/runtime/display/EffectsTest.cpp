@@ -237,7 +237,7 @@ TEST(EffectsTest, SamplerPictureIsWritten) {
   BitmapData out(240, 240, false, 0xfffdf3d8);
   out.Draw(*root, Matrix::Scaling(1, 1));
   const auto png = out.EncodePng();
-  std::ofstream("filter-sampler.png", std::ios::binary)
+  std::ofstream(PICTURE_OUTPUT_DIR "/filter-sampler.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   EXPECT_GT(png.size(), 1000u);
   EXPECT_NE(out.GetPixel32(10, 100), 0xfffdf3d8u) << "the soft glow of the fourth tile reaches out";
