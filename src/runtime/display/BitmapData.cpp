@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/PictureCodec.h"
 #include "runtime/display/Renderer.h"
 
@@ -114,6 +115,11 @@ void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double al
 void BitmapData::MarkDirty() {
   cairo_surface_mark_dirty(surface_);
   ++version_;
+  for (Bitmap* viewer : viewers_) viewer->Invalidate();
 }
+
+void BitmapData::AddViewer(Bitmap* viewer) { viewers_.push_back(viewer); }
+
+void BitmapData::RemoveViewer(Bitmap* viewer) { std::erase(viewers_, viewer); }
 
 }  // namespace rt

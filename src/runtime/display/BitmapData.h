@@ -15,6 +15,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
+class Bitmap;
 class DisplayObject;
 
 class BitmapData {
@@ -68,6 +69,10 @@ class BitmapData {
   void MarkDirty();
   /// Counts changes of the pixels.
   uint64_t Version() const { return version_; }
+  /// The bitmaps showing this picture, told of every change of its pixels. A bitmap enters
+  /// itself while it shows the picture.
+  void AddViewer(Bitmap* viewer);
+  void RemoveViewer(Bitmap* viewer);
 
  private:
   int width_;
@@ -75,6 +80,7 @@ class BitmapData {
   bool transparent_;
   cairo_surface_t* surface_;
   uint64_t version_ = 1;
+  std::vector<Bitmap*> viewers_;
 };
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
@@ -117,6 +118,26 @@ TEST_F(RepaintTest, AClipGoingToAnotherFrameRepaintsWhatItsChildrenChanged) {
   EXPECT_TRUE(Covers(stage->PaintedRects(), 48, 38));
   EXPECT_TRUE(Covers(stage->PaintedRects(), 104, 74));
   EXPECT_FALSE(Covers(stage->PaintedRects(), 60, 80)) << "the part of the back that nothing crossed";
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, NewPixelsOfAPictureShowWhereverItIsShown) {
+  auto picture = std::make_shared<BitmapData>(4, 4, true, 0xff000000);
+  auto a = Make<Bitmap>(picture), b = Make<Bitmap>(picture);
+  a->SetPosition(4, 60);
+  b->SetPosition(150, 60);
+  stage->AddChild(a);
+  stage->AddChild(b);
+  stage->Paint(screen);
+  picture->SetPixel32(1, 1, 0xffffffff);
+  stage->Paint(screen);
+  EXPECT_EQ(screen.GetPixel32(5, 61), 0xffffffffu);
+  EXPECT_EQ(screen.GetPixel32(151, 61), 0xffffffffu);
+  EXPECT_FALSE(Covers(stage->PaintedRects(), 80, 30));
+  b.reset();  // a bitmap that is gone is no longer told
+  stage->RemoveChildAt(stage->NumChildren() - 1);
+  picture->SetPixel32(2, 2, 0xffffffff);
+  stage->Paint(screen);
   ExpectSameAsWholePaint();
 }
 
