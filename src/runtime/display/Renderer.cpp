@@ -19,6 +19,8 @@ namespace {
 
 /// Pixels that anti-aliasing may paint beyond an object's bounds.
 constexpr double EDGE = 2;
+/// How near to one to one a raster must be drawn to be drawn pixel for pixel.
+constexpr double SNAP = 1e-6;
 
 struct Pass {
   bool smoothing = true;
@@ -111,9 +113,11 @@ void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass
   const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass.smoothing);
   if (!cache) return;
   const double s = cache->Scale();
-  const Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
-  const bool aligned = place.a == 1 && place.b == 0 && place.c == 0 && place.d == 1 &&
-                       place.tx == std::round(place.tx) && place.ty == std::round(place.ty);
+  Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
+  // A raster drawn one to one lands on whole pixels, so that it stays as crisp as it was made.
+  const bool aligned = std::abs(place.a - 1) < SNAP && std::abs(place.d - 1) < SNAP && std::abs(place.b) < SNAP &&
+                       std::abs(place.c) < SNAP;
+  if (aligned) place = Matrix::Translation(std::floor(place.tx + 0.5), std::floor(place.ty + 0.5));
   cairo_save(cr);
   SetMatrix(cr, place);
   cairo_set_source_surface(cr, cache->Surface(), 0, 0);

@@ -128,6 +128,21 @@ TEST(EffectsTest, ACachedSubtreeIsReusedUntilSomethingInItChanges) {
   EXPECT_EQ(cached->RasterCache().Builds(), 3);
 }
 
+TEST(EffectsTest, ACachedRasterDrawnOneToOneStaysCrisp) {
+  auto root = Make<Sprite>();
+  auto cached = Make<Sprite>();
+  cached->AddChild(Box(0, 0, 4, 4, RED));
+  cached->SetCacheAsBitmap(true);
+  cached->SetX(2.3);  // lands on whole pixels rather than blurred across them
+  root->AddChild(cached);
+  BitmapData out(8, 4);
+  out.Draw(*root);
+  EXPECT_EQ(out.GetPixel32(1, 1), 0u);
+  EXPECT_EQ(out.GetPixel32(2, 1), 0xffff0000u);
+  EXPECT_EQ(out.GetPixel32(5, 1), 0xffff0000u);
+  EXPECT_EQ(out.GetPixel32(6, 1), 0u);
+}
+
 TEST(EffectsTest, FilteredBoundsFollowTheirRule) {
   struct Case {
     const char* what;
