@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/display/FilterRaster.h"
 #include "runtime/display/Renderer.h"
@@ -122,10 +123,13 @@ Rect Stage::Paint(BitmapData& target) {
   painted_.clear();
   const bool whole = whole_ || target.Width() != width_ || target.Height() != height_;
   if (!whole && changed_.empty() && left_.empty()) return {};
-  std::vector<Rect> dirty = std::move(left_);
-  left_.clear();
+  // Changes noted while this paint measures and draws belong to the next one.
+  const auto noted = std::exchange(changed_, {});
+  std::vector<Rect> dirty = std::exchange(left_, {});
+  whole_ = false;
+  ++paint_serial_;
   std::vector<std::shared_ptr<DisplayObject>> roots;
-  for (const auto& weak : changed_) {
+  for (const auto& weak : noted) {
     auto object = std::static_pointer_cast<DisplayObject>(weak.lock());
     if (whole || !object || object->GetStage() != this) continue;
     DisplayObject* root = EffectRoot(*object);
@@ -134,9 +138,6 @@ Rect Stage::Paint(BitmapData& target) {
   }
   RecordAreas(*this, GetMatrix(), true);
   for (const auto& root : roots) dirty.push_back(root->stage_rect_);
-  changed_.clear();
-  whole_ = false;
-  ++paint_serial_;
   const Rect screen = target.GetRect();
   painted_ = whole ? std::vector<Rect>{screen} : Merge(std::move(dirty), screen);
   Repaint(target);
