@@ -86,9 +86,8 @@ void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
   }
 }
 
-/// Makes the object's raster at `scale` unless the cached one still shows its subtree.
-const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothing) {
-  BitmapCache& cache = o.RasterCache();
+/// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.
+const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothing, BitmapCache& cache) {
   const Rect area = o.PaintedBounds();
   if (area.Empty() || !std::isfinite(scale) || scale <= 0) {
     cache.Clear();
@@ -109,8 +108,8 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothin
   return &cache;
 }
 
-void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass) {
-  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass.smoothing);
+void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
+  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass.smoothing, kept);
   if (!cache) return;
   const double s = cache->Scale();
   Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
@@ -126,11 +125,16 @@ void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass
   cairo_restore(cr);
 }
 
-void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass) {
-  if (o.CacheAsBitmap()) {
-    DrawCached(o, cr, m, pass);
-  } else {
+/// `top`: the object asked for is drawn into a picture of its own by whoever asked, who keeps
+/// that picture; its raster is not kept a second time.
+void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, bool top) {
+  if (!o.CacheAsBitmap()) {
     DrawTree(o, cr, m, pass);
+  } else if (top) {
+    BitmapCache once;
+    DrawCached(o, cr, m, pass, once);
+  } else {
+    DrawCached(o, cr, m, pass, o.RasterCache());
   }
 }
 
@@ -155,7 +159,7 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   if (!tinted && alpha <= 0) return;
   const DisplayObject* mask = top ? nullptr : o.Mask().get();
   if (!tinted && alpha >= 1 && !mask) {
-    DrawBody(o, cr, m, pass);
+    DrawBody(o, cr, m, pass, top);
     return;
   }
   cairo_save(cr);
@@ -170,7 +174,7 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   cairo_rectangle(cr, std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1);
   cairo_clip(cr);
   cairo_push_group(cr);
-  DrawBody(o, cr, m, pass);
+  DrawBody(o, cr, m, pass, top);
   cairo_pattern_t* picture = cairo_pop_group(cr);
   if (tinted) ApplyColor(picture, ct);
   if (mask) {

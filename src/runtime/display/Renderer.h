@@ -5,7 +5,8 @@
 // group first, so that its transform and mask apply to its whole subtree as one picture; nested
 // transforms thus concatenate. An object cached as a bitmap (every object with filters is) is
 // drawn from the raster kept in its `RasterCache`, made again only when something in its
-// subtree changed or when it is drawn at another scale.
+// subtree changed or when it is drawn at another scale; the object handed to a draw is
+// rasterised afresh instead, since the caller keeps what it draws.
 #pragma once
 
 #include "runtime/display/ColorTransform.h"
