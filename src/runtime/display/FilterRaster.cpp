@@ -127,7 +127,7 @@ void ApplyBlur(Pixels& px, const Filter& f, double scale) {
 Plane Coverage(Pixels& px, const Filter& f, double scale) {
   // Past the raster's own size a larger shift or blur changes nothing more, so both are held
   // to it, which also bounds the plane.
-  const bool shifted = f.kind == Filter::Kind::DropShadow;
+  const bool shifted = f.kind == Filter::Kind::DropShadow || f.kind == Filter::Kind::Bevel;
   const double d = shifted ? Distance(f) * scale : 0;
   const double reach_x = px.width + 1.0, reach_y = px.height + 1.0;
   const int dx = int(std::clamp(std::round(d * std::cos(Radians(f))), -reach_x, reach_x));
@@ -177,6 +177,31 @@ void ApplyShadow(Pixels& px, const Filter& f, double scale) {
         const float s = c * (1 - a);  // the shape over its shadow
         v = Pack(a + s, r + cr * s, g + cg * s, b + cb * s);
       }
+    }
+  }
+}
+
+/// Lit and shaded inner edges: the shape's outline moved toward and away from the light.
+void ApplyBevel(Pixels& px, const Filter& f, double scale) {
+  Filter lit = f;
+  lit.inner = true;
+  lit.alpha = f.highlightAlpha;
+  Filter shade = f;
+  shade.inner = true;
+  shade.angle = f.angle + 180;
+  const Plane light = Coverage(px, lit, scale), dark = Coverage(px, shade, scale);
+  const float lr = Channel(f.highlightColor, 16), lg = Channel(f.highlightColor, 8), lb = Channel(f.highlightColor, 0);
+  const float sr = Channel(f.color, 16), sg = Channel(f.color, 8), sb = Channel(f.color, 0);
+  for (int y = 0; y < px.height; ++y) {
+    for (int x = 0; x < px.width; ++x) {
+      uint32_t& v = px.At(x, y);
+      const float a = Channel(v, 24);
+      const float l = light.values[size_t(y) * size_t(px.width) + size_t(x)];
+      const float d = dark.values[size_t(y) * size_t(px.width) + size_t(x)];
+      const float keep = f.knockout ? 0.f : (1 - l) * (1 - d);  // the shape under both edges
+      const float la = l * (1 - d) * a, da = d * a;
+      v = Pack(f.knockout ? la + da : a, Channel(v, 16) * keep + lr * la + sr * da,
+               Channel(v, 8) * keep + lg * la + sg * da, Channel(v, 0) * keep + lb * la + sb * da);
     }
   }
 }
@@ -236,7 +261,7 @@ void FilterRaster::Apply(cairo_surface_t* surface, const std::vector<Filter>& fi
       case Filter::Kind::Glow:
       case Filter::Kind::DropShadow: ApplyShadow(px, f, scale); break;
       case Filter::Kind::ColorMatrix: ApplyColorMatrix(px, f); break;
-      case Filter::Kind::Bevel:
+      case Filter::Kind::Bevel: ApplyBevel(px, f, scale); break;
       case Filter::Kind::GradientGlow:
       case Filter::Kind::GradientBevel: break;  // reach only: their looks are not drawn
     }

@@ -216,6 +216,12 @@ TEST(EffectsTest, ShadowsBlursAndColourMatricesChangeThePixels) {
   std::array<double, 20> grey{};
   for (int row = 0; row < 3; ++row) grey[size_t(row) * 5] = 0.3, grey[size_t(row) * 5 + 1] = 0.59;
   grey[18] = 1;
+  auto bevelled = FilteredSquare({Filter::BevelOf(3, 45, 0xffffff, 1, 0x000000, 1, 3, 3, 2)});
+  EXPECT_GT(G(bevelled->GetPixel32(21, 30)), 150u) << "the edge toward the light is lit";
+  EXPECT_LT(R(bevelled->GetPixel32(38, 30)), 100u) << "the edge away from it is shaded";
+  EXPECT_EQ(bevelled->GetPixel32(30, 30), 0xffff0000u);
+  EXPECT_EQ(bevelled->GetPixel32(19, 30), 0u) << "a bevel stays inside";
+
   auto greyed = FilteredSquare({Filter::ColorMatrixOf(grey)});
   const uint32_t p = greyed->GetPixel32(30, 30);
   EXPECT_NEAR(R(p), 77, 1);
@@ -237,25 +243,27 @@ TEST(EffectsTest, SamplerPictureIsWritten) {
       {Filter::Glow(0x33200f, 0.8, 10, 10, 2, 1, true)},
       {Filter::DropShadow(4, 45, 0x000000, 0.7, 6, 6, 1, 1, true)},
       {knock},
+      {Filter::BevelOf(3, 45, 0xffffff, 0.8, 0x33200f, 0.8, 4, 4, 1)},
       {Filter::ColorMatrixOf({0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0, 0, 0, 1, 0})},
   };
+  constexpr int COLUMNS = 4;
   for (size_t i = 0; i < rows.size(); ++i) {
     auto tile = Make<Sprite>();
     tile->GetGraphics().BeginFill(0x4aa3b8);
     tile->GetGraphics().SetLineStyle({2, 0x33200f});
     tile->GetGraphics().DrawRoundRect(0, 0, 48, 48, 12);
     tile->AddChild(Box(14, 14, 20, 20, 0xe09a1b));
-    tile->SetPosition(16 + double(i % 3) * 80, 16 + double(i / 3) * 80);
+    tile->SetPosition(16 + double(i % COLUMNS) * 80, 16 + double(i / COLUMNS) * 80);
     tile->SetFilters(rows[i]);
     root->AddChild(tile);
   }
-  BitmapData out(240, 240, false, 0xfffdf3d8);
+  BitmapData out(320, 240, false, 0xfffdf3d8);
   out.Draw(*root, Matrix::Scaling(1, 1));
   const auto png = out.EncodePng();
   std::ofstream(PICTURE_OUTPUT_DIR "/filter-sampler.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   EXPECT_GT(png.size(), 1000u);
-  EXPECT_NE(out.GetPixel32(10, 100), 0xfffdf3d8u) << "the soft glow of the fourth tile reaches out";
+  EXPECT_NE(out.GetPixel32(250, 40), 0xfffdf3d8u) << "the soft glow of the fourth tile reaches out";
 }
 
 }  // namespace
