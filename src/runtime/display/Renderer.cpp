@@ -145,23 +145,10 @@ cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matri
   return cairo_pop_group(cr);
 }
 
-void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
-              bool top) {
-  if (!top && (!o.Visible() || o.IsMask())) return;
-  if (!top && pass.cull && !o.PaintedStageRect().Intersects(pass.area)) return;
-  ColorTransform ct = given;
-  if (!top) {
-    ct = o.GetColorTransform();
-    ct.alphaMultiplier *= o.Alpha();
-  }
-  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
-  const double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
-  if (!tinted && alpha <= 0) return;
-  const DisplayObject* mask = top ? nullptr : o.Mask().get();
-  if (!tinted && alpha >= 1 && !mask) {
-    DrawBody(o, cr, m, pass, top);
-    return;
-  }
+/// Draws the object into a group of its own, then lays the group down through its colour
+/// transform (or plain opacity), its mask and its opacity.
+void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& ct,
+                 const DisplayObject* mask, const Pass& pass, bool top) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE);
@@ -176,6 +163,7 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   cairo_push_group(cr);
   DrawBody(o, cr, m, pass, top);
   cairo_pattern_t* picture = cairo_pop_group(cr);
+  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
   if (tinted) ApplyColor(picture, ct);
   if (mask) {
     cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&o).Then(m), pass);
@@ -187,9 +175,28 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
     picture = cairo_pop_group(cr);
   }
   cairo_set_source(cr, picture);
-  cairo_paint_with_alpha(cr, tinted ? 1.0 : alpha);
+  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(ct.alphaMultiplier, 0.0, 1.0));
   cairo_pattern_destroy(picture);
   cairo_restore(cr);
+}
+
+void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
+              bool top) {
+  if (!top && (!o.Visible() || o.IsMask())) return;
+  if (!top && pass.cull && !o.PaintedStageRect().Intersects(pass.area)) return;
+  ColorTransform ct = given;
+  if (!top) {
+    ct = o.GetColorTransform();
+    ct.alphaMultiplier *= o.Alpha();
+  }
+  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
+  if (!tinted && ct.alphaMultiplier <= 0) return;
+  const DisplayObject* mask = top ? nullptr : o.Mask().get();
+  if (!tinted && ct.alphaMultiplier >= 1 && !mask) {
+    DrawBody(o, cr, m, pass, top);
+  } else {
+    DrawGrouped(o, cr, m, ct, mask, pass, top);
+  }
 }
 
 }  // namespace
