@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/PictureCodec.h"
@@ -33,6 +34,10 @@ std::vector<uint8_t> BitmapData::EncodePng() const { return PictureCodec::Encode
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {
   surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::bad_alloc();
+  }
   if (!transparent) argb |= 0xFF000000u;
   if (argb != 0) FillRect(GetRect(), argb);
 }

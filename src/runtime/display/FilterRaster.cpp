@@ -249,7 +249,8 @@ Rect FilterRaster::Widen(const Rect& bounds, const std::vector<Filter>& filters)
 }
 
 void FilterRaster::Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale) {
-  if (filters.empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+  if (filters.empty() || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
     return;
   }

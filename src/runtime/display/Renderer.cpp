@@ -56,7 +56,7 @@ uint64_t SubtreeKey(const DisplayObject& o) {
 void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
   cairo_surface_t* s = nullptr;
   if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
-      cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
+      cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
     return;
   }
   cairo_surface_flush(s);
@@ -100,6 +100,11 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothin
   const int width = std::clamp(int(std::ceil(area.Right() * scale)) - left, 1, Renderer::MAX_CACHE_SIDE);
   const int height = std::clamp(int(std::ceil(area.Bottom() * scale)) - top, 1, Renderer::MAX_CACHE_SIDE);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not drawn this time
+    cairo_surface_destroy(surface);
+    cache.Clear();
+    return nullptr;
+  }
   cairo_t* raster = cairo_create(surface);
   DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)), {smoothing});
   cairo_destroy(raster);
