@@ -16,6 +16,8 @@ namespace {
 constexpr double EDGE = 2;
 /// A merged rectangle may hold this much more area than the two it replaces.
 constexpr double MERGE_SLACK = 1.25;
+/// More rectangles than this are not merged pair by pair but into one.
+constexpr size_t MAX_MERGED = 32;
 /// When the rectangles cover more than this share of the screen, the whole is repainted.
 constexpr double WHOLE_SHARE = 0.7;
 
@@ -61,6 +63,11 @@ void Stage::NoteChange(DisplayObject& object) {
 
 void Stage::NoteRemoval(DisplayObject& object) {
   if (whole_) return;
+  if (left_.size() >= MAX_NOTED) {
+    whole_ = true;
+    left_.clear();
+    return;
+  }
   DisplayObject* root = EffectRoot(object);
   left_.push_back(root->stage_rect_);
   if (root != &object) NoteChange(*root);
@@ -97,6 +104,11 @@ std::vector<Rect> Stage::Merge(std::vector<Rect> rects, const Rect& screen) {
   for (const Rect& r : rects) {
     const Rect on = r.Intersection(screen);
     if (!on.Empty()) out.push_back(on);
+  }
+  if (out.size() > MAX_MERGED) {  // too many to sort out one by one
+    Rect all;
+    for (const Rect& r : out) all = all.Union(r);
+    return {all};
   }
   for (bool merged = true; merged;) {
     merged = false;

@@ -164,6 +164,11 @@ TEST_F(RepaintTest, ManySmallChangesMergeIntoFewRectangles) {
   stage->Paint(screen);
   EXPECT_LE(stage->PaintedRects().size(), Stage::MAX_RECTS);
   ExpectSameAsWholePaint();
+  for (size_t i = 0; i <= Stage::MAX_NOTED; ++i) stage->AddChild(Box(1, 1, 0xffffff))->SetPosition(double(i % W), 0);
+  EXPECT_EQ(stage->Paint(screen), screen.GetRect()) << "past so many changes, everything is repainted";
+  stage->RemoveChildren();
+  EXPECT_EQ(stage->Paint(screen), screen.GetRect());
+  ExpectSameAsWholePaint();
 }
 
 }  // namespace
