@@ -19,7 +19,7 @@ namespace rt {
 namespace {
 
 // The ink edge of outlined text and the shadow under it, in units of the text.
-constexpr double OUTLINE_BLUR = 2.5;
+constexpr double OUTLINE_BLUR = 4;
 constexpr double OUTLINE_STRENGTH = 16;
 constexpr double SHADOW_DISTANCE = 2;
 constexpr double SHADOW_ANGLE = 90;
@@ -182,7 +182,12 @@ struct Library::State : std::enable_shared_from_this<State> {
         };
         break;
       }
-      case ElementKind::Label: child.placement.make = LabelMaker(e, Style(e.style, home)); break;
+      case ElementKind::Label: {
+        const TextStyle& style = Style(e.style, home);
+        child.placement.make = LabelMaker(e, style);
+        child.filters = StyleFilters(style);
+        break;
+      }
     }
     return child;
   }
@@ -193,14 +198,18 @@ struct Library::State : std::enable_shared_from_this<State> {
     return frame;
   }
 
-  static std::function<std::shared_ptr<DisplayObject>()> LabelMaker(const ElementDef& e, const TextStyle& style) {
-    TextFormat format = style.format;
-    if (e.align) format.align = *e.align;
+  static std::vector<Filter> StyleFilters(const TextStyle& style) {
     std::vector<Filter> filters;
     if (style.outline) filters.push_back(Filter::Glow(*style.outline, 1, OUTLINE_BLUR, OUTLINE_BLUR, OUTLINE_STRENGTH));
     if (style.shadow)
       filters.push_back(Filter::DropShadow(SHADOW_DISTANCE, SHADOW_ANGLE, INK, SHADOW_ALPHA, SHADOW_BLUR, SHADOW_BLUR));
-    return [format, filters, size = *e.size, text = e.text, wrap = e.wrap, cache = e.cache] {
+    return filters;
+  }
+
+  static std::function<std::shared_ptr<DisplayObject>()> LabelMaker(const ElementDef& e, const TextStyle& style) {
+    TextFormat format = style.format;
+    if (e.align) format.align = *e.align;
+    return [format, size = *e.size, text = e.text, wrap = e.wrap, cache = e.cache] {
       auto holder = Make<Clip>();
       auto field = Make<TextField>();
       field->SetName("FIELD");
@@ -212,7 +221,6 @@ struct Library::State : std::enable_shared_from_this<State> {
       field->SetSelectable(false);
       field->SetText(text);
       holder->AddChild(field);
-      holder->SetFilters(filters);
       holder->SetCacheAsBitmap(cache);
       return std::shared_ptr<DisplayObject>(holder);
     };

@@ -57,16 +57,17 @@ Pose Between(const Pose& a, const Pose& b, double t) {
           mix(a.alpha, b.alpha)};
 }
 
-PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, int child_frame) {
+PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const SymbolBuilder::Child& child) {
   PlacedState s;
-  s.child_frame = child_frame;
+  s.child_frame = child.frame;
   s.placement = placement;
   s.matrix = Matrix::Scaling(p.sx, p.sy)
                  .Then(Matrix::Rotation(p.rotation * std::numbers::pi / 180))
                  .Then(Matrix::Translation(p.x, p.y));
   s.alpha = p.alpha;
   s.visible = e.visible;
-  s.filters = e.filters;
+  s.filters = child.filters;
+  s.filters.insert(s.filters.end(), e.filters.begin(), e.filters.end());
   return s;
 }
 
@@ -104,11 +105,11 @@ SymbolBuilder::Flat SymbolBuilder::Flatten(const SymbolDef& symbol, const Finder
 
 std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor& maker, const Measure& measure) {
   auto timeline = std::make_shared<Timeline>();
-  std::vector<int> child_frames;
+  std::vector<Child> children;  // by placement, what comes with each besides its maker
   auto add = [&](const ElementDef& e) {
     Child child = maker(e);
     timeline->placements.push_back(std::move(child.placement));
-    child_frames.push_back(child.frame);
+    children.push_back(std::move(child));
     return static_cast<int>(timeline->placements.size()) - 1;
   };
   std::vector<std::pair<int, const ElementDef*>> below, above;
@@ -131,7 +132,7 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
 
   auto fixed = [&](FrameDef& frame, const std::vector<std::pair<int, const ElementDef*>>& items) {
     for (const auto& [placement, e] : items)
-      frame.items.push_back(StateOf(placement, *e, PoseOf(*e, measure), child_frames[placement]));
+      frame.items.push_back(StateOf(placement, *e, PoseOf(*e, measure), children[placement]));
   };
   const size_t keys = std::max<size_t>(1, flat.frames.size());
   for (size_t k = 0; k < keys; ++k) {
@@ -152,7 +153,7 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
             pose = Between(pose, PoseOf(next->items[j], measure), Eased(key->ease, double(step) / length));
           }
         }
-        frame.items.push_back(StateOf(keyed[k][i], e, pose, child_frames[keyed[k][i]]));
+        frame.items.push_back(StateOf(keyed[k][i], e, pose, children[keyed[k][i]]));
       }
       fixed(frame, above);
       timeline->frames.push_back(std::move(frame));

@@ -29,6 +29,7 @@ class SymbolBuilder {
   struct Child {
     Placement placement;
     int frame = 0;
+    std::vector<Filter> filters;  ///< filters that come with it (a text style's outline), under its own
   };
   using MakerFor = std::function<Child(const ElementDef&)>;
   /// Gives the box that a child's `size` stretches (its natural bounds).

@@ -55,7 +55,7 @@ std::string ErrorOf(const Files& files) {
 
 TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
   auto library = LibraryOf({{"a.xml", R"(<module name="demo">
-      <style name="body" font="Cabin" size="18" color="#33200f"/>
+      <style name="body" font="Cabin" size="18" color="#fff8e4" outline="#33200f"/>
       <symbol name="Box"><draw name="BG" file="square.svg" at="5,6"/></symbol>
       <symbol name="Window">
         <place name="BOX" symbol="Box" at="10,20" size="40,10"/>
@@ -79,6 +79,9 @@ TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
   EXPECT_EQ(field->Text(), "Élève çà");
   EXPECT_DOUBLE_EQ(field->DefaultFormat().size, 18);
   EXPECT_DOUBLE_EQ(field->Width(), 100);
+  ASSERT_EQ(info->Filters().size(), 1u);  // the style's outline
+  EXPECT_EQ(info->Filters()[0].kind, Filter::Kind::Glow);
+  EXPECT_EQ(info->Filters()[0].color, 0x33200fu);
 
   auto copy = box->FreshCopy();
   ASSERT_TRUE(copy);
