@@ -13,7 +13,7 @@
 namespace rt {
 
 namespace {
-constexpr double MARGIN = 8;
+constexpr double CELL_MARGIN = 8;
 constexpr double CELL_WIDTH = 240;
 constexpr double CELL_HEIGHT = 180;
 constexpr double CAPTION_HEIGHT = 24;
@@ -30,8 +30,9 @@ void ShowFrame(Clip& clip, const std::string& frame) {
   }
 }
 
-std::shared_ptr<BitmapData> Picture(const DisplayObject& object, Rect box, double scale, uint32_t background) {
-  box = box.Inflated(MARGIN, MARGIN);
+std::shared_ptr<BitmapData> Picture(const DisplayObject& object, Rect box, double scale, uint32_t background,
+                                    double margin) {
+  box = box.Inflated(margin, margin);
   const int w = static_cast<int>(std::ceil(box.width * scale)), h = static_cast<int>(std::ceil(box.height * scale));
   if (w > BitmapData::MAX_SIDE || h > BitmapData::MAX_SIDE) throw ModuleError("the picture would be too large");
   auto picture = std::make_shared<BitmapData>(w, h, true, background);
@@ -44,7 +45,7 @@ std::shared_ptr<BitmapData> ArtRenderer::Symbol(const std::string& symbol, const
                                                 double scale) const {
   auto clip = library_.Create(symbol);
   ShowFrame(*clip, frame);
-  return Picture(*clip, clip->GetBounds(clip.get()), scale, background_);
+  return Picture(*clip, clip->GetBounds(clip.get()), scale, background_, margin_);
 }
 
 std::shared_ptr<BitmapData> ArtRenderer::Sheet(const std::string& module, double scale) const {
@@ -59,8 +60,8 @@ std::shared_ptr<BitmapData> ArtRenderer::Sheet(const std::string& module, double
     const double cy = static_cast<double>(i / SHEET_COLUMNS) * (CELL_HEIGHT + CAPTION_HEIGHT);
     auto clip = library_.Create(names[i]);
     const Rect b = clip->GetBounds(clip.get());
-    const double room = std::min((CELL_WIDTH - 2 * MARGIN) / std::max(b.width, 1.0),
-                                 (CELL_HEIGHT - 2 * MARGIN) / std::max(b.height, 1.0));
+    const double room = std::min((CELL_WIDTH - 2 * CELL_MARGIN) / std::max(b.width, 1.0),
+                                 (CELL_HEIGHT - 2 * CELL_MARGIN) / std::max(b.height, 1.0));
     const double fit = std::min(1.0, room);
     clip->SetScale(fit);
     clip->SetPosition(cx + (CELL_WIDTH - b.width * fit) / 2 - b.x * fit,
@@ -79,7 +80,7 @@ std::shared_ptr<BitmapData> ArtRenderer::Sheet(const std::string& module, double
     sheet->AddChild(caption);
   }
   const Rect all{0, 0, SHEET_COLUMNS * CELL_WIDTH, rows * (CELL_HEIGHT + CAPTION_HEIGHT)};
-  return Picture(*sheet, all, scale, background_);
+  return Picture(*sheet, all, scale, background_, 0);
 }
 
 }  // namespace rt

@@ -12,7 +12,11 @@ namespace rt {
 
 class ArtRenderer {
  public:
-  explicit ArtRenderer(const Library& library, uint32_t background = 0) : library_(library), background_(background) {}
+  /// The margin left around a symbol, in units.
+  static constexpr double MARGIN = 8;
+
+  explicit ArtRenderer(const Library& library, uint32_t background = 0, double margin = MARGIN)
+      : library_(library), background_(background), margin_(margin) {}
 
   /// The symbol on a frame (a number or a label; "" for its first), at `scale` pixels a unit,
   /// cropped to its bounds with a small margin.
@@ -23,6 +27,7 @@ class ArtRenderer {
  private:
   const Library& library_;
   uint32_t background_;  // 0xAARRGGBB; 0 leaves the picture transparent
+  double margin_;
 };
 
 }  // namespace rt

@@ -15,11 +15,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> modules;
   std::string symbol, frame, sheet, out, background;
   double scale = 1;
+  double margin = rt::ArtRenderer::MARGIN;
   app.add_option("modules", modules, "module folders or module files to load, used ones first")->required();
   auto* one = app.add_option("-s,--symbol", symbol, "the symbol to render, module.Name");
   app.add_option("-f,--frame", frame, "the frame to show: a number or a label");
   app.add_option("--sheet", sheet, "render every symbol of this module")->excludes(one);
   app.add_option("--scale", scale, "pixels per unit")->check(CLI::Range(0.1, 8.0));
+  app.add_option("--margin", margin, "units left around a symbol")->check(CLI::Range(0.0, 1000.0));
   app.add_option("--background", background, "a background colour #rrggbb (default: transparent)");
   app.add_option("-o,--out", out, "the PNG to write")->required();
   CLI11_PARSE(app, argc, argv);
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     for (const std::string& path : modules) library.Add(rt::ModuleFolder::ReadAny(path));
     uint32_t fill = 0;
     if (!background.empty()) fill = 0xff000000u | static_cast<uint32_t>(std::stoul(background.substr(1), nullptr, 16));
-    rt::ArtRenderer renderer(library, fill);
+    rt::ArtRenderer renderer(library, fill, margin);
     if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
     auto picture = symbol.empty() ? renderer.Sheet(sheet, scale) : renderer.Symbol(symbol, frame, scale);
     cairo_surface_flush(picture->Surface());
