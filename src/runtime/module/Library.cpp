@@ -256,7 +256,7 @@ void Library::Load(const std::string& module, std::span<const uint8_t> bytes, co
 
 void Library::Add(ModuleDef module) {
   ModuleChecker::Check(
-      module, [this](const std::string& name) { return Module(name); }, false);
+      module, [this](const std::string& name) { return Module(name); }, false, false);
   const std::string name = module.name;
   s_->modules[name] = std::move(module);
   s_->documents.clear();

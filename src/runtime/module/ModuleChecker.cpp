@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -26,8 +27,8 @@ namespace {
 
 class Checker {
  public:
-  Checker(const ModuleDef& module, const ModuleChecker::Lookup& lookup, bool strict)
-      : module_(module), lookup_(lookup), strict_(strict) {}
+  Checker(const ModuleDef& module, const ModuleChecker::Lookup& lookup, bool strict, bool drawings)
+      : module_(module), lookup_(lookup), strict_(strict), drawings_(drawings) {}
 
   void Run() {
     for (const auto& [name, symbol] : module_.symbols) CheckSymbol(symbol);
@@ -87,6 +88,7 @@ class Checker {
   void CheckDraw(const ElementDef& e) {
     auto it = module_.drawings.find(e.file);
     if (it == module_.drawings.end()) Fail(e.pos, e.file, "no such drawing in the module");
+    if (!drawings_) return;
     std::shared_ptr<SvgDocument> doc;
     try {
       doc = SvgDocument::Parse(it->second, module_.source + "/" + e.file, e.vars);
@@ -131,42 +133,50 @@ class Checker {
     Walk(start, path);
   }
 
-  void Walk(const SymbolDef& s, std::vector<const SymbolDef*>& path) {
+  // Also counts the objects an instance can hold at most (every frame's children together), so
+  // that symbols nested in many copies cannot ask for unbounded memory.
+  long Walk(const SymbolDef& s, std::vector<const SymbolDef*>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
       if (path[i] != &s) continue;
       std::string chain;
       for (size_t j = i; j < path.size(); ++j) chain += path[j]->name + " > ";
       Fail(s.pos, s.name, fmt::format("the symbol contains itself ({}{})", chain, s.name));
     }
-    if (done_.count(&s)) return;
+    if (auto it = objects_.find(&s); it != objects_.end()) return it->second;
     path.push_back(&s);
     const std::string home = ModuleChecker::ModuleOf(s.name, "");
-    auto visit = [&](const std::string& reference, const SourcePos& pos) {
-      if (const SymbolDef* t = Resolve(reference, pos, home)) Walk(*t, path);
+    long objects = 1;
+    auto visit = [&](const std::string& reference, const SourcePos& pos) -> long {
+      const SymbolDef* t = Resolve(reference, pos, home);
+      return t ? Walk(*t, path) : 1;
     };
-    if (!s.extends.empty()) visit(s.extends, s.pos);
+    if (!s.extends.empty()) objects += visit(s.extends, s.pos);
     auto places = [&](const std::vector<ElementDef>& items) {
       for (const ElementDef& e : items) {
-        if (e.kind == ElementKind::Place) visit(e.symbol, e.pos);
+        objects += e.kind == ElementKind::Place ? visit(e.symbol, e.pos) : 1;
+        if (objects > ModuleChecker::MAX_OBJECTS)
+          Fail(e.pos, s.name, fmt::format("an instance would hold more than {} objects", ModuleChecker::MAX_OBJECTS));
       }
     };
     places(s.below);
     places(s.above);
     for (const KeyFrameDef& k : s.frames) places(k.items);
     path.pop_back();
-    done_.insert(&s);
+    objects_[&s] = objects;
+    return objects;
   }
 
   const ModuleDef& module_;
   const ModuleChecker::Lookup& lookup_;
   bool strict_;
-  std::set<const SymbolDef*> done_;
+  bool drawings_;
+  std::map<const SymbolDef*, long> objects_;
 };
 
 }  // namespace
 
-void ModuleChecker::Check(const ModuleDef& module, const Lookup& lookup, bool strict) {
-  Checker(module, lookup, strict).Run();
+void ModuleChecker::Check(const ModuleDef& module, const Lookup& lookup, bool strict, bool drawings) {
+  Checker(module, lookup, strict, drawings).Run();
 }
 
 }  // namespace rt

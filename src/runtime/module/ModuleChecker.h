@@ -15,9 +15,13 @@ class ModuleChecker {
   /// Gives the module of that name, or null when it is not known.
   using Lookup = std::function<const ModuleDef*(const std::string& module)>;
 
+  /// The most objects one instance of a symbol may hold, its nested symbols counted out.
+  static constexpr long MAX_OBJECTS = 100000;
+
   /// Throws ModuleError with file, line and name for the first mistake. References to modules
-  /// that `lookup` does not know are mistakes when `strict`, otherwise left for later.
-  static void Check(const ModuleDef& module, const Lookup& lookup, bool strict);
+  /// that `lookup` does not know are mistakes when `strict`, otherwise left for later. Drawings
+  /// are parsed only with `drawings` (the packer does; a loader meets them when first used).
+  static void Check(const ModuleDef& module, const Lookup& lookup, bool strict, bool drawings = true);
 
   /// The module part of a reference ("uibase" of "uibase.Button"); `home` for a bare name.
   static std::string ModuleOf(const std::string& reference, const std::string& home);

@@ -200,6 +200,8 @@ class FileParser {
       symbol.stretch_grid = true;
     }
     if (module_.symbols.count(symbol.name)) Fail(node, symbol.name, "symbol defined twice");
+    symbol_ = symbol.name;
+    children_ = 0;
     bool framed = false;
     for (const pugi::xml_node& child : node.children()) {
       if (child.type() != pugi::node_element) continue;
@@ -210,9 +212,14 @@ class FileParser {
         ParseItem(child, framed ? symbol.above : symbol.below, {});
       }
     }
-    int total = 0;
-    for (const KeyFrameDef& k : symbol.frames) total += k.length;
+    long total = 0, states = 0;
+    const long always = static_cast<long>(symbol.below.size() + symbol.above.size());
+    for (const KeyFrameDef& k : symbol.frames) {
+      total += k.length;
+      states += k.length * (always + static_cast<long>(k.items.size()));
+    }
     if (total > ModuleParser::MAX_FRAMES) Fail(node, symbol.name, "too many frames");
+    if (states > ModuleParser::MAX_FRAME_STATES) Fail(node, symbol.name, "too many children on too many frames");
     module_.symbols[symbol.name] = std::move(symbol);
   }
 
@@ -282,6 +289,8 @@ class FileParser {
     e.name = Text(node, "name", vars);
     ParseLooks(node, e, vars);
     if (e.kind != ElementKind::Label) ParseFilters(node, e);
+    if (++children_ > ModuleParser::MAX_CHILDREN)
+      Fail(node, symbol_, fmt::format("more than {} children", ModuleParser::MAX_CHILDREN));
     out.push_back(std::move(e));
   }
 
@@ -374,6 +383,8 @@ class FileParser {
     if (count < 0 || count > ModuleParser::MAX_REPEAT || count != static_cast<int>(count))
       Fail(node, "count", fmt::format("takes a whole number from 0 to {}", ModuleParser::MAX_REPEAT));
     const Point step = node.attribute("step") ? Pair(node, "step") : Point{};
+    if (++repeat_depth_ > ModuleParser::MAX_REPEAT_NESTING)
+      Fail(node, "repeat", fmt::format("repetitions nest at most {} deep", ModuleParser::MAX_REPEAT_NESTING));
     for (int i = 0; i < static_cast<int>(count); ++i) {
       Vars vars = outer;
       vars["i"] = i;
@@ -384,9 +395,13 @@ class FileParser {
         if (child.type() == pugi::node_element) ParseItem(child, out, vars);
       }
     }
+    --repeat_depth_;
   }
 
   ModuleDef& module_;
+  std::string symbol_;  // the symbol being read
+  int children_ = 0;
+  int repeat_depth_ = 0;
   std::string path_;
   LineIndex lines_;
 };

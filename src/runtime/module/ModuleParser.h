@@ -16,6 +16,12 @@ class ModuleParser {
   static constexpr int MAX_REPEAT = 1000;
   /// The most frames one symbol may have.
   static constexpr int MAX_FRAMES = 10000;
+  /// The most children one symbol may write (repetitions counted out), and how deep
+  /// repetitions may nest.
+  static constexpr int MAX_CHILDREN = 10000;
+  static constexpr int MAX_REPEAT_NESTING = 4;
+  /// The most child states all frames of one symbol may hold together.
+  static constexpr long MAX_FRAME_STATES = 200000;
 
   /// `files` maps each file name of the module to its bytes; `.xml` files are symbol files,
   /// `.svg` files drawings, anything else is refused. `folder` prefixes file names in errors.

@@ -272,6 +272,13 @@ TEST(ModuleTest, MistakesNameTheFileTheLineAndTheName) {
       {"<symbol name=\"A\">\n<draw file=\"square.svg\"></symbol>", "a.xml:2:"},
       {"<symbol name=\"A\">\n<draw file=\"square.svg\" grid=\"10,10,10,10\"/></symbol>", "square.svg: the nine-slice"},
       {"<symbol name=\"A\">\n<repeat count=\"100000\"/></symbol>", "a.xml:2: count:"},
+      {"<symbol name=\"A\"><repeat count=\"1000\"><repeat count=\"1000\">\n<draw file=\"square.svg\"/>"
+       "</repeat></repeat></symbol>",
+       "a.xml:2: demo.A: more than 10000 children"},
+      {"<module><symbol name=\"A\"><repeat count=\"1000\"><place symbol=\"B\"/></repeat></symbol>\n"
+       "<symbol name=\"B\"><repeat count=\"1000\"><place symbol=\"C\"/></repeat></symbol>"
+       "<symbol name=\"C\"/></module>",
+       "demo.A: an instance would hold more than 100000 objects"},
       {"<symbol name=\"other.A\"/>", "a.xml:1: other.A: a symbol of module 'demo'"},
       {"<symbol name=\"A\">\n<place symbol=\"A\"/></symbol>", "a.xml:1: demo.A: the symbol contains itself"},
       {"<module><symbol name=\"A\">\n<place symbol=\"B\"/></symbol>\n<symbol name=\"B\" extends=\"C\"/>\n"
