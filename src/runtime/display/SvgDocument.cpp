@@ -103,7 +103,7 @@ bool SvgDocument::Hit(Point p) const {
   if (!ink_.Contains(p.x, p.y)) return false;
   cairo_surface_t* pixel = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(pixel);
-  cairo_translate(cr, -p.x, -p.y);
+  cairo_translate(cr, 0.5 - p.x, 0.5 - p.y);  // the pixel centred on the point
   Render(cr);
   cairo_destroy(cr);
   cairo_surface_flush(pixel);

@@ -1,9 +1,6 @@
 // The loaded modules, and the one way to make their symbols: Create("module.Symbol") builds a
 // clip with the symbol's frames; its children are made when a frame first shows them, and each
 // object made from a symbol knows it, so that FreshCopy makes another.
-//
-/// The library owns the parsed modules and their drawings. Objects it made hold no reference to
-/// it: made after the library is gone, a child comes out empty.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +14,8 @@
 
 namespace rt {
 
+/// The library owns the parsed modules and their drawings. Objects it made share the drawings
+/// but hold no reference to the library: a child made after the library is gone comes out empty.
 class Library {
  public:
   /// How deep symbols may nest inside one another.

@@ -333,6 +333,20 @@ TEST(ModuleTest, ArchivesRefuseEntriesThatAreNotPlainNames) {
   std::remove(path.c_str());
 }
 
+TEST(ModuleTest, ADrawingIsHitOnlyWhereItIsPainted) {
+  auto doc = SvgDocument::Parse(
+      R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="10"/></svg>)~",
+      "dot.svg");
+  EXPECT_EQ(doc->ViewBox(), (Rect{0, 0, 40, 40}));
+  EXPECT_NEAR(doc->InkBounds().x, 10, 0.01);
+  EXPECT_NEAR(doc->InkBounds().width, 20, 0.01);
+  auto dot = Make<Drawing>(doc);
+  dot->SetPosition(100, 0);
+  EXPECT_TRUE(dot->HitTestPoint(120, 20, true));
+  EXPECT_FALSE(dot->HitTestPoint(112, 12, true));  // inside the box, outside the circle
+  EXPECT_TRUE(dot->HitTestPoint(112, 12, false));
+}
+
 TEST(ModuleTest, DamagedOrOversizedDrawingsAreRefusedByName) {
   const std::string huge = std::string(SvgDocument::MAX_BYTES + 1, ' ') + SQUARE;
   for (const std::string& svg :
