@@ -75,9 +75,11 @@ TEST(SecureRandomTest, DrawsDistinctBytes) {
   EXPECT_TRUE(SecureRandom::Draw(0).empty());
 }
 
-class RsaTest : public ::testing::Test {
+/// A key pair made for each test, of the size the parameter gives: 512 bits, as the game
+/// server's key has, and larger.
+class RsaTest : public ::testing::TestWithParam<unsigned> {
  protected:
-  static constexpr unsigned BITS = 1024;
+  const unsigned BITS = GetParam();
   void SetUp() override {
     key.reset(EVP_RSA_gen(BITS));
     ASSERT_TRUE(key);
@@ -105,7 +107,7 @@ class RsaTest : public ::testing::Test {
   Bytes modulus;
 };
 
-TEST_F(RsaTest, EncryptedBlockDecryptsWithThePrivateKey) {
+TEST_P(RsaTest, EncryptedBlockDecryptsWithThePrivateKey) {
   const Bytes secret = SecureRandom::Draw(32);
   auto block = Rsa::EncryptPkcs1(modulus, Rsa::DEFAULT_EXPONENT, secret);
   ASSERT_TRUE(block);
@@ -115,7 +117,7 @@ TEST_F(RsaTest, EncryptedBlockDecryptsWithThePrivateKey) {
   EXPECT_NE(*Rsa::EncryptPkcs1(modulus, Rsa::DEFAULT_EXPONENT, secret), *block);
 }
 
-TEST_F(RsaTest, UnusableKeysAndOverlongDataAreRefused) {
+TEST_P(RsaTest, UnusableKeysAndOverlongDataAreRefused) {
   std::string error;
   EXPECT_FALSE(Rsa::EncryptPkcs1(Bytes(16, 0xff), Rsa::DEFAULT_EXPONENT, Bytes(4), &error));
   EXPECT_NE(error.find("modulus"), std::string::npos);
@@ -124,6 +126,8 @@ TEST_F(RsaTest, UnusableKeysAndOverlongDataAreRefused) {
   EXPECT_NE(error.find("too much"), std::string::npos);
   EXPECT_TRUE(Rsa::EncryptPkcs1(modulus, Rsa::DEFAULT_EXPONENT, Bytes(BITS / 8 - 11)));
 }
+
+INSTANTIATE_TEST_SUITE_P(KeySizes, RsaTest, ::testing::Values(512u, 1024u));
 
 }  // namespace
 }  // namespace rt

@@ -17,7 +17,9 @@ class LoopbackHttpServer {
  public:
   static constexpr size_t BIG_SIZE = 3 * 1024 * 1024;
 
-  explicit LoopbackHttpServer(httplib::Server* server = nullptr) : server_(server ? server : &own_) {
+  /// Serves on `server` when one is given (a secure server, say), else on a plain one.
+  explicit LoopbackHttpServer(httplib::Server* server = nullptr, std::string scheme = "http")
+      : server_(server ? server : &own_), scheme_(std::move(scheme)) {
     Route();
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -30,7 +32,7 @@ class LoopbackHttpServer {
   }
 
   int Port() const { return port_; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
   /// Lets every waiting answer go.
   void Release() {
     std::lock_guard lock(mutex_);
@@ -70,6 +72,7 @@ class LoopbackHttpServer {
 
   httplib::Server own_;
   httplib::Server* server_;
+  std::string scheme_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
