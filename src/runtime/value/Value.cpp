@@ -1,6 +1,7 @@
 #include "runtime/value/Value.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -99,6 +100,22 @@ Value Value::MakeRecord(std::initializer_list<std::pair<std::string, Value>> mem
   return v;
 }
 
+Value::Value(uint64_t n) : type_(ValueType::Number), number_(static_cast<double>(n)) {
+  if (n <= static_cast<uint64_t>(INT64_MAX)) {
+    integer_ = static_cast<int64_t>(n);
+    exact_ = true;
+  }
+}
+
+int64_t Value::Integer(int64_t fallback) const {
+  if (!IsNumber()) return fallback;
+  if (exact_) return integer_;
+  // 2^63 is exactly representable; everything below it in magnitude converts safely.
+  constexpr double LIMIT = 9223372036854775808.0;
+  if (!(number_ >= -LIMIT && number_ < LIMIT) || std::trunc(number_) != number_) return fallback;
+  return static_cast<int64_t>(number_);
+}
+
 const std::string& Value::Text() const { return IsText() ? text_ : EMPTY_TEXT; }
 
 const Value& Value::operator[](std::string_view key) const {
@@ -175,8 +192,8 @@ bool Value::Remove(std::string_view key) {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case ValueType::Bool:
-    case ValueType::Number: return number_ == other.number_;
+    case ValueType::Bool: return number_ == other.number_;
+    case ValueType::Number: return exact_ && other.exact_ ? integer_ == other.integer_ : number_ == other.number_;
     case ValueType::Text: return text_ == other.text_;
     case ValueType::List:
     case ValueType::Record: return keys_ == other.keys_ && items_ == other.items_;
@@ -215,7 +232,13 @@ void Value::WriteJson(std::string& out) const {
     case ValueType::Absent:
     case ValueType::Null: out += "null"; break;
     case ValueType::Bool: out += number_ != 0 ? "true" : "false"; break;
-    case ValueType::Number: out += std::isfinite(number_) ? FormatNumber(number_) : "null"; break;
+    case ValueType::Number:
+      if (exact_) {
+        out += std::to_string(integer_);
+      } else {
+        out += std::isfinite(number_) ? FormatNumber(number_) : "null";
+      }
+      break;
     case ValueType::Text: WriteJsonText(out, text_); break;
     case ValueType::List:
       out += '[';

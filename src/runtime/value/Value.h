@@ -25,15 +25,16 @@ class Value {
  public:
   /// An absent value: what a missing member reads as.
   Value() = default;
-  Value(std::nullptr_t) : type_(ValueType::Null) {}                                 // NOLINT: implicit by design
-  Value(bool b) : type_(ValueType::Bool), number_(b ? 1 : 0) {}                     // NOLINT
-  Value(int n) : type_(ValueType::Number), number_(n) {}                            // NOLINT
-  Value(int64_t n) : type_(ValueType::Number), number_(static_cast<double>(n)) {}   // NOLINT
-  Value(uint64_t n) : type_(ValueType::Number), number_(static_cast<double>(n)) {}  // NOLINT
-  Value(double n) : type_(ValueType::Number), number_(n) {}                         // NOLINT
-  Value(const char* text) : type_(ValueType::Text), text_(text) {}                  // NOLINT
-  Value(std::string text) : type_(ValueType::Text), text_(std::move(text)) {}       // NOLINT
-  Value(std::string_view text) : type_(ValueType::Text), text_(text) {}             // NOLINT
+  Value(std::nullptr_t) : type_(ValueType::Null) {}              // NOLINT: implicit by design
+  Value(bool b) : type_(ValueType::Bool), number_(b ? 1 : 0) {}  // NOLINT
+  Value(int n) : type_(ValueType::Number), number_(n) {}         // NOLINT
+  /// Whole numbers keep all 64 bits (user ids), beyond what a double holds exactly.
+  Value(int64_t n) : type_(ValueType::Number), number_(static_cast<double>(n)), integer_(n), exact_(true) {}  // NOLINT
+  Value(uint64_t n);                                                                                          // NOLINT
+  Value(double n) : type_(ValueType::Number), number_(n) {}                                                   // NOLINT
+  Value(const char* text) : type_(ValueType::Text), text_(text) {}                                            // NOLINT
+  Value(std::string text) : type_(ValueType::Text), text_(std::move(text)) {}                                 // NOLINT
+  Value(std::string_view text) : type_(ValueType::Text), text_(text) {}                                       // NOLINT
 
   static Value MakeList(std::initializer_list<Value> items = {});
   static Value MakeRecord(std::initializer_list<std::pair<std::string, Value>> members = {});
@@ -52,6 +53,9 @@ class Value {
   // ---- Reading: the value itself when its type matches, else the fallback ----
   bool Bool(bool fallback = false) const { return IsBool() ? number_ != 0 : fallback; }
   double Number(double fallback = 0) const { return IsNumber() ? number_ : fallback; }
+  /// A whole number exactly, 64-bit ids included; the fallback for a fraction, a number out
+  /// of range or another type.
+  int64_t Integer(int64_t fallback = 0) const;
   const std::string& Text() const;
   std::string Text(std::string_view fallback) const { return IsText() ? text_ : std::string(fallback); }
 
@@ -104,6 +108,8 @@ class Value {
 
   ValueType type_ = ValueType::Absent;
   double number_ = 0;
+  int64_t integer_ = 0;  // the exact value of a whole number given as an integer
+  bool exact_ = false;
   std::string text_;
   std::vector<std::string> keys_;  // for a record, parallel to items_
   std::vector<Value> items_;

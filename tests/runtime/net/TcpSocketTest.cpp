@@ -190,5 +190,24 @@ TEST_F(TcpSocketTest, OwnCloseSendsNoEventAndAListenerMayDestroyTheSocket) {
   EXPECT_EQ(listener.accepted, 2);
 }
 
+TEST_F(TcpSocketTest, SocketDestroyedWhileConnectingLeavesNothingBehind) {
+  std::vector<std::string> errors;
+  loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+  LoopbackListener listener(loop);
+  listener.StartAccepting();
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    auto socket = std::make_unique<TcpSocket>(loop);
+    socket->SetConnectTimeout(10);
+    ASSERT_TRUE(socket->Connect(host, listener.Port()));
+    socket.reset();
+  }
+  // The sanitizers watch that no handler or time-out reaches a freed socket.
+  loop.RunUntil([] { return false; }, 100);
+  EXPECT_TRUE(errors.empty());
+  TcpSocket fresh(loop);
+  ASSERT_TRUE(fresh.Connect("127.0.0.1", listener.Port()));
+  EXPECT_TRUE(loop.RunUntil([&] { return fresh.State() == SocketState::Open; }, WAIT_MS));
+}
+
 }  // namespace
 }  // namespace rt

@@ -73,6 +73,20 @@ TEST(ValueTest, NumbersPrintInShortestForm) {
   EXPECT_EQ(Value::MakeList({1.0 / 0.0, 2}).ToJson(), "[null,2]");
 }
 
+TEST(ValueTest, WholeNumbersKeepAll64Bits) {
+  auto parsed = Value::ParseJson(R"({"id":9007199254740993,"neg":-9223372036854775808,"f":2.5,"w":3.0})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ((*parsed)["id"].Integer(), 9007199254740993);
+  EXPECT_EQ((*parsed)["neg"].Integer(), INT64_MIN);
+  EXPECT_EQ((*parsed)["f"].Integer(-1), -1);
+  EXPECT_EQ((*parsed)["w"].Integer(), 3);
+  EXPECT_EQ(parsed->ToJson(), R"({"id":9007199254740993,"neg":-9223372036854775808,"f":2.5,"w":3})");
+  EXPECT_NE(Value(int64_t{9007199254740993}), Value(int64_t{9007199254740992}));
+  EXPECT_EQ(Value(int64_t{5}), Value(5.0));
+  EXPECT_EQ(Value(1e300).Integer(7), 7);
+  EXPECT_EQ(Value("5").Integer(7), 7);
+}
+
 TEST(ValueTest, BadJsonIsRefusedWithAReason) {
   const char* bad[] = {"", "{", "[1,]", "{\"a\" 1}", "nul", "\"open", "[1] x"};
   for (const char* text : bad) {
