@@ -1,4 +1,5 @@
 #include "runtime/codec/ZipArchive.h"
+#include "runtime/codec/ZipWalk.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -58,6 +59,14 @@ TEST_F(ZipArchiveTest, ListsAndReadsStoredAndDeflatedEntriesFromFileAndMemory) {
     EXPECT_EQ(AsText(*archive->Read("stored.txt", 1024)), stored);
     EXPECT_EQ(AsText(*archive->Read("dir/deflated.txt", big.size())), big);
   }
+}
+
+TEST_F(ZipArchiveTest, WalkOfLocalHeadersFindsTheSameEntries) {
+  std::vector<std::pair<std::string, std::string>> seen;
+  ZipWalk::Walk(bytes, big.size(),
+                [&](std::string_view name, ByteView data) { seen.emplace_back(name, AsText(data)); });
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<std::string, std::string>>{{"stored.txt", stored}, {"dir/deflated.txt", big}}));
 }
 
 TEST_F(ZipArchiveTest, OversizedAndMissingEntriesAreRefusedNamingArchiveAndEntry) {
