@@ -17,6 +17,7 @@ constexpr long MAX_REDIRECTS = 5;
 constexpr const char* PROTOCOLS = "http,https";
 /// How long the loop may sleep while requests run, so that answers are picked up soon.
 constexpr int64_t ACTIVE_SLEEP_MS = 2;
+constexpr int64_t IDLE_SLEEP_MS = 1000;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
@@ -110,7 +111,7 @@ class HttpClient::Impl : public LoopSource, public std::enable_shared_from_this<
   ~Impl() override;
 
   void Poll() override;
-  int64_t MaxSleepMs() const override { return calls_.empty() ? 1000 : ACTIVE_SLEEP_MS; }
+  int64_t MaxSleepMs() const override { return calls_.empty() ? IDLE_SLEEP_MS : ACTIVE_SLEEP_MS; }
 
   Transfer Send(HttpRequest request, Done done, Progress progress);
   bool Configure(HttpCall& call);

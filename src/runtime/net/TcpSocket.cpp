@@ -11,8 +11,11 @@ namespace rt {
 
 namespace {
 constexpr size_t READ_CHUNK = 64 * 1024;
-/// How long the loop may sleep while a connection is active, so that data is picked up soon.
-constexpr int64_t ACTIVE_SLEEP_MS = 2;
+/// How long the loop may sleep: briefly while connecting or sending, a little longer while an
+/// open connection waits for data (well within a frame), as long as it likes when closed.
+constexpr int64_t BUSY_SLEEP_MS = 2;
+constexpr int64_t OPEN_SLEEP_MS = 5;
+constexpr int64_t CLOSED_SLEEP_MS = 1000;
 }  // namespace
 
 /// Lives in a shared_ptr so that the socket's asio handlers and its timers can tell whether it
@@ -25,7 +28,10 @@ class TcpSocket::Impl : public LoopSource, public std::enable_shared_from_this<I
   Impl(Loop& loop, TcpSocket* owner) : loop_(loop), owner_(owner), socket_(io_), resolver_(io_) {}
 
   void Poll() override;
-  int64_t MaxSleepMs() const override { return state_ == SocketState::Closed ? 1000 : ACTIVE_SLEEP_MS; }
+  int64_t MaxSleepMs() const override {
+    if (state_ == SocketState::Closed) return CLOSED_SLEEP_MS;
+    return state_ == SocketState::Connecting || unsent_ > 0 ? BUSY_SLEEP_MS : OPEN_SLEEP_MS;
+  }
 
   bool Connect(const std::string& host, uint16_t port);
   void Close();
