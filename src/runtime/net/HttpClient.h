@@ -10,6 +10,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/net/HttpRequest.h"
+#include "runtime/net/HttpResponse.h"
 #include "runtime/net/Transfer.h"
 
 namespace rt {

@@ -15,6 +15,7 @@
 
 #include "runtime/codec/Bytes.h"
 #include "runtime/net/HttpRequest.h"
+#include "runtime/net/HttpResponse.h"
 
 namespace rt {
 
