@@ -290,6 +290,12 @@ std::shared_ptr<Clip> Library::Create(const std::string& symbol, const ColorVari
   return s_->Create(symbol, vars);
 }
 
+std::shared_ptr<Clip> Library::CreateRoot(const std::string& module) const {
+  const ModuleDef* m = Module(module);
+  if (!m) throw ModuleError(fmt::format("{}: module not loaded", module));
+  return m->root.empty() ? nullptr : Create(m->root);
+}
+
 std::shared_ptr<const SvgDocument> Library::Document(const std::string& module, const std::string& file,
                                                      const ColorVariables& vars) const {
   return s_->Document(module, file, vars);

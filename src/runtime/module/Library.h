@@ -43,6 +43,9 @@ class Library {
   /// Makes an instance of a symbol ("module.Name"): the class registered for it, else a clip.
   /// Colour variables reach every drawing inside it. Throws ModuleError for an unknown symbol.
   std::shared_ptr<Clip> Create(const std::string& symbol, const ColorVariables& vars = {}) const;
+  /// An instance of the module's root symbol (`<module root="…">`), or null for a module that
+  /// names none. Throws ModuleError for a module that is not loaded.
+  std::shared_ptr<Clip> CreateRoot(const std::string& module) const;
   /// A drawing of a module with the given colour variables, parsed once per colouring.
   std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
                                               const ColorVariables& vars = {}) const;

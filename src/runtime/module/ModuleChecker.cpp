@@ -31,6 +31,8 @@ class Checker {
       : module_(module), lookup_(lookup), strict_(strict), drawings_(drawings) {}
 
   void Run() {
+    if (!module_.root.empty() && !module_.symbols.count(module_.root))
+      Fail(module_.root_pos, module_.root, "the module's root is no symbol of the module");
     for (const auto& [name, symbol] : module_.symbols) CheckSymbol(symbol);
     for (const auto& [name, symbol] : module_.symbols) CheckCycles(symbol);
   }

@@ -84,6 +84,8 @@ struct ModuleDef {
   std::map<std::string, SymbolDef> symbols;
   std::map<std::string, TextStyle> styles;
   std::map<std::string, std::string> drawings;  ///< file name → drawing source
+  std::string root;                             ///< the full name of the module's root symbol, "" for none
+  SourcePos root_pos;
 };
 
 }  // namespace rt

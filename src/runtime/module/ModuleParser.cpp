@@ -45,9 +45,14 @@ class FileParser {
   void ParseRoot(const pugi::xml_node& root) {
     if (std::string_view(root.name()) == "symbol") return ParseSymbol(root);
     if (std::string_view(root.name()) != "module") Fail(root, root.name(), "the file must hold <module> or <symbol>");
-    CheckAttributes(root, {"name"});
+    CheckAttributes(root, {"name", "root"});
     if (auto n = root.attribute("name"); n && module_.name != n.value())
       Fail(root, n.value(), fmt::format("the file belongs to module '{}'", module_.name));
+    if (auto r = root.attribute("root")) {
+      if (!module_.root.empty()) Fail(root, r.value(), "the module's root is named twice");
+      module_.root = std::string(r.value()).find('.') == std::string::npos ? module_.name + "." + r.value() : r.value();
+      module_.root_pos = Pos(root);
+    }
     for (const pugi::xml_node& child : root.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string_view tag = child.name();

@@ -245,6 +245,16 @@ TEST(ModuleTest, ARegisteredClassIsMadeAndSeesItsChildrenInInit) {
   EXPECT_TRUE(made->seen);
 }
 
+TEST(ModuleTest, AModuleNamesItsRootSymbol) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo" root="Main"><symbol name="Main"/></module>)"}});
+  auto root = library->CreateRoot("demo");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->SymbolName(), "demo.Main");
+  EXPECT_NE(ErrorOf({{"a.xml", "<module root=\"Gone\"/>"}}).find("a.xml:1: demo.Gone: the module's root"),
+            std::string::npos);
+  EXPECT_EQ(LibraryOf({})->CreateRoot("demo"), nullptr);
+}
+
 TEST(ModuleTest, ChildrenMadeAfterTheLibraryIsGoneComeOutEmpty) {
   auto library = LibraryOf({{"a.xml", R"(<module name="demo"><symbol name="Box"><draw file="square.svg"/></symbol>
       <symbol name="Two"><frame><place symbol="Box"/></frame><frame/><frame><place symbol="Box"/></frame></symbol>
