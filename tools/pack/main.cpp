@@ -10,6 +10,7 @@
 #include "runtime/module/ModuleChecker.h"
 #include "runtime/module/ModuleError.h"
 #include "runtime/module/ModuleFolder.h"
+#include "runtime/module/ModuleParser.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Checks a module folder and packs it into a module file."};
@@ -20,24 +21,21 @@ int main(int argc, char** argv) {
   app.add_option("--with", with, "folders or module files of modules this one uses");
   CLI11_PARSE(app, argc, argv);
   try {
-    const rt::ModuleDef module = rt::ModuleFolder::Read(folder);
+    const auto entries = rt::ModuleFolder::Files(folder);
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::string name = std::filesystem::path(trimmed).filename().string();
+    const rt::ModuleDef module = rt::ModuleParser::Parse(name, entries, trimmed);
     std::map<std::string, rt::ModuleDef> others;
     for (const std::string& path : with) {
       rt::ModuleDef other = rt::ModuleFolder::ReadAny(path);
       others.emplace(other.name, std::move(other));
     }
-    auto lookup = [&](const std::string& name) -> const rt::ModuleDef* {
-      auto it = others.find(name);
+    auto lookup = [&](const std::string& used) -> const rt::ModuleDef* {
+      auto it = others.find(used);
       return it == others.end() ? nullptr : &it->second;
     };
     rt::ModuleChecker::Check(module, lookup, true);
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name.front() == '.') continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
     const std::string temporary = out + ".part";
     rt::ModuleArchive::Write(temporary, entries);
     std::filesystem::rename(temporary, out);

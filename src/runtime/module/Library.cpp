@@ -245,9 +245,9 @@ Library::Library() : s_(std::make_shared<State>()) {}
 
 Library::~Library() = default;
 
-void Library::LoadFile(const std::string& path) {
-  const std::string module = std::filesystem::path(path).stem().string();
-  Add(ModuleParser::Parse(module, ModuleArchive::ReadFile(path), path));
+void Library::LoadFile(const std::string& path, const std::string& module) {
+  const std::string name = module.empty() ? std::filesystem::path(path).stem().string() : module;
+  Add(ModuleParser::Parse(name, ModuleArchive::ReadFile(path), path));
 }
 
 void Library::Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source) {

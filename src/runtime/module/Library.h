@@ -26,10 +26,10 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  /// Loads a module file; the module is named after the file ("art/uibase.vmod" is "uibase").
-  /// Throws ModuleError naming the file when it is damaged or its symbols are wrong. Loading a
-  /// module again replaces it.
-  void LoadFile(const std::string& path);
+  /// Loads a module file as `module`, by default named after the file ("modules/uibase.vmod" is
+  /// "uibase"). Throws ModuleError naming the file when it is damaged or its symbols are wrong;
+  /// the library is then as it was. Loading a module again replaces it.
+  void LoadFile(const std::string& path, const std::string& module = "");
   void Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source);
   /// Takes a module already parsed (the packer and the art viewer read folders of art).
   void Add(ModuleDef module);

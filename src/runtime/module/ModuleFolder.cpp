@@ -14,7 +14,7 @@ namespace rt {
 
 namespace fs = std::filesystem;
 
-ModuleDef ModuleFolder::Read(const std::string& folder) {
+std::map<std::string, std::string> ModuleFolder::Files(const std::string& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw ModuleError(fmt::format("{}: not a module folder", folder));
   std::map<std::string, std::string> files;
@@ -35,6 +35,11 @@ ModuleDef ModuleFolder::Read(const std::string& folder) {
     if (!in) throw ModuleError(fmt::format("{}: cannot read", path));
     files[name] = bytes.str();
   }
+  return files;
+}
+
+ModuleDef ModuleFolder::Read(const std::string& folder) {
+  const auto files = Files(folder);
   std::string trimmed = folder;
   while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
   return ModuleParser::Parse(fs::path(trimmed).filename().string(), files, trimmed);

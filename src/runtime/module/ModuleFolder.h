@@ -2,6 +2,7 @@
 // packer and the art viewer read it; the game reads packed module files only.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "runtime/module/ModuleDef.h"
@@ -10,6 +11,8 @@ namespace rt {
 
 class ModuleFolder {
  public:
+  /// The files of the folder by name. Throws ModuleError for sub-folders and oversized files.
+  static std::map<std::string, std::string> Files(const std::string& folder);
   /// Reads and parses the folder; the module is named after it. Throws ModuleError naming the
   /// folder or the file at fault.
   static ModuleDef Read(const std::string& folder);
