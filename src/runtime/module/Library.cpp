@@ -209,7 +209,7 @@ struct Library::State : std::enable_shared_from_this<State> {
   static std::function<std::shared_ptr<DisplayObject>()> LabelMaker(const ElementDef& e, const TextStyle& style) {
     TextFormat format = style.format;
     if (e.align) format.align = *e.align;
-    return [format, size = *e.size, text = e.text, wrap = e.wrap, cache = e.cache] {
+    return [format, size = *e.size, text = e.text, wrap = e.wrap, html = e.html, cache = e.cache] {
       auto holder = Make<Clip>();
       auto field = Make<TextField>();
       field->SetName("FIELD");
@@ -219,7 +219,10 @@ struct Library::State : std::enable_shared_from_this<State> {
       field->SetWidth(size.x);
       field->SetHeight(size.y);
       field->SetSelectable(false);
-      field->SetText(text);
+      if (html)
+        field->SetHtmlText(text);
+      else
+        field->SetText(text);
       holder->AddChild(field);
       holder->SetCacheAsBitmap(cache);
       return std::shared_ptr<DisplayObject>(holder);

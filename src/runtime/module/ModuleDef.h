@@ -43,6 +43,7 @@ struct ElementDef {
   std::string style;   ///< label: the text style
   std::string text;    ///< label: its text; place: the text of the placed symbol's first label
   bool wrap = false;   ///< label: wrap lines inside the box
+  bool html = false;   ///< label: the text is simple HTML (b, font, br, entities)
   std::optional<TextAlign> align;
   Point at;
   std::optional<Point> size;

@@ -280,11 +280,12 @@ class FileParser {
     } else if (tag == "label") {
       e.kind = ElementKind::Label;
       CheckAttributes(node, {"name", "style", "at", "size", "scale", "rotation", "alpha", "visible", "text", "wrap",
-                             "align", "cache", "mask"});
+                             "html", "align", "cache", "mask"});
       e.style = node.attribute("style").value();
       if (e.style.empty()) Fail(node, "label", "names no style");
       e.text = node.attribute("text") ? Text(node, "text", vars) : Expand(node.child_value(), vars);
       e.wrap = Flag(node, "wrap", false);
+      e.html = Flag(node, "html", false);
       if (node.attribute("align")) e.align = Align(node);
       if (!node.attribute("size")) Fail(node, e.style, "a label needs a size");
     } else {

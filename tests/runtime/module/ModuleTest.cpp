@@ -60,6 +60,7 @@ TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
       <symbol name="Window">
         <place name="BOX" symbol="Box" at="10,20" size="40,10"/>
         <label name="INFO" style="body" at="0,30" size="100,24" text="Élève çà"/>
+        <label name="RICH" style="body" size="100,24" html="true"><![CDATA[Prix : <b>20</b>]]></label>
       </symbol></module>)"}});
   auto window = library->Create("demo.Window");
   EXPECT_EQ(window->SymbolName(), "demo.Window");
@@ -79,6 +80,7 @@ TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
   EXPECT_EQ(field->Text(), "Élève çà");
   EXPECT_DOUBLE_EQ(field->DefaultFormat().size, 18);
   EXPECT_DOUBLE_EQ(field->Width(), 100);
+  EXPECT_EQ(window->Child<Clip>("RICH")->Child<TextField>("FIELD")->Text(), "Prix : 20");
   ASSERT_EQ(info->Filters().size(), 1u);  // the style's outline
   EXPECT_EQ(info->Filters()[0].kind, Filter::Kind::Glow);
   EXPECT_EQ(info->Filters()[0].color, 0x33200fu);
