@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   auto* one = app.add_option("-s,--symbol", symbol, "the symbol to render, module.Name");
   app.add_option("-f,--frame", frame, "the frame to show: a number or a label");
   app.add_option("--sheet", sheet, "render every symbol of this module")->excludes(one);
+  bool frames = false;
+  app.add_flag("--frames", frames, "on a sheet, one cell for each frame label");
   app.add_option("--scale", scale, "pixels per unit")->check(CLI::Range(0.1, 8.0));
   app.add_option("--margin", margin, "units left around a symbol")->check(CLI::Range(0.0, 1000.0));
   app.add_option("--background", background, "a background colour #rrggbb (default: transparent)");
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     if (!background.empty()) fill = 0xff000000u | static_cast<uint32_t>(std::stoul(background.substr(1), nullptr, 16));
     rt::ArtRenderer renderer(library, fill, margin);
     if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
-    auto picture = symbol.empty() ? renderer.Sheet(sheet, scale) : renderer.Symbol(symbol, frame, scale);
+    auto picture = symbol.empty() ? renderer.Sheet(sheet, scale, frames) : renderer.Symbol(symbol, frame, scale);
     cairo_surface_flush(picture->Surface());
     if (cairo_surface_write_to_png(picture->Surface(), out.c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error(out + ": cannot write");

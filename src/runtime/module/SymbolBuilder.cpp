@@ -71,8 +71,12 @@ PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const Sym
   return s;
 }
 
+// The same object may stand on two key frames when only its pose differs; anything that changes
+// what it is made of (another drawing, other colours, another text) makes a new one.
 bool SameChild(const ElementDef& a, const ElementDef& b) {
-  return !a.name.empty() && a.name == b.name && a.kind == b.kind && a.symbol == b.symbol && a.file == b.file;
+  return !a.name.empty() && a.name == b.name && a.kind == b.kind && a.symbol == b.symbol && a.file == b.file &&
+         a.vars == b.vars && a.grid == b.grid && a.style == b.style && a.text == b.text && a.wrap == b.wrap &&
+         a.html == b.html && a.align == b.align && a.cache == b.cache;
 }
 
 }  // namespace

@@ -181,11 +181,19 @@ TEST(ModuleTest, ColourVariablesRecolourOneDrawingPerInstance) {
       <symbol name="Army">
         <place name="RED" symbol="Soldier"/>
         <place name="BLUE" symbol="Soldier" vars="body=#0000ff"/>
+      </symbol>
+      <symbol name="Button">
+        <frame label="DEFAULT"><draw name="BG" file="square.svg"/></frame>
+        <frame label="OVER"><draw name="BG" file="square.svg" vars="body=#00ff00"/></frame>
       </symbol></module>)"}});
   auto army = library->Create("demo.Army");
   EXPECT_EQ(CentreOf(*army->ChildByName("RED"), 20), 0xffff0000u);
   EXPECT_EQ(CentreOf(*army->ChildByName("BLUE"), 20), 0xff0000ffu);
   EXPECT_EQ(CentreOf(*library->Create("demo.Soldier", {{"body", "#00ff00"}}), 20), 0xff00ff00u);
+  auto button = library->Create("demo.Button");
+  EXPECT_EQ(CentreOf(*button, 20), 0xffff0000u);
+  button->GotoAndStop("OVER");  // the same child in other colours is another object
+  EXPECT_EQ(CentreOf(*button, 20), 0xff00ff00u);
 }
 
 TEST(ModuleTest, NineSliceStretchKeepsTheCorners) {
