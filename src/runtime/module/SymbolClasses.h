@@ -2,6 +2,9 @@
 // registered is made as a plain clip.
 //
 //   static const rt::SymbolClasses::Registration<Energy> ENERGY("energy.Energy");
+//
+// A static registration is linked only with the object file around it: in a static library, put
+// it beside code that something calls (the class itself, or a module's registering function).
 #pragma once
 
 #include <functional>
