@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <filesystem>
 #include <map>
 
@@ -127,9 +128,10 @@ struct Library::State : std::enable_shared_from_this<State> {
                                              const ColorVariables& vars) const {
     const std::string key = KeyOf(full, vars);
     if (auto it = timelines.find(key); it != timelines.end()) return it->second;
-    const std::string home = ModuleChecker::ModuleOf(full, "");
-    auto maker = [&](const ElementDef& e) { return ChildOf(e, home, flat, vars); };
-    auto measure = [&](const ElementDef& e) { return Natural(e, home, vars); };
+    // Each child resolves its references in the module it was written in, which differs from
+    // this symbol's for children that come from a base in another module.
+    auto maker = [&](const ElementDef& e) { return ChildOf(e, e.home, flat, vars); };
+    auto measure = [&](const ElementDef& e) { return Natural(e, e.home, vars); };
     return timelines[key] = SymbolBuilder::Build(flat, maker, measure);
   }
 
@@ -152,9 +154,7 @@ struct Library::State : std::enable_shared_from_this<State> {
     switch (e.kind) {
       case ElementKind::Place: {
         const std::string full = ModuleChecker::Qualify(e.symbol, home);
-        child.frame = e.frame.empty()                                                ? 0
-                      : e.frame.find_first_not_of("0123456789") == std::string::npos ? std::stoi(e.frame)
-                                                                                     : FrameOfLabel(full, e.frame);
+        child.frame = e.frame.empty() ? 0 : FrameOf(full, e.frame);
         child.placement.make = [weak, full, vars, text = e.text, cache = e.cache]() -> std::shared_ptr<DisplayObject> {
           auto state = weak.lock();
           if (!state) return nullptr;
@@ -192,10 +192,17 @@ struct Library::State : std::enable_shared_from_this<State> {
     return child;
   }
 
-  int FrameOfLabel(const std::string& full, const std::string& label) const {
-    const int frame = SymbolBuilder::FrameOfLabel(FlatOf(full), label);
-    if (frame == 0) throw ModuleError(fmt::format("{}: no frame labelled {}", full, label));
-    return frame;
+  // A frame written as a number (held to the frames a symbol may have) or as a label.
+  int FrameOf(const std::string& full, const std::string& frame) const {
+    if (frame.find_first_not_of("0123456789") == std::string::npos) {
+      int number = ModuleParser::MAX_FRAMES;
+      const auto [end, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), number);
+      return ec == std::errc() && end == frame.data() + frame.size() ? std::min(number, ModuleParser::MAX_FRAMES)
+                                                                     : ModuleParser::MAX_FRAMES;
+    }
+    const int number = SymbolBuilder::FrameOfLabel(FlatOf(full), frame);
+    if (number == 0) throw ModuleError(fmt::format("{}: no frame labelled {}", full, frame));
+    return number;
   }
 
   static std::vector<Filter> StyleFilters(const TextStyle& style) {

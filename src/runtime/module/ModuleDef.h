@@ -37,6 +37,7 @@ enum class Ease { None, Linear, In, Out, InOut };
 struct ElementDef {
   ElementKind kind = ElementKind::Place;
   SourcePos pos;
+  std::string home;  ///< the module it was written in, where its bare references point
   std::string name;
   std::string symbol;  ///< place: the symbol placed, as written
   std::string file;    ///< draw: the drawing in the module

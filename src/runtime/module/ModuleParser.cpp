@@ -292,6 +292,7 @@ class FileParser {
       Fail(node, node.name(), "unknown element");
     }
     e.pos = Pos(node);
+    e.home = module_.name;
     e.name = Text(node, "name", vars);
     ParseLooks(node, e, vars);
     if (e.kind != ElementKind::Label) ParseFilters(node, e);

@@ -169,6 +169,25 @@ TEST(ModuleTest, ASymbolThatExtendsAnotherReplacesChildrenByNameAndAddsToItsFram
   EXPECT_EQ(caption->Child<TextField>("FIELD")->Text(), "Grand");
 }
 
+TEST(ModuleTest, ChildrenInheritedFromAnotherModuleFindWhatTheyNameThere) {
+  Library library;
+  library.Add(ModuleParser::Parse("base", WithDrawings({{"a.xml", R"(<module name="base">
+      <style name="caption" size="14"/>
+      <symbol name="Dot"><draw file="square.svg"/></symbol>
+      <symbol name="Button"><place name="DOT" symbol="Dot" frame="99999999999"/><draw name="BG" file="panel.svg"/>
+        <label name="CAPTION" style="caption" size="40,20"/></symbol></module>)"}}),
+                                  "art/base"));
+  library.Add(ModuleParser::Parse(
+      "demo",
+      {{"a.xml", R"(<symbol name="Big" extends="base.Button"><draw name="BG" file="star.svg"/></symbol>)"},
+       {"star.svg", SQUARE}},
+      "art/demo"));
+  auto big = library.Create("demo.Big");
+  EXPECT_EQ(big->Child<Clip>("DOT")->SymbolName(), "base.Dot");
+  EXPECT_EQ(big->Child<Drawing>("BG")->Document()->Source(), "art/demo/star.svg");
+  EXPECT_TRUE(big->Child<Clip>("CAPTION"));
+}
+
 uint32_t CentreOf(const DisplayObject& object, int size) {
   BitmapData picture(size, size);
   picture.Draw(object);
