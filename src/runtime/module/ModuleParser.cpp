@@ -14,6 +14,8 @@ namespace rt {
 namespace {
 
 constexpr std::string_view XML_SUFFIX = ".xml";
+// No position, size or factor of a layout comes near this; beyond it is a typo.
+constexpr double MAX_NUMBER = 1e7;
 constexpr std::string_view SVG_SUFFIX = ".svg";
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
@@ -88,6 +90,7 @@ class FileParser {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
       Fail(node, attribute, fmt::format("'{}' is not a number", text));
+    if (std::abs(v) > MAX_NUMBER) Fail(node, attribute, fmt::format("'{}' is out of range", text));
     return v;
   }
 
@@ -379,7 +382,7 @@ class FileParser {
         filter.blurX = b.x, filter.blurY = two ? b.y : b.x;
       }
       if (f.attribute("quality"))
-        filter.quality = std::clamp(static_cast<int>(Number(f, "quality", f.attribute("quality").value())), 1, 3);
+        filter.quality = static_cast<int>(std::clamp(Number(f, "quality", f.attribute("quality").value()), 1.0, 3.0));
       e.filters.push_back(filter);
     }
   }
