@@ -85,6 +85,9 @@ void Util::LoadArabicText(rt::TextField& field, const std::string& text, bool ke
   const rt::TextFormat& format = TakeFieldLook(field, true, !keeplayout);
   const double leading = format.leading;
   field.SetHtmlText(ArabicShaper::Shape(text, field, format));
+  rt::TextFormatChange margin;  // the simple HTML carries no margins
+  margin.rightMargin = format.rightMargin;
+  field.SetTextFormat(margin);
   if (field.DefaultFormat().leading != leading) {
     rt::TextFormat restored = field.DefaultFormat();
     restored.leading = leading;

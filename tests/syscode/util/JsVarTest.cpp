@@ -66,5 +66,17 @@ TEST_F(ParseJsVarTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack) {
   EXPECT_TRUE(Util::ParseJsVar(std::string(50, '[') + std::string(50, ']')).IsList());
 }
 
+TEST_F(ParseJsVarTest, EveryCutOfAnOfferGivesAValueOrNullWithOneComplaint) {
+  const std::string full = R"({AVERAGE:2000,LIST:[1,-2.5e3,"a\u00e9\"b",{X:true,Y:null}],RANGE:-3})";
+  ASSERT_TRUE(Util::ParseJsVar(full).IsRecord());
+  for (size_t cut = 0; cut < full.size(); ++cut) {
+    console.clear();
+    const Value v = Util::ParseJsVar(full.substr(0, cut));
+    EXPECT_TRUE(v.IsNull()) << cut;
+    ASSERT_EQ(console.size(), 1u) << cut;
+    EXPECT_EQ(console[0].rfind("ParseJsObjectError: ", 0), 0u) << cut;
+  }
+}
+
 }  // namespace
 }  // namespace syscode

@@ -68,6 +68,7 @@ TEST_F(RtlTest, OnTheRightToLeftSiteTextIsShapedInBoldWithTheAlignmentMirrored) 
   EXPECT_TRUE(shown.bold);
   EXPECT_EQ(shown.size, 16);  // the field's size, rounded
   EXPECT_EQ(shown.color, 0x123456u);
+  EXPECT_EQ(shown.rightMargin, 4);
   EXPECT_EQ(left->DefaultFormat().leading, 3);
 
   auto kept = Field(300, rt::TextAlign::Left);

@@ -50,6 +50,16 @@ TEST(XMLTagToObject, NullAndDamagedInputGiveNull) {
   EXPECT_EQ(Util::XMLTagToObject(doc.child("ROOT").child("MYDATA")), Value::MakeRecord({{"GOLD", "5"}}));
 }
 
+TEST(XMLTagToObject, EveryCutOfAMessageGivesNullOrARecord) {
+  const std::string full =
+      R"(<DATA><STATE SCR="VILLAGE"/><MYDATA GOLD="5" NAME="A&amp;B"><M ID="1"/><M ID="2"/></MYDATA></DATA>)";
+  ASSERT_EQ(Util::XMLTagToObject(std::string_view(full))["MYDATA"]["M"].Size(), 2u);
+  for (size_t cut = 0; cut < full.size(); ++cut) {
+    const Value tag = Util::XMLTagToObject(std::string_view(full).substr(0, cut));
+    EXPECT_TRUE(tag.IsNull()) << cut;
+  }
+}
+
 TEST(XMLTagToObject, DeepNestingFromAPeerIsCutInsteadOfExhaustingTheStack) {
   const int depth = 100000;
   std::string xml;
