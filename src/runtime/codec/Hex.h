@@ -14,6 +14,8 @@ class Hex {
   static std::string Encode(ByteView bytes);
   /// Reads upper- or lower-case digits; nothing for an odd length or another character.
   static std::optional<Bytes> Decode(std::string_view text);
+  /// The value of one hexadecimal digit of either case, or -1 for another character.
+  static int DigitValue(char c);
 };
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/codec/PercentEncoding.h"
 
+#include "runtime/codec/Hex.h"
+
 namespace rt {
 
 namespace {
@@ -8,12 +10,6 @@ bool Unreserved(unsigned char c) {
          c == '_' || c == '~';
 }
 
-int Digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 std::string PercentEncoding::Encode(std::string_view text) {
@@ -38,7 +34,7 @@ std::optional<std::string> PercentEncoding::Decode(std::string_view text, bool p
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%') {
       if (i + 2 >= text.size()) return std::nullopt;
-      int hi = Digit(text[i + 1]), lo = Digit(text[i + 2]);
+      int hi = Hex::DigitValue(text[i + 1]), lo = Hex::DigitValue(text[i + 2]);
       if (hi < 0 || lo < 0) return std::nullopt;
       out += static_cast<char>(hi << 4 | lo);
       i += 2;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace rt {
 namespace {
@@ -109,6 +110,35 @@ TEST_F(ZipArchiveTest, EntryWhoseDataIsDamagedIsRefused) {
   std::string error;
   EXPECT_FALSE(hurt->Read(marker, big.size(), &error));
   EXPECT_NE(error.find("pack.zip: entry dir/deflated.txt"), std::string::npos) << error;
+}
+
+TEST_F(ZipArchiveTest, MutatedArchivesFailCleanlyOrStayWithinTheCap) {
+  std::mt19937 random(5);
+  constexpr size_t CAP = 200000;
+  int opened = 0, refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes mutated = bytes;
+    for (int i = 0; i < 4; ++i) mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
+    std::string error;
+    auto archive = ZipArchive::OpenMemory(mutated, "mutated.zip", &error);
+    if (!archive) {
+      EXPECT_EQ(error.rfind("mutated.zip: ", 0), 0u) << error;
+      ++refused;
+      continue;
+    }
+    ++opened;
+    for (const auto& entry : archive->Entries()) {
+      auto data = archive->Read(entry.name, CAP, &error);
+      if (data) {
+        EXPECT_LE(data->size(), CAP);
+      } else {
+        EXPECT_EQ(error.rfind("mutated.zip: entry ", 0), 0u) << error;
+      }
+    }
+    ZipWalk::Walk(mutated, CAP, [&](std::string_view, ByteView data) { EXPECT_LE(data.size(), CAP); });
+  }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
