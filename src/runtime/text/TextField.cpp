@@ -77,6 +77,7 @@ void TextField::SetText(const std::string& utf8) {
   s_->runs.Clear();
   s_->runs.Append(Length(), s_->format);
   ContentReplaced();
+  ForgetEdits();
 }
 
 void TextField::AppendText(const std::string& utf8) { ReplaceText(Length(), Length(), utf8); }
@@ -86,6 +87,7 @@ void TextField::SetHtmlText(const std::string& html) {
   s_->chars = std::move(parsed.chars);
   s_->runs = std::move(parsed.runs);
   ContentReplaced();
+  ForgetEdits();
 }
 
 std::string TextField::HtmlText() const { return HtmlText::Write(s_->chars, s_->runs); }
@@ -103,6 +105,7 @@ void TextField::ReplaceSelectedText(const std::string& utf8) { ReplaceText(Selec
 
 void TextField::ReplaceText(int begin, int end, const std::string& utf8) {
   Splice(begin, end, State::Normalised(utf8));
+  ForgetEdits();
 }
 
 void TextField::Splice(int begin, int end, const std::u32string& chars) {

@@ -55,7 +55,9 @@ class TextField : public DisplayObject {
   const TextFormat& DefaultFormat() const;
   /// The format of text set or typed from now on.
   void SetDefaultFormat(const TextFormat& format);
-  /// Changes the format of the characters in [begin, end); -1, -1 means all of them.
+  /// Changes the format of the characters in [begin, end); -1, -1 means all of them, an end of -1
+  /// the one character at begin. A paragraph takes its alignment and leading from its first
+  /// character; margins and indent are the first character's for the whole field.
   void SetTextFormat(const TextFormatChange& change, int begin = -1, int end = -1);
   TextFormat TextFormatAt(int index) const;
 
@@ -164,9 +166,16 @@ class TextField : public DisplayObject {
   bool HandleEditKey(const KeyboardEvent& key);
   bool HandleMoveKey(const KeyboardEvent& key);
   int StepIndex(int index, int direction, bool by_word) const;
-  int LineStepIndex(int lines) const;
+  int LineStepIndex(int lines);
+  size_t CaretLine() const;
+  int LineEndIndex(size_t line) const;
   void Copy();
   void Paste();
+  /// Keeps the text as it is for undo, unless `typing` continues a run of typed letters.
+  void Remember(bool typing);
+  void ForgetEdits();
+  /// Undoes the last edit, or with `redo` does again the last one undone.
+  void Restore(bool redo);
   void SelectWordAt(int index);
   void ShowCaret();
   void ScrollToCaret();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
+#include <vector>
 
 #include "runtime/display/Canvas.h"
 #include "runtime/text/TextField.h"
@@ -17,6 +19,7 @@ constexpr int64_t DOUBLE_CLICK_MS = 400;
 constexpr double CARET_WIDTH = 1;
 constexpr uint32_t SELECTION_COLOR = 0xb4d5fe;
 constexpr int WHEEL_LINES = 1;
+constexpr size_t MOST_UNDO_STEPS = 100;
 
 // A shortcut is Ctrl and a letter; Ctrl with Alt is how some keyboards type characters.
 bool IsShortcut(const KeyboardEvent& key, char letter) {
@@ -52,6 +55,7 @@ int TextField::SelectionBegin() const { return std::min(s_->anchor, s_->caret); 
 int TextField::SelectionEnd() const { return std::max(s_->anchor, s_->caret); }
 
 void TextField::SetSelection(int begin, int end) {
+  s_->goalX.reset();
   s_->anchor = std::clamp(begin, 0, Length());
   s_->caret = std::clamp(end, 0, Length());
   ShowCaret();
@@ -59,6 +63,8 @@ void TextField::SetSelection(int begin, int end) {
 }
 
 void TextField::MoveCaret(int index, bool extend) {
+  s_->goalX.reset();
+  s_->typing = false;
   s_->caret = std::clamp(index, 0, Length());
   if (!extend) s_->anchor = s_->caret;
   ShowCaret();
@@ -99,6 +105,7 @@ void TextField::ScrollToCaret() {
 // ---- Editing ----
 
 void TextField::Changed() {
+  s_->goalX.reset();
   ShowCaret();
   ScrollToCaret();
   Event change(events::CHANGE, true);
@@ -120,6 +127,9 @@ bool TextField::TypeText(std::u32string typed) {
     accepted.resize(static_cast<size_t>(std::clamp(room, 0, static_cast<int>(accepted.size()))));
   }
   if (accepted.empty()) return false;
+  // Letters typed one after another undo together, up to a space or a jump of the caret.
+  const bool letter = accepted.size() == 1 && !std::iswspace(static_cast<wint_t>(accepted[0]));
+  Remember(letter && SelectionBegin() == SelectionEnd());
   Splice(SelectionBegin(), SelectionEnd(), accepted);
   Changed();
   return true;
@@ -129,8 +139,42 @@ void TextField::Erase(int begin, int end) {
   begin = std::clamp(begin, 0, Length());
   end = std::clamp(end, 0, Length());
   if (begin == end) return;
+  Remember(false);
   s_->anchor = s_->caret = std::min(begin, end);
   Splice(std::min(begin, end), std::max(begin, end), {});
+  Changed();
+}
+
+// ---- Undo ----
+
+void TextField::Remember(bool typing) {
+  const bool joins = typing && s_->typing;
+  s_->typing = typing;
+  if (joins) return;
+  s_->undo.push_back({s_->chars, s_->runs, s_->anchor, s_->caret});
+  if (s_->undo.size() > MOST_UNDO_STEPS) s_->undo.erase(s_->undo.begin());
+  s_->redo.clear();
+}
+
+void TextField::ForgetEdits() {
+  s_->undo.clear();
+  s_->redo.clear();
+  s_->typing = false;
+}
+
+void TextField::Restore(bool redo) {
+  auto& from = redo ? s_->redo : s_->undo;
+  auto& to = redo ? s_->undo : s_->redo;
+  if (from.empty()) return;
+  to.push_back({std::move(s_->chars), std::move(s_->runs), s_->anchor, s_->caret});
+  State::Snapshot back = std::move(from.back());
+  from.pop_back();
+  s_->chars = std::move(back.chars);
+  s_->runs = std::move(back.runs);
+  s_->anchor = back.anchor;
+  s_->caret = back.caret;
+  s_->typing = false;
+  ContentReplaced();
   Changed();
 }
 
@@ -158,19 +202,31 @@ int TextField::StepIndex(int index, int direction, bool by_word) const {
   return std::clamp(index, 0, Length());
 }
 
-int TextField::LineStepIndex(int lines) const {
+int TextField::LineStepIndex(int lines) {
   int line = 0;
-  const double x = s_->layout.CaretX(s_->caret, line);
+  const double here = s_->layout.CaretX(s_->caret, line);
+  const double x = s_->goalX.value_or(here);
   const int target = line + lines;
   if (target < 0) return 0;
   if (target >= NumLines()) return Length();
-  return s_->layout.IndexAtX(target, x);
+  s_->goalX = x;
+  return std::min(s_->layout.IndexAtX(target, x), LineEndIndex(static_cast<size_t>(target)));
+}
+
+size_t TextField::CaretLine() const { return static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret))); }
+
+// The end of a line as the caret sees it: before the space where a long line was wrapped, which
+// the caret would otherwise show at the start of the next line.
+int TextField::LineEndIndex(size_t line) const {
+  const auto& lines = s_->layout.Lines();
+  const int end = lines[line].end;
+  const bool wrapped =
+      line + 1 < lines.size() && lines[line + 1].begin == end && end > lines[line].begin && end <= Length();
+  return wrapped && std::iswspace(static_cast<wint_t>(s_->chars[static_cast<size_t>(end - 1)])) ? end - 1 : end;
 }
 
 bool TextField::HandleMoveKey(const KeyboardEvent& key) {
   const bool collapse = !key.shift && SelectionBegin() != SelectionEnd();
-  const auto& lines = s_->layout.Lines();
-  const auto& line = lines[static_cast<size_t>(std::max(0, s_->layout.LineOfIndex(s_->caret)))];
   const int page = std::max(1, BottomScrollV() - ScrollV() + 1);
   // Arrows move on the screen; with Ctrl they jump over words in reading order.
   auto step = [&](int direction, bool by_word) {
@@ -184,11 +240,15 @@ bool TextField::HandleMoveKey(const KeyboardEvent& key) {
     case Key::Down: to = LineStepIndex(1); break;
     case Key::PageUp: to = LineStepIndex(-page); break;
     case Key::PageDown: to = LineStepIndex(page); break;
-    case Key::Home: to = key.ctrl ? 0 : line.begin; break;
-    case Key::End: to = key.ctrl ? Length() : line.end; break;
+    case Key::Home: to = key.ctrl ? 0 : s_->layout.Lines()[CaretLine()].begin; break;
+    case Key::End: to = key.ctrl ? Length() : LineEndIndex(CaretLine()); break;
     default: return false;
   }
+  const std::optional<double> goal = s_->goalX;
   MoveCaret(to, key.shift);
+  const bool vertical =
+      key.key == Key::Up || key.key == Key::Down || key.key == Key::PageUp || key.key == Key::PageDown;
+  if (vertical) s_->goalX = goal;
   return true;
 }
 
@@ -207,6 +267,10 @@ bool TextField::HandleEditKey(const KeyboardEvent& key) {
     Erase(SelectionBegin(), SelectionEnd());
   } else if (IsShortcut(key, 'v')) {
     Paste();
+  } else if (IsShortcut(key, 'z')) {
+    Restore(key.shift);
+  } else if (IsShortcut(key, 'y')) {
+    Restore(true);
   } else {
     return false;
   }
@@ -242,8 +306,9 @@ void TextField::HandleComposition(const std::string& preedit, int cursor) {
 
 int TextField::CaretIndexAtPoint(Point local) const {
   const Point p = ToTextArea(local.x, local.y);
-  const int line = s_->layout.LineAtY(p.y);
-  return std::clamp(s_->DisplayToText(s_->layout.IndexAtX(std::max(line, 0), p.x)), 0, Length());
+  const int line = std::max(0, s_->layout.LineAtY(p.y));
+  const int index = std::min(s_->layout.IndexAtX(line, p.x), LineEndIndex(static_cast<size_t>(line)));
+  return std::clamp(s_->DisplayToText(index), 0, Length());
 }
 
 void TextField::HandlePointer(const MouseEvent& event) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/loop/Loop.h"
 #include "runtime/text/CharFilter.h"
@@ -33,7 +35,8 @@ struct TextField::State {
   std::string restrict;
   CharFilter filter;
 
-  int anchor = 0, caret = 0;  // the selection runs from the anchor to the caret
+  int anchor = 0, caret = 0;    // the selection runs from the anchor to the caret
+  std::optional<double> goalX;  // where up and down aim, kept over short lines
   int scrollV = 1;
   double scrollH = 0;
   std::u32string preedit;  // text of the input method, shown at the caret until committed
@@ -45,6 +48,15 @@ struct TextField::State {
   bool dragging = false;
   int64_t lastDownMs = -1;
   int lastDownIndex = -1;
+
+  /// What an edit of the player's can be undone to.
+  struct Snapshot {
+    std::u32string chars;
+    FormatRuns runs;
+    int anchor = 0, caret = 0;
+  };
+  std::vector<Snapshot> undo, redo;
+  bool typing = false;  // the last edit typed a letter: the next joins its undo step
 
   TextLayout layout;
 

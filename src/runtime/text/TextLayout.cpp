@@ -135,12 +135,20 @@ void TextLayout::Build(const std::u32string& chars, const std::vector<LayoutRun>
   pango_layout_set_indent(layout_, ToPango(paragraph_.indent));
   pango_layout_set_justify(layout_, wrap && paragraph_.align == TextAlign::Justify);
   pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
-  ReadLines(paragraph_.leading);
+  ReadLines(runs);
 }
 
-void TextLayout::ReadLines(double leading) {
+void TextLayout::ReadLines(const std::vector<LayoutRun>& runs) {
   lines_.clear();
   double top = 0;
+  TextFormat paragraph = paragraph_;
+  // The format of the paragraph that starts at `index`.
+  auto format_at = [&](int index) {
+    for (const LayoutRun& r : runs) {
+      if (r.begin <= index && index < r.end) return Sane(r.format);
+    }
+    return paragraph_;
+  };
   for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
     auto* pl = static_cast<PangoLayoutLine*>(l->data);
     PangoRectangle logical;
@@ -150,11 +158,13 @@ void TextLayout::ReadLines(double leading) {
     line.end = IndexOfByte(pl->start_index + pl->length);
     line.ascent = -FromPango(logical.y);
     line.descent = FromPango(logical.height + logical.y);
-    line.leading = leading;
+    line.paragraphStart = pango_layout_line_is_paragraph_start(pl);
+    if (line.paragraphStart) paragraph = format_at(line.begin);
+    line.leading = paragraph.leading;
+    line.align = paragraph.align;
     line.width = FromPango(logical.width);
     line.x = line.origin = 0;
     line.top = top;
-    line.paragraphStart = pango_layout_line_is_paragraph_start(pl);
     line.rightToLeft = pango_layout_line_get_resolved_direction(pl) == PANGO_DIRECTION_RTL;
     top += line.Height();
     lines_.push_back(line);
@@ -172,8 +182,8 @@ void TextLayout::Align(double area_width) {
     const double base = paragraph_.leftMargin + indent;
     const double room = area_width - base - paragraph_.rightMargin;
     double left = base;
-    if (paragraph_.align == TextAlign::Center) left = base + (room - line.width) / 2;
-    if (paragraph_.align == TextAlign::Right) left = base + room - line.width;
+    if (line.align == TextAlign::Center) left = base + (room - line.width) / 2;
+    if (line.align == TextAlign::Right) left = base + room - line.width;
     line.x = std::max(base, left);
     line.origin = line.x - FromPango(logical.x);
   }

@@ -33,7 +33,8 @@ class TextLayout {
     double x = 0, top = 0, width = 0;
     double ascent = 0, descent = 0, leading = 0;
     bool paragraphStart = true;
-    bool rightToLeft = false;  ///< the paragraph's direction
+    bool rightToLeft = false;           ///< the paragraph's direction
+    TextAlign align = TextAlign::Left;  ///< the paragraph's
     double Height() const { return ascent + descent + leading; }
   };
 
@@ -42,9 +43,10 @@ class TextLayout {
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;
 
-  /// Lays out `chars`; `paragraph` gives alignment, leading, margins and indent, and the font of
-  /// empty lines. With `wrap`, lines break to fit `area_width` less the margins; without, every
-  /// paragraph stays on one line.
+  /// Lays out `chars`. Each paragraph takes its alignment and leading from the format of its
+  /// first character; `paragraph` gives margins and indent for all, justification, and the font
+  /// of an empty text. With `wrap`, lines break to fit `area_width` less the margins; without,
+  /// every paragraph stays on one line.
   void Build(const std::u32string& chars, const std::vector<LayoutRun>& runs, const TextFormat& paragraph,
              double area_width, bool wrap);
   /// The paragraph format in use, its numbers made safe.
@@ -84,7 +86,7 @@ class TextLayout {
  private:
   int ByteOf(int index) const;
   int IndexOfByte(int byte) const;
-  void ReadLines(double leading);
+  void ReadLines(const std::vector<LayoutRun>& runs);
 
   PangoLayout* layout_ = nullptr;
   std::vector<int> char_bytes_{0};  // the byte offset of each character, and of the end

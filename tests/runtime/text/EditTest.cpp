@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <random>
+
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
@@ -170,6 +174,31 @@ TEST_F(EditTest, ClipboardCopiesCutsAndPastes) {
   EXPECT_EQ(field->Text(), "moraVeldeux lignes");
 }
 
+TEST_F(EditTest, UndoTakesBackWordsAndEditsAndRedoDoesThemAgain) {
+  field->SetText("Le");
+  field->SetSelection(2, 2);
+  field->HandleTextInput(" ");
+  for (const char* letter : {"r", "o", "i"}) field->HandleTextInput(letter);
+  Press(Key::Backspace);
+  EXPECT_EQ(field->Text(), "Le ro");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le roi");
+  EXPECT_EQ(field->CaretIndex(), 6);
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le ");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le");
+  Ctrl('z');
+  EXPECT_EQ(field->Text(), "Le") << "nothing before the text that code set";
+  Ctrl('y');
+  Ctrl('y');
+  EXPECT_EQ(field->Text(), "Le roi");
+  EXPECT_EQ(changed, 5 + 5);
+  field->HandleTextInput("!");
+  Press(static_cast<Key>('z'), true, true);
+  EXPECT_EQ(field->Text(), "Le roi!") << "a new edit ends what could be done again";
+}
+
 TEST_F(EditTest, PasswordsShowAMaskAndNeverLeaveByTheClipboard) {
   field->SetDisplayAsPassword(true);
   field->HandleTextInput("iiii");
@@ -200,6 +229,20 @@ TEST_F(EditTest, EnterMakesALineOnlyInMultilineFields) {
   EXPECT_EQ(field->CaretIndex(), 3);
 }
 
+TEST_F(EditTest, UpAndDownKeepTheirAimOverAShortLine) {
+  field->SetMultiline(true);
+  field->SetText("longue ligne\ncourt\nlongue ligne");
+  field->SetSelection(12, 12);
+  Press(Key::Down);
+  EXPECT_EQ(field->CaretIndex(), 18) << "the end of the short line";
+  Press(Key::Down);
+  EXPECT_EQ(field->CaretIndex(), 31);
+  Press(Key::Left);
+  Press(Key::Up);
+  Press(Key::Up);
+  EXPECT_EQ(field->CaretIndex(), 11) << "a move across resets the aim";
+}
+
 TEST_F(EditTest, KeysMoveByCharacterAndWordAndExtendTheSelection) {
   field->SetText("la tour du roi");
   field->SetSelection(0, 0);
@@ -222,6 +265,22 @@ TEST_F(EditTest, KeysMoveByCharacterAndWordAndExtendTheSelection) {
   Press(Key::End);
   Press(Key::Backspace, true);
   EXPECT_EQ(field->Text(), "la tour du ");
+}
+
+TEST_F(EditTest, EndStopsBeforeTheSpaceWhereALineWraps) {
+  field->SetWordWrap(true);
+  field->SetMultiline(true);
+  field->SetWidth(120);
+  field->SetText("une phrase assez longue pour passer à la ligne");
+  ASSERT_GT(field->NumLines(), 1);
+  field->SetSelection(0, 0);
+  Press(Key::End);
+  const int next = field->LineOffset(1);
+  EXPECT_EQ(field->CaretIndex(), next - 1);
+  EXPECT_EQ(field->Text()[static_cast<size_t>(next - 1)], ' ');
+  EXPECT_LT(field->CaretRect().y, field->GetLineMetrics(0).height) << "the caret stays on the first line";
+  Press(Key::End, true);
+  EXPECT_EQ(field->CaretIndex(), field->Length());
 }
 
 TEST_F(EditTest, ThePointerPlacesTheCaretDragsASelectionAndDoubleClickTakesAWord) {
@@ -317,6 +376,35 @@ TEST_F(EditTest, TheCaretScrollsIntoViewInALongLine) {
   EXPECT_NEAR(field->ScrollH(), field->MaxScrollH(), 1.01);
   Press(Key::Home);
   EXPECT_EQ(field->ScrollH(), 0);
+}
+
+TEST_F(EditTest, AnySequenceOfInputKeepsTheFieldWithinItsRules) {
+  field->SetMultiline(true);
+  field->SetWordWrap(true);
+  field->SetMaxChars(40);
+  field->SetRestrict("^#");
+  const Key keys[] = {Key::Left,      Key::Right,  Key::Up,    Key::Down,   Key::Home,    Key::End,
+                      Key::Backspace, Key::Delete, Key::Enter, Key::PageUp, Key::PageDown};
+  const char* const typed[] = {"a", "é", "مر", " ", "#", "ab cd", "\xc3", "\r\n", "\x01"};
+  std::mt19937 random(11);
+  for (int step = 0; step < 2000; ++step) {
+    switch (random() % 5) {
+      case 0: Press(keys[random() % std::size(keys)], random() % 2, random() % 2); break;
+      case 1: field->HandleTextInput(typed[random() % std::size(typed)]); break;
+      case 2: field->HandleComposition(random() % 2 ? "`" : "", 1); break;
+      case 3: Ctrl("acxvzy"[random() % 6]); break;
+      default: {
+        MouseEvent e(random() % 2 ? events::MOUSE_DOWN : events::MOUSE_MOVE, random() % 300, random() % 40, true);
+        field->HandlePointer(e);
+      }
+    }
+    ASSERT_LE(field->Length(), 40);
+    ASSERT_EQ(field->Text().find('#'), std::string::npos);
+    ASSERT_GE(field->SelectionBegin(), 0);
+    ASSERT_LE(field->SelectionEnd(), field->Length());
+    const Rect caret = field->CaretRect();
+    ASSERT_TRUE(std::isfinite(caret.x) && std::isfinite(caret.y));
+  }
 }
 
 }  // namespace

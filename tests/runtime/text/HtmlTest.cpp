@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "runtime/text/TextField.h"
 
 namespace rt {
@@ -27,12 +30,18 @@ TEST(HtmlTest, TagsSetColourSizeWeightAndLineBreaks) {
   EXPECT_EQ(field->NumLines(), 2);
 }
 
+// Markup and the plain text it shows.
+struct Shown {
+  const char* html;
+  const char* text;
+};
+
+void ExpectShown(std::initializer_list<Shown> cases) {
+  for (const Shown& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+}
+
 TEST(HtmlTest, EntitiesAreDecoded) {
-  struct Case {
-    const char* html;
-    const char* text;
-  };
-  const Case cases[] = {
+  ExpectShown({
       {"a &amp; b", "a & b"},
       {"&lt;b&gt;", "<b>"},
       {"&quot;&apos;", "\"'"},
@@ -40,16 +49,11 @@ TEST(HtmlTest, EntitiesAreDecoded) {
       {"&#233;&#xE9;&#XE0;", "ééà"},
       {"&#0; &#x110000;", "\ufffd \ufffd"},
       {"&copy; &amp &#xzz;", "&copy; &amp &#xzz;"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+  });
 }
 
 TEST(HtmlTest, UnknownOrBrokenTagsAreShownAsText) {
-  struct Case {
-    const char* html;
-    const char* text;
-  };
-  const Case cases[] = {
+  ExpectShown({
       {"<script>x</script>", "<script>x</script>"},
       {"a < b", "a < b"},
       {"<b", "<b"},
@@ -58,8 +62,7 @@ TEST(HtmlTest, UnknownOrBrokenTagsAreShownAsText) {
       {"<bogus/><br/>", "<bogus/>\n"},
       {"</b>stray</i>", "stray"},
       {"<B>grand</B>", "grand"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Html(c.html)->Text(), c.text) << c.html;
+  });
   EXPECT_TRUE(Html("<B>grand</B>")->TextFormatAt(0).bold);
   EXPECT_EQ(Html("<font color=red>x</font>")->TextFormatAt(0).color, TextFormat().color);
 }
@@ -71,6 +74,10 @@ TEST(HtmlTest, RelativeSizesParagraphsAndNesting) {
   EXPECT_EQ(field->TextFormatAt(1).size, 18);
   EXPECT_EQ(field->TextFormatAt(0).align, TextAlign::Center);
   EXPECT_EQ(field->TextFormatAt(3).align, TextAlign::Left);
+  field->SetWidth(200);
+  const LineMetrics title = field->GetLineMetrics(0), body = field->GetLineMetrics(1);
+  EXPECT_NEAR(title.x + title.width / 2, 100, 0.01) << "each paragraph keeps its alignment";
+  EXPECT_EQ(body.x, TextField::GUTTER);
 }
 
 TEST(HtmlTest, WrittenHtmlReadsBackToTheSameTextAndFormats) {
@@ -78,6 +85,23 @@ TEST(HtmlTest, WrittenHtmlReadsBackToTheSameTextAndFormats) {
   auto copy = Html(field->HtmlText());
   ASSERT_EQ(copy->Text(), field->Text());
   for (int i = 0; i < field->Length(); ++i) EXPECT_EQ(copy->TextFormatAt(i), field->TextFormatAt(i)) << i;
+}
+
+TEST(HtmlTest, AnyMarkupParsesAndItsHtmlReadsBackTheSame) {
+  // Random strings over the characters that matter to the parser.
+  const std::string pieces[] = {"<",       ">",  "&",   ";",  "#",  "x",  "/",    "=",     "\"",   "'",
+                                " ",       "b",  "i",   "u",  "br", "p",  "font", "color", "size", "face",
+                                "#12ab34", "+2", "amp", "lt", "\r", "\n", "é",    "\xff"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string html;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) html += pieces[random() % std::size(pieces)];
+    auto field = Html(html);
+    auto copy = Html(field->HtmlText());
+    ASSERT_EQ(copy->Text(), field->Text()) << html;
+    for (int i = 0; i < field->Length(); ++i) ASSERT_EQ(copy->TextFormatAt(i), field->TextFormatAt(i)) << html;
+  }
 }
 
 }  // namespace
