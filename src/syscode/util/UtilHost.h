@@ -7,20 +7,9 @@
 #include <functional>
 #include <string>
 
-namespace rt {
-class TextField;
-}
+#include "syscode/util/RtlEditor.h"
 
 namespace syscode {
-
-/// Keeps the typed text of an edit field apart from the shaped text that the field shows.
-class RtlEditor {
- public:
-  virtual ~RtlEditor() = default;
-  virtual void Setup(rt::TextField& field) = 0;
-  virtual std::string GetText(rt::TextField& field) = 0;
-  virtual void SetText(rt::TextField& field, const std::string& text) = 0;
-};
 
 struct UtilHost {
   std::function<std::string()> siteid = [] { return std::string("fr"); };
