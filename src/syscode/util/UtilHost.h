@@ -1,4 +1,4 @@
-// What the helpers of Util need of the rest of the core: the site and its direction, the
+// What the operations of Util need of the rest of the core: the site and its direction, the
 // translations, the Arabic font and the right-to-left editor of edit fields. Configuration,
 // translations and the display mirroring install their answers when they start; until then the
 // site is "fr", written left to right, and a translation is its own id.
