@@ -16,6 +16,10 @@ struct UtilHost {
   /// True on the right-to-left site.
   std::function<bool()> rtl = [] { return false; };
   std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
+  /// The module and class that carry the Arabic bold font of shaped texts.
+  static constexpr const char* ARABIC_FONT_MODULE = "fonts";
+  static constexpr const char* ARABIC_FONT_CLASS = "aarabicafontbold";
+
   /// The font family of the Arabic bold font; "" while it is missing.
   std::function<std::string()> arabic_font = [] { return std::string(); };
   /// Not owned; null while no editor is installed.

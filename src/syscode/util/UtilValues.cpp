@@ -127,7 +127,7 @@ const rt::Value& Util::ObjByPath(std::string_view path, const rt::Value& value) 
 
 std::string Util::FormatGetParams(rt::Value* params, bool addrnd) {
   rt::Value empty = rt::Value::MakeRecord();
-  rt::Value& record = params && !params->IsNull() && !params->IsAbsent() ? *params : empty;
+  rt::Value& record = params ? *params : empty;  // a null or absent one reads as empty
   if (addrnd) record.Set("rnd", Random());
   std::vector<std::pair<std::string, std::string>> pairs;
   for (size_t i = 0; i < record.Keys().size(); ++i) pairs.emplace_back(record.Keys()[i], StringVal(record.Items()[i]));
