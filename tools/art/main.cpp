@@ -1,10 +1,9 @@
 // velmora-art: renders a symbol, one of its frames, or a whole module as a contact sheet, to PNG.
 //
 //   velmora-art art/uibase art/demo --symbol demo.Energy --scale 2.25 -o energy.png
-//   velmora-art build/art/uibase.vmod --sheet uibase -o uibase.png
-#include <cairo.h>
-
+//   velmora-art build/release/modules/uibase.vmod --sheet uibase --frames -o uibase.png
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 
 #include "ArtRenderer.h"
@@ -35,9 +34,10 @@ int main(int argc, char** argv) {
     rt::ArtRenderer renderer(library, fill, margin);
     if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
     auto picture = symbol.empty() ? renderer.Sheet(sheet, scale, frames) : renderer.Symbol(symbol, frame, scale);
-    cairo_surface_flush(picture->Surface());
-    if (cairo_surface_write_to_png(picture->Surface(), out.c_str()) != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error(out + ": cannot write");
+    const auto png = picture->EncodePng();
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!file) throw std::runtime_error(out + ": cannot write");
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
