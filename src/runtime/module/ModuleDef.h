@@ -12,6 +12,7 @@
 #include "runtime/display/Geometry.h"
 #include "runtime/display/SvgDocument.h"
 #include "runtime/text/TextFormat.h"
+#include "runtime/tween/Ease.h"
 
 namespace rt {
 
@@ -31,7 +32,6 @@ struct TextStyle {
 };
 
 enum class ElementKind { Place, Draw, Label };
-enum class Ease { None, Linear, In, Out, InOut };
 
 /// One child of a symbol or of a key frame.
 struct ElementDef {
@@ -66,7 +66,7 @@ struct KeyFrameDef {
   SourcePos pos;
   std::string label;
   int length = 1;
-  Ease ease = Ease::None;
+  std::optional<Ease> ease;  ///< none: the children hold their places until the next key frame
   std::vector<ElementDef> items;
 };
 

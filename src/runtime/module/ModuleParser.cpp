@@ -244,12 +244,16 @@ class FileParser {
     }
     if (auto e = node.attribute("ease")) {
       const std::string_view v = e.value();
-      frame.ease = v == "linear"  ? Ease::Linear
-                   : v == "in"    ? Ease::In
-                   : v == "out"   ? Ease::Out
-                   : v == "inout" ? Ease::InOut
-                                  : Ease::None;
-      if (frame.ease == Ease::None) Fail(node, "ease", "takes linear, in, out or inout");
+      if (v == "linear")
+        frame.ease = Ease::Linear;
+      else if (v == "in")
+        frame.ease = Ease::QuadIn;
+      else if (v == "out")
+        frame.ease = Ease::QuadOut;
+      else if (v == "inout")
+        frame.ease = Ease::QuadInOut;
+      else
+        Fail(node, "ease", "takes linear, in, out or inout");
     }
     for (const pugi::xml_node& child : node.children()) {
       if (child.type() == pugi::node_element) ParseItem(child, frame.items, {});

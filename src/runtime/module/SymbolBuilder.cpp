@@ -40,17 +40,6 @@ Pose PoseOf(const ElementDef& e, const SymbolBuilder::Measure& measure) {
   return p;
 }
 
-double Eased(Ease ease, double t) {
-  switch (ease) {
-    case Ease::None: return 0;
-    case Ease::Linear: return t;
-    case Ease::In: return t * t;
-    case Ease::Out: return 1 - (1 - t) * (1 - t);
-    case Ease::InOut: return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-  }
-  return t;
-}
-
 Pose Between(const Pose& a, const Pose& b, double t) {
   auto mix = [t](double u, double v) { return u + (v - u) * t; };
   return {mix(a.x, b.x),        mix(a.y, b.y), mix(a.sx, b.sx), mix(a.sy, b.sy), mix(a.rotation, b.rotation),
@@ -101,7 +90,7 @@ SymbolBuilder::Flat SymbolBuilder::Flatten(const SymbolDef& symbol, const Finder
       flat.frames.push_back(k);
     } else {
       Merge(same->items, k.items);
-      if (k.ease != Ease::None) same->ease = k.ease;
+      if (k.ease) same->ease = k.ease;
     }
   }
   return flat;
@@ -151,10 +140,10 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
       for (size_t i = 0; key && i < key->items.size(); ++i) {
         const ElementDef& e = key->items[i];
         Pose pose = PoseOf(e, measure);
-        if (next && key->ease != Ease::None && step > 0) {
+        if (next && key->ease && step > 0) {
           for (size_t j = 0; j < next->items.size(); ++j) {
             if (keyed[k + 1][j] != keyed[k][i]) continue;
-            pose = Between(pose, PoseOf(next->items[j], measure), Eased(key->ease, double(step) / length));
+            pose = Between(pose, PoseOf(next->items[j], measure), ApplyEase(*key->ease, double(step) / length));
           }
         }
         frame.items.push_back(StateOf(keyed[k][i], e, pose, children[keyed[k][i]]));
