@@ -146,6 +146,15 @@ TEST_P(SoundFileTest, CarriesItsGainAndSoundsAsLoudAsTheOthers) {
   EXPECT_LT(peak, 0.999) << "the decoded sound clips";
 }
 
+TEST_P(SoundFileTest, StartsAtOnce) {
+  // Read gaplessly, a file begins with its first sound, not with the encoder's delay.
+  const std::vector<double> s = Samples(*sound_);
+  constexpr double AUDIBLE = 0.002;
+  const auto first = std::find_if(s.begin(), s.end(), [](double v) { return std::abs(v) > AUDIBLE; });
+  ASSERT_NE(first, s.end()) << "silent";
+  EXPECT_LE(double(first - s.begin()) / RATE, 0.01);
+}
+
 TEST_P(SoundFileTest, IsShortAndSmall) {
   const double seconds = sound_->LengthMs() / 1000;
   if (GetParam().loop_s > 0) {

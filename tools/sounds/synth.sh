@@ -2,7 +2,7 @@
 # Sourced by the scores run by `render`; every function takes the output file first.
 
 RATE=44100
-SOX=(sox -q -V1)
+SOX=(sox -q -V1 -R) # -R: the same noise on every run, so that a render repeats exactly
 FMT=(-r "$RATE" -c 1 -e floating-point -b 32)
 
 # tone OUT SECONDS FREQ [AMP] [DECAY_SECONDS]: a sine that dies away over DECAY_SECONDS.
