@@ -25,7 +25,8 @@ constexpr double LOUDNESS_WINDOW_S = 0.4;
 
 struct SoundFile {
   const char* name;
-  double loop_s;  // 0 for a sound that plays once
+  double loop_s;        // 0 for a sound that plays once
+  bool swells = false;  // rises from nothing (a blade's scrape, a blast played backwards)
 };
 
 void PrintTo(const SoundFile& file, std::ostream* out) { *out << file.name << ".mp3"; }
@@ -53,8 +54,8 @@ constexpr SoundFile FILES[] = {
     {"fanfare_draw", 0},
     {"gong", 0},
     {"explosion", 0},
-    {"explosion_reverse", 0},
-    {"swords_drawn", 0},
+    {"explosion_reverse", 0, true},
+    {"swords_drawn", 0, true},
     {"territory_select", 0},
     {"answer_it", 0},
     {"drum_roll_loop", 2},
@@ -149,10 +150,13 @@ TEST_P(SoundFileTest, CarriesItsGainAndSoundsAsLoudAsTheOthers) {
 TEST_P(SoundFileTest, StartsAtOnce) {
   // Read gaplessly, a file begins with its first sound, not with the encoder's delay.
   const std::vector<double> s = Samples(*sound_);
-  constexpr double AUDIBLE = 0.002;
-  const auto first = std::find_if(s.begin(), s.end(), [](double v) { return std::abs(v) > AUDIBLE; });
-  ASSERT_NE(first, s.end()) << "silent";
-  EXPECT_LE(double(first - s.begin()) / RATE, 0.01);
+  double peak = 0;
+  for (double v : s) peak = std::max(peak, std::abs(v));
+  ASSERT_GT(peak, 0) << "silent";
+  // 40 dB below the peak: above the faint smear that the codec spreads ahead of an onset.
+  const double audible = peak / 100;
+  const auto first = std::find_if(s.begin(), s.end(), [&](double v) { return std::abs(v) > audible; });
+  EXPECT_LE(double(first - s.begin()) / RATE, GetParam().swells ? 0.06 : 0.01);
 }
 
 TEST_P(SoundFileTest, IsShortAndSmall) {
