@@ -1,0 +1,24 @@
+// The byte buffers that codecs, sockets and HTTP bodies pass around.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+using Bytes = std::vector<uint8_t>;
+using ByteView = std::span<const uint8_t>;
+
+inline ByteView AsBytes(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
+
+inline std::string AsText(ByteView bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+inline Bytes ToBytes(std::string_view text) {
+  ByteView view = AsBytes(text);
+  return {view.begin(), view.end()};
+}
+
+}  // namespace rt

@@ -1,0 +1,45 @@
+#include "runtime/net/HttpRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/value/Value.h"
+
+namespace rt {
+
+HttpRequest HttpRequest::Get(std::string url) {
+  HttpRequest r;
+  r.url = std::move(url);
+  return r;
+}
+
+HttpRequest HttpRequest::PostBytes(std::string url, Bytes body, std::string content_type) {
+  HttpRequest r;
+  r.url = std::move(url);
+  r.method = HttpMethod::Post;
+  r.body = std::move(body);
+  r.content_type = std::move(content_type);
+  return r;
+}
+
+HttpRequest HttpRequest::PostText(std::string url, std::string_view text, std::string content_type) {
+  return PostBytes(std::move(url), ToBytes(text), std::move(content_type));
+}
+
+HttpRequest HttpRequest::PostJson(std::string url, const Value& value) {
+  return PostText(std::move(url), value.ToJson(), "application/json");
+}
+
+std::string HttpResponse::Header(std::string_view name) const {
+  const auto same = [&](const std::string& other) {
+    return std::equal(other.begin(), other.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  for (const auto& [key, value] : headers) {
+    if (same(key)) return value;
+  }
+  return "";
+}
+
+}  // namespace rt
