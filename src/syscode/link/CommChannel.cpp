@@ -59,6 +59,7 @@ bool CommChannel::SendRequest(const std::string& body, const std::string& extra)
   rqbody_ = body;
   rqtext_ = std::move(text);
   rqtextenc_ = std::move(*frame);
+  rqmsgnum_ = msgnum_;
   trynum_ = 0;
   ready_ = false;
   msgtime_ = loop_.NowMs();
@@ -67,7 +68,7 @@ bool CommChannel::SendRequest(const std::string& body, const std::string& extra)
 }
 
 void CommChannel::TransmitRequest() {
-  if (rqtextenc_.empty()) return;
+  if (rqtextenc_.empty() || (ready_ && !ignoreready_)) return;  // answered meanwhile
   ++trynum_;
   if (session_.EmulatorOn()) {
     LogSend("RUZA");
@@ -87,7 +88,7 @@ void CommChannel::TransmitRequest() {
 void CommChannel::SendHTTP() {
   const bool mlp = id_ == HEARTBEAT && session_.ModuleLoadingPhase();
   const std::string url = session_.HttpUri() + "?CID=" + rt::PercentEncoding::Encode(session_.ConnectionId()) +
-                          "&CH=" + id_ + "&MN=" + std::to_string(msgnum_) + "&TRY=" + std::to_string(trynum_) +
+                          "&CH=" + id_ + "&MN=" + std::to_string(rqmsgnum_) + "&TRY=" + std::to_string(trynum_) +
                           (mlp ? "&MLP=1" : "");
   LogSend("HTTP", url + "\n");
   const uint64_t request = next_request_++;
@@ -125,6 +126,9 @@ void CommChannel::XMLReceived(const pugi::xml_node& message) {
   const int64_t mn = CommMessage::NumberAttr(header, "MN");
   const int64_t result = CommMessage::NumberAttr(header, "R");
   if (mn != 0 && mn != msgnum_) return;  // a second answer to a repeated request, or an older one
+  // Commands and listens are only ever answered: with nothing in flight, this is a second
+  // answer to a request numbered 0, which must not be handled twice.
+  if (ready_ && !ignoreready_) return;
   ready_ = true;
   ++msgnum_;
   if (result != 0) session_.Debug(std::string(header.name()) + " result: " + std::to_string(result));

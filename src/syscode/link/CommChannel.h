@@ -36,9 +36,10 @@ class CommChannel : public rt::Owner {
   /// Sends a request with `body` (may be empty) and header `extra` attributes. False while a
   /// request is in flight on C or L, or when the text is too long for a frame.
   bool SendRequest(const std::string& body, const std::string& extra = "");
-  /// Transmits the current frame again: a repeat always goes by HTTP.
+  /// Transmits the current frame again: a repeat always goes by HTTP. Nothing once answered.
   void TransmitRequest();
-  /// An answer that the session routed here; `message` is the wrapping root.
+  /// An answer that the session routed here; `message` is the wrapping root. Accepted when its
+  /// `MN` is 0 or the current number and, on C and L, a request is in flight.
   void XMLReceived(const pugi::xml_node& message);
   std::string CreateHeader(const std::string& extra) const;
 
@@ -60,6 +61,7 @@ class CommChannel : public rt::Owner {
   int trynum_ = 0;
   std::string rqbody_, rqtext_;
   rt::Bytes rqtextenc_;
+  int64_t rqmsgnum_ = 0;  // the number the current request went out with
   int64_t msgtime_ = 0;
   uint64_t next_request_ = 0;
   std::map<uint64_t, rt::Transfer> http_requests_;
