@@ -96,6 +96,7 @@ void BinarySocket::Reset() {
 }
 
 void BinarySocket::OnClose() {
+  if (socket_->Available() > 0) OnData();  // what the server sent before closing still counts
   const bool identified = Above(State::Identifying);
   Close();
   if (!identified) {

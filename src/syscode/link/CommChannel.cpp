@@ -92,10 +92,12 @@ void CommChannel::SendHTTP() {
                           (mlp ? "&MLP=1" : "");
   LogSend("HTTP", url + "\n");
   const uint64_t request = next_request_++;
-  http_requests_.emplace(request, http_.Send(rt::HttpRequest::PostBytes(url, rqtextenc_),
-                                             rt::Guard(this, [this, request](const rt::HttpResponse& response) {
-                                               OnHttpReply(request, response);
-                                             })));
+  http_requests_.emplace(request, rt::Transfer());
+  rt::Transfer transfer = http_.Send(
+      rt::HttpRequest::PostBytes(url, rqtextenc_),
+      rt::Guard(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
+  // A request that cannot start has already called back and left the list.
+  if (auto it = http_requests_.find(request); it != http_requests_.end()) it->second = std::move(transfer);
 }
 
 void CommChannel::OnHttpReply(uint64_t request, const rt::HttpResponse& response) {

@@ -151,6 +151,16 @@ TEST_F(CommChannelTest, RepliesOfTheWrongLengthOrForAStoppedSessionAreDropped) {
   EXPECT_TRUE(session.received.empty());
 }
 
+TEST_F(CommChannelTest, ARequestThatCannotStartLeavesNothingOutstanding) {
+  LogIn("K5");
+  session.commlog = CommLogLevel::Events;
+  session.uri = "";
+  ASSERT_TRUE(c.SendRequest("<X  />"));
+  EXPECT_EQ(c.OutstandingHttp(), 0u);
+  EXPECT_TRUE(session.TraceHolds("HTTPError(C), event:"));
+  EXPECT_FALSE(c.Ready()) << "recovery is by the session's repeats";
+}
+
 TEST_F(CommChannelTest, ResetCancelsOutstandingRequestsAndNumbersStartAgain) {
   LogIn("K3");
   ASSERT_TRUE(c.SendRequest("<X  />"));

@@ -48,6 +48,7 @@ class LoopbackGameServer : public rt::LoopSource {
  public:
   /// How long a held HTTP answer waits for its repeat at most, so that no test can hang.
   static constexpr auto HOLD_LIMIT = std::chrono::seconds(10);
+  static constexpr int64_t SPLIT_DELAY_MS = 30;
 
   LoopbackGameServer(rt::Loop& loop, const std::string& default_key_hex)
       : loop_(loop), default_key_(*rt::Hex::Decode(default_key_hex)), acceptor_(io_) {
@@ -93,6 +94,7 @@ class LoopbackGameServer : public rt::LoopSource {
   }
   /// Closes every accepted connection, as a server that went away.
   void KillSockets() {
+    later_.clear();
     for (auto& peer : peers_) peer.socket.close();
     peers_.clear();
   }
@@ -103,7 +105,8 @@ class LoopbackGameServer : public rt::LoopSource {
   int identify_result = 0;    ///< `R` of the answer to `IDENTIFY`
   bool garble_identify = false;
   bool answer_tcp = true;
-  bool duplicate_tcp = false;                ///< each TCP answer twice, in one write
+  bool duplicate_tcp = false;  ///< each TCP answer twice, in one write
+  bool close_after_answer = false;
   bool split_tcp = false;                    ///< each TCP answer in two writes, a turn apart
   int http_length_error = 0;                 ///< added to the length field of HTTP answers
   std::atomic<bool> hold_first_http{false};  ///< the answer to TRY=1 waits for TRY=2 of its MN
@@ -178,11 +181,13 @@ class LoopbackGameServer : public rt::LoopSource {
       const size_t half = answer.size() / 2;
       asio::write(peer.socket, asio::buffer(answer.data(), half));
       auto rest = std::make_shared<rt::Bytes>(answer.begin() + static_cast<std::ptrdiff_t>(half), answer.end());
-      asio::post(io_, [&peer, rest] { asio::write(peer.socket, asio::buffer(*rest)); });
+      // The rest goes a while later, so that the client surely reads the first half alone.
+      later_.push_back(loop_.After(SPLIT_DELAY_MS, [&peer, rest] { asio::write(peer.socket, asio::buffer(*rest)); }));
       return;
     }
     if (duplicate_tcp && !identify) answer.insert(answer.end(), answer.begin(), answer.end());
     asio::write(peer.socket, asio::buffer(answer));
+    if (close_after_answer && !identify) peer.socket.shutdown(asio::ip::tcp::socket::shutdown_send);
   }
 
   void ServeHttp(const httplib::Request& req, httplib::Response& res) {
@@ -218,6 +223,7 @@ class LoopbackGameServer : public rt::LoopSource {
   asio::io_context io_;
   asio::ip::tcp::acceptor acceptor_;
   std::list<Peer> peers_;
+  std::vector<rt::Timer> later_;
   httplib::Server http_;
   int http_port_ = 0;
   std::thread thread_;
