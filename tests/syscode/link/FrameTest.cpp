@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/loop/Random.h"
 #include "syscode/link/Frame.h"
 #include "syscode/link/FrameReader.h"
 
@@ -75,6 +76,33 @@ TEST(FrameReaderTest, DamagedHeaderWordsStopTheStreamWithoutWaitingForTheirBody)
       reader.Clear();
       reader.Append(Packed("after a new connection"));
       EXPECT_EQ(rt::AsText(reader.Next()->body), "after a new connection");
+    }
+  }
+}
+
+TEST(FrameReaderTest, RandomAndMutatedStreamsStayWithinTheCap) {
+  constexpr size_t CAP = 256;
+  rt::Random random(7);
+  for (int round = 0; round < 200; ++round) {
+    rt::Bytes stream;
+    for (int i = 0; i < 5; ++i) {
+      const rt::Bytes frame = Packed(std::string(static_cast<size_t>(random.NextInt(0, 300)), 'q'));
+      stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    const int flips = static_cast<int>(random.NextInt(0, 3));
+    for (int f = 0; f < flips; ++f) {
+      stream[static_cast<size_t>(random.NextInt(0, static_cast<int64_t>(stream.size()) - 1))] ^=
+          static_cast<uint8_t>(random.NextInt(1, 255));
+    }
+    FrameReader reader(CAP);
+    for (size_t at = 0; at < stream.size();) {
+      const size_t n = std::min(static_cast<size_t>(random.NextInt(1, 64)), stream.size() - at);
+      reader.Append(rt::ByteView(stream).subspan(at, n));
+      at += n;
+      while (std::optional<ReceivedFrame> frame = reader.Next()) {
+        EXPECT_LE(frame->body.size() + Frame::HEADER_BYTES, CAP);
+      }
+      ASSERT_LT(reader.Pending(), CAP + 64) << "round " << round;
     }
   }
 }
