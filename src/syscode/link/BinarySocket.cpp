@@ -47,6 +47,7 @@ void BinarySocket::Update() {
 void BinarySocket::Connect(const std::string& address, int port) {
   if (state_ != State::Closed) return;
   state_ = State::Connecting;
+  ++connection_;
   reader_.Clear();
   Log(", CONNECT");
   if (port <= 0 || port > MAX_PORT || !socket_->Connect(address, static_cast<uint16_t>(port))) {
@@ -95,9 +96,18 @@ void BinarySocket::Reset() {
   Close();
 }
 
+bool BinarySocket::Stale() const {
+  // A close or failure is reported with the platform socket already closed. One that finds it
+  // connecting again belongs to the connection that a handler has just replaced.
+  return socket_->State() != rt::SocketState::Closed;
+}
+
 void BinarySocket::OnClose() {
-  if (socket_->Available() > 0) OnData();  // what the server sent before closing still counts
+  if (Stale()) return;
   const bool identified = Above(State::Identifying);
+  const uint64_t connection = connection_;
+  if (socket_->Available() > 0) OnData();  // what the server sent before closing still counts
+  if (connection != connection_) return;   // handling it stopped the link and connected anew
   Close();
   if (!identified) {
     session_.Trace("BinarySocketClosed(" + type_ +
@@ -106,6 +116,7 @@ void BinarySocket::OnClose() {
 }
 
 void BinarySocket::OnError(const std::string& error) {
+  if (Stale()) return;
   LogLine("BinarySocketIOError(" + type_ + ")");
   session_.Debug("BinarySocket(" + type_ + ") error: " + error);
   Close();

@@ -4,6 +4,7 @@
 // is never required: until it is identified the channels go by HTTP.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,7 @@ class BinarySocket : public rt::Owner {
   void OnData();
   void OnError(const std::string& error);
   void Deliver(ReceivedFrame frame);
+  bool Stale() const;
   void Log(const std::string& event);
   void LogLine(const std::string& line);
   bool Above(State s) const { return static_cast<int>(state_) > static_cast<int>(s); }
@@ -68,6 +70,7 @@ class BinarySocket : public rt::Owner {
   std::unique_ptr<rt::TcpSocket> socket_;
   FrameReader reader_;
   State state_ = State::Closed;
+  uint64_t connection_ = 0;  // counts connects, so that a handler can tell when one began
   rt::ScopedConnection on_connect_, on_data_, on_close_, on_fail_;
 };
 

@@ -108,6 +108,21 @@ TEST_F(BinarySocketTest, AnAnswerSentJustBeforeTheServerClosesIsDelivered) {
   EXPECT_EQ(session.answers[1], "C:G/TCP");
 }
 
+TEST_F(BinarySocketTest, AReconnectMadeWhileHandlingTheLastFrameSurvivesTheClose) {
+  Identified();
+  server.close_after_answer = true;
+  session.on_data = [&] {
+    session.on_data = nullptr;
+    game.Reset();  // the session stops and logs in again at once
+    game.Update();
+  };
+  ASSERT_TRUE(c.SendRequest("<LAST  />"));
+  ASSERT_TRUE(Wait([&] { return game.GetState() == State::Working; })) << "identified on the new connection";
+  EXPECT_EQ(server.accepted, 2);
+  loop.RunFor(50);
+  EXPECT_EQ(game.GetState(), State::Working);
+}
+
 TEST_F(BinarySocketTest, AnAnswerSplitAcrossReadsIsDeliveredOnceWhole) {
   Identified();
   server.split_tcp = true;

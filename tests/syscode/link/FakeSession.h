@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class FakeSession : public LinkSession {
     if (flags & 1) CommCrypt::StartEncryption();
     const std::string text = CommCrypt::BinaryDecrypt(body, (flags & 1) == 0);
     received.push_back(type + "/" + transport);
+    if (on_data) on_data();
     pugi::xml_document doc;
     if (!CommMessage::Parse(text, doc)) return;
     const pugi::xml_node root = CommMessage::Root(doc);
@@ -64,6 +66,7 @@ class FakeSession : public LinkSession {
   CommLogLevel commlog = CommLogLevel::Off;
   bool emulator = false;
   std::map<std::string, CommChannel*> channels;
+  std::function<void()> on_data;  ///< runs at each frame, as a session that stops and reconnects
   std::vector<std::string> traces, debugs, emulated, received, answers;
 
  private:
