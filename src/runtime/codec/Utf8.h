@@ -1,4 +1,4 @@
-// UTF-8 helpers. Lengths and positions in the program count characters (code points), never
+// Working with UTF-8 text. Lengths and positions in the program count characters (code points), never
 // bytes; these functions translate between the two.
 #pragma once
 

@@ -6,6 +6,22 @@
 
 namespace rt {
 
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {
+  if (data_) data_->AddViewer(this);
+}
+
+Bitmap::~Bitmap() {
+  if (data_) data_->RemoveViewer(this);
+}
+
+void Bitmap::SetData(std::shared_ptr<BitmapData> data) {
+  if (data == data_) return;
+  if (data_) data_->RemoveViewer(this);
+  data_ = std::move(data);
+  if (data_) data_->AddViewer(this);
+  Invalidate();
+}
+
 void Bitmap::DrawContent(Canvas& canvas) const {
   if (!data_) return;
   cairo_t* cr = canvas.Cairo();

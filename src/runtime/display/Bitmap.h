@@ -1,4 +1,5 @@
-// A leaf that shows a picture, shared with any number of other bitmaps.
+// A leaf that shows a picture, shared with any number of other bitmaps; a change of the
+// picture's pixels repaints every bitmap that shows it.
 #pragma once
 
 #include <memory>
@@ -10,14 +11,13 @@ namespace rt {
 
 class Bitmap : public DisplayObject {
  public:
-  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true)
-      : data_(std::move(data)), smoothing_(smoothing) {}
+  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true);
+  ~Bitmap() override;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
 
   const std::shared_ptr<BitmapData>& Data() const { return data_; }
-  void SetData(std::shared_ptr<BitmapData> data) {
-    data_ = std::move(data);
-    Invalidate();
-  }
+  void SetData(std::shared_ptr<BitmapData> data);
   bool Smoothing() const { return smoothing_; }
   void SetSmoothing(bool on) {
     smoothing_ = on;

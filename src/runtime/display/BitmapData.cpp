@@ -4,29 +4,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/PictureCodec.h"
 #include "runtime/display/Renderer.h"
 
 namespace rt {
 
-namespace {
-uint32_t Premultiply(uint32_t argb) {
+uint32_t BitmapData::Premultiply(uint32_t argb) {
   const uint32_t a = argb >> 24;
   auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
   return a << 24 | ch((argb >> 16) & 255) << 16 | ch((argb >> 8) & 255) << 8 | ch(argb & 255);
 }
 
-uint32_t Unpremultiply(uint32_t p) {
+uint32_t BitmapData::Unpremultiply(uint32_t p) {
   const uint32_t a = p >> 24;
   if (a == 0) return 0;
   auto ch = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
   return a << 24 | ch((p >> 16) & 255) << 16 | ch((p >> 8) & 255) << 8 | ch(p & 255);
 }
-}  // namespace
+
+std::shared_ptr<BitmapData> BitmapData::Decode(std::span<const uint8_t> bytes, const std::string& source) {
+  return PictureCodec::Decode(bytes, source);
+}
+
+std::vector<uint8_t> BitmapData::EncodePng() const { return PictureCodec::EncodePng(*this); }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {
   surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::bad_alloc();
+  }
   if (!transparent) argb |= 0xFF000000u;
   if (argb != 0) FillRect(GetRect(), argb);
 }
@@ -79,6 +90,20 @@ void BitmapData::Draw(const DisplayObject& source, const Matrix& matrix, const C
   MarkDirty();
 }
 
+void BitmapData::CopyPixels(const BitmapData& source, const Rect& area, Point to) {
+  const Rect from = area.Intersection(source.GetRect());
+  if (from.Empty()) return;
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, transparent_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+  const double x = std::round(to.x + from.x - area.x), y = std::round(to.y + from.y - area.y);
+  cairo_surface_flush(source.surface_);
+  cairo_set_source_surface(cr, source.surface_, x - std::round(from.x), y - std::round(from.y));
+  cairo_rectangle(cr, x, y, std::round(from.width), std::round(from.height));
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
 void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double alpha, bool smoothing) {
   cairo_t* cr = cairo_create(surface_);
   cairo_matrix_t cm;
@@ -95,6 +120,11 @@ void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double al
 void BitmapData::MarkDirty() {
   cairo_surface_mark_dirty(surface_);
   ++version_;
+  for (Bitmap* viewer : viewers_) viewer->Invalidate();
 }
+
+void BitmapData::AddViewer(Bitmap* viewer) { viewers_.push_back(viewer); }
+
+void BitmapData::RemoveViewer(Bitmap* viewer) { std::erase(viewers_, viewer); }
 
 }  // namespace rt

@@ -15,6 +15,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
+class Bitmap;
 class DisplayObject;
 
 class BitmapData {
@@ -30,7 +31,8 @@ class BitmapData {
   BitmapData& operator=(const BitmapData&) = delete;
 
   /// Decodes PNG, JPEG or GIF bytes (the first frame of a GIF). Throws std::runtime_error that
-  /// names `source` for anything else, for damaged data and for pictures over MAX_SIDE.
+  /// names `source` for anything else, for damaged or truncated data, and for pictures over
+  /// MAX_SIDE or PictureCodec's byte and pixel limits.
   static std::shared_ptr<BitmapData> Decode(std::span<const uint8_t> bytes, const std::string& source);
 
   int Width() const { return width_; }
@@ -48,17 +50,29 @@ class BitmapData {
   /// pixels), colour transform, clip rectangle (in pixels; none when empty) and smoothing.
   void Draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& color = {},
             const Rect& clip = {}, bool smoothing = true);
+  /// Replaces the pixels at `to` with those of `area` of `source`, alpha included; an opaque
+  /// picture, which holds no alpha, gets them laid over its own. What lies outside either
+  /// picture is left alone.
+  void CopyPixels(const BitmapData& source, const Rect& area, Point to);
   /// Draws another picture into this one.
   void DrawBitmap(const BitmapData& source, const Matrix& matrix = {}, double alpha = 1, bool smoothing = true);
 
   /// The picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;
 
+  /// Straight-alpha 0xAARRGGBB to the premultiplied form kept in memory, and back.
+  static uint32_t Premultiply(uint32_t argb);
+  static uint32_t Unpremultiply(uint32_t premultiplied);
+
   /// The Cairo surface behind the picture (runtime only). Call `MarkDirty` after drawing into it.
   cairo_surface_t* Surface() const { return surface_; }
   void MarkDirty();
   /// Counts changes of the pixels.
   uint64_t Version() const { return version_; }
+  /// The bitmaps showing this picture, told of every change of its pixels. A bitmap enters
+  /// itself while it shows the picture.
+  void AddViewer(Bitmap* viewer);
+  void RemoveViewer(Bitmap* viewer);
 
  private:
   int width_;
@@ -66,6 +80,7 @@ class BitmapData {
   bool transparent_;
   cairo_surface_t* surface_;
   uint64_t version_ = 1;
+  std::vector<Bitmap*> viewers_;
 };
 
 }  // namespace rt

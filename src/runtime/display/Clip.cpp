@@ -101,7 +101,7 @@ void Clip::ShowFrame(int frame) {
   auto pin = weak_from_this().lock();  // a frame action may drop the last reference to the clip
   const int previous = current_;
   current_ = frame;
-  Invalidate();
+  ChildListChanged();  // the children that change tell the stage where by themselves
   if (timeline_ && !timeline_->frames.empty()) {
     const FrameDef& now = timeline_->frames[static_cast<size_t>(frame - 1)];
     const FrameDef* before = previous >= 1 && previous <= static_cast<int>(timeline_->frames.size())

@@ -34,7 +34,7 @@ struct ColorTransform {
   }
   /// Applies the transform to one straight-alpha 0xAARRGGBB colour.
   uint32_t Apply(uint32_t argb) const {
-    auto ch = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
+    auto ch = [](double v) { return static_cast<uint32_t>((v > 0 ? std::min(v, 255.0) : 0.0) + 0.5); };  // NaN: 0
     const uint32_t a = ch(((argb >> 24) & 255) * alphaMultiplier + alphaOffset);
     const uint32_t r = ch(((argb >> 16) & 255) * redMultiplier + redOffset);
     const uint32_t g = ch(((argb >> 8) & 255) * greenMultiplier + greenOffset);

@@ -45,11 +45,14 @@ std::shared_ptr<DisplayObject> Container::AddChildAt(std::shared_ptr<DisplayObje
   index = std::clamp(index, 0, NumChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = std::static_pointer_cast<Container>(shared_from_this());
-  Invalidate();
+  ChildListChanged();
   ChildrenChanged();
   Event added(events::ADDED, true);
   child->Dispatch(added);
-  if (GetStage() && child->Parent() == this) child->SetStageInSubtree(GetStage());
+  if (GetStage() && child->Parent() == this) {
+    child->SetStageInSubtree(GetStage());
+    GetStage()->NoteChange(*child);
+  }
   return child;
 }
 
@@ -70,13 +73,16 @@ void Container::Detach(int index) {
   auto child = children_[static_cast<size_t>(index)];  // pinned until the end of the call
   Event removed(events::REMOVED, true);
   child->Dispatch(removed);
-  if (child->GetStage()) child->SetStageInSubtree(nullptr);
+  if (Stage* stage = child->GetStage()) {
+    stage->NoteRemoval(*child);
+    child->SetStageInSubtree(nullptr);
+  }
   // A listener may have moved the child meanwhile; remove it only where it still is.
   const int now = ChildIndex(child.get());
   if (now < 0) return;
   children_.erase(children_.begin() + now);
   child->parent_.reset();
-  Invalidate();
+  ChildListChanged();
   ChildrenChanged();
 }
 
@@ -108,6 +114,23 @@ void Container::SwapChildren(int a, int b) {
   std::swap(children_[static_cast<size_t>(a)], children_[static_cast<size_t>(b)]);
   Invalidate();
   ChildrenChanged();
+}
+
+std::shared_ptr<DisplayObject> Container::ObjectUnderPoint(double x, double y) const {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    const auto& child = *it;
+    if (!child->Visible() || child->IsMask()) continue;
+    if (child->Mask() && !child->Mask()->HitTestPoint(x, y, true)) continue;
+    auto* inner = dynamic_cast<Container*>(child.get());
+    if (inner && inner->MouseChildren()) {
+      if (auto hit = inner->ObjectUnderPoint(x, y)) return hit;
+      const Point local = inner->GlobalToLocal({x, y});
+      if (inner->MouseEnabled() && inner->ContentHit(local)) return child;
+      continue;
+    }
+    if (child->MouseEnabled() && child->HitTestPoint(x, y, true)) return child;
+  }
+  return nullptr;
 }
 
 void Container::RememberName(const std::string& name, const std::shared_ptr<DisplayObject>& child) {

@@ -43,6 +43,12 @@ class Container : public DisplayObject {
   void SwapChildren(int a, int b);
   bool Contains(const DisplayObject* object) const { return IsAncestorOf(object); }
 
+  /// The topmost object that takes the pointer at a point of the topmost ancestor's space: a
+  /// visible, mouse-enabled object painted there and inside its masks, found among the
+  /// descendants; a container that keeps the pointer from its children answers for them.
+  /// Null when no such object lies there.
+  std::shared_ptr<DisplayObject> ObjectUnderPoint(double x, double y) const;
+
   bool MouseChildren() const { return mouse_children_; }
   void SetMouseChildren(bool on) { mouse_children_ = on; }
 

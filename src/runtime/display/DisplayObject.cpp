@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/display/BitmapCache.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/FilterRaster.h"
 #include "runtime/display/FrameTicker.h"
 #include "runtime/display/Stage.h"
 
@@ -53,14 +55,14 @@ void DisplayObject::SetX(double v) {
   if (v == x_ || !std::isfinite(v)) return;
   x_ = v;
   if (skewed_) skewed_->tx = v;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetY(double v) {
   if (v == y_ || !std::isfinite(v)) return;
   y_ = v;
   if (skewed_) skewed_->ty = v;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetPosition(double x, double y) {
@@ -72,14 +74,14 @@ void DisplayObject::SetScaleX(double v) {
   if (v == scale_x_ || !std::isfinite(v)) return;
   scale_x_ = v;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetScaleY(double v) {
   if (v == scale_y_ || !std::isfinite(v)) return;
   scale_y_ = v;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetScale(double v) {
@@ -92,7 +94,7 @@ void DisplayObject::SetRotation(double degrees) {
   if (degrees == rotation_) return;
   rotation_ = degrees;
   skewed_.reset();
-  Invalidate();
+  Moved();
 }
 
 Matrix DisplayObject::GetMatrix() const {
@@ -115,7 +117,7 @@ void DisplayObject::SetMatrix(const Matrix& m) {
       std::abs(rebuilt.d - m.d) > eps) {
     skewed_ = m;
   }
-  Invalidate();
+  Moved();
 }
 
 Matrix DisplayObject::TransformTo(const DisplayObject* space) const {
@@ -129,17 +131,21 @@ Matrix DisplayObject::TransformTo(const DisplayObject* space) const {
   return m.Then(space->ConcatenatedMatrix().Inverted());
 }
 
-Rect DisplayObject::GetBounds(const DisplayObject* space) const {
+Rect DisplayObject::GetBounds(const DisplayObject* space) const { return Measure(space, true); }
+
+Rect DisplayObject::GetRect(const DisplayObject* space) const { return Measure(space, false); }
+
+Rect DisplayObject::Measure(const DisplayObject* space, bool strokes) const {
   if (!space) space = this;
   const Matrix m = TransformTo(space);
   Rect r;
-  const Rect own = ContentBounds();
+  const Rect own = strokes ? ContentBounds() : ContentRect();
   if (!own.Empty()) r = m.ApplyRect(own);
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
       if (child->IsMask()) continue;
-      Rect b = child->GetBounds(space);
-      if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(space));
+      Rect b = child->Measure(space, strokes);
+      if (child->Mask()) b = b.Intersection(child->Mask()->Measure(space, strokes));
       r = r.Union(b);
     }
   }
@@ -168,13 +174,13 @@ void DisplayObject::SetHeight(double h) {
 void DisplayObject::SetAlpha(double a) {
   if (!std::isfinite(a) || a == alpha_) return;
   alpha_ = a;
-  Invalidate();
+  Moved();
 }
 
 void DisplayObject::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  Invalidate();
+  Moved();
 }
 
 bool DisplayObject::VisibleInTree() const {
@@ -187,7 +193,7 @@ bool DisplayObject::VisibleInTree() const {
 void DisplayObject::SetColorTransform(const ColorTransform& ct) {
   if (ct == color_) return;
   color_ = ct;
-  Invalidate();
+  Moved();
 }
 
 ColorTransform DisplayObject::ConcatenatedColorTransform() const {
@@ -203,38 +209,73 @@ ColorTransform DisplayObject::ConcatenatedColorTransform() const {
 void DisplayObject::SetFilters(std::vector<Filter> filters) {
   if (filters == filters_) return;
   filters_ = std::move(filters);
+  if (!CacheAsBitmap() && cache_) cache_->Clear();
   Invalidate();
 }
 
 void DisplayObject::SetCacheAsBitmap(bool on) {
   if (on == cache_as_bitmap_) return;
   cache_as_bitmap_ = on;
+  if (!CacheAsBitmap() && cache_) cache_->Clear();
   Invalidate();
 }
 
 void DisplayObject::SetMask(std::shared_ptr<DisplayObject> mask) {
   if (mask.get() == this || mask == mask_) return;
-  if (mask_) --mask_->masking_;
+  if (mask_) {
+    --mask_->masking_;
+    mask_->Moved();  // drawn again when it masks nothing more
+  }
   mask_ = std::move(mask);
-  if (mask_) ++mask_->masking_;
+  if (mask_) {
+    ++mask_->masking_;
+    mask_->Moved();  // no longer drawn itself
+  }
   Invalidate();
 }
 
 bool DisplayObject::HitTestPoint(double x, double y, bool shape) const {
   const Point local = ConcatenatedMatrix().Inverted().Apply({x, y});
   if (!shape) return GetBounds(this).Contains(local.x, local.y);
+  if (mask_ && !mask_->HitTestPoint(x, y, true)) return false;
   if (ContentHit(local)) return true;
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
-      if (!child->IsMask() && child->HitTestPoint(x, y, true)) return true;
+      if (child->Visible() && !child->IsMask() && child->HitTestPoint(x, y, true)) return true;
     }
   }
   return false;
 }
 
 void DisplayObject::Invalidate() {
+  ++content_version_;
+  Moved();
+}
+
+void DisplayObject::Moved() {
   ++version_;
   if (stage_) stage_->NoteChange(*this);
+}
+
+BitmapCache& DisplayObject::RasterCache() const {
+  if (!cache_) cache_ = std::make_unique<BitmapCache>();
+  return *cache_;
+}
+
+Rect DisplayObject::FilteredBounds() const { return FilterRaster::Widen(LocalBounds(), filters_); }
+
+Rect DisplayObject::PaintedBounds() const {
+  Rect r = ContentBounds();
+  if (r.Empty()) r = {};
+  if (auto* c = dynamic_cast<const Container*>(this)) {
+    for (const auto& child : c->Children()) {
+      if (!child->Visible() || child->IsMask()) continue;
+      Rect b = child->GetMatrix().ApplyRect(child->PaintedBounds());
+      if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(this));
+      r = r.Union(b);
+    }
+  }
+  return FilterRaster::Widen(r, filters_);
 }
 
 bool DisplayObject::GetProperty(std::string_view name, double& value) const {
@@ -304,6 +345,7 @@ void DisplayObject::SetStageInSubtree(Stage* stage) {
   const bool leaves = !stage && stage_;
   if (leaves) Dispatch(events::REMOVED_FROM_STAGE);
   stage_ = stage;
+  stage_rect_ = {};
   StageChanged(stage);
   if (joins) Dispatch(events::ADDED_TO_STAGE);
   if (auto* c = dynamic_cast<Container*>(this)) {

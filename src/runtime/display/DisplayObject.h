@@ -23,6 +23,7 @@
 
 namespace rt {
 
+class BitmapCache;
 class Container;
 class Stage;
 class Canvas;
@@ -94,8 +95,18 @@ class DisplayObject : public EventDispatcher {
   /// is given for `space` and `own` is true). Strokes included.
   Rect GetBounds(const DisplayObject* space) const;
   Rect LocalBounds() const { return GetBounds(this); }
+  /// As GetBounds, without strokes.
+  Rect GetRect(const DisplayObject* space) const;
   /// The object's own content (not its children) in its own coordinates.
   virtual Rect ContentBounds() const { return {}; }
+  /// The same without strokes.
+  virtual Rect ContentRect() const { return ContentBounds(); }
+  /// The bounds in the object's own space widened by its own filters.
+  Rect FilteredBounds() const;
+  /// Everything the object and its visible subtree paint, in its own space: bounds widened by
+  /// the filters of the object and of its descendants and cut by masks. The object's own
+  /// visibility is not looked at.
+  Rect PaintedBounds() const;
 
   // ---- Looks ----
   double Alpha() const { return alpha_; }
@@ -122,7 +133,8 @@ class DisplayObject : public EventDispatcher {
   bool MouseEnabled() const { return mouse_enabled_; }
   void SetMouseEnabled(bool on) { mouse_enabled_ = on; }
   /// True when the point (in the topmost ancestor's space) falls on the object: on its bounds,
-  /// or, with `shape`, on a painted pixel of its content or of a child.
+  /// or, with `shape`, on a painted pixel of its content or of a visible child, inside the
+  /// masks of the object and of those children.
   bool HitTestPoint(double x, double y, bool shape = false) const;
   /// Painted content at a point of the object's own space (not its children).
   virtual bool ContentHit(Point /*local*/) const { return false; }
@@ -133,9 +145,16 @@ class DisplayObject : public EventDispatcher {
   virtual void DrawContent(Canvas& /*canvas*/) const {}
   /// Counts every change of looks of this object (not of its children).
   uint64_t Version() const { return version_; }
-  /// Marks the object changed, for the stage to repaint it. Subclasses call it when their
-  /// content changes.
+  /// Counts the changes of what the object draws in its own space: not those of its place,
+  /// opacity, visibility or colour transform, which a cached raster survives.
+  uint64_t ContentVersion() const { return content_version_; }
+  /// Marks the object's content changed, for the stage to repaint it and for cached rasters
+  /// to be made again. Subclasses call it when their content changes.
   void Invalidate();
+  /// The raster the object is drawn from while it is cached as a bitmap; owned by the object.
+  BitmapCache& RasterCache() const;
+  /// The stage rectangle the object and its subtree covered at the last paint of its stage.
+  const Rect& PaintedStageRect() const { return stage_rect_; }
 
   // ---- Properties by name, for tweens and layout files ----
   /// Reads a numeric property: x, y, scaleX, scaleY, rotation, alpha, width, height, visible
@@ -148,12 +167,21 @@ class DisplayObject : public EventDispatcher {
   friend class Stage;
   /// Called when the object joins or leaves a stage (after the parent link is set).
   virtual void StageChanged(Stage* /*stage*/) {}
+  /// The child list changed: cached rasters are remade; the stage learns of the children
+  /// themselves, not of this object.
+  void ChildListChanged() {
+    ++content_version_;
+    ++version_;
+  }
   std::vector<std::shared_ptr<EventDispatcher>> PropagationPath() override;
   void ListenersChanged(const std::string& type) override;
 
  private:
   void UpdateMatrixFromParts();
+  Rect Measure(const DisplayObject* space, bool strokes) const;
   void SetStageInSubtree(Stage* stage);
+  /// A change of place, opacity, visibility or colour: repainted, but no cached raster remade.
+  void Moved();
 
   std::string name_;
   std::string symbol_;
@@ -172,6 +200,10 @@ class DisplayObject : public EventDispatcher {
   std::weak_ptr<DisplayObject> masked_;
   int masking_ = 0;
   uint64_t version_ = 1;
+  uint64_t content_version_ = 1;
+  mutable std::unique_ptr<BitmapCache> cache_;
+  Rect stage_rect_;           // kept by the stage
+  uint64_t noted_paint_ = 0;  // the stage's paint in which this object's change was noted
 };
 
 /// Makes a display object held by shared_ptr, as all of them are.

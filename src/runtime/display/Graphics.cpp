@@ -275,17 +275,25 @@ void Graphics::Draw(Canvas& canvas) const {
   cairo_restore(cr);
 }
 
-Rect Graphics::Bounds() const {
+Rect Graphics::Bounds(bool strokes) const {
+  Remembered& known = bounds_[strokes ? 1 : 0];
+  if (known.version != version_) known = {version_, Measure(strokes)};
+  return known.bounds;
+}
+
+Rect Graphics::Measure(bool strokes) const {
   if (ops_.empty()) return {};
   cairo_t* cr = ScratchContext();
   Rect r;
   Player(cr).Run(ops_, [&](const Fill& fill, const LineStyle& line) {
     double x1, y1, x2, y2;
-    if (line.thickness > 0) {
+    if (line.thickness > 0 && strokes) {
       ApplyLine(cr, line);
       cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
     } else if (fill.on) {
       cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    } else if (line.thickness > 0) {
+      cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     } else {
       return;
     }

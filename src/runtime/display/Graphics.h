@@ -63,8 +63,9 @@ class Graphics {
   void DrawEllipse(double x, double y, double w, double h);
 
   bool Empty() const { return ops_.empty(); }
-  /// Bounds of everything drawn, strokes included.
-  Rect Bounds() const;
+  /// Bounds of everything drawn, strokes included unless `strokes` is false (then a line counts
+  /// by its path alone). Remembered until the drawing changes.
+  Rect Bounds(bool strokes = true) const;
   /// True when the point lies in a fill or on a stroke.
   bool Hit(Point p) const;
   void Draw(Canvas& canvas) const;
@@ -73,9 +74,15 @@ class Graphics {
 
  private:
   struct Op;
+  struct Remembered {
+    uint64_t version = UINT64_MAX;
+    Rect bounds;
+  };
   void Push(Op op);
+  Rect Measure(bool strokes) const;
   std::vector<Op> ops_;
   uint64_t version_ = 0;
+  mutable Remembered bounds_[2];
 };
 
 }  // namespace rt

@@ -2,15 +2,32 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "runtime/display/BitmapCache.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/FilterRaster.h"
 
 namespace rt {
 
 namespace {
+
+/// Pixels that anti-aliasing may paint beyond an object's bounds.
+constexpr double EDGE = 2;
+/// How near to one to one a raster must be drawn to be drawn pixel for pixel.
+constexpr double SNAP = 1e-6;
+
+struct Pass {
+  bool smoothing = true;
+  bool cull = false;  // skip subtrees outside `area`, by the stage rectangles of this paint
+  Rect area;
+};
+
 void SetMatrix(cairo_t* cr, const Matrix& m) {
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -19,32 +36,186 @@ void SetMatrix(cairo_t* cr, const Matrix& m) {
 
 double PixelsPerUnit(const Matrix& m) { return std::sqrt(std::abs(m.Determinant())); }
 
-// `top` is the object asked for: its own visibility, opacity and mask role do not apply.
-void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, double alpha, bool smoothing, bool top) {
-  if (!top && (!o.Visible() || o.IsMask())) return;
-  if (!top) alpha *= o.Alpha();
-  if (alpha <= 0) return;
-  const bool group = alpha < 1;
-  if (group) cairo_push_group(cr);
+uint64_t Mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+/// Changes whenever anything that a cached raster of `o` shows has changed.
+uint64_t SubtreeKey(const DisplayObject& o) {
+  uint64_t h = Mix(0, o.ContentVersion());
+  if (auto* c = dynamic_cast<const Container*>(&o)) {
+    for (const auto& child : c->Children()) {
+      h = Mix(h, reinterpret_cast<uintptr_t>(child.get()));
+      h = Mix(h, child->Version());
+      h = Mix(h, SubtreeKey(*child));
+      if (const auto& mask = child->Mask()) h = Mix(Mix(h, mask->Version()), SubtreeKey(*mask));
+    }
+  }
+  return h;
+}
+
+/// Applies a colour transform to the painted pixels of a group; unpainted ones stay clear.
+void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
+  cairo_surface_t* s = nullptr;
+  if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
+      cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return;
+  }
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) {
+      if (row[x] >> 24) row[x] = BitmapData::Premultiply(ct.Apply(BitmapData::Unpremultiply(row[x])));
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
+void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
+              bool top);
+
+void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass) {
   cairo_save(cr);
   SetMatrix(cr, m);
-  Canvas canvas(cr, PixelsPerUnit(m), smoothing);
+  Canvas canvas(cr, PixelsPerUnit(m), pass.smoothing);
   o.DrawContent(canvas);
   cairo_restore(cr);
   if (auto* c = dynamic_cast<const Container*>(&o)) {
-    for (const auto& child : c->Children()) DrawNode(*child, cr, child->GetMatrix().Then(m), 1, smoothing, false);
-  }
-  if (group) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
+    for (const auto& child : c->Children()) DrawNode(*child, cr, child->GetMatrix().Then(m), {}, pass, false);
   }
 }
+
+/// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.
+const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothing, BitmapCache& cache) {
+  const Rect area = o.PaintedBounds();
+  if (area.Empty() || !std::isfinite(scale) || scale <= 0) {
+    cache.Clear();
+    return nullptr;
+  }
+  scale = std::min({scale, Renderer::MAX_CACHE_SIDE / area.width, Renderer::MAX_CACHE_SIDE / area.height});
+  const uint64_t key = Mix(SubtreeKey(o), smoothing ? 1 : 0);
+  if (cache.Holds(key, scale)) return &cache;
+  const int left = int(std::floor(area.x * scale)), top = int(std::floor(area.y * scale));
+  const int width = std::clamp(int(std::ceil(area.Right() * scale)) - left, 1, Renderer::MAX_CACHE_SIDE);
+  const int height = std::clamp(int(std::ceil(area.Bottom() * scale)) - top, 1, Renderer::MAX_CACHE_SIDE);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not drawn this time
+    cairo_surface_destroy(surface);
+    cache.Clear();
+    return nullptr;
+  }
+  cairo_t* raster = cairo_create(surface);
+  DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)), {smoothing});
+  cairo_destroy(raster);
+  FilterRaster::Apply(surface, o.Filters(), scale);
+  cache.Store(surface, left, top, scale, key);
+  return &cache;
+}
+
+void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
+  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass.smoothing, kept);
+  if (!cache) return;
+  const double s = cache->Scale();
+  Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
+  // A raster drawn one to one lands on whole pixels, so that it stays as crisp as it was made.
+  const bool aligned = std::abs(place.a - 1) < SNAP && std::abs(place.d - 1) < SNAP && std::abs(place.b) < SNAP &&
+                       std::abs(place.c) < SNAP;
+  if (aligned) place = Matrix::Translation(std::floor(place.tx + 0.5), std::floor(place.ty + 0.5));
+  cairo_save(cr);
+  SetMatrix(cr, place);
+  cairo_set_source_surface(cr, cache->Surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+/// `top`: the object asked for is drawn into a picture of its own by whoever asked, who keeps
+/// that picture; its raster is not kept a second time.
+void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, bool top) {
+  if (!o.CacheAsBitmap()) {
+    DrawTree(o, cr, m, pass);
+  } else if (top) {
+    BitmapCache once;
+    DrawCached(o, cr, m, pass, once);
+  } else {
+    DrawCached(o, cr, m, pass, o.RasterCache());
+  }
+}
+
+/// The coverage of a mask, drawn whole whatever its own visibility and opacity.
+cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matrix& m, const Pass& pass) {
+  cairo_push_group(cr);
+  DrawNode(mask, cr, m, {}, {pass.smoothing}, true);
+  return cairo_pop_group(cr);
+}
+
+/// Draws the object into a group of its own, then lays the group down through its colour
+/// transform (or plain opacity), its mask and its opacity.
+void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& ct,
+                 const DisplayObject* mask, const Pass& pass, bool top) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  if (!area.Intersects({x1, y1, x2 - x1, y2 - y1})) {  // nothing of it would show
+    cairo_restore(cr);
+    return;
+  }
+  cairo_rectangle(cr, std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1);
+  cairo_clip(cr);
+  cairo_push_group(cr);
+  DrawBody(o, cr, m, pass, top);
+  cairo_pattern_t* picture = cairo_pop_group(cr);
+  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
+  if (tinted) ApplyColor(picture, ct);
+  if (mask) {
+    cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&o).Then(m), pass);
+    cairo_push_group(cr);
+    cairo_set_source(cr, picture);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(picture);
+    cairo_pattern_destroy(coverage);
+    picture = cairo_pop_group(cr);
+  }
+  cairo_set_source(cr, picture);
+  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(ct.alphaMultiplier, 0.0, 1.0));
+  cairo_pattern_destroy(picture);
+  cairo_restore(cr);
+}
+
+void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
+              bool top) {
+  if (!top && (!o.Visible() || o.IsMask())) return;
+  if (!top && pass.cull && !o.PaintedStageRect().Intersects(pass.area)) return;
+  ColorTransform ct = given;
+  if (!top) {
+    ct = o.GetColorTransform();
+    ct.alphaMultiplier *= o.Alpha();
+  }
+  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
+  if (!tinted && ct.alphaMultiplier <= 0) return;
+  const DisplayObject* mask = top ? nullptr : o.Mask().get();
+  if (!tinted && ct.alphaMultiplier >= 1 && !mask) {
+    DrawBody(o, cr, m, pass, top);
+  } else {
+    DrawGrouped(o, cr, m, ct, mask, pass, top);
+  }
+}
+
 }  // namespace
 
 void Renderer::Draw(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const ColorTransform& color,
                     bool smoothing) {
   cairo_save(cr);
-  DrawNode(object, cr, matrix, color.alphaMultiplier, smoothing, true);
+  DrawNode(object, cr, matrix, color, {smoothing}, true);
+  cairo_restore(cr);
+}
+
+void Renderer::DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area) {
+  cairo_save(cr);
+  DrawNode(stage, cr, stage.GetMatrix(), {}, {true, true, area}, true);
   cairo_restore(cr);
 }
 

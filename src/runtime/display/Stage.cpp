@@ -3,10 +3,32 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
+#include "runtime/display/FilterRaster.h"
 #include "runtime/display/Renderer.h"
 
 namespace rt {
+
+namespace {
+/// Pixels that anti-aliasing may paint beyond an object's bounds.
+constexpr double EDGE = 2;
+/// A merged rectangle may hold this much more area than the two it replaces.
+constexpr double MERGE_SLACK = 1.25;
+/// More rectangles than this are not merged pair by pair but into one.
+constexpr size_t MAX_MERGED = 32;
+/// When the rectangles cover more than this share of the screen, the whole is repainted.
+constexpr double WHOLE_SHARE = 0.7;
+
+Rect Outset(const Rect& r) {
+  if (r.Empty()) return {};
+  const double l = std::floor(r.x - EDGE), t = std::floor(r.y - EDGE);
+  return {l, t, std::ceil(r.Right() + EDGE) - l, std::ceil(r.Bottom() + EDGE) - t};
+}
+
+double Area(const Rect& r) { return r.width * r.height; }
+}  // namespace
 
 Stage::Stage(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) { stage_ = this; }
 
@@ -16,30 +38,141 @@ void Stage::Resize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  dirty_ = true;
+  whole_ = true;
   Dispatch(events::RESIZE);
 }
 
 void Stage::SetBackground(uint32_t rgb) {
   background_ = rgb;
-  dirty_ = true;
+  whole_ = true;
 }
 
 void Stage::SetFocus(const std::shared_ptr<DisplayObject>& object) { focus_ = object; }
 
-void Stage::NoteChange(const DisplayObject& /*object*/) { dirty_ = true; }
+void Stage::NoteChange(DisplayObject& object) {
+  if (whole_ || object.noted_paint_ == paint_serial_) return;
+  object.noted_paint_ = paint_serial_;
+  auto weak = object.weak_from_this();
+  if (&object == this || weak.expired() || changed_.size() >= MAX_NOTED) {
+    whole_ = true;
+    changed_.clear();
+    return;
+  }
+  changed_.push_back(std::move(weak));
+}
+
+void Stage::NoteRemoval(DisplayObject& object) {
+  if (whole_) return;
+  if (left_.size() >= MAX_NOTED) {
+    whole_ = true;
+    left_.clear();
+    return;
+  }
+  DisplayObject* root = EffectRoot(object);
+  left_.push_back(root->stage_rect_);
+  if (root != &object) NoteChange(*root);
+}
+
+DisplayObject* Stage::EffectRoot(DisplayObject& object) {
+  DisplayObject* root = &object;
+  for (Container* p = object.Parent(); p && p != this; p = p->Parent()) {
+    if (!p->Filters().empty()) root = p;
+  }
+  return root;
+}
+
+Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown) {
+  Rect local = object.ContentBounds();
+  if (local.Empty()) local = {};
+  if (auto* c = dynamic_cast<Container*>(&object)) {
+    for (const auto& child : c->Children()) {
+      const bool drawn = child->Visible() && !child->IsMask();
+      const Rect inner = RecordAreas(*child, child->GetMatrix().Then(to_stage), shown && (drawn || child->IsMask()));
+      if (!drawn) continue;
+      Rect b = child->GetMatrix().ApplyRect(inner);
+      if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(&object));
+      local = local.Union(b);
+    }
+  }
+  local = FilterRaster::Widen(local, object.Filters());
+  object.stage_rect_ = shown ? Outset(to_stage.ApplyRect(local)) : Rect{};
+  return local;
+}
+
+std::vector<Rect> Stage::Merge(std::vector<Rect> rects, const Rect& screen) {
+  std::vector<Rect> out;
+  for (const Rect& r : rects) {
+    const Rect on = r.Intersection(screen);
+    if (!on.Empty()) out.push_back(on);
+  }
+  if (out.size() > MAX_MERGED) {  // too many to sort out one by one
+    Rect all;
+    for (const Rect& r : out) all = all.Union(r);
+    return {all};
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+        const Rect u = out[i].Union(out[j]);
+        if (out[i].Intersects(out[j]) || Area(u) <= (Area(out[i]) + Area(out[j])) * MERGE_SLACK) {
+          out[i] = u;
+          out.erase(out.begin() + std::ptrdiff_t(j));
+          merged = true;
+        }
+      }
+    }
+  }
+  double total = 0;
+  Rect all;
+  for (const Rect& r : out) total += Area(r), all = all.Union(r);
+  if (total > Area(screen) * WHOLE_SHARE) return {screen};
+  if (out.size() > MAX_RECTS) return {all};
+  return out;
+}
 
 Rect Stage::Paint(BitmapData& target) {
-  if (!dirty_) return {};
-  dirty_ = false;
+  painted_.clear();
+  const bool whole = whole_ || target.Width() != width_ || target.Height() != height_;
+  if (!whole && changed_.empty() && left_.empty()) return {};
+  // Changes noted while this paint measures and draws belong to the next one.
+  const auto noted = std::exchange(changed_, {});
+  std::vector<Rect> dirty = std::exchange(left_, {});
+  whole_ = false;
+  ++paint_serial_;
+  std::vector<std::shared_ptr<DisplayObject>> roots;
+  for (const auto& weak : noted) {
+    auto object = std::static_pointer_cast<DisplayObject>(weak.lock());
+    if (whole || !object || object->GetStage() != this) continue;
+    DisplayObject* root = EffectRoot(*object);
+    dirty.push_back(root->stage_rect_);
+    roots.push_back(std::static_pointer_cast<DisplayObject>(root->shared_from_this()));
+  }
+  RecordAreas(*this, GetMatrix(), true);
+  for (const auto& root : roots) dirty.push_back(root->stage_rect_);
+  const Rect screen = target.GetRect();
+  painted_ = whole ? std::vector<Rect>{screen} : Merge(std::move(dirty), screen);
+  Repaint(target);
+  Rect all;
+  for (const Rect& r : painted_) all = all.Union(r);
+  return all;
+}
+
+void Stage::Repaint(BitmapData& target) {
+  if (painted_.empty()) return;
   cairo_t* cr = cairo_create(target.Surface());
-  cairo_set_source_rgb(cr, ((background_ >> 16) & 255) / 255.0, ((background_ >> 8) & 255) / 255.0,
-                       (background_ & 255) / 255.0);
-  cairo_paint(cr);
-  Renderer::Draw(*this, cr, GetMatrix());
+  for (const Rect& r : painted_) {
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, ((background_ >> 16) & 255) / 255.0, ((background_ >> 8) & 255) / 255.0,
+                         (background_ & 255) / 255.0);
+    cairo_paint(cr);
+    Renderer::DrawPart(*this, cr, r);
+    cairo_restore(cr);
+  }
   cairo_destroy(cr);
   target.MarkDirty();
-  return target.GetRect();
 }
 
 }  // namespace rt

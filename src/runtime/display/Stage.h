@@ -1,8 +1,14 @@
 // The root of what is shown in the window: its size in pixels, the keyboard focus, the stage
 // events, and the repaint of whatever changed since the last paint.
+//
+// Every object on the stage reports its changes here. A paint repaints only the rectangles that
+// changed objects covered at the last paint and cover now (the whole area of a filtered
+// ancestor, whose glow or shadow a change inside it moves), merged where they overlap; the
+// window uploads only those rectangles.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Container.h"
@@ -11,11 +17,16 @@ namespace rt {
 
 class Stage : public Container {
  public:
+  /// Past this many changed objects between two paints, the whole stage is repainted.
+  static constexpr size_t MAX_NOTED = 512;
+  /// Past this many separate rectangles, they are merged into one.
+  static constexpr size_t MAX_RECTS = 8;
+
   Stage(int width, int height);
 
   int StageWidth() const { return width_; }
   int StageHeight() const { return height_; }
-  /// Changes the size and sends "resize".
+  /// Changes the size and sends "resize"; the next paint repaints everything.
   void Resize(int width, int height);
 
   uint32_t Background() const { return background_; }
@@ -26,18 +37,32 @@ class Stage : public Container {
   void SetFocus(const std::shared_ptr<DisplayObject>& object);
 
   /// Called by every object on this stage whose looks change.
-  void NoteChange(const DisplayObject& object);
-  bool NeedsRepaint() const { return dirty_; }
-  /// Repaints what changed since the last paint into `target` (of the stage's size) and returns
-  /// the rectangle repainted; empty when nothing changed.
+  void NoteChange(DisplayObject& object);
+  /// Called by a container before `object` leaves this stage.
+  void NoteRemoval(DisplayObject& object);
+  bool NeedsRepaint() const { return whole_ || !changed_.empty() || !left_.empty(); }
+  /// Repaints what changed since the last paint into `target` and returns the smallest
+  /// rectangle holding what was repainted; empty when nothing changed. A target of another size
+  /// than the stage's is repainted whole.
   Rect Paint(BitmapData& target);
+  /// The rectangles, in whole pixels of the target, that the last paint repainted.
+  const std::vector<Rect>& PaintedRects() const { return painted_; }
 
  private:
+  Rect RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown);
+  DisplayObject* EffectRoot(DisplayObject& object);
+  static std::vector<Rect> Merge(std::vector<Rect> rects, const Rect& screen);
+  void Repaint(BitmapData& target);
+
   int width_;
   int height_;
   uint32_t background_ = 0x000000;
   std::weak_ptr<DisplayObject> focus_;
-  bool dirty_ = true;
+  std::vector<std::weak_ptr<EventDispatcher>> changed_;
+  std::vector<Rect> left_;  // where objects that have left the stage were painted
+  std::vector<Rect> painted_;
+  uint64_t paint_serial_ = 1;
+  bool whole_ = true;
 };
 
 }  // namespace rt

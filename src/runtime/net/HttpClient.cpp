@@ -1,5 +1,7 @@
 #include "runtime/net/HttpClient.h"
 
+#include "runtime/net/LocalNetwork.h"
+
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -41,6 +43,14 @@ bool IsSecurityFailure(CURLcode code) {
     case CURLE_USE_SSL_FAILED: return true;
     default: return false;
   }
+}
+
+/// A line break in a header would let a caller's text add headers of its own.
+bool HeadersAreClean(const HttpRequest& r) {
+  for (const auto& [name, value] : r.headers) {
+    if (name.empty() || HasLineBreak(name) || HasLineBreak(value)) return false;
+  }
+  return !HasLineBreak(r.content_type);
 }
 
 /// Adds the extra trusted authorities to the handshake's store, beside the system's.
@@ -119,6 +129,8 @@ class HttpClient::Impl : public LoopSource, public std::enable_shared_from_this<
   void Finish(const std::shared_ptr<HttpCall>& call);
   void TimeOut(const std::weak_ptr<HttpCall>& weak);
   void ReportProgress();
+  void AskLocally(const std::shared_ptr<HttpCall>& call, LocalNetwork::HttpHandler handler);
+  void AnswerLocally(const std::shared_ptr<HttpCall>& call, HttpResponse response);
   void Complete(CURL* easy, CURLcode code);
 
   Loop& loop_;
@@ -135,7 +147,9 @@ HttpClient::Impl::Impl(Loop& loop) : loop_(loop) {
 }
 
 HttpClient::Impl::~Impl() {
-  for (auto& call : calls_) curl_multi_remove_handle(multi_, call->easy);
+  for (auto& call : calls_) {
+    if (call->easy) curl_multi_remove_handle(multi_, call->easy);
+  }
   calls_.clear();
   curl_multi_cleanup(multi_);
 }
@@ -144,11 +158,8 @@ bool HttpClient::Impl::Configure(HttpCall& call) {
   CURL* e = call.easy;
   const HttpRequest& r = call.request;
   for (const auto& [name, value] : r.headers) {
-    // A line break would let a caller's text add headers of its own.
-    if (name.empty() || HasLineBreak(name) || HasLineBreak(value)) return false;
     call.header_list = curl_slist_append(call.header_list, (name + ": " + value).c_str());
   }
-  if (HasLineBreak(r.content_type)) return false;
   if (!r.content_type.empty()) {
     call.header_list = curl_slist_append(call.header_list, ("Content-Type: " + r.content_type).c_str());
   }
@@ -191,8 +202,14 @@ Transfer HttpClient::Impl::Send(HttpRequest request, Done done, Progress progres
   Transfer transfer(call->handle);
   const std::string& url = call->request.url;
   const bool web = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-  call->easy = web ? curl_easy_init() : nullptr;
-  if (!call->easy || !Configure(*call) || curl_multi_add_handle(multi_, call->easy) != CURLM_OK) {
+  LocalNetwork* local = LocalNetwork::Current();
+  const LocalNetwork::HttpHandler* handler = web && local ? local->FindHttp(url) : nullptr;
+  bool started = web && HeadersAreClean(call->request);
+  if (started && !handler) {
+    call->easy = curl_easy_init();
+    started = call->easy && Configure(*call) && curl_multi_add_handle(multi_, call->easy) == CURLM_OK;
+  }
+  if (!started) {
     call->response.error = HttpError::Start;
     call->response.error_text = web ? "the request could not be started" : "not an http or https address: " + url;
     call->handle->finished = true;
@@ -211,13 +228,46 @@ Transfer HttpClient::Impl::Send(HttpRequest request, Done done, Progress progres
     call->timeout =
         loop_.After(call->request.timeout_ms, Guard(std::weak_ptr<void>(self), [this, weak] { TimeOut(weak); }));
   }
+  if (handler) AskLocally(call, *handler);
   return transfer;
+}
+
+void HttpClient::Impl::AskLocally(const std::shared_ptr<HttpCall>& call, LocalNetwork::HttpHandler handler) {
+  std::weak_ptr<Impl> self = weak_from_this();
+  std::weak_ptr<HttpCall> weak = call;
+  LocalNetwork::Reply reply = [this, self, weak](HttpResponse response) {
+    loop_.Post(Guard(std::weak_ptr<void>(self), [this, weak, response = std::move(response)]() mutable {
+      if (auto c = weak.lock()) AnswerLocally(c, std::move(response));
+    }));
+  };
+  // The server hears the request from a later turn, as it would over the network.
+  loop_.Post(Guard(std::weak_ptr<void>(self), [this, weak, handler = std::move(handler), reply] {
+    auto c = weak.lock();
+    if (c && std::find(calls_.begin(), calls_.end(), c) != calls_.end()) handler(c->request, reply);
+  }));
+}
+
+void HttpClient::Impl::AnswerLocally(const std::shared_ptr<HttpCall>& call, HttpResponse response) {
+  if (std::find(calls_.begin(), calls_.end(), call) == calls_.end()) return;  // cancelled or timed out
+  auto pin = shared_from_this();
+  call->response = std::move(response);
+  if (call->response.body.size() > call->request.max_response_bytes) {
+    call->response.error = HttpError::TooLarge;
+    call->response.error_text =
+        "the answer is larger than " + std::to_string(call->request.max_response_bytes) + " bytes";
+    call->response.body.clear();
+  }
+  if (call->progress && call->response.Answered()) {
+    const uint64_t size = call->response.body.size();
+    loop_.Protect([&] { call->progress(size, size); });
+  }
+  Finish(call);
 }
 
 void HttpClient::Impl::Remove(const std::shared_ptr<HttpCall>& call) {
   auto it = std::find(calls_.begin(), calls_.end(), call);
   if (it == calls_.end()) return;
-  curl_multi_remove_handle(multi_, call->easy);
+  if (call->easy) curl_multi_remove_handle(multi_, call->easy);
   call->timeout.Cancel();
   calls_.erase(it);
 }
@@ -257,7 +307,7 @@ void HttpClient::Impl::Poll() {
 void HttpClient::Impl::ReportProgress() {
   // A listener may cancel requests: walk a copy and skip those that have gone.
   for (const auto& call : std::vector<std::shared_ptr<HttpCall>>(calls_)) {
-    if (call->handle->finished || !call->progress) continue;
+    if (call->handle->finished || !call->progress || !call->easy) continue;
     curl_off_t loaded = 0, total = -1;
     curl_easy_getinfo(call->easy, CURLINFO_SIZE_DOWNLOAD_T, &loaded);
     curl_easy_getinfo(call->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);

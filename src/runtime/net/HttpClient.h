@@ -1,6 +1,7 @@
 // HTTP and HTTPS requests, run by libcurl's multi interface and polled from the loop, so that
 // any number run at once without blocking the one thread. Certificates are always verified;
 // a setting adds one more trusted authority (the stand-in server's own) to the system's.
+// Addresses that the local network serves are answered by it, with no request on the network.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/net/HttpRequest.h"
+#include "runtime/net/HttpResponse.h"
 #include "runtime/net/Transfer.h"
 
 namespace rt {

@@ -1,8 +1,5 @@
 #include "runtime/net/HttpRequest.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "runtime/value/Value.h"
 
 namespace rt {
@@ -28,18 +25,6 @@ HttpRequest HttpRequest::PostText(std::string url, std::string_view text, std::s
 
 HttpRequest HttpRequest::PostJson(std::string url, const Value& value) {
   return PostText(std::move(url), value.ToJson(), "application/json");
-}
-
-std::string HttpResponse::Header(std::string_view name) const {
-  const auto same = [&](const std::string& other) {
-    return std::equal(other.begin(), other.end(), name.begin(), name.end(), [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-  };
-  for (const auto& [key, value] : headers) {
-    if (same(key)) return value;
-  }
-  return "";
 }
 
 }  // namespace rt

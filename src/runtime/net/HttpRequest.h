@@ -1,4 +1,4 @@
-// One HTTP or HTTPS request and its answer, as the HTTP client takes and gives them.
+// One HTTP or HTTPS request, as the HTTP client takes it.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +14,6 @@ namespace rt {
 class Value;
 
 enum class HttpMethod { Get, Post };
-
-/// Why a request ended without an answer.
-enum class HttpError {
-  None,
-  Start,     ///< the request could not be started (an address that is not http(s), a bad header)
-  Io,        ///< the connection failed or broke
-  Security,  ///< the server's certificate was refused or the secure handshake failed
-  Timeout,   ///< no whole answer within the request's time-out
-  TooLarge,  ///< the answer exceeded the request's size cap
-};
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,20 +34,6 @@ struct HttpRequest {
   static HttpRequest PostBytes(std::string url, Bytes body, std::string content_type = "application/octet-stream");
   static HttpRequest PostText(std::string url, std::string_view text, std::string content_type = "text/plain");
   static HttpRequest PostJson(std::string url, const Value& value);
-};
-
-struct HttpResponse {
-  HttpError error = HttpError::None;
-  std::string error_text;
-  /// The last status the server sent; 0 when none came.
-  int status = 0;
-  HttpHeaders headers;
-  Bytes body;
-
-  bool Answered() const { return error == HttpError::None; }
-  std::string Text() const { return AsText(body); }
-  /// The value of the first header of that name, any case; "" when there is none.
-  std::string Header(std::string_view name) const;
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/net/LittleEndian.h"
+#include "runtime/net/LocalNetwork.h"
 
 namespace rt {
 
@@ -34,6 +35,8 @@ class TcpSocket::Impl : public LoopSource, public std::enable_shared_from_this<I
   }
 
   bool Connect(const std::string& host, uint16_t port);
+  void OpenLocally(uint64_t epoch, const LocalNetwork::Acceptor& acceptor);
+  void WriteLocally(Bytes bytes);
   void Close();
   void Fail(const std::string& why);
   void StartRead();
@@ -56,6 +59,8 @@ class TcpSocket::Impl : public LoopSource, public std::enable_shared_from_this<I
   bool reading_ = false;
   std::vector<uint8_t> chunk_ = std::vector<uint8_t>(READ_CHUNK);
   std::vector<std::pair<Event, std::string>> events_;
+  bool local_ = false;       // connected to a server of the local network
+  LocalNetwork::Peer peer_;  // that server's side of the connection
 };
 
 void TcpSocket::Impl::Poll() {
@@ -91,6 +96,13 @@ bool TcpSocket::Impl::Connect(const std::string& host, uint16_t port) {
                                    Dispatch();
                                  }
                                }));
+  if (LocalNetwork* local = LocalNetwork::Current()) {
+    if (const LocalNetwork::Acceptor* acceptor = local->FindTcp(host, port)) {
+      loop_.Post(
+          Guard(std::weak_ptr<void>(weak), [this, epoch, acceptor = *acceptor] { OpenLocally(epoch, acceptor); }));
+      return true;
+    }
+  }
   resolver_.async_resolve(host, std::to_string(port), [this, epoch](const asio::error_code& error, auto endpoints) {
     if (epoch != epoch_) return;
     if (error) return Fail("cannot resolve the host: " + error.message());
@@ -109,7 +121,46 @@ bool TcpSocket::Impl::Connect(const std::string& host, uint16_t port) {
   return true;
 }
 
+void TcpSocket::Impl::OpenLocally(uint64_t epoch, const LocalNetwork::Acceptor& acceptor) {
+  if (epoch != epoch_ || state_ != SocketState::Connecting) return;
+  connect_timer_.Cancel();
+  state_ = SocketState::Open;
+  local_ = true;
+  std::weak_ptr<void> weak = weak_from_this();
+  LocalNetwork::Link link;
+  link.send = [this, weak, epoch](ByteView bytes) {
+    loop_.Post(Guard(weak, [this, epoch, data = Bytes(bytes.begin(), bytes.end())] {
+      if (epoch != epoch_ || state_ != SocketState::Open) return;
+      inbox_.insert(inbox_.end(), data.begin(), data.end());
+      events_.emplace_back(Event::Received, "");
+      Dispatch();
+    }));
+  };
+  link.close = [this, weak, epoch] {
+    loop_.Post(Guard(weak, [this, epoch] {
+      if (epoch != epoch_ || state_ != SocketState::Open) return;
+      peer_ = {};  // the server closed: it needs no word of it
+      Close();
+      events_.emplace_back(Event::Closed, "");
+      Dispatch();
+    }));
+  };
+  peer_ = acceptor(std::move(link));
+  events_.emplace_back(Event::Connected, "");
+  Dispatch();
+}
+
+void TcpSocket::Impl::WriteLocally(Bytes bytes) {
+  loop_.Post([received = peer_.received, bytes = std::move(bytes)] {
+    if (received) received(bytes);
+  });
+}
+
 void TcpSocket::Impl::Close() {
+  if (auto closed = std::exchange(peer_, {}).closed; local_ && closed && state_ == SocketState::Open) {
+    loop_.Post(closed);
+  }
+  local_ = false;
   ++epoch_;
   connect_timer_.Cancel();
   resolver_.cancel();
@@ -129,7 +180,7 @@ void TcpSocket::Impl::Fail(const std::string& why) {
 }
 
 void TcpSocket::Impl::StartRead() {
-  if (reading_ || state_ != SocketState::Open || inbox_.size() >= MAX_UNREAD_BYTES) return;
+  if (local_ || reading_ || state_ != SocketState::Open || inbox_.size() >= MAX_UNREAD_BYTES) return;
   reading_ = true;
   const uint64_t epoch = epoch_;
   socket_.async_read_some(asio::buffer(chunk_), [this, epoch](const asio::error_code& error, size_t size) {
@@ -149,7 +200,7 @@ void TcpSocket::Impl::StartRead() {
 }
 
 void TcpSocket::Impl::StartWrite() {
-  if (writing_ || state_ != SocketState::Open || outbox_.empty()) return;
+  if (local_ || writing_ || state_ != SocketState::Open || outbox_.empty()) return;
   writing_ = true;
   const uint64_t epoch = epoch_;
   asio::async_write(socket_, asio::buffer(outbox_.front()), [this, epoch](const asio::error_code& error, size_t) {
@@ -184,6 +235,10 @@ SocketState TcpSocket::State() const { return impl_->state_; }
 bool TcpSocket::Write(ByteView bytes) {
   if (impl_->state_ != SocketState::Open) return false;
   if (bytes.empty()) return true;
+  if (impl_->local_) {
+    impl_->WriteLocally(Bytes(bytes.begin(), bytes.end()));
+    return true;
+  }
   impl_->outbox_.emplace_back(bytes.begin(), bytes.end());
   impl_->unsent_ += bytes.size();
   impl_->StartWrite();

@@ -1,7 +1,8 @@
 // A non-blocking TCP client connection, polled from the loop: it never blocks the one thread.
 // Bytes written are queued and sent as the peer takes them; bytes received wait in the socket
 // until read. Events come from the loop's turn, never from inside a call on the socket, and a
-// listener may destroy the socket.
+// listener may destroy the socket. An address that the local network serves is reached
+// without any socket.
 #pragma once
 
 #include <cstdint>

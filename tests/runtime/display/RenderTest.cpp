@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -49,6 +50,62 @@ TEST(RenderTest, PixelsRoundTripThroughStraightAlpha) {
   EXPECT_EQ(b.GetPixel32(-1, 0), 0u);
   b.FillRect({0, 0, 4, 4}, 0xff00ff00);
   EXPECT_EQ(b.GetPixel32(3, 3), 0xff00ff00u);
+}
+
+TEST(RenderTest, CopiedPixelsReplaceTheTargetsAndStayInsideBothPictures) {
+  BitmapData picture(4, 4, true, 0x80ff0000);
+  BitmapData tile(6, 6, false, 0xffffffff);  // as a tile cut from a picture, white beyond it
+  tile.CopyPixels(picture, {2, 2, 6, 6}, {0, 0});
+  EXPECT_EQ(tile.GetPixel32(0, 0), 0xffff7f7fu) << "half-transparent red over the opaque tile's white";
+  EXPECT_EQ(tile.GetPixel32(1, 1), 0xffff7f7fu);
+  EXPECT_EQ(tile.GetPixel32(2, 2), 0xffffffffu) << "beyond the picture";
+  BitmapData clear(3, 3);
+  clear.FillRect(clear.GetRect(), 0xff00ff00);
+  clear.CopyPixels(picture, {0, 0, 1, 1}, {1, 1});
+  EXPECT_EQ(clear.GetPixel32(1, 1), 0x80ff0000u) << "alpha is copied, not blended";
+  EXPECT_EQ(clear.GetPixel32(0, 0), 0xff00ff00u);
+}
+
+TEST(RenderTest, DrawingIntoAPictureKeepsToTheClipAndTheSmoothingAsked) {
+  auto checker = std::make_shared<BitmapData>(2, 1);
+  checker->SetPixel32(0, 0, 0xff000000);
+  checker->SetPixel32(1, 0, 0xffffffff);
+  auto holder = Make<Sprite>();
+  holder->AddChild(Make<Bitmap>(checker));
+  BitmapData sharp(8, 4), smooth(8, 4);
+  sharp.Draw(*holder, Matrix::Scaling(4, 4), {}, {0, 0, 8, 2}, false);
+  smooth.Draw(*holder, Matrix::Scaling(4, 4), {}, {}, true);
+  EXPECT_EQ(sharp.GetPixel32(3, 0), 0xff000000u) << "without smoothing, pixels stay whole";
+  EXPECT_EQ(sharp.GetPixel32(4, 0), 0xffffffffu);
+  EXPECT_EQ(sharp.GetPixel32(4, 3), 0u) << "outside the clip";
+  const uint32_t blended = smooth.GetPixel32(3, 1);
+  EXPECT_GT(blended & 255, 0u);
+  EXPECT_LT(blended & 255, 255u) << "smoothing blends neighbours";
+}
+
+TEST(RenderTest, ThePointerFindsTheTopmostVisibleTakerOfIt) {
+  auto root = Make<Sprite>();
+  auto below = Make<Shape>();
+  below->GetGraphics().BeginFill(0xff0000);
+  below->GetGraphics().DrawRect(0, 0, 20, 20);
+  auto button = Make<Sprite>();
+  button->GetGraphics().BeginFill(0x00ff00);
+  button->GetGraphics().DrawRect(10, 0, 20, 20);
+  auto label = Make<Shape>();
+  label->GetGraphics().BeginFill(0x0000ff);
+  label->GetGraphics().DrawRect(12, 2, 4, 4);
+  button->AddChild(label);
+  root->AddChild(below);
+  root->AddChild(button);
+  EXPECT_EQ(root->ObjectUnderPoint(5, 5), below);
+  EXPECT_EQ(root->ObjectUnderPoint(15, 15), button) << "the topmost wins";
+  EXPECT_EQ(root->ObjectUnderPoint(13, 3), label);
+  button->SetMouseChildren(false);
+  EXPECT_EQ(root->ObjectUnderPoint(13, 3), button) << "a container may answer for its children";
+  button->SetMouseEnabled(false);
+  EXPECT_EQ(root->ObjectUnderPoint(15, 15), below) << "the pointer passes through what ignores it";
+  EXPECT_EQ(root->ObjectUnderPoint(25, 15), nullptr);
+  EXPECT_EQ(root->ObjectUnderPoint(40, 40), nullptr);
 }
 
 }  // namespace

@@ -99,6 +99,23 @@ TEST(TreeTest, BoundsInAnySpaceWithScaleRotationAndMirroring) {
   EXPECT_NEAR(box->GlobalToLocal(p).x, 1, 1e-9);
 }
 
+TEST(TreeTest, SizesOfMirroredObjectsAndBoundsWithoutStrokes) {
+  auto box = Box(100, 50);
+  box->SetScaleX(-2);
+  EXPECT_NEAR(box->Width(), 200, 1e-9);
+  box->SetWidth(50);
+  EXPECT_NEAR(box->ScaleX(), -0.5, 1e-9) << "setting the width keeps the mirroring";
+  box->SetHeight(100);
+  EXPECT_NEAR(box->ScaleY(), 2, 1e-9);
+
+  auto framed = Make<Shape>();
+  framed->GetGraphics().SetLineStyle({4, 0x33200f});
+  framed->GetGraphics().BeginFill(0xffffff);
+  framed->GetGraphics().DrawRect(0, 0, 10, 10);
+  ExpectRect(framed->GetBounds(nullptr), -2, -2, 14, 14);
+  ExpectRect(framed->GetRect(nullptr), 0, 0, 10, 10);
+}
+
 TEST(TreeTest, AMatrixWithSkewSurvivesUntilScaleOrRotationIsSet) {
   auto box = Box(10, 10);
   const Matrix skew{1, 0, 0.5, 1, 3, 4};

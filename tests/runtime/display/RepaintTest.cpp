@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+namespace {
+
+constexpr int W = 200, H = 100;
+constexpr uint32_t BACKGROUND = 0x204060;
+
+std::shared_ptr<Shape> Box(double w, double h, uint32_t rgb) {
+  auto s = Make<Shape>();
+  s->GetGraphics().BeginFill(rgb);
+  s->GetGraphics().DrawRect(0, 0, w, h);
+  return s;
+}
+
+bool Covers(const std::vector<Rect>& rects, double x, double y) {
+  for (const Rect& r : rects) {
+    if (r.Contains(x, y)) return true;
+  }
+  return false;
+}
+
+double Area(const std::vector<Rect>& rects) {
+  double a = 0;
+  for (const Rect& r : rects) a += r.width * r.height;
+  return a;
+}
+
+// A stage with a few objects, painted once, and a check that each later partial paint leaves
+// exactly the pixels that a paint of everything gives.
+class RepaintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    stage->SetBackground(BACKGROUND);
+    stage->AddChild(left);
+    stage->AddChild(panel);
+    panel->AddChild(right);
+    panel->SetPosition(120, 20);
+    left->SetPosition(10, 10);
+    ASSERT_EQ(stage->Paint(screen), screen.GetRect());
+    ASSERT_EQ(stage->PaintedRects().size(), 1u);
+  }
+
+  void ExpectSameAsWholePaint() {
+    BitmapData whole(W, H, false, 0xff000000 | BACKGROUND);
+    whole.Draw(*stage, stage->GetMatrix());
+    int wrong = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that differ from a paint of everything";
+  }
+
+  std::shared_ptr<Stage> stage = Make<Stage>(W, H);
+  std::shared_ptr<Shape> left = Box(20, 20, 0xff0000);
+  std::shared_ptr<Sprite> panel = Make<Sprite>();
+  std::shared_ptr<Shape> right = Box(30, 30, 0x00ff00);
+  BitmapData screen{W, H, false};
+};
+
+TEST_F(RepaintTest, AMoveRepaintsTheOldAndTheNewPlaceOnly) {
+  EXPECT_TRUE(stage->Paint(screen).Empty()) << "nothing changed";
+  left->SetPosition(60, 50);
+  stage->Paint(screen);
+  const auto& rects = stage->PaintedRects();
+  EXPECT_TRUE(Covers(rects, 11, 11)) << "where it was";
+  EXPECT_TRUE(Covers(rects, 79, 69)) << "where it is";
+  EXPECT_FALSE(Covers(rects, 130, 30)) << "the panel did not change";
+  EXPECT_LT(Area(rects), W * H / 4);
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, ChildrenAddedRemovedAndHiddenLeaveNoTrace) {
+  stage->RemoveChild(left.get());
+  auto extra = Box(10, 10, 0xffffff);
+  extra->SetPosition(5, 70);
+  panel->AddChild(extra);  // the panel's space: stage (125, 90)
+  right->SetVisible(false);
+  stage->Paint(screen);
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 15, 15));
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 130, 95));
+  EXPECT_FALSE(Covers(stage->PaintedRects(), 60, 60));
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, AChangeInsideAFilteredObjectRepaintsItsWholeGlow) {
+  panel->SetFilters({Filter::Glow(0xffff00, 1, 16, 16, 2)});
+  stage->Paint(screen);
+  ExpectSameAsWholePaint();
+  right->SetScaleX(0.5);  // the glow's right edge moves in with it
+  stage->Paint(screen);
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 155, 35)) << "the old right edge of the glow";
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 113, 35)) << "the left edge of the glow";
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, AClipGoingToAnotherFrameRepaintsWhatItsChildrenChanged) {
+  auto timeline = std::make_shared<Timeline>();
+  timeline->placements = {{"BACK", [] { return Box(80, 60, 0xffffff); }}, {"DOT", [] { return Box(8, 8, 0x000000); }}};
+  const PlacedState back{0};
+  timeline->frames = {{{back, {1, Matrix::Translation(4, 4)}}}, {{back, {1, Matrix::Translation(60, 40)}}}};
+  auto clip = Make<Clip>();
+  clip->SetTimeline(timeline);
+  clip->SetPosition(40, 30);
+  stage->AddChild(clip);
+  stage->Paint(screen);
+  clip->GotoAndStop(2);
+  stage->Paint(screen);
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 48, 38));
+  EXPECT_TRUE(Covers(stage->PaintedRects(), 104, 74));
+  EXPECT_FALSE(Covers(stage->PaintedRects(), 60, 80)) << "the part of the back that nothing crossed";
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, NewPixelsOfAPictureShowWhereverItIsShown) {
+  auto picture = std::make_shared<BitmapData>(4, 4, true, 0xff000000);
+  auto a = Make<Bitmap>(picture), b = Make<Bitmap>(picture);
+  a->SetPosition(4, 60);
+  b->SetPosition(150, 60);
+  stage->AddChild(a);
+  stage->AddChild(b);
+  stage->Paint(screen);
+  picture->SetPixel32(1, 1, 0xffffffff);
+  stage->Paint(screen);
+  EXPECT_EQ(screen.GetPixel32(5, 61), 0xffffffffu);
+  EXPECT_EQ(screen.GetPixel32(151, 61), 0xffffffffu);
+  EXPECT_FALSE(Covers(stage->PaintedRects(), 80, 30));
+  b.reset();  // a bitmap that is gone is no longer told
+  stage->RemoveChildAt(stage->NumChildren() - 1);
+  picture->SetPixel32(2, 2, 0xffffffff);
+  stage->Paint(screen);
+  ExpectSameAsWholePaint();
+}
+
+TEST_F(RepaintTest, AResizeOrANewBackgroundRepaintsEverything) {
+  stage->Resize(W, H);
+  EXPECT_TRUE(stage->Paint(screen).Empty()) << "the same size changes nothing";
+  stage->Resize(W / 2, H);
+  BitmapData smaller(W / 2, H, false);
+  EXPECT_EQ(stage->Paint(smaller), smaller.GetRect());
+  stage->SetBackground(0x000000);
+  EXPECT_EQ(stage->Paint(smaller), smaller.GetRect());
+}
+
+TEST_F(RepaintTest, ManySmallChangesMergeIntoFewRectangles) {
+  std::vector<std::shared_ptr<Shape>> dots;
+  for (int i = 0; i < 40; ++i) {
+    dots.push_back(Box(2, 2, 0xffffff));
+    dots.back()->SetPosition(4 + i * 4, 90);
+    stage->AddChild(dots.back());
+  }
+  stage->Paint(screen);
+  EXPECT_LE(stage->PaintedRects().size(), Stage::MAX_RECTS);
+  for (auto& d : dots) d->SetY(92);
+  stage->Paint(screen);
+  EXPECT_LE(stage->PaintedRects().size(), Stage::MAX_RECTS);
+  ExpectSameAsWholePaint();
+  for (size_t i = 0; i <= Stage::MAX_NOTED; ++i) stage->AddChild(Box(1, 1, 0xffffff))->SetPosition(double(i % W), 0);
+  EXPECT_EQ(stage->Paint(screen), screen.GetRect()) << "past so many changes, everything is repainted";
+  stage->RemoveChildren();
+  EXPECT_EQ(stage->Paint(screen), screen.GetRect());
+  ExpectSameAsWholePaint();
+}
+
+}  // namespace
+}  // namespace rt
