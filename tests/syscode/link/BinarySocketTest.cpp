@@ -26,7 +26,7 @@ class BinarySocketTest : public CommCryptFixture {
   void LogIn(const std::string& cid) {
     session.state = LinkSession::STATE_LOGGED_IN;
     session.connid = cid;
-    server.connection_id = cid;
+    server.codec.connection_id = cid;
   }
   /// Logs in and waits until the game socket is identified; its first request went by HTTP.
   void Identified() {
@@ -135,14 +135,14 @@ TEST_F(BinarySocketTest, AnAnswerSplitAcrossReadsIsDeliveredOnceWhole) {
 }
 
 TEST_F(BinarySocketTest, ARefusedIdentificationRetriesAndAGarbledOneCloses) {
-  server.identify_result = 7;
+  server.codec.identify_result = 7;
   LogIn("S2");
   ASSERT_TRUE(c.SendRequest("<ONE  />"));
   ASSERT_TRUE(Wait([&] { return session.TraceHolds("identify result error:7"); }));
   EXPECT_EQ(game.GetState(), State::Connected);
   ASSERT_TRUE(Wait([&] { return c.Ready(); }));
 
-  server.identify_result = 0;
+  server.codec.identify_result = 0;
   server.garble_identify = true;
   ASSERT_TRUE(c.SendRequest("<TWO  />"));  // identifies again before transmitting
   ASSERT_TRUE(Wait([&] { return session.TraceHolds("xml error in process identify"); }));

@@ -27,7 +27,7 @@ class CommChannelTest : public CommCryptFixture {
   void LogIn(const std::string& cid) {
     session.state = LinkSession::STATE_LOGGED_IN;
     session.connid = cid;
-    server.connection_id = cid;
+    server.codec.connection_id = cid;
   }
 
   rt::RealClock clock;
@@ -95,7 +95,7 @@ TEST_F(CommChannelTest, HeartbeatsIgnoreReadinessStayOnTheDefaultKeyAndMarkModul
   LogIn("K1");
   const std::optional<SharedKeyOffer> offer = CommCrypt::GenerateSharedKey();
   ASSERT_TRUE(offer);
-  server.login_key_hex = rt::Hex::Encode(*server_key.Open(offer->key_hex));
+  server.codec.login_key_hex = rt::Hex::Encode(*server_key.Open(offer->key_hex));
   CommCrypt::StartEncryption();
   session.loading = true;
 

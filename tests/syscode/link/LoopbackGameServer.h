@@ -1,7 +1,6 @@
 // A game server made up for the tests, on the loopback address: its sockets are served from
-// the loop's turn, its HTTP endpoint "/game" on a thread of its own. It deciphers what the
-// client sends with its own cipher instance, records it, and answers each request with a
-// header tag of the same channel and message number, unless told to misbehave.
+// the loop's turn, its HTTP endpoint "/game" on a thread of its own. It records what the client
+// sends and answers each request, unless told to misbehave.
 #pragma once
 
 #include <httplib.h>
@@ -17,11 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/codec/Hex.h"
+#include "TestGameCodec.h"
 #include "runtime/loop/Loop.h"
-#include "syscode/link/ChaCha.h"
-#include "syscode/link/CommCrypt.h"
-#include "syscode/link/Frame.h"
 #include "syscode/link/FrameReader.h"
 
 namespace syscode {
@@ -51,7 +47,7 @@ class LoopbackGameServer : public rt::LoopSource {
   static constexpr int64_t SPLIT_DELAY_MS = 30;
 
   LoopbackGameServer(rt::Loop& loop, const std::string& default_key_hex)
-      : loop_(loop), default_key_(*rt::Hex::Decode(default_key_hex)), acceptor_(io_) {
+      : codec(default_key_hex), loop_(loop), acceptor_(io_) {
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), 0);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -100,9 +96,7 @@ class LoopbackGameServer : public rt::LoopSource {
   }
 
   // Behaviour, set by the test before the client sends.
-  std::string connection_id;  ///< the `CID` of the answers
-  std::string login_key_hex;  ///< the per-login key, for frames with flag bit 0
-  int identify_result = 0;    ///< `R` of the answer to `IDENTIFY`
+  TestGameCodec codec;  ///< the keys, connection id and identification result
   bool garble_identify = false;
   bool answer_tcp = true;
   bool duplicate_tcp = false;  ///< each TCP answer twice, in one write
@@ -121,32 +115,9 @@ class LoopbackGameServer : public rt::LoopSource {
     std::array<uint8_t, 4096> buffer{};
   };
 
-  std::string Open(uint8_t flags, rt::Bytes body) const {
-    if (body.size() < CommCrypt::NONCE_BYTES) return "";
-    ChaCha cipher;
-    cipher.KeySetup(flags & Frame::FLAG_LOGIN_KEY ? *rt::Hex::Decode(login_key_hex) : default_key_);
-    cipher.IvSetup(body);
-    cipher.EncryptByteArray(body, CommCrypt::NONCE_BYTES);
-    return rt::AsText(rt::ByteView(body).subspan(CommCrypt::NONCE_BYTES));
-  }
-  rt::Bytes Seal(const std::string& text) const {
-    rt::Bytes body(CommCrypt::NONCE_BYTES, 0x11);
-    body.insert(body.end(), text.begin(), text.end());
-    ChaCha cipher;
-    cipher.KeySetup(default_key_);
-    cipher.IvSetup(body);
-    cipher.EncryptByteArray(body, CommCrypt::NONCE_BYTES);
-    return *Frame::Pack(body, 0);
-  }
-  /// The answer's text: a header tag of the request's channel and number.
-  std::string Answer(const std::string& text) const {
-    if (text.starts_with("<IDENTIFY")) return "<IDENTIFY R=\"" + std::to_string(identify_result) + "\" />";
-    const size_t name_end = text.find(' ');
-    const std::string channel = text.substr(1, name_end - 1);
-    const size_t mn_at = text.find("MN=\"") + 4;
-    const std::string mn = text.substr(mn_at, text.find('"', mn_at) - mn_at);
-    return "<" + channel + " CID=\"" + connection_id + "\" MN=\"" + mn + "\" R=\"0\" />\r\n<ECHO />";
-  }
+  std::string Open(uint8_t flags, const rt::Bytes& body) const { return codec.Open(flags, body); }
+  rt::Bytes Seal(const std::string& text) const { return codec.Seal(text); }
+  std::string Answer(const std::string& text) const { return codec.Answer(text); }
   void Record(SeenRequest r) {
     std::lock_guard lock(mutex_);
     seen_.push_back(std::move(r));
@@ -219,7 +190,6 @@ class LoopbackGameServer : public rt::LoopSource {
   }
 
   rt::Loop& loop_;
-  rt::Bytes default_key_;
   asio::io_context io_;
   asio::ip::tcp::acceptor acceptor_;
   std::list<Peer> peers_;
