@@ -6,6 +6,7 @@
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/link/Frame.h"
+#include "syscode/link/FrameReader.h"
 
 namespace syscode {
 
@@ -93,8 +94,10 @@ void CommChannel::SendHTTP() {
   LogSend("HTTP", url + "\n");
   const uint64_t request = next_request_++;
   http_requests_.emplace(request, rt::Transfer());
+  rt::HttpRequest post = rt::HttpRequest::PostBytes(url, rqtextenc_);
+  post.max_response_bytes = FrameReader::DEFAULT_MAX_FRAME_BYTES;  // the same cap as on the sockets
   rt::Transfer transfer = http_.Send(
-      rt::HttpRequest::PostBytes(url, rqtextenc_),
+      std::move(post),
       rt::Guard(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
   // A request that cannot start has already called back and left the list.
   if (auto it = http_requests_.find(request); it != http_requests_.end()) it->second = std::move(transfer);

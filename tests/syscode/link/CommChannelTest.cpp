@@ -133,7 +133,7 @@ TEST_F(CommChannelTest, HeartbeatsIgnoreReadinessStayOnTheDefaultKeyAndMarkModul
   EXPECT_EQ(h.MsgNum(), 2);
 }
 
-TEST_F(CommChannelTest, RepliesOfTheWrongLengthOrForAStoppedSessionAreDropped) {
+TEST_F(CommChannelTest, RepliesOfTheWrongLengthTooLargeOrForAStoppedSessionAreDropped) {
   LogIn("K2");
   for (int error : {-1, 1}) {
     server.http_length_error = error;
@@ -144,6 +144,14 @@ TEST_F(CommChannelTest, RepliesOfTheWrongLengthOrForAStoppedSessionAreDropped) {
     EXPECT_TRUE(session.debugs.back().starts_with("OnHTTPData(C/HTTP, length: ")) << session.debugs.back();
   }
   server.http_length_error = 0;
+  server.http_padding = FrameReader::DEFAULT_MAX_FRAME_BYTES;  // larger than any frame may be
+  session.commlog = CommLogLevel::Events;
+  c.Reset();
+  ASSERT_TRUE(c.SendRequest("<X  />"));
+  ASSERT_TRUE(Wait([&] { return c.OutstandingHttp() == 0; }));
+  EXPECT_TRUE(session.received.empty());
+  EXPECT_TRUE(session.TraceHolds("HTTPError(C), event:"));
+  server.http_padding = 0;
   c.Reset();
   ASSERT_TRUE(c.SendRequest("<X  />"));
   session.state = LinkSession::STATE_STOPPED;

@@ -102,6 +102,7 @@ class LoopbackGameServer : public rt::LoopSource {
   bool duplicate_tcp = false;  ///< each TCP answer twice, in one write
   bool close_after_answer = false;
   bool split_tcp = false;                    ///< each TCP answer in two writes, a turn apart
+  size_t http_padding = 0;                   ///< blanks added to HTTP answers, to make them large
   int http_length_error = 0;                 ///< added to the length field of HTTP answers
   std::atomic<bool> hold_first_http{false};  ///< the answer to TRY=1 waits for TRY=2 of its MN
   rt::Bytes greeting;                        ///< bytes sent to every new connection at once
@@ -183,7 +184,7 @@ class LoopbackGameServer : public rt::LoopSource {
         return false;
       });
     }
-    rt::Bytes answer = Seal(Answer(text));
+    rt::Bytes answer = Seal(Answer(text) + std::string(http_padding, ' '));
     const uint32_t word = static_cast<uint32_t>(static_cast<int>(answer.size()) + http_length_error) << 8;
     for (int i = 0; i < 4; ++i) answer[static_cast<size_t>(i)] = static_cast<uint8_t>(word >> (8 * i));
     res.set_content(std::string(answer.begin(), answer.end()), "application/octet-stream");
