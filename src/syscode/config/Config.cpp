@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "syscode/util/Util.h"
+
 namespace syscode {
 
 namespace {
@@ -17,11 +19,7 @@ bool BootFlag(const rt::Value& value) {
   return false;
 }
 
-std::string TextOf(const rt::Value& value) {
-  if (value.IsText()) return value.Text();
-  if (value.IsNumber()) return rt::Value::FormatNumber(value.Number());
-  return "";
-}
+std::string TextOf(const rt::Value& value) { return Util::StringVal(value); }
 
 struct SiteRow {
   std::string_view siteid;
@@ -49,7 +47,8 @@ constexpr std::string_view WORLD_MAP = "WD";
 constexpr std::string_view RTL_LANGID = "xa";
 constexpr std::string_view CHAT_PUNCTUATION = "?!.,:;()+-=/*<>[]@#_%$&\"'";
 
-std::string UpperCase(std::string_view text) {
+/// Site ids in capitals name the maps; plain letters, unlike the game's own upper case of texts.
+std::string AsciiUpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -167,7 +166,8 @@ void Config::PrepareSites() {
 
 const Site& Config::AddSite(std::string_view id, std::string_view lang, int port, std::string_view fbappid,
                             std::string_view fbnamespace) {
-  Site site{std::string(id), std::string(lang), port, std::string(fbappid), std::string(fbnamespace), UpperCase(id)};
+  Site site{std::string(id),      std::string(lang),        port,
+            std::string(fbappid), std::string(fbnamespace), AsciiUpperCase(id)};
   for (std::string_view world : WORLD_MAP_SITES) {
     if (id == world) site.map = WORLD_MAP;
   }

@@ -1,8 +1,6 @@
 // The client params file: read once during start-up, after the boot record and the site.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <pugixml.hpp>
@@ -10,6 +8,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/net/Loader.h"
 #include "syscode/config/Config.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -18,48 +17,11 @@ namespace {
 constexpr int MAX_PORT = 65535;
 constexpr size_t DEFAULT_KEY_DIGITS = 64;
 
-/// The tag record of an element: attributes as texts, children as records under their names, a
-/// repeated child name as a list in document order.
-rt::Value TagRecord(const pugi::xml_node& element) {
-  rt::Value record = rt::Value::MakeRecord();
-  for (const pugi::xml_attribute& attribute : element.attributes()) {
-    record.Set(attribute.name(), std::string(attribute.value()));
-  }
-  for (const pugi::xml_node& child : element.children()) {
-    if (child.type() != pugi::node_element) continue;
-    rt::Value& slot = record.Member(child.name());
-    if (slot.IsAbsent()) {
-      slot = TagRecord(child);
-    } else {
-      if (!slot.IsList()) slot = rt::Value::MakeList({slot});
-      slot.Push(TagRecord(child));
-    }
-  }
-  return record;
-}
+double NumberOr(const rt::Value& value, double fallback) { return Util::NumberVal(value, fallback); }
 
-std::string_view TrimView(std::string_view text) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+std::string TextOf(const rt::Value& value) { return Util::StringVal(value); }
 
-/// A value read as a number, leniently: numbers as they are, texts that hold one (surrounding
-/// blanks allowed), an empty text as 0; nothing for anything else.
-std::optional<double> ReadNumber(const rt::Value& value) {
-  if (value.IsNumber()) return value.Number();
-  if (value.IsBool()) return value.Bool() ? 1 : 0;
-  if (!value.IsText()) return std::nullopt;
-  const std::string_view text = TrimView(value.Text());
-  if (text.empty()) return 0.0;
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
-double NumberOr(const rt::Value& value, double fallback) { return ReadNumber(value).value_or(fallback); }
+bool PresentAndNotEmpty(const rt::Value& value) { return value.IsText() && !value.Text().empty(); }
 
 /// A whole number, the fraction dropped, held within the range of the type.
 template <typename T>
@@ -68,10 +30,6 @@ T Whole(double number) {
   constexpr double HIGH = static_cast<double>(std::numeric_limits<T>::max() / 2);
   return static_cast<T>(std::clamp(number, LOW, HIGH));
 }
-
-std::string TextOf(const rt::Value& value) { return value.IsText() ? value.Text() : ""; }
-
-bool PresentAndNotEmpty(const rt::Value& value) { return value.IsText() && !value.Text().empty(); }
 
 /// A port as a whole number; anything that is no port becomes 0.
 int ReadPort(const rt::Value& value) {
@@ -165,7 +123,7 @@ void Config::ProcessClientParams(std::string_view text, std::string_view name, c
   if (std::string error = CheckKeys(root); !error.empty()) return failed(file + ": " + error);
 
   for (const pugi::xml_node& element : root.children()) {
-    if (element.type() == pugi::node_element) ApplyElement(element.name(), element, TagRecord(element));
+    if (element.type() == pugi::node_element) ApplyElement(element.name(), element, Util::XMLTagToObject(element));
   }
   if (pageparams.Has("siteid")) {
     siteid = TextOf(pageparams["siteid"]);
@@ -261,11 +219,12 @@ void Config::ApplyKeys(const rt::Value& record) {
 
 void Config::ApplySettings() {
   const rt::Value& s = settings;
-  startscreen = std::string(TrimView(TextOf(s["STARTSCREEN"])));
+  startscreen = Util::StrTrim(TextOf(s["STARTSCREEN"]));
   releaseversion = NumberOr(s["RELEASEVERSION"], 0) == 1;
   season = Whole<int>(NumberOr(s["SEASON"], 0));
   tracetoconsole = NumberOr(s["TRACETOCONSOLE"], 0) == 1;
-  if (const std::optional<double> fps = ReadNumber(s["FPS"]); fps && *fps > 0) framerate = Whole<int>(*fps);
+  // A rate that is no number, or none at all, keeps the one of the boot record.
+  if (const double fps = NumberOr(s["FPS"], 0); fps > 0) framerate = Whole<int>(fps);
   noanims = TextOf(s["NOANIMS"]);
   external_map = TextOf(s["EXTERNAL_MAP"]);
   commlog = Whole<int>(NumberOr(s["COMMLOG"], 0));
@@ -295,8 +254,8 @@ bool Config::EmulatorEnabled() { return semuparams["ENABLED"].IsText() && semupa
 std::optional<double> Config::EmulatorVolume() {
   if (!EmulatorEnabled()) return std::nullopt;
   if (!PresentAndNotEmpty(semuparams["VOL"])) return std::nullopt;
-  const std::optional<double> volume = ReadNumber(semuparams["VOL"]);
-  if (!volume || *volume < 0) return std::nullopt;
+  const double volume = NumberOr(semuparams["VOL"], -1);
+  if (volume < 0) return std::nullopt;
   return volume;
 }
 
