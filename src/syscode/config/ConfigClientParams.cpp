@@ -97,7 +97,10 @@ void Config::LoadClientParams(rt::Loader& loader, const std::string& address, st
     return ProcessClientParams(*text, address, oncomplete, failed);
   }
   std::string url = address;
-  if (inbrowser) url += "?" + std::to_string(rt::Loop::Current().GetClock().EpochMs());
+  // In a web page the time makes every start's address new, so that no cache answers.
+  if (inbrowser && !rt::AppFolder::IsAppAddress(address)) {
+    url += "?" + std::to_string(rt::Loop::Current().GetClock().EpochMs());
+  }
   clientparamsload_ = loader.Load(
       url,
       [address, oncomplete = std::move(oncomplete), failed = std::move(failed)](const rt::LoadResult& result) {

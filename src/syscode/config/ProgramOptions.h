@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "runtime/value/Value.h"
 
@@ -18,6 +19,9 @@ class ProgramOptions {
   static constexpr int MAX_SIDE = 16384;
   /// The exit code of a command line that cannot be run.
   static constexpr int USAGE_ERROR = 2;
+
+  /// The address of the entry module file of the build that the program runs.
+  static constexpr std::string_view ENTRY_URL = "app:/vlclient11_android_fr";
 
   /// The boot record that the program's entry builds: the French Android build's.
   static rt::Value DefaultBootRecord();

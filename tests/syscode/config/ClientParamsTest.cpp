@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/net/Loader.h"
+#include "runtime/net/LocalNetwork.h"
 #include "syscode/config/Config.h"
 
 namespace syscode {
@@ -260,6 +261,7 @@ class ClientParamsLoadTest : public ClientParamsTest {
   fs::path root = fs::path(::testing::TempDir()) / ("clientparams-" + std::to_string(::getpid()));
   rt::VirtualClock clock;
   rt::Loop loop{clock};
+  rt::LocalNetwork network;
   rt::HttpClient http{loop};
   rt::AppFolder app{root};
   rt::Loader loader{app, http, loop};
@@ -293,6 +295,29 @@ TEST_F(ClientParamsLoadTest, MissingDamagedAndOversizedFilesFailNamingTheFile) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_NE(outcome.error->find(reason), std::string::npos) << *outcome.error;
   }
+}
+
+TEST_F(ClientParamsLoadTest, WebPageAsksForAFreshCopyOverHttp) {
+  std::vector<std::string> asked;
+  network.ServeHttp("http://play.velmora.test/", [&](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+    asked.push_back(request.url);
+    rt::HttpResponse answer;
+    answer.status = request.url.find("/gone.xml") == std::string::npos ? 200 : 404;
+    answer.body = rt::ToBytes(R"(<CONFIG><SERVER SERVERADDRESS="web.example"/></CONFIG>)");
+    reply(answer);
+  });
+  Config::Init("http://play.velmora.test/client/entry", {}, rt::Value::MakeRecord());
+  ASSERT_TRUE(Config::inbrowser);
+
+  const Outcome loaded = Load("http://play.velmora.test/clientparams.xml");
+  EXPECT_TRUE(loaded.completed) << loaded.error.value_or("");
+  EXPECT_EQ(Config::serveraddress, "web.example");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "http://play.velmora.test/clientparams.xml?" + std::to_string(clock.EpochMs()));
+
+  const Outcome gone = Load("http://play.velmora.test/gone.xml");
+  ASSERT_TRUE(gone.error.has_value());
+  EXPECT_NE(gone.error->find("gone.xml"), std::string::npos) << *gone.error;
 }
 
 }  // namespace
