@@ -52,6 +52,9 @@ class Config {
   static constexpr std::string_view FAN_PAGE_BASE = "https://social.velmora.net/velmora.";
 
   // ---- Run mode and platform ----
+  /// The boot key of a build that runs outside a web page without being a mobile or a desktop
+  /// build, and takes its font module from the application's files.
+  static constexpr std::string_view PACKAGED_BUILD_KEY = "packaged";
   static inline rt::Value bootparams;
   static inline bool mobile = false;
   static inline bool ios = false;

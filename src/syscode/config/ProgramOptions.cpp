@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 
 namespace syscode {
@@ -14,7 +16,7 @@ namespace syscode {
 namespace {
 
 /// Boot keys that hold a truth value.
-constexpr std::array<std::string_view, 4> FLAG_KEYS = {"mobile", "ios", "desktop", "packaged"};
+constexpr std::array<std::string_view, 4> FLAG_KEYS = {"mobile", "ios", "desktop", Config::PACKAGED_BUILD_KEY};
 /// Boot keys that hold a number.
 constexpr std::array<std::string_view, 1> NUMBER_KEYS = {"fps"};
 
@@ -126,7 +128,8 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
     exitcode = USAGE_ERROR;
     return false;
   }
-  if (!params.empty()) bootparams.Set("clientparams", params);
+  // Absolute, so that the file stays the same whatever folder the program works in later.
+  if (!params.empty()) bootparams.Set("clientparams", std::filesystem::absolute(params).lexically_normal().string());
   return true;
 }
 

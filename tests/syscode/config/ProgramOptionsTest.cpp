@@ -1,7 +1,10 @@
 #include "syscode/config/ProgramOptions.h"
 
+#include "syscode/config/Config.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -51,10 +54,40 @@ TEST(ProgramOptionsTest, BootAndPageValuesAndSizeReachTheirRecords) {
   EXPECT_EQ(boot["siteid"].Text(), "de");
   EXPECT_EQ(boot["fps"].Number(), 24);
   EXPECT_EQ(boot["clientparams"].Text(), "/dev/null");
+  const std::string relative = std::filesystem::relative("/dev/null").string();
+  EXPECT_EQ(Parse({"--params", relative.c_str()}).options.bootparams["clientparams"].Text(), "/dev/null")
+      << "a relative path is made absolute";
   EXPECT_EQ(boot["appbaseurl"].Text(), "app:/client/") << "the other keys stay";
   EXPECT_EQ(run.options.pageparams, rt::Value::MakeRecord({{"prostatid", "7"}, {"syscode", ""}, {"stoc", "a=b"}}));
   EXPECT_EQ(run.options.width, 800);
   EXPECT_EQ(run.options.height, 480);
+}
+
+TEST(ProgramOptionsTest, BootValuesChooseTheBuildThatTheConfigurationRuns) {
+  struct Case {
+    std::vector<const char*> args;
+    bool android, desktop, indesigner;
+    const char* siteid;
+  };
+  const std::vector<Case> cases = {
+      {{}, true, false, false, "fr"},
+      {{"--boot", "mobile=0"}, false, false, true, "fr"},
+      {{"--boot", "mobile=0", "--boot", "desktop=1", "--boot", "siteid=xa"}, false, true, false, "xa"},
+  };
+  for (const Case& c : cases) {
+    const ParsedLine run = Parse(c.args);
+    ASSERT_TRUE(run.go) << run.err;
+    Config::ResetForTests();
+    Config::SetDebugOutput([](const std::string&) {});
+    Config::Init(ProgramOptions::ENTRY_URL, run.options.pageparams, run.options.bootparams);
+    EXPECT_EQ(Config::android, c.android);
+    EXPECT_EQ(Config::desktop, c.desktop);
+    EXPECT_EQ(Config::indesigner, c.indesigner);
+    EXPECT_EQ(Config::siteid, c.siteid);
+    EXPECT_FALSE(Config::inbrowser);
+  }
+  Config::SetDebugOutput({});
+  Config::ResetForTests();
 }
 
 TEST(ProgramOptionsTest, HelpAndVersionEndTheRunWithoutError) {
