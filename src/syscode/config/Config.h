@@ -272,6 +272,9 @@ class Config {
   static void Debug(const std::string& line);
   static void ApplyElement(const std::string& name, const pugi::xml_node& element, const rt::Value& record);
   static void ApplyServer(const rt::Value& record);
+  static void ApplyExtData(const rt::Value& record);
+  static void ApplyLang(const rt::Value& record);
+  static void ApplyPageParams(const rt::Value& record);
   static void ApplyLogin(const rt::Value& record);
   static void ApplyNoCache(const pugi::xml_node& element);
   static void ApplyKeys(const rt::Value& record);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <pugixml.hpp>
 
 #include "runtime/loop/Loop.h"
@@ -155,35 +156,46 @@ std::string Config::CheckKeys(const pugi::xml_node& root) {
 }
 
 void Config::ApplyElement(const std::string& name, const pugi::xml_node& element, const rt::Value& record) {
-  if (name == "SERVER") return ApplyServer(record);
-  if (name == "EXTDATA") {
-    if (record.Has("URIBASE")) extdatauribase = TextOf(record["URIBASE"]);
-    return;
+  using Handler = void (*)(const pugi::xml_node&, const rt::Value&);
+  static const std::map<std::string_view, Handler> HANDLERS = {
+      {"SERVER", [](const pugi::xml_node&, const rt::Value& r) { ApplyServer(r); }},
+      {"EXTDATA", [](const pugi::xml_node&, const rt::Value& r) { ApplyExtData(r); }},
+      {"LANG", [](const pugi::xml_node&, const rt::Value& r) { ApplyLang(r); }},
+      {"LOGIN", [](const pugi::xml_node&, const rt::Value& r) { ApplyLogin(r); }},
+      {"SETTINGS", [](const pugi::xml_node&, const rt::Value& r) { settings = r; }},
+      {"SYSCONFIG", [](const pugi::xml_node&, const rt::Value& r) { ProcessClientSysConfig(r); }},
+      {"SERVEREMU", [](const pugi::xml_node&, const rt::Value& r) { semuparams = r; }},
+      {"RUZA", [](const pugi::xml_node&, const rt::Value& r) { semuparams = r; }},
+      {"SEMUFEATURES", [](const pugi::xml_node&, const rt::Value& r) { semufeatures = r; }},
+      {"SEMUPLAYER",
+       [](const pugi::xml_node&, const rt::Value& r) { semuplayers.insert_or_assign(TextOf(r["NAME"]), r); }},
+      {"SEMUMISSIONS", [](const pugi::xml_node&, const rt::Value& r) { semumissions = r; }},
+      {"SEMULEVELCHANGE", [](const pugi::xml_node&, const rt::Value& r) { semulevelchange = r; }},
+      {"PAGEPARAMS", [](const pugi::xml_node&, const rt::Value& r) { ApplyPageParams(r); }},
+      {"NOCACHE", [](const pugi::xml_node& e, const rt::Value&) { ApplyNoCache(e); }},
+      {"EXTERNALSKIN",
+       [](const pugi::xml_node&, const rt::Value& r) { show_slots = NumberOr(r["SHOWSLOTS"], 0) != 0; }},
+      {"MAP", [](const pugi::xml_node&, const rt::Value& r) { maps.insert_or_assign(TextOf(r["ID"]), r); }},
+      {"KEYS", [](const pugi::xml_node&, const rt::Value& r) { ApplyKeys(r); }},
+  };
+  if (const auto found = HANDLERS.find(name); found != HANDLERS.end()) found->second(element, record);
+}
+
+void Config::ApplyExtData(const rt::Value& record) {
+  if (record.Has("URIBASE")) extdatauribase = TextOf(record["URIBASE"]);
+}
+
+void Config::ApplyLang(const rt::Value& record) {
+  const rt::Value& id = record.Has("ID") ? record["ID"] : record["LANGID"];
+  if (id.IsText()) SetLangId(id.Text());
+  langjson = TextOf(record["JSON"]);
+}
+
+void Config::ApplyPageParams(const rt::Value& record) {
+  if (!pageparams.IsRecord()) pageparams = rt::Value::MakeRecord();
+  for (const std::string& key : record.Keys()) {
+    if (record[key].IsText()) pageparams.Set(key, record[key]);
   }
-  if (name == "LANG") {
-    const rt::Value& id = record.Has("ID") ? record["ID"] : record["LANGID"];
-    if (id.IsText()) SetLangId(id.Text());
-    langjson = TextOf(record["JSON"]);
-    return;
-  }
-  if (name == "LOGIN") return ApplyLogin(record);
-  if (name == "SETTINGS") settings = record;
-  if (name == "SYSCONFIG") ProcessClientSysConfig(record);
-  if (name == "SERVEREMU" || name == "RUZA") semuparams = record;
-  if (name == "SEMUFEATURES") semufeatures = record;
-  if (name == "SEMUPLAYER") semuplayers.insert_or_assign(TextOf(record["NAME"]), record);
-  if (name == "SEMUMISSIONS") semumissions = record;
-  if (name == "SEMULEVELCHANGE") semulevelchange = record;
-  if (name == "PAGEPARAMS") {
-    if (!pageparams.IsRecord()) pageparams = rt::Value::MakeRecord();
-    for (const std::string& key : record.Keys()) {
-      if (record[key].IsText()) pageparams.Set(key, record[key]);
-    }
-  }
-  if (name == "NOCACHE") ApplyNoCache(element);
-  if (name == "EXTERNALSKIN") show_slots = NumberOr(record["SHOWSLOTS"], 0) != 0;
-  if (name == "MAP") maps.insert_or_assign(TextOf(record["ID"]), record);
-  if (name == "KEYS") ApplyKeys(record);
 }
 
 void Config::ApplyServer(const rt::Value& record) {
