@@ -226,6 +226,21 @@ TEST_F(ClientParamsTest, DamagedFilesChangeNothingAndNameTheFile) {
   }
 }
 
+TEST_F(ClientParamsTest, EveryCutOfTheFileFailsNamingItOrApplies) {
+  const std::string full = FULL_FILE;
+  size_t applied = 0;
+  for (size_t length = 0; length < full.size(); ++length) {
+    const std::optional<std::string> error = Process(std::string_view(full).substr(0, length));
+    if (!error) {
+      ++applied;
+      continue;
+    }
+    ASSERT_TRUE(error->starts_with("clientparams_fr.xml: ")) << length << ": " << *error;
+    ASSERT_EQ(error->find('\n'), std::string::npos) << length;
+  }
+  EXPECT_LT(applied, full.size() / 10) << "a cut file is nearly always refused";
+}
+
 TEST_F(ClientParamsTest, AnyRootNameIsAccepted) {
   ASSERT_EQ(Process(R"(<PARAMS><EXTDATA URIBASE="http://127.0.0.1:9/"/></PARAMS>)"), std::nullopt);
   EXPECT_EQ(Config::extdatauribase, "http://127.0.0.1:9/");
