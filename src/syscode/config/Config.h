@@ -245,11 +245,11 @@ class Config {
   /// The most a client params file may hold.
   static constexpr size_t MAX_CLIENTPARAMS_BYTES = 1024 * 1024;
   /// Loads the file at `address` ("app:/", HTTP(S) through `loader`, or a plain file path given
-  /// on the command line) and applies it. Exactly one of the two functions comes, from a later
-  /// turn for a load through `loader`; `failed` gets one line naming the file. `loader` must
-  /// outlive the load.
-  static void LoadClientParams(rt::Loader& loader, const std::string& address, std::function<void()> oncomplete,
-                               ClientParamsFailed failed);
+  /// on the command line) and applies it. Exactly one of the two functions comes, at once for a
+  /// plain path, else from a later turn unless the returned handle is dropped first; `failed`
+  /// gets one line naming the file. `loader` must outlive the handle.
+  [[nodiscard]] static rt::Transfer LoadClientParams(rt::Loader& loader, const std::string& address,
+                                                     std::function<void()> oncomplete, ClientParamsFailed failed);
   /// Applies the text of the file named `name`; then calls `oncomplete`. Text that is not
   /// well-formed, or a KEYS element whose keys have the wrong form, changes nothing and gives
   /// the error line, naming the file, to `failed` instead.
@@ -281,8 +281,6 @@ class Config {
   static std::string CheckKeys(const pugi::xml_node& root);
   static void ApplySettings();
   static void ApplyPageParamsFromBrowser();
-
-  static inline rt::Transfer clientparamsload_;
 };
 
 }  // namespace syscode

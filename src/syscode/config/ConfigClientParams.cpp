@@ -89,20 +89,24 @@ bool HasScheme(std::string_view address) {
 
 }  // namespace
 
-void Config::LoadClientParams(rt::Loader& loader, const std::string& address, std::function<void()> oncomplete,
-                              ClientParamsFailed failed) {
+rt::Transfer Config::LoadClientParams(rt::Loader& loader, const std::string& address, std::function<void()> oncomplete,
+                                      ClientParamsFailed failed) {
   if (!HasScheme(address)) {
     std::string error;
     const std::optional<std::string> text = ReadLocalFile(address, MAX_CLIENTPARAMS_BYTES, &error);
-    if (!text) return failed(error);
-    return ProcessClientParams(*text, address, oncomplete, failed);
+    if (text) {
+      ProcessClientParams(*text, address, oncomplete, failed);
+    } else {
+      failed(error);
+    }
+    return {};
   }
   std::string url = address;
   // In a web page the time makes every start's address new, so that no cache answers.
   if (inbrowser && !rt::AppFolder::IsAppAddress(address)) {
     url += "?" + std::to_string(rt::Loop::Current().GetClock().EpochMs());
   }
-  clientparamsload_ = loader.Load(
+  return loader.Load(
       url,
       [address, oncomplete = std::move(oncomplete), failed = std::move(failed)](const rt::LoadResult& result) {
         if (!result.ok) return failed(result.error);

@@ -66,7 +66,6 @@ void ResetSettings() {
 }  // namespace
 
 void Config::ResetForTests() {
-  clientparamsload_.Cancel();
   ResetRunMode();
   ResetSite();
   ResetLogin();

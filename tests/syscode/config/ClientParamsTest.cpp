@@ -267,7 +267,7 @@ class ClientParamsLoadTest : public ClientParamsTest {
 
   Outcome Load(const std::string& address) {
     Outcome outcome;
-    Config::LoadClientParams(
+    rt::Transfer load = Config::LoadClientParams(
         loader, address, [&] { outcome.completed = true; }, [&](const std::string& e) { outcome.error = e; });
     loop.RunUntil([&] { return outcome.Done(); }, 1000);
     return outcome;
@@ -310,6 +310,17 @@ TEST_F(ClientParamsLoadTest, MissingDamagedAndOversizedFilesFailNamingTheFile) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_NE(outcome.error->find(reason), std::string::npos) << *outcome.error;
   }
+}
+
+TEST_F(ClientParamsLoadTest, DroppingTheHandleStopsTheLoad) {
+  bool called = false;
+  {
+    rt::Transfer load = Config::LoadClientParams(
+        loader, "app:/client/clientparams_fr.xml", [&] { called = true; }, [&](const std::string&) { called = true; });
+  }
+  loop.RunFor(100);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(Config::serveraddress, "fr" + std::string(Config::GAME_HOST_SUFFIX));
 }
 
 TEST_F(ClientParamsLoadTest, WebPageAsksForAFreshCopyOverHttp) {
