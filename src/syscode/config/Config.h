@@ -42,14 +42,14 @@ class Config {
   Config() = delete;
 
   // ---- Settings of the build: hosts that the site selection forms from the site id ----
-  static constexpr std::string_view TEST_SERVER_ADDRESS = "test.game.velmora.net";
-  static constexpr std::string_view TEST_EXTDATA_URIBASE = "http://test.velmora.net/";
-  static constexpr std::string_view GAME_HOST_SUFFIX = ".game.velmora.net";
-  static constexpr std::string_view WEB_HOST_SUFFIX = ".velmora.net";
-  static constexpr std::string_view CANVAS_HOST = "apps.social.velmora.net";
+  static constexpr std::string_view TEST_SERVER_ADDRESS = "test.game.velmora.example";
+  static constexpr std::string_view TEST_EXTDATA_URIBASE = "http://test.velmora.example/";
+  static constexpr std::string_view GAME_HOST_SUFFIX = ".game.velmora.example";
+  static constexpr std::string_view WEB_HOST_SUFFIX = ".velmora.example";
+  static constexpr std::string_view CANVAS_HOST = "apps.social.velmora.example";
   static constexpr std::string_view TEST_FB_APPID = "100000000000000";
   static constexpr std::string_view TEST_FB_NAMESPACE = "velmora-test";
-  static constexpr std::string_view FAN_PAGE_BASE = "https://social.velmora.net/velmora.";
+  static constexpr std::string_view FAN_PAGE_BASE = "https://social.velmora.example/velmora.";
 
   // ---- Run mode and platform ----
   /// The boot key of a build that runs outside a web page without being a mobile or a desktop
@@ -142,7 +142,8 @@ class Config {
   static inline std::map<std::string, std::vector<std::string>, std::less<>> external_skin;
   static inline std::string external_skin_path;
 
-  // ---- Keys (element KEYS): secrets of the build, never traced ----
+  // ---- Keys: secrets of the build, never traced. The client params file's element KEYS gives
+  // them as DEFAULT, SERVER, CAFILE, STOREKEY, ADAPPID and ADTOKEN ----
   /// The link's default key: 64 hexadecimal digits.
   static inline std::string defaultkey;
   /// The game server's public key: key id, "|" and the modulus in hexadecimal.

@@ -19,9 +19,9 @@ const char* const DEFAULT_KEY = "00112233445566778899aabbccddeeff001122334455667
 /// The French Android build's file, with every element that the reader handles.
 const char* const FULL_FILE = R"(<?xml version="1.0" encoding="UTF-8"?>
 <CONFIG>
-  <SERVER SERVERADDRESS="fr.play.velmora.net" XSOCKETPORT="0" HTTPPORT="8080"/>
+  <SERVER SERVERADDRESS="fr.play.velmora.example" XSOCKETPORT="0" HTTPPORT="8080"/>
   <LANG ID="xe" JSON="app:/client/clientparams_fr.lang"/>
-  <EXTDATA URIBASE="https://fr.velmora.net/"/>
+  <EXTDATA URIBASE="https://fr.velmora.example/"/>
   <SETTINGS DEFAULTMAP="FR" RELEASEVERSION="1" COMMLOG="0" SHOWFPS="0" FPS="30" NOANIMS="XXX"
             STARTSCREEN="  VILLAGE  " SEASON="1" TRACETOCONSOLE="1" EXTERNAL_MAP="maps/fr.png" SKIN="Winter"
             BANK_BOARD_GAME="1" NOFITRECOLLECTLIMIT="60" NOTIFRECOLLECTLIMIT="120"/>
@@ -75,14 +75,14 @@ class ClientParamsTest : public ::testing::Test {
 
 TEST_F(ClientParamsTest, EveryElementReachesItsField) {
   ASSERT_EQ(Process(FULL_FILE), std::nullopt);
-  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.net");
-  EXPECT_EQ(Config::xsocketaddress, "fr.play.velmora.net") << "the socket host follows the server host";
+  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.example");
+  EXPECT_EQ(Config::xsocketaddress, "fr.play.velmora.example") << "the socket host follows the server host";
   EXPECT_EQ(Config::xsocketport, 0);
   EXPECT_EQ(Config::httpport, 8080);
   EXPECT_EQ(Config::langid, "xe");
   EXPECT_FALSE(Config::rtl);
   EXPECT_EQ(Config::langjson, "app:/client/clientparams_fr.lang");
-  EXPECT_EQ(Config::extdatauribase, "https://fr.velmora.net/");
+  EXPECT_EQ(Config::extdatauribase, "https://fr.velmora.example/");
 
   EXPECT_EQ(Config::settings["DEFAULTMAP"].Text(), "FR");
   EXPECT_TRUE(Config::releaseversion);
@@ -285,12 +285,12 @@ class ClientParamsLoadTest : public ClientParamsTest {
 TEST_F(ClientParamsLoadTest, LoadsFromTheApplicationsFilesAndFromAPath) {
   Outcome fromapp = Load("app:/client/clientparams_fr.xml");
   EXPECT_TRUE(fromapp.completed) << fromapp.error.value_or("");
-  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.net");
+  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.example");
 
   Config::serveraddress = "";
   Outcome frompath = Load((root / "client" / "clientparams_fr.xml").string());
   EXPECT_TRUE(frompath.completed) << frompath.error.value_or("");
-  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.net");
+  EXPECT_EQ(Config::serveraddress, "fr.play.velmora.example");
 }
 
 TEST_F(ClientParamsLoadTest, MissingDamagedAndOversizedFilesFailNamingTheFile) {

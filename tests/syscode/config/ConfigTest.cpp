@@ -110,11 +110,11 @@ TEST_F(ConfigTest, InitTakesTheBootRecordOfEachBuild) {
        false, "http", "PC", "DESKTOP", "xe"},
       {"designer run", "app:/v", rt::Value::MakeRecord({{"mobile", false}, {"siteid", "fr"}}), false, false, false,
        false, false, true, "http", "ANDR", "NONE", "fr"},
-      {"browser, no site", "https://play.velmora.net/client/entry", rt::Value::MakeRecord(), false, false, false, false,
-       true, false, "https", "PC", "CANVAS", "xe"},
+      {"browser, no site", "https://play.velmora.example/client/entry", rt::Value::MakeRecord(), false, false, false,
+       false, true, false, "https", "PC", "CANVAS", "xe"},
       // The site selection clears the browser flag, but the run was decided not to be a test run.
-      {"browser with a site", "https://play.velmora.net/client/entry", rt::Value::MakeRecord({{"siteid", "pl"}}), false,
-       false, false, false, false, false, "https", "ANDR", "NONE", "pl"},
+      {"browser with a site", "https://play.velmora.example/client/entry", rt::Value::MakeRecord({{"siteid", "pl"}}),
+       false, false, false, false, false, false, "https", "ANDR", "NONE", "pl"},
       {"unknown site", "app:/v", rt::Value::MakeRecord({{"mobile", true}, {"siteid", "usa"}}), true, false, true, false,
        false, false, "https", "PC", "CANVAS", "xe"},
   };
@@ -162,10 +162,10 @@ TEST_F(ConfigTest, BrowserBuildTakesLoginFieldsFromThePage) {
                                                 {"currency", "EUR"},
                                                 {"pagemode", "STANDAL"}});
   Config::semuparams.Set("ENABLED", "1");
-  Config::Init("https://play.velmora.net:8443/client/entry.vmod?x=1", page, rt::Value::MakeRecord());
+  Config::Init("https://play.velmora.example:8443/client/entry.vmod?x=1", page, rt::Value::MakeRecord());
   EXPECT_TRUE(Config::inbrowser);
-  EXPECT_EQ(Config::baseurl, "https://play.velmora.net:8443");
-  EXPECT_EQ(Config::sourceurl, "https://play.velmora.net:8443/client/entry.vmod?x=1");
+  EXPECT_EQ(Config::baseurl, "https://play.velmora.example:8443");
+  EXPECT_EQ(Config::sourceurl, "https://play.velmora.example:8443/client/entry.vmod?x=1");
   EXPECT_EQ(Config::extdatauribase, "") << "queries go relative to the page";
   EXPECT_EQ(Config::langjson, "dat/lang.json");
   EXPECT_FALSE(Config::semuparams.Has("ENABLED")) << "the emulator switch is cleared in a web page";
