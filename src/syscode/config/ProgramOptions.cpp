@@ -95,12 +95,17 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
   std::vector<std::string> boot;
   std::vector<std::string> page;
   std::string size;
-  app.add_option("--params", params, "the client params file to read")->type_name("FILE")->check(CLI::ExistingFile);
-  app.add_option("--boot", boot, "a value of the boot record (repeatable); mobile=0 makes a local test run")
+  app.add_option("--params", params, "The client params file to read")
+      ->type_name("FILE")
+      ->check(CLI::Validator(CLI::ExistingFile).description(""));
+  app.add_option("--boot", boot, "A value of the boot record (repeatable); mobile=0 makes a local test run")
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false);
-  app.add_option("--page", page, "a page parameter (repeatable)")->type_name("KEY=VALUE")->allow_extra_args(false);
-  app.add_option("--size", size, "the window size")->type_name("WxH");
+  app.add_option("--page", page, "A page parameter (repeatable)")->type_name("KEY=VALUE")->allow_extra_args(false);
+  app.add_option(
+         "--size", size,
+         "The window size (default " + std::to_string(DEFAULT_WIDTH) + "x" + std::to_string(DEFAULT_HEIGHT) + ")")
+      ->type_name("WxH");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
