@@ -6,8 +6,10 @@
 namespace syscode {
 namespace {
 
-constexpr std::array<std::string_view, 7> SECRET_NAMES = {"stoc", "access_token", "payment_stoc", "password",
-                                                          "pass", "sign",         "signature"};
+// The login token, the social network's token, the payment token, passwords, purchase
+// signatures, and the wrapped per-login key of the game server's login.
+constexpr std::array<std::string_view, 8> SECRET_NAMES = {"stoc", "access_token", "payment_stoc", "password",
+                                                          "pass", "sign",         "signature",    "kd"};
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -19,8 +21,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 
-/// Where the value of a `name=value` pair ends in an address or a query text.
+/// Where the value of a `name=value` pair ends in an address or a query text; a quoted value
+/// (an XML attribute) ends after its closing quote.
 size_t EndOfQueryValue(std::string_view text, size_t from) {
+  if (from < text.size() && (text[from] == '"' || text[from] == '\'')) {
+    const size_t close = text.find(text[from], from + 1);
+    return close == std::string_view::npos ? text.size() : close + 1;
+  }
   size_t end = from;
   while (end < text.size() && text[end] != '&' && text[end] != '#' && text[end] != '"' && text[end] != '\'' &&
          !std::isspace(static_cast<unsigned char>(text[end]))) {
@@ -83,11 +90,12 @@ std::string SecretFilter::Text(std::string_view text) {
       continue;
     }
     if (value_end == value_begin) continue;
-    const bool quoted = text[value_begin] == '"';
+    const char quote = text[value_begin] == '"' || text[value_begin] == '\'' ? text[value_begin] : 0;
+    if (quote && value_end - value_begin <= 2) continue;  // an empty quoted value hides nothing
     out.append(text.substr(copied, value_begin - copied));
-    if (quoted) out += '"';
+    if (quote) out += quote;
     out += MASK;
-    if (quoted) out += '"';
+    if (quote) out += quote;
     copied = value_end;
     i = value_end - 1;
   }

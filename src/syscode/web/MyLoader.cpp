@@ -6,6 +6,7 @@
 
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Container.h"
 #include "runtime/display/PictureCodec.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
@@ -143,6 +144,35 @@ void MyLoader::LoadBitmap(const std::string& url, BitmapCallback callback, rt::V
       Diagnose(CODE_PICTURE, "LoadBitmap", "onBitmapComplete", url, StepText("callback", error.what()));
     }
   });
+}
+
+void MyLoader::LoadSWF(const std::string& url, ClipCallback callback, rt::Value args) {
+  if (!callback) return;
+  const std::string address = WebHost::Current().file_reference(url);
+  Fetch(address, CODE_PICTURE, "LoadSWF",
+        [address, callback = std::move(callback), args](const rt::LoadResult& r) mutable {
+          std::shared_ptr<rt::Container> clip;
+          const auto& read = WebHost::Current().read_module;
+          if (!r.ok) {
+            Diagnose(CODE_PICTURE, "LoadSWF", "onIOError", address, EventText(r.error), r.status);
+          } else if (!read) {
+            Diagnose(CODE_PICTURE, "LoadSWF", "onComplete", address, StepText("load", "no module reader is installed"));
+          } else {
+            try {
+              clip = read(rt::ByteView(r.data.data(), r.data.size()), address);
+              if (!clip) Diagnose(CODE_PICTURE, "LoadSWF", "onSWFComplete", address, StepText("swf", "not a clip"));
+            } catch (const std::exception& error) {
+              Diagnose(CODE_PICTURE, "LoadSWF", "onSWFIOError", address, EventText(error.what()));
+            }
+          }
+          AsList(args);
+          if (clip) return callback(std::move(clip), args);  // its errors reach the uncaught-error report
+          try {
+            callback(nullptr, args);
+          } catch (const std::exception& error) {
+            Diagnose(CODE_PICTURE, "LoadSWF", "onSWFIOError", address, StepText("callback", error.what()));
+          }
+        });
 }
 
 }  // namespace syscode

@@ -14,6 +14,7 @@
 
 namespace rt {
 class Bitmap;
+class Container;
 class Sound;
 }  // namespace rt
 
@@ -36,6 +37,8 @@ class MyLoader {
   /// Receives a picture over the decoded pixels with smoothing on, null on failure, then the
   /// caller's arguments.
   using BitmapCallback = std::function<void(std::shared_ptr<rt::Bitmap> picture, rt::Value& args)>;
+  /// Receives the root clip of a module file, null on failure, then the caller's arguments.
+  using ClipCallback = std::function<void(std::shared_ptr<rt::Container> clip, rt::Value& args)>;
 
   /// Loads a text by GET. A call without a callback loads nothing. `args` is a list (absent or
   /// null for none).
@@ -47,6 +50,10 @@ class MyLoader {
   static void LoadSound(const std::string& url, SoundCallback callback, rt::Value args = {});
   /// Loads and decodes a picture.
   static void LoadBitmap(const std::string& url, BitmapCallback callback, rt::Value args = {});
+  /// Loads a module file, from the address the configuration maps `url` to, and reads it into
+  /// its root clip. What the callback raises with a clip in hand is not caught here: it goes on
+  /// to the uncaught-error report.
+  static void LoadSWF(const std::string& url, ClipCallback callback, rt::Value args = {});
 
   /// The caller's argument list as a list: absent or null give an empty list, any other value
   /// that is not a list becomes the list's one item.

@@ -78,6 +78,8 @@ TEST(SecretFilterTest, MasksTheValuesOfSecretNamesOnly) {
       {R"({"sign":12345,"data":"d"})", R"({"sign":***,"data":"d"})"},
       {R"(["{\"access_token\":\"tok\"}"])", R"(["{\"access_token\":***}"])"},
       {"stoc= &pass=", "stoc= &pass="},
+      {R"(<LOGIN UID="7" PASS="pw" KV="1" KD='0a1b' />)", R"(<LOGIN UID="7" PASS="***" KV="1" KD='***' />)"},
+      {R"(<X pass="" />)", R"(<X pass="" />)"},
       {"no secret here = fine", "no secret here = fine"},
   };
   for (const Case& c : cases) EXPECT_EQ(SecretFilter::Text(c.text), c.masked) << c.text;

@@ -6,6 +6,7 @@
 #include "WebFixture.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Container.h"
 #include "runtime/display/PictureCodec.h"
 
 namespace syscode {
@@ -152,6 +153,42 @@ TEST_F(MyLoaderTest, ADamagedSoundGivesNull) {
   ASSERT_TRUE(loop.RunUntil([&] { return came; }, 60000));
   EXPECT_EQ(sound, nullptr);
   EXPECT_NE(Debug().find("MyLoader trace: 33: MyLoader.LoadSound.onIOError"), std::string::npos);
+}
+
+TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
+  WebHost::Current().file_reference = [](const std::string& a) { return a + "?v=2"; };
+  std::vector<std::string> read_from;
+  WebHost::Current().read_module = [&](rt::ByteView bytes, const std::string& source) {
+    read_from.push_back(source);
+    if (rt::AsText(std::vector<uint8_t>(bytes.begin(), bytes.end())).find("damaged") != std::string::npos) {
+      throw std::runtime_error(source + ": damaged");
+    }
+    return std::make_shared<rt::Container>();
+  };
+  auto load = [&](const std::string& url) {
+    bool came = false;
+    std::shared_ptr<rt::Container> clip;
+    MyLoader::LoadSWF(url, [&](std::shared_ptr<rt::Container> c, rt::Value&) {
+      came = true;
+      clip = std::move(c);
+    });
+    EXPECT_TRUE(loop.RunUntil([&] { return came; }, 60000));
+    return clip;
+  };
+  EXPECT_NE(load(std::string(WEB) + "modules/villagemap"), nullptr);
+  EXPECT_EQ(last.url, std::string(WEB) + "modules/villagemap?v=2");
+  EXPECT_EQ(load(std::string(WEB) + "modules/damaged"), nullptr);
+  EXPECT_NE(Debug().find("MyLoader.LoadSWF.onSWFIOError"), std::string::npos);
+  EXPECT_EQ(load(std::string(WEB) + "missing"), nullptr);
+  EXPECT_EQ(read_from.size(), 2u) << "a failed fetch reads nothing";
+
+  std::vector<std::string> loop_errors;
+  loop.SetErrorHandler([&](const std::string& e) { loop_errors.push_back(e); });
+  MyLoader::LoadSWF(std::string(WEB) + "modules/villagemap",
+                    [](std::shared_ptr<rt::Container>, rt::Value&) { throw std::runtime_error("module start broke"); });
+  loop.RunFor(100);
+  ASSERT_EQ(loop_errors.size(), 1u);
+  EXPECT_NE(loop_errors[0].find("module start broke"), std::string::npos);
 }
 
 }  // namespace
