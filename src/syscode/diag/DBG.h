@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/value/Value.h"
@@ -38,7 +39,7 @@ class DBG {
   /// Traces any values joined by blanks as one line.
   template <class... T>
   static void trace(const T&... values) {
-    Line({TextOf(rt::Value(values))...});
+    Line({TraceText(values)...});
   }
 
   /// Reports the uncaught errors that reach the loop (the runtime's own handling goes on).
@@ -63,6 +64,18 @@ class DBG {
   static void SendErrorLog(const std::string& message, const rt::Value& stacktrace, const std::string& kind);
   static void Line(const std::vector<std::string>& values);
   static std::string TextOf(const rt::Value& value);
+  template <class T>
+  static std::string TraceText(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T>) {
+      return std::to_string(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return TextOf(rt::Value(static_cast<double>(value)));
+    } else {
+      return TextOf(rt::Value(value));
+    }
+  }
 
   static inline int64_t lastreport_ = 0;
 };

@@ -26,6 +26,8 @@ TEST_F(TraceTest, TheLogKeepsTheLastTenLinesEachAsOneEntry) {
   EXPECT_EQ(MyTrace::tracelog().back(), "\u2022line 11");
   EXPECT_EQ(printed.back(), "\u2022 line 11");
 
+  DBG::trace("values", 3u, -2, 0.5, true, nullptr, rt::Value::MakeList({1, "a"}));
+  EXPECT_EQ(MyTrace::tracelog().back(), "\u2022values 3 -2 0.5 true null [1,\"a\"]");
   DBG::Trace("one\ntwo\nthree");
   EXPECT_EQ(MyTrace::tracelog().back(), "\u2022one|two|three");
   EXPECT_EQ(MyTrace::tracelog().size(), MyTrace::TRACELOG_LINES);
