@@ -1,5 +1,6 @@
 #include "syscode/diag/DBG.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -32,7 +33,12 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   return pieces;
 }
 
-int64_t EpochNow() { return rt::Loop::Current().GetClock().EpochMs(); }
+/// The loop's wall-clock time; the system's before a loop exists.
+int64_t EpochNow() {
+  if (rt::Loop::HasCurrent()) return rt::Loop::Current().GetClock().EpochMs();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 void AddMatchState(rt::Value& state, const ClientState& client) {
   if (!client.screen.starts_with(MATCH_SCREEN_PREFIX)) return;

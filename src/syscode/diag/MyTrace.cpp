@@ -1,9 +1,9 @@
 #include "syscode/diag/MyTrace.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "syscode/diag/SecretFilter.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 namespace {
@@ -58,15 +58,6 @@ void MyTrace::PrintBoxed(const std::string& line) {
   DebugOutput("\u2514" + Repeat("\u2500", inner) + "\u2518");
 }
 
-void MyTrace::DebugOutput(const std::string& line) {
-  const std::string safe = SecretFilter::Text(line);
-  if (output_) {
-    output_(safe);
-  } else {
-    std::fprintf(stderr, "%s\n", safe.c_str());
-  }
-}
-
-void MyTrace::SetDebugOutput(std::function<void(const std::string&)> output) { output_ = std::move(output); }
+void MyTrace::DebugOutput(const std::string& line) { Util::DebugConsole(SecretFilter::Text(line)); }
 
 }  // namespace syscode

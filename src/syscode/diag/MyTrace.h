@@ -4,7 +4,6 @@
 // is printed or kept, whoever traced it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,9 @@ class MyTrace {
   /// A line that holds one of these is neither printed nor kept.
   static inline std::vector<std::string> hides = {"global error logger ready", "content is made for a newer runtime"};
 
-  /// Writes a line to the debug output only; it never enters the trace log.
+  /// Writes a line, secrets masked, to the debug output only (the debug console of Util); it
+  /// never enters the trace log.
   static void DebugOutput(const std::string& line);
-  /// Where the debug output goes (default: standard error). Empty restores the default.
-  static void SetDebugOutput(std::function<void(const std::string&)> output);
 
   /// Empties the trace log, as at the start of a run.
   static void Reset() { log_.clear(); }
@@ -44,7 +42,6 @@ class MyTrace {
   static void PrintBoxed(const std::string& line);
 
   static inline std::vector<std::string> log_;
-  static inline std::function<void(const std::string&)> output_;
 };
 
 }  // namespace syscode

@@ -4,6 +4,7 @@
 
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/SecretFilter.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 namespace {
@@ -12,9 +13,9 @@ class TraceTest : public ::testing::Test {
  protected:
   TraceTest() {
     MyTrace::Reset();
-    MyTrace::SetDebugOutput([this](const std::string& line) { printed.push_back(line); });
+    Util::SetDebugConsole([this](const std::string& line) { printed.push_back(line); });
   }
-  ~TraceTest() override { MyTrace::SetDebugOutput({}); }
+  ~TraceTest() override { Util::SetDebugConsole({}); }
 
   std::vector<std::string> printed;
 };

@@ -16,6 +16,7 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/web/WebHost.h"
 
@@ -36,10 +37,10 @@ class WebFixture : public ::testing::Test {
     JsQuery::baseuri = WEB;
     MyTrace::Reset();
     DBG::Reset();
-    MyTrace::SetDebugOutput([this](const std::string& line) { debug.push_back(line); });
+    Util::SetDebugConsole([this](const std::string& line) { debug.push_back(line); });
   }
   ~WebFixture() override {
-    MyTrace::SetDebugOutput({});
+    Util::SetDebugConsole({});
     WebHost::Reset();
     DiagHost::Reset();
     std::filesystem::remove_all(app_root);
