@@ -7,6 +7,7 @@
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/util/Util.h"
+#include "syscode/util/UtilHost.h"
 #include "syscode/web/MyLoader.h"
 
 namespace syscode {
@@ -102,6 +103,7 @@ void Lang::ProcessTodoList() {
 
 void Lang::LoadLangData(const std::string& address, LoadCallback callback) {
   DBG::Trace("Lang.LoadLangData: " + address);
+  UtilHost::Current().translate = [](const std::string& id) { return Get(id); };
   MyLoader::LoadText(address, [callback = std::move(callback)](rt::Value& args) { OnLangData(args, callback); });
 }
 

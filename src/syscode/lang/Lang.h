@@ -40,7 +40,8 @@ class Lang {
                   const rt::Value& p2 = {}, const rt::Value& p3 = {}, const rt::Value& p4 = {});
   static void SetLang(const std::shared_ptr<rt::TextField>& field, std::string_view id, const rt::Value& p1 = {},
                       const rt::Value& p2 = {}, const rt::Value& p3 = {}, const rt::Value& p4 = {});
-  /// Loads the translation file once; the callback tells whether it could be read.
+  /// Loads the translation file once; the callback tells whether it could be read. From then on
+  /// the core's helpers translate through this table.
   static void LoadLangData(const std::string& address, LoadCallback callback);
   /// Fills the fields that waited for the table, oldest first.
   static void ProcessTodoList();

@@ -5,6 +5,7 @@
 #include "../web/WebFixture.h"
 #include "runtime/text/TextField.h"
 #include "syscode/lang/Help.h"
+#include "syscode/util/UtilHost.h"
 
 namespace syscode {
 namespace {
@@ -30,6 +31,7 @@ class LangTest : public WebFixture {
     });
   }
   void TearDown() override {
+    UtilHost::Reset();
     Lang::Reset();
     Help::Reset();
   }
@@ -76,6 +78,7 @@ TEST_F(LangTest, IdsSuffixesAndParametersFollowTheirRules) {
     EXPECT_EQ(Lang::Get(c.id, p[0], p[1], p[2], p[3]), c.text) << c.id;
   }
   EXPECT_EQ(Lang::ReplaceStr("a-b-c", "-", "+"), "a+b+c");
+  EXPECT_EQ(UtilHost::Current().translate("display_name"), "Nom affiché") << "the helpers translate through it";
 }
 
 TEST_F(LangTest, FieldsSetBeforeTheTableArriveAreFilledWhenItDoesAndTheLastFillWins) {
