@@ -5,6 +5,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
+#include "syscode/lang/TextTable.h"
 #include "syscode/web/MyLoader.h"
 
 namespace syscode {
@@ -50,19 +51,15 @@ void Help::ProcessTodoList() {
 }
 
 void Help::LoadData(const std::string& address, LoadCallback callback) {
-  MyLoader::LoadText(address, [callback = std::move(callback)](rt::Value& args) { OnData(args, callback); });
+  MyLoader::LoadText(address,
+                     [address, callback = std::move(callback)](rt::Value& args) { OnData(args, address, callback); });
 }
 
-void Help::OnData(rt::Value& args, const LoadCallback& callback) {
+void Help::OnData(rt::Value& args, const std::string& address, const LoadCallback& callback) {
   init_ = true;
   std::string error;
-  std::optional<rt::Value> table;
-  if (!args[0].IsText()) {
-    error = "the help file could not be loaded";
-  } else if (table = rt::Value::ParseJson(args[0].Text(), &error); table && !table->IsRecord()) {
-    error = "the help file is not a JSON object";
-  }
-  if (!error.empty() || !table) {
+  std::optional<rt::Value> table = TextTable::Read(args[0], address, error);
+  if (!table) {
     DBG::Trace("Help.LoadData", error);
     if (callback) callback(false);
     return;

@@ -44,7 +44,7 @@ class Help {
     std::string id;
   };
   static void Put(const Fill& fill);
-  static void OnData(rt::Value& args, const LoadCallback& callback);
+  static void OnData(rt::Value& args, const std::string& address, const LoadCallback& callback);
 
   static inline rt::Value data_;
   static inline bool init_ = false;

@@ -6,6 +6,7 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/lang/TextTable.h"
 #include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/web/MyLoader.h"
@@ -104,20 +105,16 @@ void Lang::ProcessTodoList() {
 void Lang::LoadLangData(const std::string& address, LoadCallback callback) {
   DBG::Trace("Lang.LoadLangData: " + address);
   UtilHost::Current().translate = [](const std::string& id) { return Get(id); };
-  MyLoader::LoadText(address, [callback = std::move(callback)](rt::Value& args) { OnLangData(args, callback); });
+  MyLoader::LoadText(
+      address, [address, callback = std::move(callback)](rt::Value& args) { OnLangData(args, address, callback); });
 }
 
-void Lang::OnLangData(rt::Value& args, const LoadCallback& callback) {
+void Lang::OnLangData(rt::Value& args, const std::string& address, const LoadCallback& callback) {
   init_ = true;
   std::string error;
-  std::optional<rt::Value> table;
-  if (!args[0].IsText()) {
-    error = "the translation file could not be loaded";
-  } else if (table = rt::Value::ParseJson(args[0].Text(), &error); table && !table->IsRecord()) {
-    error = "the translation file is not a JSON object";
-  }
-  if (!error.empty() || !table) {
-    MyTrace::DebugOutput("Lang.LoadLangData ERROR:" + error + ", st:");
+  std::optional<rt::Value> table = TextTable::Read(args[0], address, error);
+  if (!table) {
+    MyTrace::DebugOutput("Lang.LoadLangData ERROR:" + error);
     if (callback) callback(false);
     return;
   }

@@ -58,7 +58,7 @@ class Lang {
     std::string id;
     rt::Value params[4];
   };
-  static void OnLangData(rt::Value& args, const LoadCallback& callback);
+  static void OnLangData(rt::Value& args, const std::string& address, const LoadCallback& callback);
   static void Put(const Fill& fill);
 
   static inline rt::Value data_;

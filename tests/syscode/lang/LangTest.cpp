@@ -127,7 +127,8 @@ TEST_F(LangTest, AFailedOrDamagedTableReportsFalseAndEveryIdShowsMissing) {
     EXPECT_EQ(Lang::Get("display_name"), "(\"display_name\")");
     EXPECT_EQ(label->Text(), "");
   }
-  EXPECT_NE(Debug().find("Lang.LoadLangData ERROR:"), std::string::npos);
+  EXPECT_NE(Debug().find("Lang.LoadLangData ERROR:" + std::string(WEB) + "lang.json: "), std::string::npos)
+      << "the error names the file";
 }
 
 TEST_F(LangTest, HelpTextsFillFieldsAsHtmlAndMissingOnesShowTheirId) {
