@@ -1,10 +1,7 @@
 #include "syscode/lang/Help.h"
 
-#include <stdexcept>
-
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
-#include "syscode/diag/DiagHost.h"
 #include "syscode/lang/TextTable.h"
 #include "syscode/web/MyLoader.h"
 
@@ -17,37 +14,12 @@ std::string Help::Get(std::string_view id) {
 }
 
 void Help::Set(const std::shared_ptr<rt::TextField>& field, std::string_view id) {
-  try {
-    if (!field) throw std::invalid_argument("the text field of help \"" + std::string(id) + "\" is missing");
-    Fill fill{field, std::string(id)};
-    if (init_) {
-      Put(fill);
-    } else {
-      field->SetText("");
-      todo_.push_back(std::move(fill));
-    }
-  } catch (const std::exception& error) {
-    if (!DiagHost::Current().releaseversion()) throw;
-    DBG::Trace("Help.Set", error.what());
-  }
-}
-
-void Help::Put(const Fill& fill) {
-  const std::shared_ptr<rt::TextField> field = fill.field.lock();
-  if (!field) throw std::invalid_argument("the text field of help \"" + fill.id + "\" is gone");
-  field->SetHtmlText(Get(fill.id));
+  auto fill = [id = std::string(id)](rt::TextField& f) { f.SetHtmlText(Get(id)); };
+  todo_.Put(field, init_, std::move(fill), "Help.Set");
 }
 
 void Help::ProcessTodoList() {
-  std::vector<Fill> fills = std::move(todo_);
-  todo_.clear();
-  for (const Fill& fill : fills) {
-    try {
-      Put(fill);
-    } catch (const std::exception& error) {
-      DBG::Trace("Help.ProcessTodoList", error.what());
-    }
-  }
+  todo_.Run([](const std::string& error) { DBG::Trace("Help.ProcessTodoList", error); });
 }
 
 void Help::LoadData(const std::string& address, LoadCallback callback) {
@@ -72,7 +44,7 @@ void Help::OnData(rt::Value& args, const std::string& address, const LoadCallbac
 void Help::Reset() {
   data_ = rt::Value();
   init_ = false;
-  todo_.clear();
+  todo_.Clear();
 }
 
 }  // namespace syscode

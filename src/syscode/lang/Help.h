@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/value/Value.h"
+#include "syscode/lang/DeferredFills.h"
 
 namespace rt {
 class TextField;
@@ -39,16 +39,11 @@ class Help {
   static void Reset();
 
  private:
-  struct Fill {
-    std::weak_ptr<rt::TextField> field;
-    std::string id;
-  };
-  static void Put(const Fill& fill);
   static void OnData(rt::Value& args, const std::string& address, const LoadCallback& callback);
 
   static inline rt::Value data_;
   static inline bool init_ = false;
-  static inline std::vector<Fill> todo_;
+  static inline DeferredFills todo_;
 };
 
 }  // namespace syscode

@@ -1,10 +1,7 @@
 #include "syscode/lang/Lang.h"
 
-#include <stdexcept>
-
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
-#include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/lang/TextTable.h"
 #include "syscode/util/Util.h"
@@ -69,37 +66,12 @@ void Lang::Set(const std::shared_ptr<rt::TextField>& field, std::string_view id,
 
 void Lang::SetLang(const std::shared_ptr<rt::TextField>& field, std::string_view id, const rt::Value& p1,
                    const rt::Value& p2, const rt::Value& p3, const rt::Value& p4) {
-  try {
-    if (!field) throw std::invalid_argument("the text field of \"" + std::string(id) + "\" is missing");
-    Fill fill{field, std::string(id), {p1, p2, p3, p4}};
-    if (init_) {
-      Put(fill);
-    } else {
-      field->SetText("");
-      todo_.push_back(std::move(fill));
-    }
-  } catch (const std::exception& error) {
-    if (!DiagHost::Current().releaseversion()) throw;
-    DBG::Trace("Lang.SetLang", error.what());
-  }
-}
-
-void Lang::Put(const Fill& fill) {
-  const std::shared_ptr<rt::TextField> field = fill.field.lock();
-  if (!field) throw std::invalid_argument("the text field of \"" + fill.id + "\" is gone");
-  Util::SetText(*field, Get(fill.id, fill.params[0], fill.params[1], fill.params[2], fill.params[3]));
+  auto fill = [id = std::string(id), p1, p2, p3, p4](rt::TextField& f) { Util::SetText(f, Get(id, p1, p2, p3, p4)); };
+  todo_.Put(field, init_, std::move(fill), "Lang.SetLang");
 }
 
 void Lang::ProcessTodoList() {
-  std::vector<Fill> fills = std::move(todo_);
-  todo_.clear();
-  for (const Fill& fill : fills) {
-    try {
-      Put(fill);
-    } catch (const std::exception& error) {
-      MyTrace::DebugOutput(std::string("Lang.ProcessTodoList ERROR:") + error.what());
-    }
-  }
+  todo_.Run([](const std::string& error) { MyTrace::DebugOutput("Lang.ProcessTodoList ERROR:" + error); });
 }
 
 void Lang::LoadLangData(const std::string& address, LoadCallback callback) {
@@ -136,7 +108,7 @@ std::string Lang::ReplaceStr(std::string_view text, std::string_view from, std::
 void Lang::Reset() {
   data_ = rt::Value();
   init_ = false;
-  todo_.clear();
+  todo_.Clear();
 }
 
 }  // namespace syscode

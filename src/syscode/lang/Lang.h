@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/value/Value.h"
+#include "syscode/lang/DeferredFills.h"
 
 namespace rt {
 class TextField;
@@ -53,17 +53,11 @@ class Lang {
   static void Reset();
 
  private:
-  struct Fill {
-    std::weak_ptr<rt::TextField> field;
-    std::string id;
-    rt::Value params[4];
-  };
   static void OnLangData(rt::Value& args, const std::string& address, const LoadCallback& callback);
-  static void Put(const Fill& fill);
 
   static inline rt::Value data_;
   static inline bool init_ = false;
-  static inline std::vector<Fill> todo_;
+  static inline DeferredFills todo_;
 };
 
 }  // namespace syscode
