@@ -146,23 +146,25 @@ void MyLoader::LoadBitmap(const std::string& url, BitmapCallback callback, rt::V
   });
 }
 
-void MyLoader::LoadSWF(const std::string& url, ClipCallback callback, rt::Value args) {
+void MyLoader::LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args) {
   if (!callback) return;
   const std::string address = WebHost::Current().file_reference(url);
-  Fetch(address, CODE_PICTURE, "LoadSWF",
+  Fetch(address, CODE_PICTURE, "LoadModuleFile",
         [address, callback = std::move(callback), args](const rt::LoadResult& r) mutable {
           std::shared_ptr<rt::Container> clip;
           const auto& read = WebHost::Current().read_module;
           if (!r.ok) {
-            Diagnose(CODE_PICTURE, "LoadSWF", "onIOError", address, EventText(r.error), r.status);
+            Diagnose(CODE_PICTURE, "LoadModuleFile", "onIOError", address, EventText(r.error), r.status);
           } else if (!read) {
-            Diagnose(CODE_PICTURE, "LoadSWF", "onComplete", address, StepText("load", "no module reader is installed"));
+            Diagnose(CODE_PICTURE, "LoadModuleFile", "onComplete", address,
+                     StepText("load", "no module reader is installed"));
           } else {
             try {
               clip = read(rt::ByteView(r.data.data(), r.data.size()), address);
-              if (!clip) Diagnose(CODE_PICTURE, "LoadSWF", "onSWFComplete", address, StepText("swf", "not a clip"));
+              if (!clip)
+                Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleComplete", address, StepText("module", "not a clip"));
             } catch (const std::exception& error) {
-              Diagnose(CODE_PICTURE, "LoadSWF", "onSWFIOError", address, EventText(error.what()));
+              Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, EventText(error.what()));
             }
           }
           AsList(args);
@@ -170,7 +172,7 @@ void MyLoader::LoadSWF(const std::string& url, ClipCallback callback, rt::Value 
           try {
             callback(nullptr, args);
           } catch (const std::exception& error) {
-            Diagnose(CODE_PICTURE, "LoadSWF", "onSWFIOError", address, StepText("callback", error.what()));
+            Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, StepText("callback", error.what()));
           }
         });
 }

@@ -53,7 +53,7 @@ class MyLoader {
   /// Loads a module file, from the address the configuration maps `url` to, and reads it into
   /// its root clip. What the callback raises with a clip in hand is not caught here: it goes on
   /// to the uncaught-error report.
-  static void LoadSWF(const std::string& url, ClipCallback callback, rt::Value args = {});
+  static void LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args = {});
 
   /// The caller's argument list as a list: absent or null give an empty list, any other value
   /// that is not a list becomes the list's one item.

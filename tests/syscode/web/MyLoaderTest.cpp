@@ -168,7 +168,7 @@ TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
   auto load = [&](const std::string& url) {
     bool came = false;
     std::shared_ptr<rt::Container> clip;
-    MyLoader::LoadSWF(url, [&](std::shared_ptr<rt::Container> c, rt::Value&) {
+    MyLoader::LoadModuleFile(url, [&](std::shared_ptr<rt::Container> c, rt::Value&) {
       came = true;
       clip = std::move(c);
     });
@@ -178,14 +178,15 @@ TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
   EXPECT_NE(load(std::string(WEB) + "modules/villagemap"), nullptr);
   EXPECT_EQ(last.url, std::string(WEB) + "modules/villagemap?v=2");
   EXPECT_EQ(load(std::string(WEB) + "modules/damaged"), nullptr);
-  EXPECT_NE(Debug().find("MyLoader.LoadSWF.onSWFIOError"), std::string::npos);
+  EXPECT_NE(Debug().find("MyLoader.LoadModuleFile.onModuleIOError"), std::string::npos);
   EXPECT_EQ(load(std::string(WEB) + "missing"), nullptr);
   EXPECT_EQ(read_from.size(), 2u) << "a failed fetch reads nothing";
 
   std::vector<std::string> loop_errors;
   loop.SetErrorHandler([&](const std::string& e) { loop_errors.push_back(e); });
-  MyLoader::LoadSWF(std::string(WEB) + "modules/villagemap",
-                    [](std::shared_ptr<rt::Container>, rt::Value&) { throw std::runtime_error("module start broke"); });
+  MyLoader::LoadModuleFile(std::string(WEB) + "modules/villagemap", [](std::shared_ptr<rt::Container>, rt::Value&) {
+    throw std::runtime_error("module start broke");
+  });
   loop.RunFor(100);
   ASSERT_EQ(loop_errors.size(), 1u);
   EXPECT_NE(loop_errors[0].find("module start broke"), std::string::npos);
