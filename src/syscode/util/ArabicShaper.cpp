@@ -34,7 +34,10 @@ double LineWidth(const std::string& line, const rt::TextFormat& format) {
 
 std::string ArabicShaper::Shape(const std::string& text, const rt::TextField& field, const rt::TextFormat& format) {
   const double text_width = field.Width() - 2 * rt::TextField::GUTTER - format.leftMargin - format.rightMargin;
-  const std::string body = field.Multiline() ? WrapLines(text, text_width * WRAP_FACTOR, format) : Escape(text);
+  // Without a font of its own the text is laid out, and so measured, in the field's font.
+  rt::TextFormat measured = format;
+  if (measured.font.empty()) measured.font = field.DefaultFormat().font;
+  const std::string body = field.Multiline() ? WrapLines(text, text_width * WRAP_FACTOR, measured) : Escape(text);
   std::string font = fmt::format("<font size=\"{}\" color=\"#{:06x}\"", format.size, format.color & 0xffffff);
   if (!format.font.empty()) font += fmt::format(" face=\"{}\"", Escape(format.font));
   const std::string inner = format.bold ? "<b>" + body + "</b>" : body;

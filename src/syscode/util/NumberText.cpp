@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/codec/Hex.h"
+
 namespace syscode {
 
 namespace {
@@ -37,7 +39,7 @@ double NumberText::Parse(std::string_view text) {
 double NumberText::ParseHex(std::string_view digits) {
   double value = 0;
   for (char c : digits) {
-    int d = IsDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    const int d = rt::Hex::DigitValue(c);
     if (d < 0) return NOT_A_NUMBER;
     value = value * 16 + d;
   }

@@ -22,14 +22,13 @@ class NumberText {
   /// The fraction cut off and the whole part taken modulo 2^32; NaN and infinities give 0.
   static int32_t ToInt32(double n);
 
+ private:
   /// The number's shortest significant digits and the power of ten of the first one.
   struct Digits {
     std::string digits;
     int exponent = 0;
   };
   static Digits Shortest(double positive);
-
- private:
   static double ParseDecimal(std::string_view text);
   static double ParseHex(std::string_view digits);
 };

@@ -1,4 +1,4 @@
-// The core's static helpers that every module leans on: tag records made from server XML, the
+// The core's static operations that every module leans on: tag records made from server XML, the
 // tolerant readers through which outside values pass before use, the texts that the client
 // shows, sends and traces, and the right-to-left treatment of texts on the Arabic site.
 //
@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 

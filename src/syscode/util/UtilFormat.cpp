@@ -96,6 +96,17 @@ std::string GroupDigitRuns(const std::string& text) {
 
 size_t CharCount(std::string_view text) { return rt::utf8::Decode(text).size(); }
 
+/// Puts the whole pad in front of or behind the text until it has at least `length` characters.
+std::string Pad(std::string_view text, std::string_view pad, int length, bool in_front) {
+  std::string out(text);
+  if (pad.empty()) return out;
+  const size_t pad_chars = CharCount(pad);
+  for (size_t chars = CharCount(text); static_cast<int64_t>(chars) < length; chars += pad_chars) {
+    out.insert(in_front ? 0 : out.size(), pad);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Util::FormatTimeStamp(bool utc, bool subsecond) {
@@ -129,21 +140,11 @@ std::string Util::FormatNumber(double number, int decimals, bool usethousandsep)
 }
 
 std::string Util::PaddingLeft(std::string_view text, std::string_view pad, int length) {
-  std::string out(text);
-  if (pad.empty()) return out;
-  const size_t pad_chars = CharCount(pad);
-  for (size_t chars = CharCount(text); static_cast<int64_t>(chars) < length; chars += pad_chars) {
-    out.insert(0, pad);
-  }
-  return out;
+  return Pad(text, pad, length, true);
 }
 
 std::string Util::PaddingRight(std::string_view text, std::string_view pad, int length) {
-  std::string out(text);
-  if (pad.empty()) return out;
-  const size_t pad_chars = CharCount(pad);
-  for (size_t chars = CharCount(text); static_cast<int64_t>(chars) < length; chars += pad_chars) out += pad;
-  return out;
+  return Pad(text, pad, length, false);
 }
 
 std::string Util::FormatRemaining(const rt::Value& seconds, bool separatedays, bool separatedate) {

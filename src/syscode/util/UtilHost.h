@@ -1,4 +1,4 @@
-// What the helpers of Util need of the rest of the core: the site and its direction, the
+// What the operations of Util need of the rest of the core: the site and its direction, the
 // translations, the Arabic font and the right-to-left editor of edit fields. Configuration,
 // translations and the display mirroring install their answers when they start; until then the
 // site is "fr", written left to right, and a translation is its own id.
@@ -7,26 +7,19 @@
 #include <functional>
 #include <string>
 
-namespace rt {
-class TextField;
-}
+#include "syscode/util/RtlEditor.h"
 
 namespace syscode {
-
-/// Keeps the typed text of an edit field apart from the shaped text that the field shows.
-class RtlEditor {
- public:
-  virtual ~RtlEditor() = default;
-  virtual void Setup(rt::TextField& field) = 0;
-  virtual std::string GetText(rt::TextField& field) = 0;
-  virtual void SetText(rt::TextField& field, const std::string& text) = 0;
-};
 
 struct UtilHost {
   std::function<std::string()> siteid = [] { return std::string("fr"); };
   /// True on the right-to-left site.
   std::function<bool()> rtl = [] { return false; };
   std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
+  /// The module and class that carry the Arabic bold font of shaped texts.
+  static constexpr const char* ARABIC_FONT_MODULE = "fonts";
+  static constexpr const char* ARABIC_FONT_CLASS = "aarabicafontbold";
+
   /// The font family of the Arabic bold font; "" while it is missing.
   std::function<std::string()> arabic_font = [] { return std::string(); };
   /// Not owned; null while no editor is installed.

@@ -1,6 +1,7 @@
 // The lenient reader of object-literal text that the server uses for booster offers.
 #include <cmath>
 
+#include "runtime/codec/Hex.h"
 #include "runtime/text/Utf8.h"
 #include "syscode/util/NumberText.h"
 #include "syscode/util/Util.h"
@@ -16,13 +17,6 @@ constexpr int MAX_DEPTH = 200;
 constexpr int UNICODE_ESCAPE_DIGITS = 4;
 
 bool IsKeyChar(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
-
-int HexValue(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 class JsVarReader {
  public:
@@ -158,7 +152,7 @@ class JsVarReader {
     char32_t code = 0;
     for (int i = 0; i < UNICODE_ESCAPE_DIGITS; ++i) {
       Next();
-      const int digit = HexValue(ch_);
+      const int digit = ch_ == END ? -1 : rt::Hex::DigitValue(static_cast<char>(ch_));
       if (digit < 0) return;
       code = code * 16 + static_cast<char32_t>(digit);
     }

@@ -49,7 +49,7 @@ rt::TextFormat& TakeFieldLook(const rt::TextField& field, bool round_size, bool 
   Util::InitArabicUtils();
   rt::TextFormat& format = *ArabicFormat();
   const rt::TextFormat& own = field.DefaultFormat();
-  format.size = round_size ? std::round(Util::NumberVal(own.size)) : own.size;
+  format.size = round_size ? std::floor(Util::NumberVal(own.size) + 0.5) : own.size;  // halves up
   format.color = own.color;
   format.leading = own.leading;
   format.align = mirror ? Mirrored(own.align) : own.align;

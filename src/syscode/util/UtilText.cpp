@@ -88,9 +88,15 @@ std::string Util::UpperCase(std::string_view text) {
 }
 
 std::string Util::RemoveInvisibleChars(std::string_view text) {
-  std::string out(text);
-  for (size_t at = out.find(EN_DASH); at != std::string::npos; at = out.find(EN_DASH, at + 1)) {
-    out.replace(at, EN_DASH.size(), "-");
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (text.substr(at, EN_DASH.size()) == EN_DASH) {
+      out += '-';
+      at += EN_DASH.size();
+    } else {
+      out += text[at++];
+    }
   }
   return out;
 }

@@ -1,11 +1,12 @@
 // The tolerant readers and the small conversions of Util.
 #include <bit>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <limits>
 
+#include "runtime/codec/Hex.h"
+#include "runtime/codec/PercentEncoding.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/util/NumberText.h"
 #include "syscode/util/Util.h"
@@ -24,31 +25,11 @@ std::function<void(const std::string&)>& Console() {
   return console;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 /// A draw in [0, 1) from the loop's seedable source, or from one of our own before a loop exists.
 double Draw() {
   if (rt::Loop::HasCurrent()) return rt::Loop::Current().GetRandom().NextDouble();
   static rt::Random fallback;
   return fallback.NextDouble();
-}
-
-void AppendPercentEncoded(std::string& out, std::string_view text) {
-  for (unsigned char c : text) {
-    const bool unreserved = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
-    if (unreserved && c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += HEX_DIGITS[c >> 4];
-      out += HEX_DIGITS[c & 0xf];
-    }
-  }
 }
 
 }  // namespace
@@ -108,7 +89,7 @@ std::string Util::IntToHex(uint32_t value, unsigned count) {
 uint32_t Util::HexToInt(std::string_view text) {
   uint32_t value = 0;  // unsigned arithmetic wraps modulo 2^32
   for (char c : text) {
-    const int digit = HexDigitValue(c);
+    const int digit = rt::Hex::DigitValue(c);
     if (digit < 0) break;
     value = value * HEX_BASE + static_cast<uint32_t>(digit);
   }
@@ -146,16 +127,11 @@ const rt::Value& Util::ObjByPath(std::string_view path, const rt::Value& value) 
 
 std::string Util::FormatGetParams(rt::Value* params, bool addrnd) {
   rt::Value empty = rt::Value::MakeRecord();
-  rt::Value& record = params && !params->IsNull() && !params->IsAbsent() ? *params : empty;
+  rt::Value& record = params ? *params : empty;  // a null or absent one reads as empty
   if (addrnd) record.Set("rnd", Random());
-  std::string out;
-  for (size_t i = 0; i < record.Keys().size(); ++i) {
-    if (!out.empty()) out += '&';
-    AppendPercentEncoded(out, record.Keys()[i]);
-    out += '=';
-    AppendPercentEncoded(out, StringVal(record.Items()[i]));
-  }
-  return out;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i < record.Keys().size(); ++i) pairs.emplace_back(record.Keys()[i], StringVal(record.Items()[i]));
+  return rt::PercentEncoding::Query(pairs);
 }
 
 void Util::SetDebugConsole(std::function<void(const std::string&)> console) { Console() = std::move(console); }

@@ -189,6 +189,10 @@ TEST_F(RandomTest, FormatGetParamsEncodesEachNameAndValueOnce) {
   const std::string text = Util::FormatGetParams(&with_rnd, true);
   ASSERT_TRUE(with_rnd["rnd"].IsNumber());
   EXPECT_EQ(text, "cmd=get&rnd=" + Util::StringVal(with_rnd["rnd"]));
+  Value none = nullptr;
+  EXPECT_EQ(Util::FormatGetParams(&none), "");
+  EXPECT_EQ(Util::FormatGetParams(&none, true).rfind("rnd=", 0), 0u);
+  EXPECT_TRUE(none["rnd"].IsNumber());
 }
 
 }  // namespace
