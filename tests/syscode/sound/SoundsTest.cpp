@@ -11,6 +11,7 @@
 #include "SoundFixture.h"
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/net/AppFolder.h"
 #include "runtime/net/Loader.h"
 #include "syscode/sound/SoundsHost.h"
 #include "syscode/util/Util.h"
@@ -265,6 +266,46 @@ TEST_F(SoundsTest, SoundsSilencedFromOutsideNoLongerCountAsPlaying) {
   EXPECT_GT(Sounds::PlayVoice("voice"), 0);  // so the voice plays again
   loop.RunFor(1000);
   EXPECT_EQ(ends, 0);
+}
+
+TEST_F(SoundsTest, TheGamesOwnSoundsAllLoadByTheirTagsAndPlay) {
+  // The application's files, with the sounds below "assets/" as the game ships them.
+  SoundsHost::Current().load = [](const std::string& address, SoundsHost::LoadDone done) {
+    const std::string prefix = "app:/assets/";
+    rt::LoadResult result{.address = address};
+    if (address.starts_with(prefix)) {
+      if (auto bytes =
+              rt::AppFolder(VELMORA_DATA_DIR).Read("app:/" + address.substr(prefix.size()), 1 << 24, &result.error)) {
+        result.ok = true;
+        result.data = std::move(*bytes);
+      }
+    }
+    rt::Loop::Current().Post([result, done] { done(result); });
+  };
+  Sounds::Init();
+  int general = 0, game = 0;
+  Sounds::LoadSounds("general", [&] { ++general; });
+  ASSERT_TRUE(loop.RunUntil([&] { return general > 0; }, 60000));
+  EXPECT_TRUE(Sounds::Find("click")->snd);
+  EXPECT_FALSE(Sounds::Find("gong")->loaded);
+  Sounds::LoadSounds("velmora", [&] { ++game; });
+  ASSERT_TRUE(loop.RunUntil([&] { return game > 0; }, 60000));
+  EXPECT_TRUE(console.empty()) << console.front();
+
+  const std::string names[] = {"Click",        "gold",           "fortress_using", "arrow_hit",   "answer_tiktak",
+                               "help_clicked", "passive_player", "drum_roll_loop", "fanfare_win", "explosion_reverse"};
+  for (const std::string& name : names) {
+    ASSERT_TRUE(Sounds::Find(name)->snd) << name;
+    const int id =
+        name.ends_with("_loop") || name == "passive_player" ? Sounds::PlayMusic(name) : Sounds::PlayEffect(name);
+    EXPECT_GT(id, 0) << name;
+    const double gain = Sounds::Playlist().back().volmul;
+    EXPECT_GT(gain, 0) << name;  // the gain tag reads as a number
+    EXPECT_LE(gain, 1) << name;
+    if (name == "Click") {
+      EXPECT_LT(gain, 1);  // the soft click is turned down by its tag
+    }
+  }
 }
 
 }  // namespace
