@@ -1,5 +1,6 @@
 #include "syscode/sequencer/SqControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Clip.h"
@@ -138,10 +139,12 @@ void SqControl::DoStep() {
 }
 
 void SqControl::ArmTick() {
-  // Ticks fall on the run's own grid, so that they keep thirty a second on whole milliseconds.
-  ++ticks_;
+  // Ticks fall on the run's own grid, so that they keep thirty a second on whole milliseconds;
+  // after a stall the next tick is the next one due, not a burst of the missed ones.
+  const int64_t now = rt::Loop::Current().NowMs();
+  ticks_ = std::max(ticks_ + 1, int64_t(double(now - starttime) / TICK_MS) + 1);
   const int64_t due = starttime + std::llround(double(ticks_) * TICK_MS);
-  timer_ = rt::Loop::Current().After(due - rt::Loop::Current().NowMs(), rt::Guard(this, [this] {
+  timer_ = rt::Loop::Current().After(due - now, rt::Guard(this, [this] {
                                        if (!running) return;
                                        ArmTick();
                                        DoStep();
