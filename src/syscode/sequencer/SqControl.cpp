@@ -191,10 +191,6 @@ SqControl::StepRef SqControl::AddCallBack(std::function<void(const rt::Value&)> 
   });
 }
 
-void SqControl::AddSoundStep(const std::string& animid, std::function<void()> play) {
-  AddCallStep(animid, std::move(play));
-}
-
 void SqControl::AddWaitingSoundStep(const std::string& animid, std::function<void(std::function<void()>)> play) {
   StepRef step = AddObj(animid);
   SqStep* self = step.get();
@@ -205,15 +201,15 @@ void SqControl::AddWaitingSoundStep(const std::string& animid, std::function<voi
 }
 
 void SqControl::PlayEffect(const std::string& name, double start) {
-  AddSoundStep("gsqc.PlayEffect:" + name, [name, start] { Sounds::PlayEffect(name, start); });
+  AddCallStep("gsqc.PlayEffect:" + name, [name, start] { Sounds::PlayEffect(name, start); });
 }
 
 void SqControl::PlayVoice(const std::string& name, double start) {
-  AddSoundStep("gsqc.PlayVoice:" + name, [name, start] { Sounds::PlayVoice(name, start); });
+  AddCallStep("gsqc.PlayVoice:" + name, [name, start] { Sounds::PlayVoice(name, start); });
 }
 
 void SqControl::PlayMusic(const std::string& name) {
-  AddSoundStep("gsqc.PlayMusic:" + name, [name] { Sounds::PlayMusic(name); });
+  AddCallStep("gsqc.PlayMusic:" + name, [name] { Sounds::PlayMusic(name); });
 }
 
 void SqControl::PlayEffectWaitForEnd(const std::string& name, double start) {
@@ -227,7 +223,7 @@ void SqControl::PlayVoiceWaitForEnd(const std::string& name, double start) {
 }
 
 void SqControl::StopSound(const std::string& name) {
-  AddSoundStep("STOPSOUND", [name] { Sounds::StopAll(name); });
+  AddCallStep("STOPSOUND", [name] { Sounds::StopAll(name); });
 }
 
 void SqControl::SetProps(const std::shared_ptr<rt::DisplayObject>& object, rt::TweenProps values,

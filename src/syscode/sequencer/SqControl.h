@@ -140,7 +140,6 @@ class SqControl : public rt::Owner {
  private:
   StepRef Append(StepRef step);
   StepRef AddCallStep(const std::string& animid, std::function<void()> call);
-  void AddSoundStep(const std::string& animid, std::function<void()> play);
   void AddWaitingSoundStep(const std::string& animid, std::function<void(std::function<void()>)> play);
   void AddOneTween(const std::string& animid, std::function<void(SqTweenStep&)> make);
   /// One move of NextAnim: leaves the current step and starts the next, or ends the run.

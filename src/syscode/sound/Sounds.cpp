@@ -24,6 +24,8 @@ constexpr int VOICE_SHIFT = 4;
 constexpr int LEVEL_MASK = 0xF;
 constexpr int CODE_SOUND_MISSING = 23;
 constexpr int CODE_SOUND_ERROR = 24;
+/// Where the sound files lie below the application's base address.
+constexpr const char* ASSETS_FOLDER = "assets/";
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -103,7 +105,7 @@ void Sounds::RunQueue() {
     if (it->second.loaded) continue;
     it->second.loaded = true;
     const SoundsHost& host = SoundsHost::Current();
-    host.load(host.appbaseurl() + "assets/" + it->second.url,
+    host.load(host.appbaseurl() + ASSETS_FOLDER + it->second.url,
               rt::Guard(s.life.Life(), [name](const rt::LoadResult& result) { Loaded(name, result); }));
     return;
   }
