@@ -1,0 +1,34 @@
+#include "syscode/platform/PlatformHost.h"
+
+#include "runtime/device/BrowserLauncher.h"
+#include "syscode/config/Config.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+namespace {
+
+PlatformHost Defaults() {
+  PlatformHost host;
+  host.format_get_params_stoc = [](rt::Value params) {
+    if (!params.IsRecord()) params = rt::Value::MakeRecord();
+    params.Set("stoc", Config::stoc);
+    return Util::FormatGetParams(&params, true);
+  };
+  host.open_browser = [](const std::string& address) {
+    static rt::BrowserLauncher launcher;
+    launcher.Open(address);
+  };
+  return host;
+}
+
+}  // namespace
+
+PlatformHost& PlatformHost::Current() {
+  static PlatformHost host = Defaults();
+  return host;
+}
+
+void PlatformHost::Reset() { Current() = Defaults(); }
+
+}  // namespace syscode
