@@ -15,6 +15,7 @@ PlatformHost Defaults() {
     params.Set("stoc", Config::stoc);
     return Util::FormatGetParams(&params, true);
   };
+  host.external_call = [](const std::string& name, const rt::Value& args) { return Util::ExternalCall(name, args); };
   host.open_browser = [](const std::string& address) {
     static rt::BrowserLauncher launcher;
     launcher.Open(address);

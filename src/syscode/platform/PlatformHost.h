@@ -49,9 +49,9 @@ struct PlatformHost {
   /// The caller's record plus the login token and `rnd`, as a query text. The default takes
   /// the token of the configuration.
   std::function<std::string(rt::Value params)> format_get_params_stoc;
-  /// Calls the hosting page's function; null for no answer (and outside a page).
-  std::function<rt::Value(const std::string& name, const rt::Value& args)> external_call =
-      [](const std::string&, const rt::Value&) { return rt::Value(nullptr); };
+  /// Calls the hosting page's function; null for no answer (and outside a page). The default
+  /// goes through the page calls of Util.
+  std::function<rt::Value(const std::string& name, const rt::Value& args)> external_call;
   /// Opens an address in a new browser window.
   std::function<void(const std::string& address)> open_browser;
 

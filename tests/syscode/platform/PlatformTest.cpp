@@ -252,6 +252,20 @@ TEST_F(PlatformTest, BuildsWithoutALayerAnswerOnTheirOwn) {
   EXPECT_TRUE(Platform::silentactivate);
 }
 
+TEST_F(PlatformTest, AnInterstitialKeepsTheConnectionWhileItShows) {
+  StartLayer();
+  EXPECT_FALSE(Platform::InitInterstitial("pub", "unit")) << "no ads on this build";
+  std::vector<bool> silent_at_ready;
+  Platform::ShowInterstitial([&] { silent_at_ready.push_back(Platform::silentactivate); }, true);
+  EXPECT_EQ(silent_at_ready, std::vector<bool>{true});
+  EXPECT_FALSE(Platform::silentactivate);
+
+  rt::Value handed;
+  Platform::LoadAndShowInterstitial([&](const rt::Value& p) { handed = p; }, rt::Value::MakeRecord({{"slot", 2}}));
+  EXPECT_EQ(handed["slot"], rt::Value(2));
+  EXPECT_FALSE(Platform::silentactivate);
+}
+
 TEST_F(PlatformTest, TheDesktopOpensThePaymentPageWithoutLoggingItsToken) {
   Config::android = Config::mobile = false;
   Config::desktop = true;
