@@ -72,7 +72,7 @@ std::vector<Util::Piece> Util::BreakUp(int width, int height, int spacing, const
 }
 
 std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int tw, int th) {
-  auto tiles = std::make_shared<rt::Clip>();
+  auto tiles = rt::Make<rt::Clip>();
   const auto whole = NewBitmap(std::floor(object.Width()), std::floor(object.Height()), false, OPAQUE_WHITE);
   if (!whole || tw <= 0 || th <= 0) return tiles;
   whole->Draw(object);
@@ -82,7 +82,7 @@ std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int t
       auto tile = std::make_shared<rt::BitmapData>(tw + TILE_OVERLAP, th + TILE_OVERLAP, false, OPAQUE_WHITE);
       tile->CopyPixels(*whole, {double(tw * i), double(th * n), double(tw + TILE_OVERLAP), double(th + TILE_OVERLAP)},
                        {0, 0});
-      auto bitmap = std::make_shared<rt::Bitmap>(tile);
+      auto bitmap = rt::Make<rt::Bitmap>(tile);
       bitmap->SetPosition(i * tw, n * th);
       tiles->AddChild(bitmap);
     }
@@ -104,7 +104,7 @@ std::vector<std::shared_ptr<rt::BitmapData>> Util::VerticalSliceImage(rt::Contai
     auto band = NewBitmap(width, band_height);
     if (band && picture) band->CopyPixels(*picture, {0, previous, width, band_height}, {0, 0});
     if (band) {
-      auto bitmap = std::make_shared<rt::Bitmap>(band);
+      auto bitmap = rt::Make<rt::Bitmap>(band);
       bitmap->SetPosition(left - 1, box.y + previous - 1);
       owner.AddChild(bitmap);
       bands.push_back(band);
@@ -117,7 +117,7 @@ std::vector<std::shared_ptr<rt::BitmapData>> Util::VerticalSliceImage(rt::Contai
 
 std::shared_ptr<rt::DisplayObject> Util::RenderText(const rt::TextField& field) {
   auto data = NewBitmap(field.Width() + TEXT_MARGIN, field.Height());
-  auto bitmap = std::make_shared<rt::Bitmap>(data, true);
+  auto bitmap = rt::Make<rt::Bitmap>(data, true);
   if (data) data->Draw(field, {}, {}, {}, true);
   bitmap->SetPosition(field.X() - TEXT_MARGIN / 2, field.Y());
   return bitmap;
@@ -134,7 +134,7 @@ std::vector<rt::Filter> Util::CopyFilters(const rt::DisplayObject& object) { ret
 
 std::shared_ptr<rt::Shape> Util::DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
                                                           double width, double height) {
-  auto shape = std::make_shared<rt::Shape>();
+  auto shape = rt::Make<rt::Shape>();
   rt::Graphics& g = shape->GetGraphics();
   g.LineStyleOff();
   g.BeginFill(colour, alpha);

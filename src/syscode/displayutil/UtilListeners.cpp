@@ -3,7 +3,6 @@
 // line, share-post ids, the runtime's version and the check-box handler.
 #include <chrono>
 #include <cmath>
-#include <map>
 
 #include "runtime/display/Container.h"
 #include "runtime/loop/Loop.h"
@@ -26,12 +25,6 @@ namespace {
 constexpr size_t POST_ID_LENGTH = 16;
 constexpr size_t POST_ID_PART = 8;
 constexpr const char* CHECK_MARK = "CHECK";
-
-/// The requests under way, kept until their answer, which nobody reads.
-std::map<uint64_t, rt::Transfer>& Requests() {
-  static std::map<uint64_t, rt::Transfer> requests;
-  return requests;
-}
 
 std::string ReversedHex(double number, size_t cut) {
   if (!std::isfinite(number)) return "NaN";
@@ -99,13 +92,8 @@ void Util::ExtraRequest(const std::string& url) {
   if (!http) return;
   const bool absolute = url.find("://") != std::string::npos;
   const std::string address = absolute ? url : DisplayUtilHost::Current().request_base() + url;
-  static uint64_t next = 0;
-  const uint64_t id = ++next;
-  rt::Transfer transfer = http->Send(rt::HttpRequest::Get(address), [id](const rt::HttpResponse&) {
-    // Dropped on the next turn, not inside its own answer.
-    rt::Loop::Current().Post([id] { Requests().erase(id); });
-  });
-  Requests().emplace(id, std::move(transfer));
+  // Nobody waits for the answer: the request runs on without its handle.
+  http->Send(rt::HttpRequest::Get(address), [](const rt::HttpResponse&) {}).Release();
 }
 
 void Util::SendProstatData(const std::string& command) {

@@ -201,7 +201,7 @@ bool Android::SavePersistentData(const std::string& key, const rt::Value& record
 
 std::shared_ptr<rt::TextField> Android::CreateStageText(double x, double y, double width, double height,
                                                         bool multiline) {
-  auto input = std::make_shared<rt::TextField>();
+  auto input = rt::Make<rt::TextField>();
   input->SetMultiline(multiline);
   input->SetPosition(x, y);
   input->SetWidth(width);

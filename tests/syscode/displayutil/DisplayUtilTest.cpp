@@ -38,12 +38,12 @@ class DisplayUtilTest : public ::testing::Test {
     auto timeline = std::make_shared<rt::Timeline>();
     timeline->frames.resize(2);
     timeline->labels = {{"START", 2}};
-    auto clip = std::make_shared<rt::Clip>();
+    auto clip = rt::Make<rt::Clip>();
     clip->SetTimeline(timeline);
     return clip;
   }
   static std::shared_ptr<rt::Bitmap> Picture(int width, int height, uint32_t argb = RED) {
-    return std::make_shared<rt::Bitmap>(std::make_shared<rt::BitmapData>(width, height, true, argb));
+    return rt::Make<rt::Bitmap>(std::make_shared<rt::BitmapData>(width, height, true, argb));
   }
 
   rt::VirtualClock clock;
@@ -52,7 +52,7 @@ class DisplayUtilTest : public ::testing::Test {
 
 TEST_F(DisplayUtilTest, StoppingWalksDownThroughClipsOnly) {
   auto root = TwoFrameClip(), child = TwoFrameClip(), hidden = TwoFrameClip();
-  auto plain = std::make_shared<rt::Sprite>();
+  auto plain = rt::Make<rt::Sprite>();
   root->AddChild(child);
   root->AddChild(plain);
   plain->AddChild(hidden);
@@ -75,8 +75,8 @@ TEST_F(DisplayUtilTest, StoppingWalksDownThroughClipsOnly) {
 }
 
 TEST_F(DisplayUtilTest, StagePositionsAndMoves) {
-  auto stage = std::make_shared<rt::Sprite>();
-  auto holder = std::make_shared<rt::Sprite>();
+  auto stage = rt::Make<rt::Sprite>();
+  auto holder = rt::Make<rt::Sprite>();
   holder->SetPosition(100, 50);
   stage->AddChild(holder);
   auto picture = Picture(40, 20);
@@ -91,7 +91,7 @@ TEST_F(DisplayUtilTest, StagePositionsAndMoves) {
   EXPECT_DOUBLE_EQ(at.h, 20);
 
   auto mover = Picture(5, 5);
-  auto other = std::make_shared<rt::Sprite>();
+  auto other = rt::Make<rt::Sprite>();
   other->SetPosition(30, 30);
   stage->AddChild(other);
   other->AddChild(mover);
@@ -121,7 +121,7 @@ TEST_F(DisplayUtilTest, TilesOverlapTheirNeighboursAndStayWhiteBeyondThePicture)
 }
 
 TEST_F(DisplayUtilTest, BandsAreCutAtThePositionsAndTheLastCarriesTheShadow) {
-  auto owner = std::make_shared<rt::Sprite>();
+  auto owner = rt::Make<rt::Sprite>();
   auto thumb = Picture(10, 20);
   owner->AddChild(thumb);
   std::vector<double> positions = {4, 16};
@@ -156,7 +156,7 @@ TEST_F(DisplayUtilTest, ShotsAndPiecesFollowTheObjectsOwnScale) {
 }
 
 TEST_F(DisplayUtilTest, TheSkinReplacesAClipOnceAndOnlyWhenASkinIsChosen) {
-  auto parent = std::make_shared<rt::Sprite>();
+  auto parent = rt::Make<rt::Sprite>();
   auto before = Picture(4, 4);
   auto button = Picture(10, 10);
   button->SetName("BTN");
@@ -184,7 +184,7 @@ TEST_F(DisplayUtilTest, TheSkinReplacesAClipOnceAndOnlyWhenASkinIsChosen) {
   EXPECT_EQ(Util::SwapSkin(other, "skin", "Missing"), other);
 
   rt::TextField field;
-  DisplayUtilHost::Current().module_root = [](const std::string&) { return std::make_shared<rt::Sprite>(); };
+  DisplayUtilHost::Current().module_root = [](const std::string&) { return rt::Make<rt::Sprite>(); };
   DisplayUtilHost::Current().skin_variable = [](const std::string&, const std::string& v) {
     return v == "title_color" ? rt::Value("16711680") : rt::Value();
   };
@@ -201,13 +201,13 @@ TEST_F(DisplayUtilTest, FrameNumbersNamesAndPaths) {
   EXPECT_EQ(Util::GetFrameNum(*clip, "END"), 0u);
   EXPECT_EQ(Util::GetFrameNum(*clip, rt::Value::MakeRecord()), 0u);
 
-  auto root = std::make_shared<rt::Sprite>();
+  auto root = rt::Make<rt::Sprite>();
   root->SetName("panel");
-  auto header = std::make_shared<rt::Sprite>();
+  auto header = rt::Make<rt::Sprite>();
   header->SetName("HEADER");
-  auto gold = std::make_shared<rt::Sprite>();
+  auto gold = rt::Make<rt::Sprite>();
   gold->SetName("GOLD");
-  auto arrow = std::make_shared<rt::Sprite>();
+  auto arrow = rt::Make<rt::Sprite>();
   arrow->SetName("instance12");
   arrow->SetSymbol("uibase.ArrowBox", nullptr);
   root->AddChild(header);
@@ -220,7 +220,7 @@ TEST_F(DisplayUtilTest, FrameNumbersNamesAndPaths) {
 }
 
 TEST_F(DisplayUtilTest, OnlyWhatLiesOnTheStageShows) {
-  auto village = std::make_shared<rt::Sprite>();
+  auto village = rt::Make<rt::Sprite>();
   auto near = Picture(10, 10), far = Picture(10, 10), inside = Picture(10, 10), touching = Picture(10, 10);
   near->SetName("environment_tree1");
   near->SetX(-50);

@@ -63,7 +63,7 @@ class ListenerRegistryTest : public ::testing::Test {
 };
 
 TEST_F(ListenerRegistryTest, WithoutTheDebugSwitchNothingIsCounted) {
-  auto target = std::make_shared<rt::Sprite>();
+  auto target = rt::Make<rt::Sprite>();
   int calls = 0;
   auto handler = Handler([&](rt::Event&) { ++calls; });
   Util::AddEventListener(*target, "tick", handler);
@@ -79,7 +79,7 @@ TEST_F(ListenerRegistryTest, WithoutTheDebugSwitchNothingIsCounted) {
 
 TEST_F(ListenerRegistryTest, TheDebugSwitchCountsEntriesAndDispatches) {
   Util::debug_listeners = true;
-  auto target = std::make_shared<rt::Sprite>();
+  auto target = rt::Make<rt::Sprite>();
   target->SetName("PANEL");
   std::vector<std::string> order;
   auto kept = Handler([&](rt::Event&) { order.push_back("kept"); });
@@ -106,7 +106,7 @@ TEST_F(ListenerRegistryTest, TheDebugSwitchCountsEntriesAndDispatches) {
 }
 
 TEST_F(ListenerRegistryTest, AWeakRegistrationDoesNotKeepItsHandler) {
-  auto target = std::make_shared<rt::Sprite>();
+  auto target = rt::Make<rt::Sprite>();
   int calls = 0;
   auto handler = Handler([&](rt::Event&) { ++calls; });
   Util::AddEventListener(*target, "tick", handler, false, 0, true);
@@ -157,8 +157,8 @@ TEST_F(ListenerRegistryTest, PostIdsAndFilteredTraceLines) {
 }
 
 TEST_F(ListenerRegistryTest, ACheckBoxClickTogglesItsMark) {
-  auto box = std::make_shared<rt::Sprite>();
-  auto mark = std::make_shared<rt::Sprite>();
+  auto box = rt::Make<rt::Sprite>();
+  auto mark = rt::Make<rt::Sprite>();
   mark->SetName("CHECK");
   box->AddChild(mark);
   auto click = Handler(&Util::OnCheckBoxClicked);

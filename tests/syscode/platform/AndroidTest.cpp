@@ -132,7 +132,7 @@ TEST_F(AndroidTest, DeviceKeysBecomeStageEventsAndNeverReachTheSystem) {
   for (const char* type : {Android::BACKBUTTONPRESSED, Android::MENUBUTTONPRESSED, Android::SEARCHBUTTONPRESSED}) {
     Count(type);
   }
-  auto field = std::make_shared<rt::Sprite>();
+  auto field = rt::Make<rt::Sprite>();
   stage->AddChild(field);
   int field_keys = 0;
   connections.emplace_back(field->AddListener(rt::events::KEY_DOWN, [&](rt::Event&) { ++field_keys; }));

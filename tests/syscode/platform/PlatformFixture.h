@@ -107,7 +107,7 @@ class PlatformFixture : public ::testing::Test {
   rt::Loop loop{clock};
   rt::LocalNetwork network;
   rt::HttpClient http{loop};
-  std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(800, 480);
+  std::shared_ptr<rt::Stage> stage = rt::Make<rt::Stage>(800, 480);
   std::unique_ptr<Android> layer;
   std::vector<std::string> debug;
   std::vector<bool> awake;
