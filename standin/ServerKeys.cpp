@@ -194,6 +194,8 @@ std::string ServerKeys::PublicKeyText() const { return std::string(KEY_ID) + "|"
 
 std::filesystem::path ServerKeys::CertificateFile() const { return dir_ / CERT_FILE; }
 
+std::filesystem::path ServerKeys::CertificateKeyFile() const { return dir_ / CERT_KEY_FILE; }
+
 std::optional<FrameKey> ServerKeys::DecryptLoginKey(std::string_view kv, std::string_view kd_hex) const {
   auto block = rt::Hex::Decode(kd_hex);
   if (kv != KEY_ID || !block || block->size() != size_t(RSA_BITS / 8)) return std::nullopt;

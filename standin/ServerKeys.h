@@ -35,6 +35,7 @@ class ServerKeys {
   const std::string& CertificatePem() const { return certificate_pem_; }
   const std::string& CertificateKeyPem() const { return certificate_key_pem_; }
   std::filesystem::path CertificateFile() const;
+  std::filesystem::path CertificateKeyFile() const;
 
   /// A keyed digest (hexadecimal) of `data` for one `purpose`; serves login signatures and tokens.
   std::string Seal(std::string_view purpose, std::string_view data) const;

@@ -11,14 +11,10 @@
 #include <mutex>
 #include <thread>
 
-#include "runtime/codec/Hex.h"
-#include "runtime/codec/SecureRandom.h"
-#include "runtime/device/AtomicFile.h"
 #include "runtime/loop/Clock.h"
-#include "standin/ClientParams.h"
 #include "standin/FaultPlan.h"
 #include "standin/GameServer.h"
-#include "standin/WebQueries.h"
+#include "standin/StandinCore.h"
 
 namespace standin {
 
@@ -31,8 +27,6 @@ constexpr size_t HTTPS_WORKERS = 64;
 constexpr size_t READ_CHUNK = 64 * 1024;
 constexpr size_t MAX_HTTP_BODY = 4 * 1024 * 1024;
 constexpr const char* CONTROL_HEADER = "X-Standin-Control";
-constexpr const char* DEFAULT_EMAIL = "joueur@velmora.local";
-constexpr size_t PASSWORD_BYTES = 6;
 
 /// The answer of one HTTP post to "/game", which a worker thread waits for.
 class Waiter {
@@ -102,13 +96,11 @@ struct StandinServer::Impl {
   StandinServer::Log log;
   std::mutex log_mutex;
   rt::RealClock clock;
-  std::optional<ServerKeys> keys;
-  std::optional<Store> store;
   asio::io_context io;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   AsioScheduler scheduler{io};
-  std::unique_ptr<GameServer> game;
-  std::unique_ptr<WebQueries> web;
+  std::unique_ptr<StandinCore> core;
+  GameServer* game = nullptr;
   asio::ip::tcp::acceptor acceptor{io};
   std::map<uint64_t, std::shared_ptr<Connection>> connections;
   std::unique_ptr<httplib::SSLServer> https;
@@ -120,7 +112,6 @@ struct StandinServer::Impl {
   std::atomic<bool> running{false};
   uint16_t socket_port = 0;
   uint16_t https_port = 0;
-  std::string control_token;
 
   void Write(const std::string& line) {
     std::lock_guard lock(log_mutex);
@@ -131,7 +122,6 @@ struct StandinServer::Impl {
     }
   }
 
-  bool OpenState(std::string* error);
   bool OpenSocketPort(std::string* error);
   bool OpenHttps(std::string* error);
   void Accept();
@@ -143,29 +133,6 @@ struct StandinServer::Impl {
   void ServeFaults(const httplib::Request& req, httplib::Response& res);
   void OnLoop(const std::function<void()>& fn);
 };
-
-bool StandinServer::Impl::OpenState(std::string* error) {
-  keys = ServerKeys::LoadOrCreate(dir, error);
-  if (!keys) return false;
-  store = Store::Open(dir / STORE_FILE, error);
-  if (!store) return false;
-  control_token = keys->Seal("control", "faults");
-  if (!store->FindByEmail(DEFAULT_EMAIL)) {
-    Player player;
-    player.name = "Joueur";
-    player.email = DEFAULT_EMAIL;
-    const int64_t id = store->AddPlayer(player);
-    const std::string password = rt::Hex::Encode(rt::SecureRandom::Draw(PASSWORD_BYTES));
-    if (!store->SetPassword(id, password)) {
-      *error = (dir / STORE_FILE).string() + ": cannot write the store";
-      return false;
-    }
-    Write("store: made the player " + std::string(DEFAULT_EMAIL) + "; its password is in " +
-          (dir / "player-password.txt").string());
-    rt::AtomicFile::Write(dir / "player-password.txt", rt::AsBytes(password + "\n"));
-  }
-  return true;
-}
 
 bool StandinServer::Impl::OpenSocketPort(std::string* error) {
   asio::error_code ec;
@@ -290,13 +257,13 @@ void StandinServer::Impl::ServeWeb(const httplib::Request& req, httplib::Respons
   WebRequest request{req.method, req.path.substr(1), {}, req.body};
   for (const auto& [name, value] : req.params) request.query[name] = value;
   WebAnswer answer;
-  OnLoop([&] { answer = web->Answer(request); });
+  OnLoop([&] { answer = core->Web().Answer(request); });
   res.status = answer.status;
   res.set_content(answer.body, answer.content_type.c_str());
 }
 
 void StandinServer::Impl::ServeFaults(const httplib::Request& req, httplib::Response& res) {
-  if (req.get_header_value(CONTROL_HEADER) != control_token) {
+  if (req.get_header_value(CONTROL_HEADER) != core->ControlToken()) {
     res.status = 403;
     return;
   }
@@ -313,10 +280,11 @@ void StandinServer::Impl::ServeFaults(const httplib::Request& req, httplib::Resp
 }
 
 bool StandinServer::Impl::OpenHttps(std::string* error) {
-  const std::string key_file = (dir / "tls-key.pem").string();
-  https = std::make_unique<httplib::SSLServer>(keys->CertificateFile().c_str(), key_file.c_str());
+  const std::string cert_file = core->Keys().CertificateFile().string();
+  const std::string key_file = core->Keys().CertificateKeyFile().string();
+  https = std::make_unique<httplib::SSLServer>(cert_file.c_str(), key_file.c_str());
   if (!https->is_valid()) {
-    *error = keys->CertificateFile().string() + ": the HTTPS side cannot use this certificate or its key";
+    *error = cert_file + ": the HTTPS side cannot use this certificate or its key";
     return false;
   }
   https->set_payload_max_length(MAX_HTTP_BODY);
@@ -347,28 +315,19 @@ bool StandinServer::Start(std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   Impl& m = *impl_;
-  if (!m.OpenState(error)) return false;
-  m.game = std::make_unique<GameServer>(*m.keys, *m.store, m.clock, m.scheduler,
-                                        [&m](const std::string& line) { m.Write(line); });
-  if (!m.OpenSocketPort(error) || !m.OpenHttps(error)) return false;
-  ClientParams params{m.https_port,
-                      m.socket_port,
-                      rt::Hex::Encode(m.keys->DefaultKey()),
-                      m.keys->PublicKeyText(),
-                      m.keys->CertificateFile().string(),
-                      DEFAULT_EMAIL};
-  m.web = std::make_unique<WebQueries>(
-      WebContext{*m.keys, *m.store, m.clock, [&m](const std::string& line) { m.Write(line); }, params});
-  if (!params.Write(ParamsFile())) {
-    *error = ParamsFile().string() + ": cannot write the client params file";
+  m.core = StandinCore::Open(
+      m.dir, m.clock, m.scheduler, [&m](const std::string& line) { m.Write(line); }, error);
+  if (!m.core) return false;
+  m.game = &m.core->Game();
+  if (!m.OpenSocketPort(error) || !m.OpenHttps(error) || !m.core->Serve(m.https_port, m.socket_port, error))
     return false;
-  }
   m.work.emplace(m.io.get_executor());
   m.running = true;
   m.io_thread = std::thread([&m] { m.io.run(); });
   m.https_thread = std::thread([&m] { m.https->listen_after_bind(); });
-  m.Write("listening on " + std::string(LOOPBACK) + ":" + std::to_string(m.socket_port) + " (game socket) and " +
-          params.BaseAddress() + "; client params in " + ParamsFile().string());
+  m.Write("listening on " + std::string(LOOPBACK) + ":" + std::to_string(m.socket_port) +
+          " (game socket) and https://" + LOOPBACK + ":" + std::to_string(m.https_port) + "/; client params in " +
+          ParamsFile().string());
   return true;
 }
 
@@ -399,12 +358,11 @@ void StandinServer::Stop() {
 
 uint16_t StandinServer::SocketPort() const { return impl_->socket_port; }
 uint16_t StandinServer::HttpsPort() const { return impl_->https_port; }
-std::filesystem::path StandinServer::ParamsFile() const { return impl_->dir / PARAMS_FILE; }
-std::filesystem::path StandinServer::CertificateFile() const { return impl_->keys->CertificateFile(); }
-std::string StandinServer::ControlToken() const { return impl_->control_token; }
+std::filesystem::path StandinServer::ParamsFile() const { return impl_->dir / StandinCore::PARAMS_FILE; }
+std::string StandinServer::ControlToken() const { return impl_->core->ControlToken(); }
 
 void StandinServer::Call(const std::function<void(GameServer&, WebQueries&)>& fn) {
-  impl_->OnLoop([&] { fn(*impl_->game, *impl_->web); });
+  impl_->OnLoop([&] { fn(impl_->core->Game(), impl_->core->Web()); });
 }
 
 }  // namespace standin

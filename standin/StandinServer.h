@@ -35,15 +35,11 @@ class StandinServer {
   uint16_t SocketPort() const;
   uint16_t HttpsPort() const;
   std::filesystem::path ParamsFile() const;
-  std::filesystem::path CertificateFile() const;
   /// The value of the header "X-Standin-Control" that the fault plan's address asks for.
   std::string ControlToken() const;
 
   /// Runs `fn` on the handlers' thread and returns when it has run.
   void Call(const std::function<void(GameServer&, WebQueries&)>& fn);
-
-  static constexpr const char* PARAMS_FILE = "clientparams.xml";
-  static constexpr const char* STORE_FILE = "store.json";
 
  private:
   struct Impl;

@@ -67,7 +67,7 @@ int ProtocolClient::Login(const std::string& email, const std::string& password)
   return GameLogin(answer["data"]);
 }
 
-int ProtocolClient::GameLogin(const nlohmann::json& data) {
+std::string ProtocolClient::LoginBody(const nlohmann::json& data) {
   rt::Bytes key = rt::SecureRandom::Draw(login_key_.size());
   std::copy(key.begin(), key.end(), login_key_.begin());
   key_in_force_ = false;
@@ -75,17 +75,21 @@ int ProtocolClient::GameLogin(const nlohmann::json& data) {
   const auto kd = rt::Rsa::EncryptPkcs1(modulus_, rt::Rsa::DEFAULT_EXPONENT, key).value();
   const std::string uid =
       data["userid"].is_number() ? std::to_string(data["userid"].get<int64_t>()) : data["userid"].get<std::string>();
-  const std::string login = "<LOGIN UID=\"" + uid + "\" NAME=\"" + data.value("username", "") + "\"  KV=\"3\" KD=\"" +
-                            rt::Hex::Encode(kd) +
-                            "\" LOGINSYSTEM=\"MAIL\" CLIENTTYPE=\"ANDR\" CLIENTVER=\"110310\" PAGEMODE=\"\" "
-                            "EXTID=\"\" TIME=\"" +
-                            data.value("time", "") + "\" GUID=\"" + data.value("guid", "") + "\" SIGN=\"" +
-                            data.value("sign", "") + "\" PSID=\"0\" CC=\"" + cc_ + "\" WH=\"\" />";
-  const Answer answer = Http('C', 0, login);
+  return "<LOGIN UID=\"" + uid + "\" NAME=\"" + data.value("username", "") + "\"  KV=\"3\" KD=\"" +
+         rt::Hex::Encode(kd) +
+         "\" LOGINSYSTEM=\"MAIL\" CLIENTTYPE=\"ANDR\" CLIENTVER=\"110310\" PAGEMODE=\"\" EXTID=\"\" TIME=\"" +
+         data.value("time", "") + "\" GUID=\"" + data.value("guid", "") + "\" SIGN=\"" + data.value("sign", "") +
+         "\" PSID=\"0\" CC=\"" + cc_ + "\" WH=\"\" />";
+}
+
+int ProtocolClient::AcceptLogin(const Answer& answer) {
+  if (answer.flags & FLAG_LOGIN_KEY) key_in_force_ = true;
   if (answer.Header("R").empty()) return -1;
   if (answer.Header("R") == "0") cid_ = answer.Header("CID");
   return std::stoi(answer.Header("R"));
 }
+
+int ProtocolClient::GameLogin(const nlohmann::json& data) { return AcceptLogin(Http('C', 0, LoginBody(data))); }
 
 std::string ProtocolClient::Answer::Header(const char* attribute) const {
   pugi::xml_document doc;

@@ -40,6 +40,10 @@ class ProtocolClient {
   };
   /// One request by HTTP on `channel` with message number `mn`; the text is the body element or "".
   Answer Http(char channel, int64_t mn, const std::string& body = "", int try_number = 1);
+  /// The `LOGIN` element for the web login's data, with a fresh per-login key.
+  std::string LoginBody(const nlohmann::json& web_data);
+  /// Takes the connection id from the `LOGIN` answer; its result code, or -1.
+  int AcceptLogin(const Answer& answer);
   /// The header tag and body of a request, as the client writes them.
   std::string RequestText(char channel, int64_t mn, const std::string& body) const;
   rt::Bytes Seal(char channel, const std::string& text) const;
