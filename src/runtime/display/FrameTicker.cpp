@@ -13,10 +13,21 @@ FrameTicker& FrameTicker::Instance() {
 }
 
 void FrameTicker::Attach(Loop& loop) {
+  auto life = loop.Life();
+  const bool same = !loop_life_.expired() && !loop_life_.owner_before(life) && !life.owner_before(loop_life_);
+  if (same) return;
+  loop_life_ = life;
   frame_ = loop.AddFrameListener([this] { Tick(); });
 }
 
-void FrameTicker::Detach() { frame_.Disconnect(); }
+void FrameTicker::Detach() {
+  frame_.Disconnect();
+  loop_life_.reset();
+}
+
+void FrameTicker::AttachToCurrentLoop() {
+  if (Loop::HasCurrent()) Attach(Loop::Current());
+}
 
 namespace {
 template <class T>
@@ -45,11 +56,13 @@ std::vector<std::shared_ptr<T>> Pin(const std::vector<std::weak_ptr<T>>& list) {
 void FrameTicker::Watch(DisplayObject& object, bool on) {
   // Objects made on the stack or before shared ownership cannot be watched.
   if (object.weak_from_this().expired()) return;
+  if (on) AttachToCurrentLoop();
   Toggle(listeners_, object, on);
 }
 
 void FrameTicker::SetPlaying(Clip& clip, bool on) {
   if (clip.weak_from_this().expired()) return;
+  if (on) AttachToCurrentLoop();
   Toggle(playing_, clip, on);
 }
 

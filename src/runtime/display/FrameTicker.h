@@ -1,5 +1,6 @@
 // Drives the display tree from the loop's frame event: advances every playing clip, then sends
-// "enterFrame" to every object that listens for it, on a stage or not.
+// "enterFrame" to every object that listens for it, on a stage or not. The ticker hooks itself
+// to the current loop when the first clip plays or the first listener arrives.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@ class FrameTicker {
  public:
   static FrameTicker& Instance();
 
-  /// Hooks the ticker to the loop's frame event (once per loop).
+  /// Hooks the ticker to the loop's frame event; again for a new loop, never twice for one.
   void Attach(Loop& loop);
   void Detach();
 
@@ -30,7 +31,9 @@ class FrameTicker {
  private:
   std::vector<std::weak_ptr<DisplayObject>> listeners_;
   std::vector<std::weak_ptr<Clip>> playing_;
+  void AttachToCurrentLoop();
   ScopedConnection frame_;
+  std::weak_ptr<void> loop_life_;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/FrameTicker.h"
 #include "runtime/display/Shape.h"
+#include "runtime/loop/Loop.h"
 
 namespace rt {
 namespace {
@@ -96,6 +97,20 @@ TEST(ClipTest, AFrameActionMayDropTheLastReferenceToItsClip) {
   clip->SetFrameAction(2, [&] { clip.reset(); });
   weak.lock()->GotoAndStop(2);
   EXPECT_TRUE(weak.expired());
+}
+
+TEST(ClipTest, APlayingClipFollowsTheFrameEventsOfTheLoopOfTheMoment) {
+  for (int run = 0; run < 2; ++run) {  // a second loop gets the ticker too
+    VirtualClock clock;
+    Loop loop(clock);
+    loop.SetFrameRate(10);
+    int made = 0;
+    auto clip = Make<Clip>();
+    clip->SetTimeline(ThreeFrames(&made));
+    clip->Play();
+    loop.RunFor(150);  // one frame event
+    EXPECT_EQ(clip->CurrentFrame(), 2);
+  }
 }
 
 }  // namespace

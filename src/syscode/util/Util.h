@@ -1,0 +1,149 @@
+// The core's static operations that every module leans on: tag records made from server XML, the
+// tolerant readers through which outside values pass before use, the texts that the client
+// shows, sends and traces, and the right-to-left treatment of texts on the Arabic site.
+//
+// Nothing here raises for malformed data: a missing or damaged value falls back to a default.
+// Texts are UTF-8; every length and position counts characters, never bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/loop/Calendar.h"
+#include "runtime/value/Value.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace rt {
+class DisplayObject;
+class Container;
+class TextField;
+}  // namespace rt
+
+namespace syscode {
+
+class Util {
+ public:
+  Util() = delete;
+
+  // ---- Tag records and value readers ----
+
+  /// The tag record of an element: attributes as texts, children as records under their names,
+  /// a repeated child name as a list in document order. A null element gives null.
+  static rt::Value XMLTagToObject(const pugi::xml_node& element);
+  /// The tag record of the root element of an XML text; null when the text holds no element.
+  static rt::Value XMLTagToObject(std::string_view xml);
+
+  /// The value as text; a missing or null value gives `fallback` when that is a text, else "".
+  static std::string StringVal(const rt::Value& value, const rt::Value& fallback = "");
+  /// The value as a number; where it gives none, `fallback` when that is a number, else 0.
+  /// Null, "" and false give 0 and do not take the fallback.
+  static double NumberVal(const rt::Value& value, const rt::Value& fallback = 0);
+  /// The shortest decimal text that reads back as the same number; exponent form only below
+  /// 1e-6 and from 1e21 on; NaN, Infinity and -Infinity as these words.
+  static std::string NumberToText(double n);
+
+  /// `count` upper-case hexadecimal digits: the value's lowest digits, zero-padded.
+  static std::string IntToHex(uint32_t value, unsigned count);
+  /// The hexadecimal digits at the start of the text (modulo 2^32); 0 for none.
+  static uint32_t HexToInt(std::string_view text);
+  static int CountBits(uint32_t value);
+
+  /// Reads object-literal text such as `{AVERAGE:2000,RANGE:-3}`: unquoted keys, quoted texts,
+  /// numbers, lists, true, false and null. A missing or null text reads as "{}"; a syntax error
+  /// gives null and a line on the debug console.
+  static rt::Value ParseJsVar(const rt::Value& text);
+
+  /// A whole number from min to max, both included, each equally likely (max comes first).
+  static int32_t Random(int32_t max = 999999999, int32_t min = 0);
+  /// The number at the end of an instance name (`BTN12` gives 12), else the name as a number.
+  static int32_t IdFromStringEnd(std::string_view text);
+  /// Puts the items of a list in a random order, in place; returns the list.
+  static rt::Value& ShuffleArray(rt::Value& list);
+  /// The member found by walking a dotted path of keys: `a.b.c` is member c of b of a.
+  static const rt::Value& ObjByPath(std::string_view path, const rt::Value& value);
+  /// The record as percent-encoded name=value pairs joined by "&". With `addrnd` the record
+  /// first gets a random `rnd`, which the caller's record keeps.
+  static std::string FormatGetParams(rt::Value* params, bool addrnd = false);
+
+  /// Where the readers write their complaints (default: standard error). Empty restores it.
+  static void SetDebugConsole(std::function<void(const std::string&)> console);
+  static void DebugConsole(const std::string& line);
+
+  // ---- Formatting ----
+
+  /// Put between groups of three digits by FormatNumber.
+  static inline std::string thousand_separator = " ";
+  /// Written by FormatNumber in place of the decimal point.
+  static inline std::string decimal_separator = ".";
+
+  /// The loop's current date as `2024-03-05 07:04:09`, local or UTC, optionally with ".045".
+  static std::string FormatTimeStamp(bool utc = false, bool subsecond = false);
+  static std::string FormatDateTime(int year, int month, int day, int hour, int minute, int second);
+  /// Fixed-point with `decimals` digits (0 to 20), ties away from zero, grouped by threes.
+  static std::string FormatNumber(double number, int decimals = 0, bool usethousandsep = true);
+  /// Puts the whole pad in front (or behind) until the text has at least `length` characters.
+  static std::string PaddingLeft(std::string_view text, std::string_view pad, int length);
+  static std::string PaddingRight(std::string_view text, std::string_view pad, int length);
+  /// A countdown: `1 days`, `01:02:05` or `00:59`; with `separatedays` false the days are
+  /// followed by the time, with `separatedate` only the time within the day is shown.
+  static std::string FormatRemaining(const rt::Value& seconds, bool separatedays = true, bool separatedate = false);
+  /// Minutes (not limited to 59) and seconds: `62:05`.
+  static std::string FormatRemaining2(const rt::Value& seconds);
+  /// A number of seconds or milliseconds since 1970 as a local date in the translated pattern
+  /// `date_format`; "" for values not after 2000-01-01.
+  static std::string FormatLocalDate(const rt::Value& value);
+  /// A calendar date in the translated pattern `date_format`.
+  static std::string FormatLocalDate(const rt::Date& date);
+  /// `yyyy-mm-dd` in the order and form of the site.
+  static std::string FormatDate(std::string_view text);
+  /// Removes white space at both ends and turns each inner run of white space holding a line
+  /// feed into one line feed.
+  static std::string StrTrim(std::string_view text);
+  static std::string Trim(std::string_view text) { return StrTrim(text); }
+  /// Drops control characters and escapes the five XML specials: safe inside a double-quoted
+  /// attribute and inside the HTML of a text field.
+  static std::string StrXmlSafe(std::string_view text);
+  static std::string CleanupChatMessage(const rt::Value& value);
+  /// Simple upper case, except that the four forms of the letter i all become "i".
+  static std::string UpperCase(std::string_view text);
+  /// Replaces en dashes by hyphens.
+  static std::string RemoveInvisibleChars(std::string_view text);
+  /// An indented dump of a value, one line per member.
+  static std::string FormatTrace(const rt::Value& value, const std::string& prefix = "",
+                                 const std::string& postfix = "");
+  /// Rounds to `decimals` places, halves towards positive infinity.
+  static double RoundDecimalPlace(double number, int decimals);
+  /// Seconds since `start`, a reading of the loop's millisecond clock.
+  static double CalcDelay(int64_t start);
+  static double DegreesToRadians(double d);
+  static double RadiansToDegrees(double r);
+
+  // ---- Right-to-left text (on the right-to-left site; plain text elsewhere) ----
+
+  /// Puts a text into a field: shaped right to left on the right-to-left site, with the field's
+  /// alignment mirrored unless `keeplayout`; plain text elsewhere.
+  static void SetText(rt::TextField& field, const std::string& text, bool keeplayout = false);
+  /// Shapes the text into the field's HTML text, whatever the site.
+  static void LoadArabicText(rt::TextField& field, const std::string& text, bool keeplayout = false);
+  /// The shaped HTML text for the field, which is left unchanged.
+  static std::string FormatArabicText(const std::string& text, const rt::TextField& field);
+  static void InitArabicUtils();
+  /// Mirrors the horizontal order of two objects that stand side by side, once per layout:
+  /// again only after the first object is found back where it stood before the last swap.
+  static void RTLSwap(const std::string& id, rt::DisplayObject* first, rt::DisplayObject* second,
+                      bool keeplayout = false);
+  /// Fits the font size of the clip's text field `CAPTION` to the clip's height and centres it.
+  static void AutoAlignText(rt::Container& clip, const std::string& text);
+  static void RTLEditSetup(rt::TextField& field);
+  /// What the player typed into an edit field (not the shaped text shown on the right-to-left
+  /// site).
+  static std::string GetRTLEditText(rt::TextField& field);
+  static void SetRTLEditText(rt::TextField& field, const std::string& text);
+};
+
+}  // namespace syscode
