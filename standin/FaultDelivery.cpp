@@ -7,7 +7,7 @@ namespace {
 
 /// Flips one enciphered byte, so that the answer no longer reads as a message.
 void Garble(rt::Bytes& frame) {
-  constexpr size_t CIPHER_START = FRAME_HEADER_BYTES + ChaCha8::NONCE_BYTES;
+  constexpr size_t CIPHER_START = FRAME_HEADER_BYTES + NONCE_BYTES;
   if (frame.size() > CIPHER_START) frame[CIPHER_START] ^= 0x5a;
 }
 

@@ -113,7 +113,7 @@ void GameServer::SocketData(uint64_t id, rt::ByteView bytes) {
     if (it == sockets_.end()) return;
     Socket& socket = it->second;
     auto frame = socket.reader.Next();
-    if (socket.reader.Broken()) {
+    if (socket.reader.Damaged()) {
       log_("game/TCP: a header word that describes no frame; closing the connection");
       socket.route.close();
       return;

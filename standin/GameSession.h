@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "standin/AnswerRoute.h"
-#include "standin/ChaCha8.h"
+#include "standin/Frame.h"
 
 namespace standin {
 

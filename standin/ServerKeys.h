@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "runtime/codec/Bytes.h"
-#include "standin/ChaCha8.h"
+#include "standin/Frame.h"
 
 namespace standin {
 

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "standin/ChaCha8.h"
 #include "standin/Frame.h"
 
 namespace standin {
