@@ -42,7 +42,11 @@ class Commands {
   std::map<std::string, Handler> handlers_;
 };
 
+class Store;
+
 /// `READY`: the client has shown the last news.
 void AddSessionCommands(Commands& commands);
+/// `GETEXTDATA`: names and pictures of other users.
+void AddExtDataCommands(Commands& commands, const Store& store);
 
 }  // namespace standin

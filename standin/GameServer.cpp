@@ -74,6 +74,7 @@ struct GameServer::Request {
 GameServer::GameServer(const ServerKeys& keys, Store& store, const rt::Clock& clock, Scheduler& scheduler, Log log)
     : keys_(keys), store_(store), clock_(clock), scheduler_(scheduler), log_(std::move(log)) {
   AddSessionCommands(commands_);
+  AddExtDataCommands(commands_, store_);
 }
 
 const GameSession* GameServer::FindSession(std::string_view cid) const {

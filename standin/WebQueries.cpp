@@ -30,6 +30,8 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddLanguageQueries(*this);
   AddCountryQueries(*this);
   AddFriendQueries(*this);
+  AddExtDataQueries(*this);
+  AddErrorReportQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,6 +45,13 @@ struct WebContext {
   std::string SignOf(int64_t uid, const std::string& time, const std::string& guid) const;
 };
 
+/// The error reports the client has sent.
+struct ReceivedReports {
+  int received = 0;
+  int with_secret = 0;  ///< reports that carried a login token or a key
+  std::deque<std::string> last;
+};
+
 class WebQueries {
  public:
   using Handler = std::function<WebAnswer(const WebRequest&)>;
@@ -54,9 +62,11 @@ class WebQueries {
   /// The answer of the handler of the path, or 404.
   WebAnswer Answer(const WebRequest& request) const;
   WebContext& Context() { return context_; }
+  ReceivedReports& Reports() { return reports_; }
 
  private:
   WebContext context_;
+  ReceivedReports reports_;
   std::map<std::string, Handler> handlers_;
 };
 
@@ -67,5 +77,7 @@ void AddMobilQueries(WebQueries& queries);
 void AddLanguageQueries(WebQueries& queries);
 void AddCountryQueries(WebQueries& queries);
 void AddFriendQueries(WebQueries& queries);
+void AddExtDataQueries(WebQueries& queries);
+void AddErrorReportQueries(WebQueries& queries);
 
 }  // namespace standin

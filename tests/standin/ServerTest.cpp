@@ -10,6 +10,7 @@
 #include "ProtocolClient.h"
 #include "runtime/device/AtomicFile.h"
 #include "standin/GameServer.h"
+#include "standin/WebQueries.h"
 
 namespace standin {
 namespace {
@@ -242,6 +243,42 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
       client_->Web("client_friends.php?stoc=" + stoc + "&rnd=5", {{"cmd", "list"}, {"partnerid", "0"}});
   EXPECT_EQ(friends["error"], 0);
   EXPECT_TRUE(friends["data"]["allitems"].is_array());
+}
+
+}  // namespace
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(ServerTest, OtherUsersAreNamedOnBothSides) {
+  LoginPlayer();
+  auto answer = client_->Http('C', 1, "<GETEXTDATA IDLIST=\"999,1000001,x\" />");
+  EXPECT_EQ(answer.Header("R"), "0");
+  EXPECT_NE(answer.text.find("<EXTDATA><USER ID=\"1000001\" NAME=\"Joueur\""), std::string::npos) << answer.text;
+  EXPECT_EQ(answer.text.find("ID=\"999\""), std::string::npos);
+  const auto rows = client_->Web("client_extdata.php", nlohmann::json::array({"1000001", "5", "x"}));
+  ASSERT_EQ(rows["error"], 0);
+  ASSERT_EQ(rows["data"].size(), 1u);
+  EXPECT_EQ(rows["data"][0]["USERID"], "1000001");
+  EXPECT_EQ(rows["data"][0]["NAME"], "Joueur");
+  EXPECT_NE(client_->Web("client_extdata.php", {{"not", "a list"}})["error"], 0);
+}
+
+TEST_F(ServerTest, ErrorReportsHoldingATokenAreCountedAndKeptOutOfTheLog) {
+  const auto web =
+      client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
+  const std::string stoc = web["data"]["stoc"];
+  client_->Web("client_errorlog.php?cmd=errorlog&time=1", {{"cmd", "LOGOUT"}, {"message", "OnConnBreakTimer"}});
+  client_->Web("client_errorlog.php?cmd=errorlog&time=2",
+               {{"cmd", "errorlog"}, {"message", "GET client_friends.php?stoc=" + stoc}});
+  ReceivedReports reports;
+  server_->Call([&reports](GameServer&, WebQueries& web_side) { reports = web_side.Reports(); });
+  EXPECT_EQ(reports.received, 2);
+  EXPECT_EQ(reports.with_secret, 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("report: LOGOUT OnConnBreakTimer"), std::string::npos);
+  EXPECT_EQ(log.find(stoc), std::string::npos);
 }
 
 }  // namespace
