@@ -14,6 +14,7 @@ struct ClientParams {
   uint16_t socket_port = 0;
   std::string default_key_hex;  ///< 64 hexadecimal digits
   std::string server_key;       ///< "3|" and the RSA modulus in hexadecimal
+  std::string store_key_hex;    ///< the simulated store's signing key, 64 hexadecimal digits
   std::string certificate_file;
   std::string login_email;
 

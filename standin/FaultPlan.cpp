@@ -19,6 +19,8 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
     plan.freeze = j.value("freeze", false);
     plan.result = j.value("result", -1);
     plan.result_command = j.value("result_command", "");
+    plan.web_error = j.value("web_error", 0);
+    plan.web_path = j.value("web_path", "");
     return plan;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();
@@ -31,7 +33,8 @@ std::string FaultPlan::ToJson() const {
                             {"duplicate", duplicate}, {"split", split},
                             {"garble", garble},       {"close", close},
                             {"delay_ms", delay_ms},   {"freeze", freeze},
-                            {"result", result},       {"result_command", result_command}};
+                            {"result", result},       {"result_command", result_command},
+                            {"web_error", web_error}, {"web_path", web_path}};
   return j.dump();
 }
 

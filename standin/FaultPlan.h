@@ -22,6 +22,8 @@ struct FaultPlan {
   bool freeze = false;           ///< no answer at all, on any channel, until unfrozen
   int result = -1;               ///< at 0 or above: the next command is answered with this code
   std::string result_command;    ///< only this command takes `result`; empty for any
+  int web_error = 0;             ///< web queries answered with the error 500 instead of their answer
+  std::string web_path;          ///< only queries of this path take `web_error`; empty for any
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 

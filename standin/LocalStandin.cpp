@@ -81,7 +81,7 @@ void LocalStandin::Impl::Http(const rt::HttpRequest& request, const rt::LocalNet
   if (path == "game" && post) return Game(query, request, reply);
   if (path == "standin/faults" && post) return Faults(request, reply);
   WebRequest web{post ? "POST" : "GET", path, query, rt::AsText(request.body)};
-  WebAnswer answer = core->Web().Answer(web);
+  WebAnswer answer = core->Web().Answer(web, core->Game().Faults());
   reply(Response(answer.status, answer.content_type, rt::ToBytes(answer.body)));
 }
 

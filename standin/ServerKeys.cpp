@@ -25,6 +25,7 @@ constexpr size_t SECRET_BYTES = 32;
 constexpr long CERTIFICATE_DAYS = 3650;
 constexpr const char* DEFAULT_KEY_FILE = "default.key";
 constexpr const char* SECRET_FILE = "secret.key";
+constexpr const char* STORE_KEY_FILE = "store.key";
 constexpr const char* RSA_FILE = "server-rsa.pem";
 constexpr const char* CERT_FILE = "tls-cert.pem";
 constexpr const char* CERT_KEY_FILE = "tls-key.pem";
@@ -160,7 +161,9 @@ std::optional<ServerKeys> ServerKeys::LoadOrCreate(const std::filesystem::path& 
   keys.dir_ = dir;
   auto default_key = LoadOrMakeBytes(dir / DEFAULT_KEY_FILE, keys.default_key_.size(), error);
   auto secret = default_key ? LoadOrMakeBytes(dir / SECRET_FILE, SECRET_BYTES, error) : std::nullopt;
-  if (!secret) return std::nullopt;
+  auto store_key = secret ? LoadOrMakeBytes(dir / STORE_KEY_FILE, SECRET_BYTES, error) : std::nullopt;
+  if (!store_key) return std::nullopt;
+  keys.store_key_ = std::move(*store_key);
   std::copy(default_key->begin(), default_key->end(), keys.default_key_.begin());
   keys.secret_ = std::move(*secret);
 
@@ -219,6 +222,15 @@ std::string ServerKeys::Seal(std::string_view purpose, std::string_view data) co
   HMAC(EVP_sha256(), secret_.data(), int(secret_.size()), reinterpret_cast<const unsigned char*>(message.data()),
        message.size(), digest, &length);
   return rt::Hex::Encode(rt::ByteView(digest, length));
+}
+
+bool ServerKeys::VerifyStoreSignature(std::string_view data, std::string_view sign) const {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), store_key_.data(), int(store_key_.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), digest, &length);
+  const std::string expected = rt::Hex::Encode(rt::ByteView(digest, length));
+  return sign.size() == expected.size() && CRYPTO_memcmp(sign.data(), expected.data(), expected.size()) == 0;
 }
 
 bool ServerKeys::Verify(std::string_view purpose, std::string_view data, std::string_view presented) const {

@@ -1,7 +1,7 @@
 // The stand-in's secrets, made at its first start and kept in its state folder (each file
 // readable by the user alone): the default frame key, the 512-bit RSA key of the per-login key
 // exchange, the certificate and key of its HTTPS side, and the secret behind login signatures
-// and login tokens.
+// and login tokens, and the key of the simulated store's purchase signatures.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +26,10 @@ class ServerKeys {
   static std::optional<ServerKeys> LoadOrCreate(const std::filesystem::path& dir, std::string* error);
 
   const FrameKey& DefaultKey() const { return default_key_; }
+  /// The key with which the simulated store signs its purchase data (a keyed SHA-256 digest).
+  const rt::Bytes& StoreKey() const { return store_key_; }
+  /// Whether `sign` (hexadecimal) is the store's signature of `data`.
+  bool VerifyStoreSignature(std::string_view data, std::string_view sign) const;
   /// "3|" and the modulus in lower-case hexadecimal, as the client params file carries it.
   std::string PublicKeyText() const;
   /// The per-login key from `KV` and `KD`; nothing for another key id or a block that does
@@ -51,6 +55,7 @@ class ServerKeys {
   std::string certificate_pem_;
   std::string certificate_key_pem_;
   rt::Bytes secret_;
+  rt::Bytes store_key_;
 };
 
 }  // namespace standin

@@ -50,6 +50,7 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
                       socket_port,
                       rt::Hex::Encode(keys_->DefaultKey()),
                       keys_->PublicKeyText(),
+                      rt::Hex::Encode(keys_->StoreKey()),
                       keys_->CertificateFile().string(),
                       DEFAULT_EMAIL};
   web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params});

@@ -257,7 +257,7 @@ void StandinServer::Impl::ServeWeb(const httplib::Request& req, httplib::Respons
   WebRequest request{req.method, req.path.substr(1), {}, req.body};
   for (const auto& [name, value] : req.params) request.query[name] = value;
   WebAnswer answer;
-  OnLoop([&] { answer = core->Web().Answer(request); });
+  OnLoop([&] { answer = core->Web().Answer(request, core->Game().Faults()); });
   res.status = answer.status;
   res.set_content(answer.body, answer.content_type.c_str());
 }

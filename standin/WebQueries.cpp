@@ -32,9 +32,15 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddFriendQueries(*this);
   AddExtDataQueries(*this);
   AddErrorReportQueries(*this);
+  AddPaymentQueries(*this);
 }
 
-WebAnswer WebQueries::Answer(const WebRequest& request) const {
+WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {
+  if (faults.web_error > 0 && (faults.web_path.empty() || faults.web_path == request.path)) {
+    --faults.web_error;
+    context_.log("faults: " + request.path + " answered with the error 500");
+    return WebAnswer{500, "text/plain", "fault plan\n"};
+  }
   auto it = handlers_.find(request.path);
   if (it == handlers_.end()) return WebAnswer{404, "text/plain", "not found\n"};
   return it->second(request);

@@ -12,6 +12,7 @@
 
 #include "runtime/loop/Clock.h"
 #include "standin/ClientParams.h"
+#include "standin/FaultPlan.h"
 #include "standin/ServerKeys.h"
 #include "standin/Store.h"
 
@@ -59,8 +60,8 @@ class WebQueries {
   explicit WebQueries(WebContext context);
 
   void Add(std::string path, Handler handler) { handlers_[std::move(path)] = std::move(handler); }
-  /// The answer of the handler of the path, or 404.
-  WebAnswer Answer(const WebRequest& request) const;
+  /// The answer of the handler of the path, or 404; the error 500 while the fault plan asks for it.
+  WebAnswer Answer(const WebRequest& request, FaultPlan& faults) const;
   WebContext& Context() { return context_; }
   ReceivedReports& Reports() { return reports_; }
 
@@ -79,5 +80,6 @@ void AddCountryQueries(WebQueries& queries);
 void AddFriendQueries(WebQueries& queries);
 void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
+void AddPaymentQueries(WebQueries& queries);
 
 }  // namespace standin

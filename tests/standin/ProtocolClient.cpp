@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <openssl/hmac.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,6 +42,15 @@ ProtocolClient::ProtocolClient(const std::filesystem::path& params_file) {
   std::copy(key.begin(), key.end(), default_key_.begin());
   const std::string server = keys.attribute("SERVER").value();
   modulus_ = rt::Hex::Decode(server.substr(server.find('|') + 1)).value();
+  store_key_ = rt::Hex::Decode(keys.attribute("STORE").value()).value();
+}
+
+std::string ProtocolClient::StoreSign(const std::string& data) const {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), store_key_.data(), int(store_key_.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), digest, &length);
+  return rt::Hex::Encode(rt::ByteView(digest, length));
 }
 
 ProtocolClient::~ProtocolClient() { CloseSocket(); }

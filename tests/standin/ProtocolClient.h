@@ -22,6 +22,8 @@ class ProtocolClient {
 
   /// A JSON query to the web back end: a POST of `body`, or a GET when `body` is null.
   nlohmann::json Web(const std::string& path, const nlohmann::json& body = nullptr) const;
+  /// The simulated store's signature of purchase data, with the key of the params file.
+  std::string StoreSign(const std::string& data) const;
   /// Sets the fault plan through the control address; the HTTP status comes back.
   int SetFaults(const nlohmann::json& plan, const std::string& token) const;
 
@@ -73,6 +75,7 @@ class ProtocolClient {
   std::string ca_file_;
   FrameKey default_key_{};
   rt::Bytes modulus_;
+  rt::Bytes store_key_;
   FrameKey login_key_{};
   bool key_in_force_ = false;
   std::string cid_;

@@ -283,3 +283,32 @@ TEST_F(ServerTest, ErrorReportsHoldingATokenAreCountedAndKeptOutOfTheLog) {
 
 }  // namespace
 }  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
+  const auto web =
+      client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
+  const std::string path = "ext/common/googleplay_payment.php?stoc=" + web["data"]["stoc"].get<std::string>();
+  const std::string data = R"({"orderId":"GPA.1","productId":"gold_1","purchaseToken":"t1"})";
+  const nlohmann::json purchase = {{"cmd", "purchase"}, {"data", data}, {"sign", client_->StoreSign(data)}};
+
+  EXPECT_EQ(
+      client_->Web(path, {{"cmd", "purchase"}, {"data", data}, {"sign", client_->StoreSign(data + " ")}})["error"], 3);
+  EXPECT_EQ(client_->Web("ext/common/googleplay_payment.php?stoc=1-0", purchase)["error"], 9);
+  Faults({{"web_error", 1}, {"web_path", "ext/common/googleplay_payment.php"}});
+  EXPECT_TRUE(client_->Web(path, purchase).is_discarded()) << "the crediting fails: no JSON answer";
+
+  server_.reset();
+  StartServer();
+  const auto credited = client_->Web(path, purchase);
+  EXPECT_EQ(credited["error"], 0);
+  EXPECT_EQ(credited["data"]["credited"], true);
+  const auto again = client_->Web(path, purchase);
+  EXPECT_EQ(again["error"], 0) << "asked again, it still answers success so that the store consumes it";
+  EXPECT_EQ(again["data"]["credited"], false);
+}
+
+}  // namespace
+}  // namespace standin

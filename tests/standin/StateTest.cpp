@@ -27,7 +27,7 @@ TEST_F(StateTest, KeysAreMadeOncePrivatelyAndReadBack) {
   std::string error;
   auto first = ServerKeys::LoadOrCreate(dir_, &error);
   ASSERT_TRUE(first) << error;
-  for (const char* file : {"default.key", "secret.key", "server-rsa.pem", "tls-cert.pem", "tls-key.pem"}) {
+  for (const char* file : {"default.key", "secret.key", "store.key", "server-rsa.pem", "tls-cert.pem", "tls-key.pem"}) {
     struct stat info {};
     ASSERT_EQ(stat((dir_ / file).c_str(), &info), 0) << file;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
@@ -87,8 +87,13 @@ TEST_F(StateTest, StoreSurvivesAReopenAndNamesADamagedFile) {
 }
 
 TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {
-  ClientParams params{
-      4443, 5555, std::string(64, 'a'), "3|" + std::string(128, 'b'), "/tmp/x/cert.pem", "joueur@velmora.local"};
+  ClientParams params{4443,
+                      5555,
+                      std::string(64, 'a'),
+                      "3|" + std::string(128, 'b'),
+                      std::string(64, 'c'),
+                      "/tmp/x/cert.pem",
+                      "joueur@velmora.local"};
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(params.ToXml().c_str()));
   const pugi::xml_node config = doc.child("CONFIG");
@@ -100,6 +105,7 @@ TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {
   EXPECT_STREQ(config.child("KEYS").attribute("DEFAULT").value(), std::string(64, 'a').c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("SERVER").value(), ("3|" + std::string(128, 'b')).c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("CAFILE").value(), "/tmp/x/cert.pem");
+  EXPECT_STREQ(config.child("KEYS").attribute("STORE").value(), std::string(64, 'c').c_str());
   EXPECT_STREQ(config.child("SETTINGS").attribute("DEFAULTMAP").value(), "FR");
   EXPECT_FALSE(config.child("LOGIN").attribute("LOGINPASSWORD"));
   EXPECT_FALSE(config.child("LOGIN").attribute("STOC"));
