@@ -8,6 +8,7 @@
 
 #include "standin/Commands.h"
 #include "standin/WebQueries.h"
+#include "standin/XmlText.h"
 
 namespace standin {
 
@@ -21,20 +22,6 @@ std::optional<int64_t> IdOf(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return id;
-}
-
-std::string XmlEscaped(std::string_view value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {

@@ -6,6 +6,7 @@
 
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
+#include "standin/XmlText.h"
 
 namespace standin {
 
@@ -25,20 +26,6 @@ Attributes AttributesOf(const pugi::xml_node& node) {
   Attributes attributes;
   for (const auto& a : node.attributes()) attributes[a.name()] = a.value();
   return attributes;
-}
-
-std::string Escaped(std::string_view value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -305,7 +292,7 @@ void GameServer::PushNews(int64_t uid, std::string elements) {
 
 std::string GameServer::HeaderTag(char channel, std::string_view cid, int64_t mn, int result,
                                   std::string_view extra) const {
-  std::string tag = std::string("<") + channel + " CID=\"" + Escaped(cid) + "\" MN=\"" + std::to_string(mn) +
+  std::string tag = std::string("<") + channel + " CID=\"" + XmlEscaped(cid) + "\" MN=\"" + std::to_string(mn) +
                     "\" R=\"" + std::to_string(result) + "\"";
   if (!extra.empty()) tag += " " + std::string(extra);
   return tag + " />" + std::string(CRLF);

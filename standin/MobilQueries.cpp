@@ -12,6 +12,7 @@ namespace {
 constexpr int ERROR_BAD_REQUEST = 1;
 constexpr int ERROR_LOGIN_REFUSED = 2;
 constexpr int ERROR_NOT_OFFERED = 4;
+constexpr int ERROR_STORE = 5;
 constexpr size_t GUID_BYTES = 16;
 constexpr size_t GUEST_PASSWORD_BYTES = 12;
 
@@ -44,7 +45,7 @@ WebAnswer RegisterGuest(WebContext& c) {
   guest.guid = rt::Hex::Encode(rt::SecureRandom::Draw(GUID_BYTES));
   const std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
   const int64_t id = c.store.AddPlayer(guest);
-  c.store.SetPassword(id, pass);
+  if (!c.store.SetPassword(id, pass)) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
   c.log("web: mobil.php made the guest account " + std::to_string(id));
   return JsonAnswer(0, "", nlohmann::json{{"guid", guest.guid}, {"pass", pass}}.dump());
 }
