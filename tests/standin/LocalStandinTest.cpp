@@ -74,6 +74,27 @@ TEST_F(LocalStandinTest, LogsInAndDelaysOnTheLoopsClock) {
   EXPECT_EQ(clock_.NowMs() - start, 3000);
 }
 
+TEST_F(LocalStandinTest, AFrozenServerAnswersNothingUntilThawed) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  standin_.Core().Game().Faults().freeze = true;
+  const std::string url = LocalStandin::BaseAddress() + "game?CID=" + client_->Cid() + "&CH=H&MN=0&TRY=1";
+  rt::HttpRequest heartbeat = rt::HttpRequest::PostBytes(url, client_->Seal('H', client_->RequestText('H', 0, "")));
+  heartbeat.timeout_ms = 10000;
+  EXPECT_EQ(Send(heartbeat).error, rt::HttpError::Timeout);
+  standin_.Core().Game().Faults().freeze = false;
+  EXPECT_EQ(Game('H', 0, "").Header("R"), "0");
+}
+
+TEST_F(LocalStandinTest, AHeldListenEndsEmptyAfterTheLongPollAndIsNoLongerHeld) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  ASSERT_EQ(Game('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
+  const int64_t start = clock_.NowMs();
+  const auto held = Game('L', 1, "<LISTEN READY=\"1\" />");
+  EXPECT_EQ(held.text, "");
+  EXPECT_GE(clock_.NowMs() - start, 25000);
+  EXPECT_EQ(Game('H', 0, "").Header("S"), "0");
+}
+
 TEST_F(LocalStandinTest, SocketIdentifiesThroughTheLocalNetwork) {
   ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
   rt::TcpSocket socket(loop_);
