@@ -46,6 +46,8 @@ class Store;
 
 /// `READY`: the client has shown the last news.
 void AddSessionCommands(Commands& commands);
+/// The elements of the first listen answer after a login: the screen and the player record.
+std::string WelcomeElements(const GameSession& session, const Store& store);
 /// `GETEXTDATA`: names and pictures of other users.
 void AddExtDataCommands(Commands& commands, const Store& store);
 

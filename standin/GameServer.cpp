@@ -266,6 +266,7 @@ void GameServer::HandleListen(GameSession& session, const Request& request, cons
 
 void GameServer::AnswerHeldListen(GameSession& session) {
   std::string text = HeaderTag('L', session.cid, session.held->mn, RESULT_OK);
+  if (!session.first_listen_answered) text += WelcomeElements(session, store_);
   for (const auto& news : session.news) text += news;
   session.news.clear();
   session.first_listen_answered = true;

@@ -77,7 +77,7 @@ int ProtocolClient::Login(const std::string& email, const std::string& password)
   return GameLogin(answer["data"]);
 }
 
-std::string ProtocolClient::LoginBody(const nlohmann::json& data) {
+std::string ProtocolClient::LoginBody(const nlohmann::json& data, const std::string& screen) {
   rt::Bytes key = rt::SecureRandom::Draw(login_key_.size());
   std::copy(key.begin(), key.end(), login_key_.begin());
   key_in_force_ = false;
@@ -89,7 +89,7 @@ std::string ProtocolClient::LoginBody(const nlohmann::json& data) {
          rt::Hex::Encode(kd) +
          "\" LOGINSYSTEM=\"MAIL\" CLIENTTYPE=\"ANDR\" CLIENTVER=\"110310\" PAGEMODE=\"\" EXTID=\"\" TIME=\"" +
          data.value("time", "") + "\" GUID=\"" + data.value("guid", "") + "\" SIGN=\"" + data.value("sign", "") +
-         "\" PSID=\"0\" CC=\"" + cc_ + "\" WH=\"\" />";
+         "\" PSID=\"0\" CC=\"" + cc_ + "\" WH=\"" + screen + "\" />";
 }
 
 int ProtocolClient::AcceptLogin(const Answer& answer) {
@@ -99,7 +99,9 @@ int ProtocolClient::AcceptLogin(const Answer& answer) {
   return std::stoi(answer.Header("R"));
 }
 
-int ProtocolClient::GameLogin(const nlohmann::json& data) { return AcceptLogin(Http('C', 0, LoginBody(data))); }
+int ProtocolClient::GameLogin(const nlohmann::json& data, const std::string& screen) {
+  return AcceptLogin(Http('C', 0, LoginBody(data, screen)));
+}
 
 std::string ProtocolClient::Answer::Header(const char* attribute) const {
   pugi::xml_document doc;

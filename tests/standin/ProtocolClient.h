@@ -30,7 +30,7 @@ class ProtocolClient {
   /// Logs in on the web side with e-mail and password, then on the game side; the `LOGIN` result.
   int Login(const std::string& email, const std::string& password);
   /// Only the game side, with the web login's data (`userid`, `sign`, `time`, `guid`).
-  int GameLogin(const nlohmann::json& web_data);
+  int GameLogin(const nlohmann::json& web_data, const std::string& screen = "");
 
   struct Answer {
     uint8_t flags = 0;
@@ -41,8 +41,8 @@ class ProtocolClient {
   };
   /// One request by HTTP on `channel` with message number `mn`; the text is the body element or "".
   Answer Http(char channel, int64_t mn, const std::string& body = "", int try_number = 1);
-  /// The `LOGIN` element for the web login's data, with a fresh per-login key.
-  std::string LoginBody(const nlohmann::json& web_data);
+  /// The `LOGIN` element for the web login's data, with a fresh per-login key, asking for `screen`.
+  std::string LoginBody(const nlohmann::json& web_data, const std::string& screen = "");
   /// Takes the connection id from the `LOGIN` answer; its result code, or -1.
   int AcceptLogin(const Answer& answer);
   /// The header tag and body of a request, as the client writes them.

@@ -71,6 +71,8 @@ TEST_F(ServerTest, WebAndGameLoginPutThePerLoginKeyInForce) {
   EXPECT_EQ(listen.flags & FLAG_LOGIN_KEY, FLAG_LOGIN_KEY);
   EXPECT_EQ(listen.HeaderName(), "L");
   EXPECT_EQ(listen.Header("R"), "0");
+  EXPECT_NE(listen.text.find("<STATE SCR=\"VILLAGE\""), std::string::npos) << listen.text;
+  EXPECT_NE(listen.text.find("<MYDATA ID=\"1000001\" NAME=\"Joueur\""), std::string::npos) << listen.text;
   auto heartbeat = client_->Http('H', 0);
   EXPECT_EQ(heartbeat.flags, 0);  // always the default key
   EXPECT_EQ(heartbeat.Header("R"), "0");
@@ -308,6 +310,27 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   const auto again = client_->Web(path, purchase);
   EXPECT_EQ(again["error"], 0) << "asked again, it still answers success so that the store consumes it";
   EXPECT_EQ(again["data"]["credited"], false);
+}
+
+}  // namespace
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(ServerTest, ALoginAgainReturnsToTheScreenItAsksFor) {
+  const auto web =
+      client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
+  struct Case {
+    const char* asked;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"LOBBY", "LOBBY"}, Case{"VILLAGE", "VILLAGE"}, Case{"MAP_FR", "VILLAGE"}, Case{"", "VILLAGE"}}) {
+    ASSERT_EQ(client_->GameLogin(web["data"], c.asked), 0);
+    const auto listen = client_->Http('L', 0, "<LISTEN READY=\"1\" />");
+    EXPECT_NE(listen.text.find(std::string("<STATE SCR=\"") + c.shown + "\""), std::string::npos) << c.asked;
+  }
 }
 
 }  // namespace
