@@ -19,7 +19,9 @@ class Drawing : public DisplayObject {
   void SetDocument(std::shared_ptr<const SvgDocument> document);
   /// The middle cell of the nine-slice grid, in drawing units; none for plain scaling.
   const std::optional<Rect>& Scale9Grid() const { return grid_; }
-  void SetScale9Grid(std::optional<Rect> grid);
+  /// `depth` ancestors share the grid: their scaling stretches the middle too, so that a symbol
+  /// made of one framed drawing can be sized as a whole (1 for the drawing's own clip).
+  void SetScale9Grid(std::optional<Rect> grid, int depth = 0);
 
   Rect ContentBounds() const override;
   bool ContentHit(Point local) const override;
@@ -28,6 +30,7 @@ class Drawing : public DisplayObject {
  private:
   std::shared_ptr<const SvgDocument> document_;
   std::optional<Rect> grid_;
+  int grid_depth_ = 0;
 };
 
 }  // namespace rt

@@ -73,8 +73,10 @@ void TcpSocket::Impl::Poll() {
 void TcpSocket::Impl::Dispatch() {
   auto events = std::move(events_);
   events_.clear();
+  const uint64_t epoch = epoch_;
   for (const auto& [event, text] : events) {
-    if (!owner_) return;
+    // A listener that closed or reconnected the socket hears nothing more of the old connection.
+    if (!owner_ || epoch != epoch_) return;
     switch (event) {
       case Event::Connected: owner_->connected.Emit(); break;
       case Event::Received: owner_->received.Emit(); break;

@@ -28,8 +28,7 @@ class TestGameCodec {
   }
   /// A whole frame under the default key.
   rt::Bytes Seal(const std::string& text) const {
-    rt::Bytes body(CommCrypt::NONCE_BYTES, 0x11);
-    body.insert(body.end(), text.begin(), text.end());
+    rt::Bytes body = rt::ToBytes(std::string(CommCrypt::NONCE_BYTES, '\x11') + text);
     ChaCha cipher;
     cipher.KeySetup(default_key_);
     cipher.IvSetup(body);

@@ -1,0 +1,27 @@
+# Packing art at build time: velmora_module(<name> [USES <module>...]) checks the folder
+# art/<name>/ and packs it into modules/<name>.vmod of the build folder. The modules it uses are
+# checked against, so a reference to a missing symbol fails the build with its file and line.
+set(VELMORA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
+add_custom_target(modules ALL)
+
+function(velmora_module name)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/art/${name})
+  set(output ${VELMORA_MODULE_DIR}/${name}.vmod)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*)
+  set(with)
+  set(used)
+  foreach(other IN LISTS ARG_USES)
+    list(APPEND with --with ${VELMORA_MODULE_DIR}/${other}.vmod)
+    list(APPEND used ${VELMORA_MODULE_DIR}/${other}.vmod)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_MODULE_DIR}
+    COMMAND velmora-pack ${folder} -o ${output} ${with}
+    DEPENDS velmora-pack ${sources} ${used}
+    COMMENT "Packing the module ${name}"
+    VERBATIM)
+  add_custom_target(module_${name} DEPENDS ${output})
+  add_dependencies(modules module_${name})
+endfunction()

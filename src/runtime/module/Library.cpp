@@ -1,0 +1,314 @@
+#include "runtime/module/Library.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+#include "runtime/display/Drawing.h"
+#include "runtime/module/ModuleArchive.h"
+#include "runtime/module/ModuleChecker.h"
+#include "runtime/module/ModuleError.h"
+#include "runtime/module/ModuleParser.h"
+#include "runtime/module/SymbolBuilder.h"
+#include "runtime/module/SymbolClasses.h"
+#include "runtime/text/TextField.h"
+
+namespace rt {
+
+namespace {
+
+// The ink edge of outlined text and the shadow under it, in units of the text.
+constexpr double OUTLINE_BLUR = 4;
+constexpr double OUTLINE_STRENGTH = 16;
+constexpr double SHADOW_DISTANCE = 2;
+constexpr double SHADOW_ANGLE = 90;
+constexpr double SHADOW_ALPHA = 0.45;
+constexpr double SHADOW_BLUR = 3;
+constexpr uint32_t INK = 0x33200f;
+
+std::string KeyOf(const std::string& name, const ColorVariables& vars) {
+  std::string key = name;
+  for (const auto& [k, v] : vars) key += fmt::format(";{}={}", k, v);
+  return key;
+}
+
+ColorVariables Merged(const ColorVariables& outer, const ColorVariables& own) {
+  ColorVariables vars = outer;
+  for (const auto& [k, v] : own) vars[k] = v;
+  return vars;
+}
+
+void SetFirstText(DisplayObject& object, const std::string& text) {
+  auto* container = dynamic_cast<Container*>(&object);
+  if (!container) return;
+  if (auto field = container->Child<TextField>("FIELD")) return field->SetText(text);
+  for (const auto& child : container->Children()) SetFirstText(*child, text);
+}
+
+}  // namespace
+
+struct Library::State : std::enable_shared_from_this<State> {
+  std::map<std::string, ModuleDef> modules;
+  mutable std::map<std::string, std::shared_ptr<const SvgDocument>> documents;
+  mutable std::map<std::string, std::shared_ptr<const Timeline>> timelines;
+  mutable std::map<std::string, SymbolBuilder::Flat> flats;
+  mutable std::map<std::string, Rect> natural;
+  mutable int nesting = 0;
+
+  const SymbolDef& Find(const std::string& reference, const std::string& home) const {
+    const std::string full = ModuleChecker::Qualify(reference, home);
+    auto m = modules.find(ModuleChecker::ModuleOf(reference, home));
+    if (m == modules.end()) throw ModuleError(fmt::format("{}: the module of this symbol is not loaded", full));
+    auto s = m->second.symbols.find(full);
+    if (s == m->second.symbols.end()) throw ModuleError(fmt::format("{}: no such symbol", full));
+    return s->second;
+  }
+
+  const SymbolBuilder::Flat& FlatOf(const std::string& full) const {
+    auto it = flats.find(full);
+    if (it != flats.end()) return it->second;
+    auto finder = [this](const std::string& r, const std::string& h) -> const SymbolDef& { return Find(r, h); };
+    return flats[full] = SymbolBuilder::Flatten(Find(full, ""), finder);
+  }
+
+  std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
+                                              const ColorVariables& vars) const {
+    const std::string key = KeyOf(module + "/" + file, vars);
+    if (auto it = documents.find(key); it != documents.end()) return it->second;
+    auto m = modules.find(module);
+    if (m == modules.end()) throw ModuleError(fmt::format("{}: module not loaded", module));
+    auto d = m->second.drawings.find(file);
+    if (d == m->second.drawings.end()) throw ModuleError(fmt::format("{}/{}: no such drawing", m->second.source, file));
+    try {
+      return documents[key] = SvgDocument::Parse(d->second, m->second.source + "/" + file, vars);
+    } catch (const ModuleError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw ModuleError(e.what());
+    }
+  }
+
+  const TextStyle& Style(const std::string& reference, const std::string& home) const {
+    const std::string owner = ModuleChecker::ModuleOf(reference, home);
+    const std::string bare = reference.substr(reference.find('.') == std::string::npos ? 0 : reference.find('.') + 1);
+    auto m = modules.find(owner);
+    if (m != modules.end()) {
+      if (auto s = m->second.styles.find(bare); s != m->second.styles.end()) return s->second;
+    }
+    throw ModuleError(fmt::format("{}: no such text style", reference));
+  }
+
+  std::shared_ptr<Clip> Create(const std::string& full, const ColorVariables& vars) const {
+    if (nesting >= MAX_NESTING) throw ModuleError(fmt::format("{}: symbols nest too deep or contain themselves", full));
+    struct Nest {
+      int& n;
+      explicit Nest(int& v) : n(++v) {}
+      ~Nest() { --n; }
+    } nest(nesting);
+    const SymbolBuilder::Flat& flat = FlatOf(full);
+    std::shared_ptr<const Timeline> timeline = TimelineOf(full, flat, vars);
+    std::shared_ptr<Clip> clip;
+    std::shared_ptr<SymbolClip> made;
+    if (const SymbolClasses::Maker* maker = SymbolClasses::Find(full)) clip = made = (*maker)();
+    if (!clip) clip = Make<Clip>();
+    std::weak_ptr<const State> weak = shared_from_this();
+    clip->SetSymbol(full, [weak, full, vars]() -> std::shared_ptr<DisplayObject> {
+      auto state = weak.lock();
+      return state ? state->Create(full, vars) : nullptr;
+    });
+    clip->SetTimeline(timeline);
+    ApplyMasks(*clip, flat);
+    if (made) made->Init();
+    return clip;
+  }
+
+  std::shared_ptr<const Timeline> TimelineOf(const std::string& full, const SymbolBuilder::Flat& flat,
+                                             const ColorVariables& vars) const {
+    const std::string key = KeyOf(full, vars);
+    if (auto it = timelines.find(key); it != timelines.end()) return it->second;
+    // Each child resolves its references in the module it was written in, which differs from
+    // this symbol's for children that come from a base in another module.
+    auto maker = [&](const ElementDef& e) { return ChildOf(e, e.home, flat, vars); };
+    auto measure = [&](const ElementDef& e) { return Natural(e, e.home, vars); };
+    return timelines[key] = SymbolBuilder::Build(flat, maker, measure);
+  }
+
+  // The box that `size` stretches: a drawing's own box, a symbol's bounds at scale 1.
+  Rect Natural(const ElementDef& e, const std::string& home, const ColorVariables& outer) const {
+    const ColorVariables vars = Merged(outer, e.vars);
+    if (e.kind == ElementKind::Draw) return Document(home, e.file, vars)->ViewBox();
+    const std::string full = ModuleChecker::Qualify(e.symbol, home);
+    const std::string key = KeyOf(full, vars);
+    if (auto it = natural.find(key); it != natural.end()) return it->second;
+    return natural[key] = Create(full, vars)->LocalBounds();
+  }
+
+  SymbolBuilder::Child ChildOf(const ElementDef& e, const std::string& home, const SymbolBuilder::Flat& flat,
+                               const ColorVariables& outer) const {
+    SymbolBuilder::Child child;
+    child.placement.name = e.name;
+    const ColorVariables vars = Merged(outer, e.vars);
+    std::weak_ptr<const State> weak = shared_from_this();
+    switch (e.kind) {
+      case ElementKind::Place: {
+        const std::string full = ModuleChecker::Qualify(e.symbol, home);
+        child.frame = e.frame.empty() ? 0 : FrameOf(full, e.frame);
+        child.placement.make = [weak, full, vars, text = e.text, cache = e.cache]() -> std::shared_ptr<DisplayObject> {
+          auto state = weak.lock();
+          if (!state) return nullptr;
+          auto clip = state->Create(full, vars);
+          if (!text.empty()) SetFirstText(*clip, text);
+          clip->SetCacheAsBitmap(cache);
+          return clip;
+        };
+        break;
+      }
+      case ElementKind::Draw: {
+        auto document = Document(home, e.file, vars);
+        std::optional<Rect> grid;
+        if (e.grid) {
+          const Rect box = document->ViewBox();
+          grid = Rect{e.grid->x, e.grid->y, box.width - e.grid->x - e.grid->width,
+                      box.height - e.grid->y - e.grid->height};
+        }
+        const int depth = flat.stretch_grid ? 1 : 0;
+        child.placement.make = [document, grid, depth, cache = e.cache]() -> std::shared_ptr<DisplayObject> {
+          auto drawing = Make<Drawing>(document);
+          drawing->SetScale9Grid(grid, depth);
+          drawing->SetCacheAsBitmap(cache);
+          return drawing;
+        };
+        break;
+      }
+      case ElementKind::Label: {
+        const TextStyle& style = Style(e.style, home);
+        child.placement.make = LabelMaker(e, style);
+        child.filters = StyleFilters(style);
+        break;
+      }
+    }
+    return child;
+  }
+
+  // A frame written as a number (held to the frames a symbol may have) or as a label.
+  int FrameOf(const std::string& full, const std::string& frame) const {
+    if (frame.find_first_not_of("0123456789") == std::string::npos) {
+      int number = ModuleParser::MAX_FRAMES;
+      const auto [end, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), number);
+      return ec == std::errc() && end == frame.data() + frame.size() ? std::min(number, ModuleParser::MAX_FRAMES)
+                                                                     : ModuleParser::MAX_FRAMES;
+    }
+    const int number = SymbolBuilder::FrameOfLabel(FlatOf(full), frame);
+    if (number == 0) throw ModuleError(fmt::format("{}: no frame labelled {}", full, frame));
+    return number;
+  }
+
+  static std::vector<Filter> StyleFilters(const TextStyle& style) {
+    std::vector<Filter> filters;
+    if (style.outline) filters.push_back(Filter::Glow(*style.outline, 1, OUTLINE_BLUR, OUTLINE_BLUR, OUTLINE_STRENGTH));
+    if (style.shadow)
+      filters.push_back(Filter::DropShadow(SHADOW_DISTANCE, SHADOW_ANGLE, INK, SHADOW_ALPHA, SHADOW_BLUR, SHADOW_BLUR));
+    return filters;
+  }
+
+  static std::function<std::shared_ptr<DisplayObject>()> LabelMaker(const ElementDef& e, const TextStyle& style) {
+    TextFormat format = style.format;
+    if (e.align) format.align = *e.align;
+    return [format, size = *e.size, text = e.text, wrap = e.wrap, html = e.html, cache = e.cache] {
+      auto holder = Make<Clip>();
+      auto field = Make<TextField>();
+      field->SetName("FIELD");
+      field->SetDefaultFormat(format);
+      field->SetWordWrap(wrap);
+      field->SetMultiline(wrap || text.find('\n') != std::string::npos);
+      field->SetWidth(size.x);
+      field->SetHeight(size.y);
+      field->SetSelectable(false);
+      if (html)
+        field->SetHtmlText(text);
+      else
+        field->SetText(text);
+      holder->AddChild(field);
+      holder->SetCacheAsBitmap(cache);
+      return std::shared_ptr<DisplayObject>(holder);
+    };
+  }
+
+  // A child that names a mask takes its sibling of that name as its mask.
+  static void ApplyMasks(Clip& clip, const SymbolBuilder::Flat& flat) {
+    auto apply = [&](const std::vector<ElementDef>& items) {
+      for (const ElementDef& e : items) {
+        if (e.mask.empty() || e.name.empty()) continue;
+        auto target = clip.ChildByName(e.name);
+        auto mask = clip.ChildByName(e.mask);
+        if (target && mask) target->SetMask(mask);
+      }
+    };
+    apply(flat.below);
+    apply(flat.above);
+  }
+};
+
+Library::Library() : s_(std::make_shared<State>()) {}
+
+Library::~Library() = default;
+
+void Library::LoadFile(const std::string& path, const std::string& module) {
+  const std::string name = module.empty() ? std::filesystem::path(path).stem().string() : module;
+  Add(ModuleParser::Parse(name, ModuleArchive::ReadFile(path), path));
+}
+
+void Library::Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source) {
+  Add(ModuleParser::Parse(module, ModuleArchive::Read(bytes, source), source));
+}
+
+void Library::Add(ModuleDef module) {
+  ModuleChecker::Check(
+      module, [this](const std::string& name) { return Module(name); }, false, false);
+  const std::string name = module.name;
+  s_->modules[name] = std::move(module);
+  s_->documents.clear();
+  s_->timelines.clear();
+  s_->flats.clear();
+  s_->natural.clear();
+}
+
+bool Library::HasModule(const std::string& module) const { return s_->modules.count(module) > 0; }
+
+const ModuleDef* Library::Module(const std::string& module) const {
+  auto it = s_->modules.find(module);
+  return it == s_->modules.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Library::ModuleNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, m] : s_->modules) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Library::SymbolNames(const std::string& module) const {
+  std::vector<std::string> names;
+  if (const ModuleDef* m = Module(module)) {
+    for (const auto& [name, s] : m->symbols) names.push_back(name);
+  }
+  return names;
+}
+
+std::shared_ptr<Clip> Library::Create(const std::string& symbol, const ColorVariables& vars) const {
+  return s_->Create(symbol, vars);
+}
+
+std::shared_ptr<Clip> Library::CreateRoot(const std::string& module) const {
+  const ModuleDef* m = Module(module);
+  if (!m) throw ModuleError(fmt::format("{}: module not loaded", module));
+  return m->root.empty() ? nullptr : Create(m->root);
+}
+
+std::shared_ptr<const SvgDocument> Library::Document(const std::string& module, const std::string& file,
+                                                     const ColorVariables& vars) const {
+  return s_->Document(module, file, vars);
+}
+
+}  // namespace rt

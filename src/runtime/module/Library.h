@@ -1,0 +1,58 @@
+// The loaded modules, and the one way to make their symbols: Create("module.Symbol") builds a
+// clip with the symbol's frames; its children are made when a frame first shows them, and each
+// object made from a symbol knows it, so that FreshCopy makes another.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Clip.h"
+#include "runtime/module/ModuleDef.h"
+
+namespace rt {
+
+/// The library owns the parsed modules and their drawings. Objects it made share the drawings
+/// but hold no reference to the library: a child made after the library is gone comes out empty.
+class Library {
+ public:
+  /// How deep symbols may nest inside one another.
+  static constexpr int MAX_NESTING = 32;
+
+  Library();
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  /// Loads a module file as `module`, by default named after the file ("modules/uibase.vmod" is
+  /// "uibase"). Throws ModuleError naming the file when it is damaged or its symbols are wrong;
+  /// the library is then as it was. Loading a module again replaces it.
+  void LoadFile(const std::string& path, const std::string& module = "");
+  void Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source);
+  /// Takes a module already parsed (the packer and the art viewer read folders of art).
+  void Add(ModuleDef module);
+
+  bool HasModule(const std::string& module) const;
+  const ModuleDef* Module(const std::string& module) const;
+  std::vector<std::string> ModuleNames() const;
+  /// The full names of a module's symbols, in name order.
+  std::vector<std::string> SymbolNames(const std::string& module) const;
+
+  /// Makes an instance of a symbol ("module.Name"): the class registered for it, else a clip.
+  /// Colour variables reach every drawing inside it. Throws ModuleError for an unknown symbol.
+  std::shared_ptr<Clip> Create(const std::string& symbol, const ColorVariables& vars = {}) const;
+  /// An instance of the module's root symbol (`<module root="…">`), or null for a module that
+  /// names none. Throws ModuleError for a module that is not loaded.
+  std::shared_ptr<Clip> CreateRoot(const std::string& module) const;
+  /// A drawing of a module with the given colour variables, parsed once per colouring.
+  std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
+                                              const ColorVariables& vars = {}) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> s_;
+};
+
+}  // namespace rt

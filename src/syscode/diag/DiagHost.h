@@ -1,0 +1,67 @@
+// What the trace log and the error reports need of the rest of the core: where reports go, who
+// is logged in, whether this is a designer run, and the state that a report's snapshot shows.
+// Configuration, the server link, the window manager and the display mirroring install their
+// answers when they start; until then a report carries the defaults below and is not sent,
+// since no HTTP client is installed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runtime/value/Value.h"
+
+namespace rt {
+class HttpClient;
+}
+
+namespace syscode {
+
+/// The pieces of the client's state that a report's snapshot shows.
+struct ClientState {
+  int connstate = 0;
+  bool listen = false;
+  bool ready = false;
+  std::string connid;
+  std::string preconnid;
+  bool module_loading = false;
+  std::string mainmodule;
+  std::string screen;
+  std::string prevscreen;
+  std::string currentwindow;
+  std::string closingwindow;
+  std::string loadingwindow;
+  /// The `ST` attribute of the match state: "state,round,phase".
+  std::string match_state;
+  /// The player record's id and level; an id of 0 means no record yet.
+  int64_t mydata_id = 0;
+  double mydata_xplevel = 0;
+  /// The page parameter `xplevel` of the browser build; absent elsewhere.
+  rt::Value page_xplevel;
+};
+
+struct DiagHost {
+  /// The web back end's base address, ending in "/".
+  std::function<std::string()> extdatauribase = [] { return std::string(); };
+  std::function<std::string()> loginuserid = [] { return std::string(); };
+  /// "PC", "ANDR" or "IOS".
+  std::function<std::string()> client = [] { return std::string("ANDR"); };
+  /// A designer run sends no reports.
+  std::function<bool()> indesigner = [] { return false; };
+  /// A release build catches the errors of text fills and traces them instead.
+  std::function<bool()> releaseversion = [] { return true; };
+  std::function<bool()> usegpu = [] { return false; };
+  std::function<std::string()> driverinfo = [] { return std::string(); };
+  std::function<ClientState()> state = [] { return ClientState{}; };
+  /// The hosting page's console of the browser build, while tracing to it is switched on;
+  /// empty otherwise.
+  std::function<void(const std::string&)> page_console;
+  /// Carries the reports; not owned; null while none is installed.
+  rt::HttpClient* http = nullptr;
+
+  /// The one host of the program, changed in place.
+  static DiagHost& Current();
+  /// Back to the defaults above.
+  static void Reset();
+};
+
+}  // namespace syscode

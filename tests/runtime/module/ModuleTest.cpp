@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/module/Library.h"
+#include "runtime/module/ModuleArchive.h"
+#include "runtime/module/ModuleChecker.h"
+#include "runtime/module/ModuleError.h"
+#include "runtime/module/ModuleParser.h"
+#include "runtime/module/SymbolClasses.h"
+#include "runtime/text/TextField.h"
+
+namespace rt {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// A square drawing in one colour that a variable can change.
+const char* const SQUARE =
+    R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><rect width="20" height="20" fill="var(--body, #ff0000)"/></svg>)~";
+// 30 × 30: red corners of 10, a blue cross between them.
+const char* const PANEL = R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 30">
+  <rect width="30" height="30" fill="#0000ff"/>
+  <rect width="10" height="10" fill="#ff0000"/><rect x="20" width="10" height="10" fill="#ff0000"/>
+  <rect y="20" width="10" height="10" fill="#ff0000"/><rect x="20" y="20" width="10" height="10" fill="#ff0000"/></svg>)~";
+
+Files WithDrawings(Files files) {
+  files["square.svg"] = SQUARE;
+  files["panel.svg"] = PANEL;
+  return files;
+}
+
+// A library holding the module "demo" made of the given files.
+std::unique_ptr<Library> LibraryOf(const Files& files) {
+  auto library = std::make_unique<Library>();
+  library->Add(ModuleParser::Parse("demo", WithDrawings(files), "art/demo"));
+  return library;
+}
+
+std::string ErrorOf(const Files& files) {
+  try {
+    Library library;
+    ModuleDef module = ModuleParser::Parse("demo", WithDrawings(files), "art/demo");
+    ModuleChecker::Check(module, nullptr, true);
+  } catch (const ModuleError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <style name="body" font="Cabin" size="18" color="#fff8e4" outline="#33200f"/>
+      <symbol name="Box"><draw name="BG" file="square.svg" at="5,6"/></symbol>
+      <symbol name="Window">
+        <place name="BOX" symbol="Box" at="10,20" size="40,10"/>
+        <label name="INFO" style="body" at="0,30" size="100,24" text="Élève çà"/>
+        <label name="RICH" style="body" size="100,24" html="true"><![CDATA[Prix : <b>20</b>]]></label>
+      </symbol></module>)"}});
+  auto window = library->Create("demo.Window");
+  EXPECT_EQ(window->SymbolName(), "demo.Window");
+  auto box = window->Child<Clip>("BOX");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->SymbolName(), "demo.Box");
+  EXPECT_DOUBLE_EQ(box->X(), 10);
+  EXPECT_DOUBLE_EQ(box->ScaleX(), 2);  // the square is 20 wide
+  EXPECT_DOUBLE_EQ(box->ScaleY(), 0.5);
+  auto bg = box->Child<Drawing>("BG");
+  ASSERT_TRUE(bg);
+  EXPECT_DOUBLE_EQ(bg->Y(), 6);
+  auto info = window->Child<Clip>("INFO");
+  ASSERT_TRUE(info);
+  auto field = info->Child<TextField>("FIELD");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->Text(), "Élève çà");
+  EXPECT_DOUBLE_EQ(field->DefaultFormat().size, 18);
+  EXPECT_DOUBLE_EQ(field->Width(), 100);
+  EXPECT_EQ(window->Child<Clip>("RICH")->Child<TextField>("FIELD")->Text(), "Prix : 20");
+  ASSERT_EQ(info->Filters().size(), 1u);  // the style's outline
+  EXPECT_EQ(info->Filters()[0].kind, Filter::Kind::Glow);
+  EXPECT_EQ(info->Filters()[0].color, 0x33200fu);
+
+  auto copy = box->FreshCopy();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy.get(), box.get());
+  EXPECT_EQ(copy->SymbolName(), "demo.Box");
+}
+
+TEST(ModuleTest, AChildOnConsecutiveKeyFramesKeepsItsIdentityAndOneThatReturnsIsNew) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Anim">
+      <frame label="A"><draw name="X" file="square.svg"/><draw file="square.svg"/></frame>
+      <frame label="B"><draw name="X" file="square.svg" at="5,0"/></frame>
+      <frame label="C" length="3"/>
+      <frame label="D"><draw name="X" file="square.svg"/></frame>
+    </symbol>)"}});
+  auto clip = library->Create("demo.Anim");
+  EXPECT_EQ(clip->TotalFrames(), 6);
+  EXPECT_EQ(clip->FrameOfLabel("D"), 6);
+  EXPECT_EQ(clip->NumChildren(), 2);
+  auto x = clip->ChildByName("X");
+  ASSERT_TRUE(clip->GotoAndStop("B"));
+  EXPECT_EQ(clip->ChildByName("X"), x);
+  EXPECT_DOUBLE_EQ(x->X(), 5);
+  EXPECT_EQ(clip->NumChildren(), 1);
+  clip->GotoAndStop("C");
+  EXPECT_EQ(clip->NumChildren(), 0);
+  EXPECT_EQ(clip->CurrentLabel(), "C");
+  clip->GotoAndStop("D");
+  ASSERT_TRUE(clip->ChildByName("X"));
+  EXPECT_NE(clip->ChildByName("X"), x);
+}
+
+TEST(ModuleTest, EasedKeyFramesMoveTheirChildrenBetweenThem) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Slide">
+      <frame length="4" ease="linear"><draw name="X" file="square.svg" alpha="0"/></frame>
+      <frame><draw name="X" file="square.svg" at="40,8"/></frame>
+    </symbol>)"}});
+  auto clip = library->Create("demo.Slide");
+  auto x = clip->ChildByName("X");
+  clip->GotoAndStop(3);
+  EXPECT_EQ(clip->ChildByName("X"), x);
+  EXPECT_DOUBLE_EQ(x->X(), 20);
+  EXPECT_DOUBLE_EQ(x->Y(), 4);
+  EXPECT_DOUBLE_EQ(x->Alpha(), 0.5);
+  clip->GotoAndStop(5);
+  EXPECT_DOUBLE_EQ(x->X(), 40);
+}
+
+TEST(ModuleTest, ARepetitionNumbersAndStepsItsChildren) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Stars">
+      <repeat count="3" step="25,2"><draw name="STAR{n}" file="square.svg" at="1,0"/></repeat>
+    </symbol>)"}});
+  auto clip = library->Create("demo.Stars");
+  ASSERT_EQ(clip->NumChildren(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    auto star = clip->ChildByName("STAR" + std::to_string(n));
+    ASSERT_TRUE(star) << n;
+    EXPECT_DOUBLE_EQ(star->X(), 1 + 25 * (n - 1));
+    EXPECT_DOUBLE_EQ(star->Y(), 2 * (n - 1));
+  }
+}
+
+TEST(ModuleTest, ASymbolThatExtendsAnotherReplacesChildrenByNameAndAddsToItsFrames) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <style name="caption" size="14"/>
+      <symbol name="Button">
+        <frame label="DEFAULT"><draw name="BG" file="square.svg"/></frame>
+        <frame label="OVER"><draw name="BG" file="square.svg" vars="body=#00ff00"/></frame>
+        <label name="CAPTION" style="caption" size="40,20" text="Base"/>
+      </symbol>
+      <symbol name="Big" extends="Button">
+        <frame label="DEFAULT"><draw name="BG" file="square.svg" scale="3"/></frame>
+        <frame label="DISABLED"><draw name="BG" file="square.svg"/></frame>
+        <label name="CAPTION" style="caption" size="40,20" text="Grand"/>
+      </symbol></module>)"}});
+  auto big = library->Create("demo.Big");
+  EXPECT_EQ(big->TotalFrames(), 3);
+  EXPECT_EQ(big->FrameOfLabel("OVER"), 2);
+  EXPECT_EQ(big->FrameOfLabel("DISABLED"), 3);
+  EXPECT_DOUBLE_EQ(big->ChildByName("BG")->ScaleX(), 3);
+  EXPECT_EQ(big->NumChildren(), 2);
+  auto caption = big->Child<Clip>("CAPTION");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->Child<TextField>("FIELD")->Text(), "Grand");
+}
+
+TEST(ModuleTest, ChildrenInheritedFromAnotherModuleFindWhatTheyNameThere) {
+  Library library;
+  library.Add(ModuleParser::Parse("base", WithDrawings({{"a.xml", R"(<module name="base">
+      <style name="caption" size="14"/>
+      <symbol name="Dot"><draw file="square.svg"/></symbol>
+      <symbol name="Button"><place name="DOT" symbol="Dot" frame="99999999999"/><draw name="BG" file="panel.svg"/>
+        <label name="CAPTION" style="caption" size="40,20"/></symbol></module>)"}}),
+                                  "art/base"));
+  library.Add(ModuleParser::Parse(
+      "demo",
+      {{"a.xml", R"(<symbol name="Big" extends="base.Button"><draw name="BG" file="star.svg"/></symbol>)"},
+       {"star.svg", SQUARE}},
+      "art/demo"));
+  auto big = library.Create("demo.Big");
+  EXPECT_EQ(big->Child<Clip>("DOT")->SymbolName(), "base.Dot");
+  EXPECT_EQ(big->Child<Drawing>("BG")->Document()->Source(), "art/demo/star.svg");
+  EXPECT_TRUE(big->Child<Clip>("CAPTION"));
+}
+
+uint32_t CentreOf(const DisplayObject& object, int size) {
+  BitmapData picture(size, size);
+  picture.Draw(object);
+  return picture.GetPixel32(size / 2, size / 2);
+}
+
+TEST(ModuleTest, ColourVariablesRecolourOneDrawingPerInstance) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <symbol name="Soldier"><draw file="square.svg"/></symbol>
+      <symbol name="Army">
+        <place name="RED" symbol="Soldier"/>
+        <place name="BLUE" symbol="Soldier" vars="body=#0000ff"/>
+      </symbol>
+      <symbol name="Button">
+        <frame label="DEFAULT"><draw name="BG" file="square.svg"/></frame>
+        <frame label="OVER"><draw name="BG" file="square.svg" vars="body=#00ff00"/></frame>
+      </symbol></module>)"}});
+  auto army = library->Create("demo.Army");
+  EXPECT_EQ(CentreOf(*army->ChildByName("RED"), 20), 0xffff0000u);
+  EXPECT_EQ(CentreOf(*army->ChildByName("BLUE"), 20), 0xff0000ffu);
+  EXPECT_EQ(CentreOf(*library->Create("demo.Soldier", {{"body", "#00ff00"}}), 20), 0xff00ff00u);
+  auto button = library->Create("demo.Button");
+  EXPECT_EQ(CentreOf(*button, 20), 0xffff0000u);
+  button->GotoAndStop("OVER");  // the same child in other colours is another object
+  EXPECT_EQ(CentreOf(*button, 20), 0xff00ff00u);
+}
+
+TEST(ModuleTest, NineSliceStretchKeepsTheCorners) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <symbol name="Plain"><draw file="panel.svg" size="90,60"/></symbol>
+      <symbol name="Sliced"><draw file="panel.svg" grid="10,10,10,10" size="90,60"/></symbol>
+      <symbol name="Frame" stretch="grid"><draw file="panel.svg" grid="10,10,10,10"/></symbol>
+      <symbol name="Window"><place name="FRAME" symbol="Frame" size="90,60"/></symbol>
+    </module>)"}});
+  auto pixels = [&](const DisplayObject& o) {
+    auto picture = std::make_shared<BitmapData>(90, 60);
+    picture->Draw(o);
+    return picture;
+  };
+  auto plain = pixels(*library->Create("demo.Plain"));
+  EXPECT_EQ(plain->GetPixel32(25, 15), 0xffff0000u);  // the corner grew with the drawing
+  for (const char* name : {"demo.Sliced", "demo.Window"}) {
+    SCOPED_TRACE(name);
+    auto sliced = pixels(*library->Create(name));
+    for (auto [x, y] : {std::pair{5, 5}, {84, 5}, {5, 54}, {84, 54}}) EXPECT_EQ(sliced->GetPixel32(x, y), 0xffff0000u);
+    EXPECT_EQ(sliced->GetPixel32(12, 12), 0xff0000ffu);
+    EXPECT_EQ(sliced->GetPixel32(45, 5), 0xff0000ffu);   // the top edge stretched
+    EXPECT_EQ(sliced->GetPixel32(77, 47), 0xff0000ffu);  // just inside the corner's old size
+  }
+}
+
+TEST(ModuleTest, MasksAndFiltersReachTheObjects) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Portrait">
+      <draw name="WINDOW" file="square.svg"/>
+      <draw name="FACE" file="square.svg" mask="WINDOW" cache="true">
+        <glow color="#ffffff" blur="6" strength="3"/>
+        <shadow distance="2" angle="90" alpha="0.5" blur="3,4" inner="true"/>
+      </draw>
+    </symbol>)"}});
+  auto portrait = library->Create("demo.Portrait");
+  auto face = portrait->ChildByName("FACE");
+  EXPECT_EQ(face->Mask(), portrait->ChildByName("WINDOW"));
+  ASSERT_EQ(face->Filters().size(), 2u);
+  EXPECT_EQ(face->Filters()[0].kind, Filter::Kind::Glow);
+  EXPECT_EQ(face->Filters()[0].color, 0xffffffu);
+  EXPECT_DOUBLE_EQ(face->Filters()[0].strength, 3);
+  EXPECT_TRUE(face->Filters()[1].inner);
+  EXPECT_DOUBLE_EQ(face->Filters()[1].blurY, 4);
+  EXPECT_TRUE(face->CacheAsBitmap());
+}
+
+class Greeter : public SymbolClip {
+ public:
+  void Init() override { seen = ChildByName("BG") != nullptr; }
+  bool seen = false;
+};
+
+TEST(ModuleTest, ARegisteredClassIsMadeAndSeesItsChildrenInInit) {
+  SymbolClasses::Register("demo.Greeter", [] { return std::make_shared<Greeter>(); });
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Greeter"><draw name="BG" file="square.svg"/></symbol>)"}});
+  auto made = std::dynamic_pointer_cast<Greeter>(library->Create("demo.Greeter"));
+  SymbolClasses::Unregister("demo.Greeter");
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->seen);
+}
+
+TEST(ModuleTest, AModuleNamesItsRootSymbol) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo" root="Main"><symbol name="Main"/></module>)"}});
+  auto root = library->CreateRoot("demo");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->SymbolName(), "demo.Main");
+  EXPECT_NE(ErrorOf({{"a.xml", "<module root=\"Gone\"/>"}}).find("a.xml:1: demo.Gone: the module's root"),
+            std::string::npos);
+  EXPECT_EQ(LibraryOf({})->CreateRoot("demo"), nullptr);
+}
+
+TEST(ModuleTest, ChildrenMadeAfterTheLibraryIsGoneComeOutEmpty) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo"><symbol name="Box"><draw file="square.svg"/></symbol>
+      <symbol name="Two"><frame><place symbol="Box"/></frame><frame/><frame><place symbol="Box"/></frame></symbol>
+      </module>)"}});
+  auto clip = library->Create("demo.Two");
+  library.reset();
+  clip->GotoAndStop(3);
+  EXPECT_EQ(clip->NumChildren(), 0);
+  EXPECT_EQ(clip->FreshCopy(), nullptr);
+}
+
+TEST(ModuleTest, MistakesNameTheFileTheLineAndTheName) {
+  struct Case {
+    const char* xml;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"<symbol name=\"A\">\n<draw file=\"square.svg\" colour=\"red\"/></symbol>", "art/demo/a.xml:2: colour: unknown"},
+      {"<symbol name=\"A\">\n\n<place symbol=\"Missing\"/></symbol>", "art/demo/a.xml:3: Missing: no such symbol"},
+      {"<symbol name=\"A\">\n<draw file=\"nope.svg\"/></symbol>", "a.xml:2: nope.svg: no such drawing"},
+      {"<symbol name=\"A\">\n<draw file=\"square.svg\" at=\"1,x\"/></symbol>", "a.xml:2: at: 'x' is not a number"},
+      {"<symbol name=\"A\">\n<label style=\"none\" size=\"9,9\"/></symbol>", "a.xml:2: none: no such text style"},
+      {"<symbol name=\"A\">\n<place symbol=\"other.B\"/></symbol>", "a.xml:2: other.B: module 'other' is not known"},
+      {"<symbol name=\"A\">\n<wobble/></symbol>", "a.xml:2: wobble: unknown element"},
+      {"<symbol name=\"A\">\n<draw file=\"square.svg\"></symbol>", "a.xml:2:"},
+      {"<symbol name=\"A\">\n<draw file=\"square.svg\" grid=\"10,10,10,10\"/></symbol>", "square.svg: the nine-slice"},
+      {"<symbol name=\"A\">\n<repeat count=\"100000\"/></symbol>", "a.xml:2: count:"},
+      {"<symbol name=\"A\"><repeat count=\"1000\"><repeat count=\"1000\">\n<draw file=\"square.svg\"/>"
+       "</repeat></repeat></symbol>",
+       "a.xml:2: demo.A: more than 10000 children"},
+      {"<module><symbol name=\"A\"><repeat count=\"1000\"><place symbol=\"B\"/></repeat></symbol>\n"
+       "<symbol name=\"B\"><repeat count=\"1000\"><place symbol=\"C\"/></repeat></symbol>"
+       "<symbol name=\"C\"/></module>",
+       "demo.A: an instance would hold more than 100000 objects"},
+      {"<symbol name=\"other.A\"/>", "a.xml:1: other.A: a symbol of module 'demo'"},
+      {"<symbol name=\"A\">\n<place symbol=\"A\"/></symbol>", "a.xml:1: demo.A: the symbol contains itself"},
+      {"<module><symbol name=\"A\">\n<place symbol=\"B\"/></symbol>\n<symbol name=\"B\" extends=\"C\"/>\n"
+       "<symbol name=\"C\"><frame><place symbol=\"A\"/></frame></symbol></module>",
+       "contains itself (demo.A > demo.B > demo.C > demo.A)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_NE(ErrorOf({{"a.xml", c.xml}}).find(c.expected), std::string::npos) << ErrorOf({{"a.xml", c.xml}});
+  }
+}
+
+TEST(ModuleTest, ALibraryRefusesASymbolThatContainsItself) {
+  Library library;
+  EXPECT_THROW(library.Add(ModuleParser::Parse("demo", {{"a.xml", R"(<module>
+      <symbol name="A"><place symbol="B"/></symbol><symbol name="B"><place symbol="A"/></symbol></module>)"}},
+                                               "demo.vmod")),
+               ModuleError);
+  EXPECT_FALSE(library.HasModule("demo"));
+}
+
+TEST(ModuleTest, APackedModuleLoadsAndADamagedOneIsRefusedByName) {
+  const std::string path = (std::filesystem::temp_directory_path() / "module-test-demo.vmod").string();
+  ModuleArchive::Write(path, WithDrawings({{"a.xml", R"(<symbol name="Box"><draw file="square.svg"/></symbol>)"}}));
+  Library library;
+  library.LoadFile(path);
+  EXPECT_EQ(library.SymbolNames("module-test-demo"), std::vector<std::string>{"module-test-demo.Box"});
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::remove(path.c_str());
+
+  const std::vector<uint8_t> garbage(300, 0x5a);
+  const std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2));
+  std::vector<uint8_t> flipped = good;
+  flipped[40] ^= 0xff;  // inside the first entry's compressed bytes
+  for (const std::vector<uint8_t>* bytes : {&garbage, &truncated, static_cast<const std::vector<uint8_t>*>(&flipped)}) {
+    try {
+      library.Load("broken", *bytes, "modules/broken.vmod");
+      ADD_FAILURE() << "a damaged module file was loaded";
+    } catch (const ModuleError& e) {
+      EXPECT_NE(std::string(e.what()).find("modules/broken.vmod"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(library.HasModule("broken"));
+  EXPECT_THROW(library.LoadFile("/nonexistent/none.vmod"), ModuleError);
+}
+
+TEST(ModuleTest, ArchivesRefuseEntriesThatAreNotPlainNames) {
+  const std::string path = (std::filesystem::temp_directory_path() / "module-test-paths.vmod").string();
+  ModuleArchive::Write(path, {{"../evil.xml", "<symbol name=\"A\"/>"}});
+  EXPECT_THROW(ModuleArchive::ReadFile(path), ModuleError);
+  std::remove(path.c_str());
+}
+
+TEST(ModuleTest, ADrawingIsHitOnlyWhereItIsPainted) {
+  auto doc = SvgDocument::Parse(
+      R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="10"/></svg>)~",
+      "dot.svg");
+  EXPECT_EQ(doc->ViewBox(), (Rect{0, 0, 40, 40}));
+  EXPECT_NEAR(doc->InkBounds().x, 10, 0.01);
+  EXPECT_NEAR(doc->InkBounds().width, 20, 0.01);
+  auto dot = Make<Drawing>(doc);
+  dot->SetPosition(100, 0);
+  EXPECT_TRUE(dot->HitTestPoint(120, 20, true));
+  EXPECT_FALSE(dot->HitTestPoint(112, 12, true));  // inside the box, outside the circle
+  EXPECT_TRUE(dot->HitTestPoint(112, 12, false));
+}
+
+TEST(ModuleTest, DamagedOrOversizedDrawingsAreRefusedByName) {
+  const std::string huge = std::string(SvgDocument::MAX_BYTES + 1, ' ') + SQUARE;
+  for (const std::string& svg :
+       {std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"), std::string("PNG"), huge,
+        std::string(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="1e9" height="5"/>)"),
+        std::string(R"~(<svg xmlns="http://www.w3.org/2000/svg"><rect fill="var(--x)"/></svg>)~")}) {
+    try {
+      SvgDocument::Parse(svg, "art/demo/bad.svg");
+      ADD_FAILURE() << "parsed: " << svg.substr(0, 60);
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("art/demo/bad.svg", 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rt

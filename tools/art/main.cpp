@@ -1,0 +1,46 @@
+// velmora-art: renders a symbol, one of its frames, or a whole module as a contact sheet, to PNG.
+//
+//   velmora-art art/uibase art/demo --symbol demo.Energy --scale 2.25 -o energy.png
+//   velmora-art build/release/modules/uibase.vmod --sheet uibase --frames -o uibase.png
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "ArtRenderer.h"
+#include "runtime/module/ModuleFolder.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Renders symbols of module folders or files to PNG."};
+  std::vector<std::string> modules;
+  std::string symbol, frame, sheet, out, background;
+  double scale = 1;
+  double margin = rt::ArtRenderer::MARGIN;
+  app.add_option("modules", modules, "module folders or module files to load, used ones first")->required();
+  auto* one = app.add_option("-s,--symbol", symbol, "the symbol to render, module.Name");
+  app.add_option("-f,--frame", frame, "the frame to show: a number or a label");
+  app.add_option("--sheet", sheet, "render every symbol of this module")->excludes(one);
+  bool frames = false;
+  app.add_flag("--frames", frames, "on a sheet, one cell for each frame label");
+  app.add_option("--scale", scale, "pixels per unit")->check(CLI::Range(0.1, 8.0));
+  app.add_option("--margin", margin, "units left around a symbol")->check(CLI::Range(0.0, 1000.0));
+  app.add_option("--background", background, "a background colour #rrggbb (default: transparent)");
+  app.add_option("-o,--out", out, "the PNG to write")->required();
+  CLI11_PARSE(app, argc, argv);
+  try {
+    rt::Library library;
+    for (const std::string& path : modules) library.Add(rt::ModuleFolder::ReadAny(path));
+    uint32_t fill = 0;
+    if (!background.empty()) fill = 0xff000000u | static_cast<uint32_t>(std::stoul(background.substr(1), nullptr, 16));
+    rt::ArtRenderer renderer(library, fill, margin);
+    if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
+    auto picture = symbol.empty() ? renderer.Sheet(sheet, scale, frames) : renderer.Symbol(symbol, frame, scale);
+    const auto png = picture->EncodePng();
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!file) throw std::runtime_error(out + ": cannot write");
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
