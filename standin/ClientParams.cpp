@@ -38,7 +38,8 @@ std::string ClientParams::ToXml() const {
   Set(keys, "DEFAULT", default_key_hex);
   Set(keys, "SERVER", server_key);
   Set(keys, "CAFILE", certificate_file);
-  if (!store_key_hex.empty()) Set(keys, "STORE", store_key_hex);
+  if (!store_key.empty()) Set(keys, "STOREKEY", store_key);
+  if (!store_signer.empty()) Set(keys, "STORESIGNER", store_signer);
   if (!login_email.empty()) Set(config.append_child("LOGIN"), "LOGINEMAIL", login_email);
   pugi::xml_node settings = config.append_child("SETTINGS");
   for (const auto& [name, value] :

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/codec/Base64.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
@@ -25,7 +26,7 @@ constexpr size_t SECRET_BYTES = 32;
 constexpr long CERTIFICATE_DAYS = 3650;
 constexpr const char* DEFAULT_KEY_FILE = "default.key";
 constexpr const char* SECRET_FILE = "secret.key";
-constexpr const char* STORE_KEY_FILE = "store.key";
+constexpr const char* STORE_KEY_FILE = "store-rsa.pem";
 constexpr const char* RSA_FILE = "server-rsa.pem";
 constexpr const char* CERT_FILE = "tls-cert.pem";
 constexpr const char* CERT_KEY_FILE = "tls-key.pem";
@@ -146,6 +147,7 @@ PKey LoadOrMakeKey(const std::filesystem::path& file, EVP_PKEY* (*make)(), std::
 }
 
 EVP_PKEY* MakeRsaKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(ServerKeys::RSA_BITS)); }
+EVP_PKEY* MakeStoreKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(ServerKeys::STORE_RSA_BITS)); }
 EVP_PKEY* MakeCertificateKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"); }
 
 }  // namespace
@@ -161,9 +163,7 @@ std::optional<ServerKeys> ServerKeys::LoadOrCreate(const std::filesystem::path& 
   keys.dir_ = dir;
   auto default_key = LoadOrMakeBytes(dir / DEFAULT_KEY_FILE, keys.default_key_.size(), error);
   auto secret = default_key ? LoadOrMakeBytes(dir / SECRET_FILE, SECRET_BYTES, error) : std::nullopt;
-  auto store_key = secret ? LoadOrMakeBytes(dir / STORE_KEY_FILE, SECRET_BYTES, error) : std::nullopt;
-  if (!store_key) return std::nullopt;
-  keys.store_key_ = std::move(*store_key);
+  if (!secret) return std::nullopt;
   std::copy(default_key->begin(), default_key->end(), keys.default_key_.begin());
   keys.secret_ = std::move(*secret);
 
@@ -176,6 +176,9 @@ std::optional<ServerKeys> ServerKeys::LoadOrCreate(const std::filesystem::path& 
     return std::nullopt;
   }
   keys.modulus_hex_ = ModulusHex(keys.rsa_->key.get());
+  keys.store_ = std::make_shared<RsaKey>();
+  keys.store_->key = LoadOrMakeKey(dir / STORE_KEY_FILE, MakeStoreKey, error);
+  if (!keys.store_->key) return std::nullopt;
 
   PKey tls_key = LoadOrMakeKey(dir / CERT_KEY_FILE, MakeCertificateKey, error);
   if (!tls_key) return std::nullopt;
@@ -224,13 +227,33 @@ std::string ServerKeys::Seal(std::string_view purpose, std::string_view data) co
   return rt::Hex::Encode(rt::ByteView(digest, length));
 }
 
+std::string ServerKeys::StorePublicKeyBase64() const {
+  unsigned char* der = nullptr;
+  const int length = i2d_PUBKEY(store_->key.get(), &der);
+  if (length <= 0) return "";
+  std::string text = rt::Base64::Encode(rt::ByteView(der, size_t(length)));
+  OPENSSL_free(der);
+  return text;
+}
+
+std::string ServerKeys::StorePrivateKeyBase64() const {
+  std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(EVP_PKEY2PKCS8(store_->key.get()),
+                                                                                 PKCS8_PRIV_KEY_INFO_free);
+  unsigned char* der = nullptr;
+  const int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info.get(), &der) : 0;
+  if (length <= 0) return "";
+  std::string text = rt::Base64::Encode(rt::ByteView(der, size_t(length)));
+  OPENSSL_clear_free(der, size_t(length));
+  return text;
+}
+
 bool ServerKeys::VerifyStoreSignature(std::string_view data, std::string_view sign) const {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), store_key_.data(), int(store_key_.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), digest, &length);
-  const std::string expected = rt::Hex::Encode(rt::ByteView(digest, length));
-  return sign.size() == expected.size() && CRYPTO_memcmp(sign.data(), expected.data(), expected.size()) == 0;
+  auto signature = rt::Base64::Decode(sign);
+  if (!signature || signature->empty()) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, store_->key.get()) == 1 &&
+         EVP_DigestVerify(ctx.get(), signature->data(), signature->size(),
+                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
 }
 
 bool ServerKeys::Verify(std::string_view purpose, std::string_view data, std::string_view presented) const {

@@ -26,9 +26,12 @@ class ServerKeys {
   static std::optional<ServerKeys> LoadOrCreate(const std::filesystem::path& dir, std::string* error);
 
   const FrameKey& DefaultKey() const { return default_key_; }
-  /// The key with which the simulated store signs its purchase data (a keyed SHA-256 digest).
-  const rt::Bytes& StoreKey() const { return store_key_; }
-  /// Whether `sign` (hexadecimal) is the store's signature of `data`.
+  static constexpr int STORE_RSA_BITS = 2048;
+  /// The simulated store's public key (Base64 of its DER form), which checks purchase data.
+  std::string StorePublicKeyBase64() const;
+  /// Its private key (Base64 of its PKCS#8 DER form), with which the simulated store signs.
+  std::string StorePrivateKeyBase64() const;
+  /// Whether `sign` (Base64) is the store's SHA-256 RSA signature of `data`.
   bool VerifyStoreSignature(std::string_view data, std::string_view sign) const;
   /// "3|" and the modulus in lower-case hexadecimal, as the client params file carries it.
   std::string PublicKeyText() const;
@@ -55,7 +58,7 @@ class ServerKeys {
   std::string certificate_pem_;
   std::string certificate_key_pem_;
   rt::Bytes secret_;
-  rt::Bytes store_key_;
+  std::shared_ptr<RsaKey> store_;
 };
 
 }  // namespace standin

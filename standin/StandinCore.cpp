@@ -50,7 +50,8 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
                       socket_port,
                       rt::Hex::Encode(keys_->DefaultKey()),
                       keys_->PublicKeyText(),
-                      rt::Hex::Encode(keys_->StoreKey()),
+                      keys_->StorePublicKeyBase64(),
+                      keys_->StorePrivateKeyBase64(),
                       keys_->CertificateFile().string(),
                       DEFAULT_EMAIL};
   web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params});

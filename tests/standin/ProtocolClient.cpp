@@ -2,7 +2,8 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
-#include <openssl/hmac.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "runtime/codec/Base64.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/Rsa.h"
 #include "runtime/codec/SecureRandom.h"
@@ -42,15 +44,24 @@ ProtocolClient::ProtocolClient(const std::filesystem::path& params_file) {
   std::copy(key.begin(), key.end(), default_key_.begin());
   const std::string server = keys.attribute("SERVER").value();
   modulus_ = rt::Hex::Decode(server.substr(server.find('|') + 1)).value();
-  store_key_ = rt::Hex::Decode(keys.attribute("STORE").value()).value();
+  store_signer_ = rt::Base64::Decode(keys.attribute("STORESIGNER").value()).value();
 }
 
 std::string ProtocolClient::StoreSign(const std::string& data) const {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), store_key_.data(), int(store_key_.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), digest, &length);
-  return rt::Hex::Encode(rt::ByteView(digest, length));
+  const unsigned char* der = store_signer_.data();
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_AutoPrivateKey(nullptr, &der, long(store_signer_.size())),
+                                                          EVP_PKEY_free);
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  size_t length = 0;
+  if (!key || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
+      EVP_DigestSign(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(data.data()), data.size()) !=
+          1)
+    return "";
+  rt::Bytes signature(length);
+  EVP_DigestSign(ctx.get(), signature.data(), &length, reinterpret_cast<const unsigned char*>(data.data()),
+                 data.size());
+  signature.resize(length);
+  return rt::Base64::Encode(signature);
 }
 
 ProtocolClient::~ProtocolClient() { CloseSocket(); }

@@ -75,7 +75,7 @@ class ProtocolClient {
   std::string ca_file_;
   FrameKey default_key_{};
   rt::Bytes modulus_;
-  rt::Bytes store_key_;
+  rt::Bytes store_signer_;
   FrameKey login_key_{};
   bool key_in_force_ = false;
   std::string cid_;

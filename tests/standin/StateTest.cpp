@@ -7,7 +7,9 @@
 #include "runtime/codec/Hex.h"
 #include "standin/ClientParams.h"
 #include "standin/ServerKeys.h"
+#include "standin/StandinCore.h"
 #include "standin/Store.h"
+#include "syscode/config/Config.h"
 
 namespace standin {
 namespace {
@@ -27,7 +29,8 @@ TEST_F(StateTest, KeysAreMadeOncePrivatelyAndReadBack) {
   std::string error;
   auto first = ServerKeys::LoadOrCreate(dir_, &error);
   ASSERT_TRUE(first) << error;
-  for (const char* file : {"default.key", "secret.key", "store.key", "server-rsa.pem", "tls-cert.pem", "tls-key.pem"}) {
+  for (const char* file :
+       {"default.key", "secret.key", "store-rsa.pem", "server-rsa.pem", "tls-cert.pem", "tls-key.pem"}) {
     struct stat info {};
     ASSERT_EQ(stat((dir_ / file).c_str(), &info), 0) << file;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
@@ -87,13 +90,15 @@ TEST_F(StateTest, StoreSurvivesAReopenAndNamesADamagedFile) {
 }
 
 TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {
-  ClientParams params{4443,
-                      5555,
-                      std::string(64, 'a'),
-                      "3|" + std::string(128, 'b'),
-                      std::string(64, 'c'),
-                      "/tmp/x/cert.pem",
-                      "joueur@velmora.local"};
+  ClientParams params;
+  params.https_port = 4443;
+  params.socket_port = 5555;
+  params.default_key_hex = std::string(64, 'a');
+  params.server_key = "3|" + std::string(128, 'b');
+  params.store_key = "U1RPUkU=";
+  params.store_signer = "U0lHTkVS";
+  params.certificate_file = "/tmp/x/cert.pem";
+  params.login_email = "joueur@velmora.local";
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(params.ToXml().c_str()));
   const pugi::xml_node config = doc.child("CONFIG");
@@ -105,10 +110,51 @@ TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {
   EXPECT_STREQ(config.child("KEYS").attribute("DEFAULT").value(), std::string(64, 'a').c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("SERVER").value(), ("3|" + std::string(128, 'b')).c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("CAFILE").value(), "/tmp/x/cert.pem");
-  EXPECT_STREQ(config.child("KEYS").attribute("STORE").value(), std::string(64, 'c').c_str());
+  EXPECT_STREQ(config.child("KEYS").attribute("STOREKEY").value(), "U1RPUkU=");
+  EXPECT_STREQ(config.child("KEYS").attribute("STORESIGNER").value(), "U0lHTkVS");
   EXPECT_STREQ(config.child("SETTINGS").attribute("DEFAULTMAP").value(), "FR");
   EXPECT_FALSE(config.child("LOGIN").attribute("LOGINPASSWORD"));
   EXPECT_FALSE(config.child("LOGIN").attribute("STOC"));
+}
+
+}  // namespace
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(StateTest, TheClientsOwnConfigurationReadsTheParamsFile) {
+  std::string error;
+  ASSERT_TRUE(ServerKeys::LoadOrCreate(dir_, &error)) << error;
+  rt::VirtualClock clock;
+  struct NoScheduler final : Scheduler {
+    void After(int64_t, std::function<void()>) override {}
+  } scheduler;
+  auto core = StandinCore::Open(
+      dir_, clock, scheduler, [](const std::string&) {}, &error);
+  ASSERT_TRUE(core) << error;
+  ASSERT_TRUE(core->Serve(4443, 5555, &error)) << error;
+  std::ifstream in(core->ParamsFile());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  syscode::Config::ResetForTests();
+  bool done = false;
+  syscode::Config::ProcessClientParams(
+      text, core->ParamsFile().string(), [&done] { done = true; },
+      [](const std::string& failure) { ADD_FAILURE() << failure; });
+  ASSERT_TRUE(done);
+  EXPECT_EQ(syscode::Config::serveraddress, "127.0.0.1");
+  EXPECT_EQ(syscode::Config::httpport, 4443);
+  EXPECT_EQ(syscode::Config::xsocketport, 5555);
+  EXPECT_EQ(syscode::Config::extdatauribase, "https://127.0.0.1:4443/");
+  EXPECT_EQ(syscode::Config::langid, "xe");
+  EXPECT_EQ(syscode::Config::defaultkey, rt::Hex::Encode(core->Keys().DefaultKey()));
+  EXPECT_EQ(syscode::Config::serverkey, core->Keys().PublicKeyText());
+  EXPECT_EQ(syscode::Config::cafile, core->Keys().CertificateFile().string());
+  EXPECT_EQ(syscode::Config::storekey, core->Keys().StorePublicKeyBase64());
+  EXPECT_EQ(syscode::Config::loginemail, StandinCore::DEFAULT_EMAIL);
+  EXPECT_EQ(syscode::Config::loginpassword, "");
+  syscode::Config::ResetForTests();
 }
 
 }  // namespace
