@@ -33,6 +33,7 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddExtDataQueries(*this);
   AddErrorReportQueries(*this);
   AddPaymentQueries(*this);
+  AddNotificationQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {

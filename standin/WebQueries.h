@@ -81,5 +81,6 @@ void AddFriendQueries(WebQueries& queries);
 void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
 void AddPaymentQueries(WebQueries& queries);
+void AddNotificationQueries(WebQueries& queries);
 
 }  // namespace standin

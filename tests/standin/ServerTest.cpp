@@ -245,6 +245,14 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
       client_->Web("client_friends.php?stoc=" + stoc + "&rnd=5", {{"cmd", "list"}, {"partnerid", "0"}});
   EXPECT_EQ(friends["error"], 0);
   EXPECT_TRUE(friends["data"]["allitems"].is_array());
+  // The notification bar's queries: nothing to notify, and only with the token.
+  const std::string token = "?stoc=" + stoc + "&rnd=7";
+  EXPECT_EQ(client_->Web("client_clans.php" + token, {{"cmd", "menubutton"}})["data"]["invites"], 0);
+  EXPECT_TRUE(client_->Web("client_messages.php" + token + "&cmd=list&first=0&postbox=to")["data"].empty());
+  EXPECT_EQ(client_->Web("client_qprgame.php" + token, {{"cmd", "qprgame"}})["data"]["status"], 0);
+  EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 0);
+  EXPECT_TRUE(client_->Web("client_weekly.php" + token, {{"cmd", "auto"}})["data"]["users"].empty());
+  EXPECT_EQ(client_->Web("client_weekly.php?stoc=1-00", {{"cmd", "auto"}})["error"], 9);
 }
 
 }  // namespace
