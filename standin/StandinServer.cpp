@@ -14,6 +14,7 @@
 #include "runtime/loop/Clock.h"
 #include "standin/FaultPlan.h"
 #include "standin/GameServer.h"
+#include "standin/PortSplitter.h"
 #include "standin/StandinCore.h"
 
 namespace standin {
@@ -104,8 +105,11 @@ struct StandinServer::Impl {
   asio::ip::tcp::acceptor acceptor{io};
   std::map<uint64_t, std::shared_ptr<Connection>> connections;
   std::unique_ptr<httplib::SSLServer> https;
+  std::unique_ptr<httplib::Server> http;
+  PortSplitter splitter{io};
   std::thread io_thread;
   std::thread https_thread;
+  std::thread http_thread;
   std::mutex waiters_mutex;
   std::map<uint64_t, std::shared_ptr<Waiter>> waiters;
   std::atomic<uint64_t> next_route{1};
@@ -124,6 +128,8 @@ struct StandinServer::Impl {
 
   bool OpenSocketPort(std::string* error);
   bool OpenHttps(std::string* error);
+  /// The routes of both web sides.
+  void Route(httplib::Server& server);
   void Accept();
   void Read(const std::shared_ptr<Connection>& c);
   void Write(const std::shared_ptr<Connection>& c, rt::Bytes frame);
@@ -279,6 +285,17 @@ void StandinServer::Impl::ServeFaults(const httplib::Request& req, httplib::Resp
   res.set_content(plan->ToJson(), "application/json");
 }
 
+void StandinServer::Impl::Route(httplib::Server& server) {
+  server.set_payload_max_length(MAX_HTTP_BODY);
+  server.new_task_queue = [] { return new httplib::ThreadPool(HTTPS_WORKERS); };
+  server.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { ServeGame(req, res); });
+  server.Post("/standin/faults",
+              [this](const httplib::Request& req, httplib::Response& res) { ServeFaults(req, res); });
+  auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
+  server.Get(".*", web_handler);
+  server.Post(".*", web_handler);
+}
+
 bool StandinServer::Impl::OpenHttps(std::string* error) {
   const std::string cert_file = core->Keys().CertificateFile().string();
   const std::string key_file = core->Keys().CertificateKeyFile().string();
@@ -287,21 +304,17 @@ bool StandinServer::Impl::OpenHttps(std::string* error) {
     *error = cert_file + ": the HTTPS side cannot use this certificate or its key";
     return false;
   }
-  https->set_payload_max_length(MAX_HTTP_BODY);
-  https->new_task_queue = [] { return new httplib::ThreadPool(HTTPS_WORKERS); };
-  https->Post("/game", [this](const httplib::Request& req, httplib::Response& res) { ServeGame(req, res); });
-  https->Post("/standin/faults",
-              [this](const httplib::Request& req, httplib::Response& res) { ServeFaults(req, res); });
-  auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
-  https->Get(".*", web_handler);
-  https->Post(".*", web_handler);
-  const int port = https->bind_to_any_port(LOOPBACK);
-  if (port <= 0) {
-    *error = std::string("cannot open the HTTPS port on ") + LOOPBACK;
+  http = std::make_unique<httplib::Server>();
+  Route(*https);
+  Route(*http);
+  const int secure = https->bind_to_any_port(LOOPBACK);
+  const int plain = http->bind_to_any_port(LOOPBACK);
+  if (secure <= 0 || plain <= 0) {
+    *error = std::string("cannot open the web ports on ") + LOOPBACK;
     return false;
   }
-  https_port = uint16_t(port);
-  return true;
+  https_port = splitter.Open(LOOPBACK, uint16_t(secure), uint16_t(plain), error);
+  return https_port != 0;
 }
 
 StandinServer::StandinServer(std::filesystem::path state_dir, Log log) : impl_(std::make_unique<Impl>()) {
@@ -325,26 +338,28 @@ bool StandinServer::Start(std::string* error) {
   m.running = true;
   m.io_thread = std::thread([&m] { m.io.run(); });
   m.https_thread = std::thread([&m] { m.https->listen_after_bind(); });
+  m.http_thread = std::thread([&m] { m.http->listen_after_bind(); });
   m.Write("listening on " + std::string(LOOPBACK) + ":" + std::to_string(m.socket_port) +
-          " (game socket) and https://" + LOOPBACK + ":" + std::to_string(m.https_port) + "/; client params in " +
-          ParamsFile().string());
+          " (game socket) and https:// or http://" + LOOPBACK + ":" + std::to_string(m.https_port) +
+          "/; client params in " + ParamsFile().string());
   return true;
 }
 
 void StandinServer::Stop() {
   Impl& m = *impl_;
-  if (m.https) {
-    m.https->stop();
-    {
-      std::lock_guard lock(m.waiters_mutex);
-      for (auto& [id, waiter] : m.waiters) waiter->Complete(std::nullopt);
-    }
-    if (m.https_thread.joinable()) m.https_thread.join();
+  if (m.https) m.https->stop();
+  if (m.http) m.http->stop();
+  {
+    std::lock_guard lock(m.waiters_mutex);
+    for (auto& [id, waiter] : m.waiters) waiter->Complete(std::nullopt);
   }
+  if (m.https_thread.joinable()) m.https_thread.join();
+  if (m.http_thread.joinable()) m.http_thread.join();
   if (m.running) {
     m.OnLoop([&m] {
       asio::error_code ignored;
       m.acceptor.close(ignored);
+      m.splitter.Close();
       const auto open = m.connections;
       for (const auto& [id, c] : open) m.Close(c);
     });
@@ -354,6 +369,7 @@ void StandinServer::Stop() {
     if (m.io_thread.joinable()) m.io_thread.join();
   }
   m.https.reset();
+  m.http.reset();
 }
 
 uint16_t StandinServer::SocketPort() const { return impl_->socket_port; }

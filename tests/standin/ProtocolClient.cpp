@@ -146,7 +146,13 @@ ProtocolClient::Answer ProtocolClient::Open(const Frame& frame) const {
 }
 
 ProtocolClient::Answer ProtocolClient::Http(char channel, int64_t mn, const std::string& body, int try_number) {
-  auto client = MakeClient(https_port_, ca_file_);
+  std::unique_ptr<httplib::ClientImpl> client;
+  if (plain_http_) {
+    client = std::make_unique<httplib::ClientImpl>("127.0.0.1", https_port_);
+    client->set_read_timeout(READ_TIMEOUT_S, 0);
+  } else {
+    client = MakeClient(https_port_, ca_file_);
+  }
   const std::string path =
       "/game?CID=" + cid_ + "&CH=" + channel + "&MN=" + std::to_string(mn) + "&TRY=" + std::to_string(try_number);
   const rt::Bytes frame = Seal(channel, RequestText(channel, mn, body));

@@ -68,6 +68,8 @@ class ProtocolClient {
   uint16_t SocketPort() const { return socket_port_; }
   const std::string& CaFile() const { return ca_file_; }
   bool KeyInForce() const { return key_in_force_; }
+  /// Posts the game's requests by plain HTTP to the same port, as local test runs do.
+  void UsePlainHttp() { plain_http_ = true; }
 
  private:
   uint16_t https_port_ = 0;
@@ -81,6 +83,7 @@ class ProtocolClient {
   std::string cid_;
   std::string cc_ = "424242";
   int fd_ = -1;
+  bool plain_http_ = false;
   FrameReader reader_;
 };
 

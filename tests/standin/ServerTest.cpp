@@ -343,3 +343,17 @@ TEST_F(ServerTest, ALoginAgainReturnsToTheScreenItAsksFor) {
 
 }  // namespace
 }  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(ServerTest, TheSamePortTakesTheGameByPlainHttpForLocalTestRuns) {
+  client_->UsePlainHttp();
+  LoginPlayer();
+  EXPECT_TRUE(client_->KeyInForce());
+  EXPECT_EQ(client_->Http('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
+  EXPECT_EQ(client_->Http('H', 0).Header("R"), "0");
+}
+
+}  // namespace
+}  // namespace standin
