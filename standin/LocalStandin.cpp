@@ -65,18 +65,18 @@ struct LocalStandin::Impl : std::enable_shared_from_this<Impl> {
   uint64_t next_route = 1;
 
   Impl(rt::LocalNetwork& n, rt::Loop& l) : network(n), loop(l) {}
-  void Http(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
+  void Http(std::string_view rest, const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
   void Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,
             const rt::LocalNetwork::Reply& reply);
   void Faults(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
   rt::LocalNetwork::Peer Accept(rt::LocalNetwork::Link link);
 };
 
-void LocalStandin::Impl::Http(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
-  const std::string rest = request.url.substr(BaseAddress().size());
+void LocalStandin::Impl::Http(std::string_view rest, const rt::HttpRequest& request,
+                              const rt::LocalNetwork::Reply& reply) {
   const size_t mark = rest.find('?');
-  const std::string path = rest.substr(0, mark);
-  const auto query = QueryOf(mark == std::string::npos ? "" : std::string_view(rest).substr(mark + 1));
+  const std::string path(rest.substr(0, mark));
+  const auto query = QueryOf(mark == std::string_view::npos ? "" : rest.substr(mark + 1));
   const bool post = request.method == rt::HttpMethod::Post;
   if (path == "game" && post) return Game(query, request, reply);
   if (path == "standin/faults" && post) return Faults(request, reply);
@@ -162,9 +162,14 @@ bool LocalStandin::Start(std::string* error) {
   m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error);
   if (!m.core || !m.core->Serve(HTTPS_PORT, SOCKET_PORT, error)) return false;
   std::weak_ptr<Impl> weak = impl_;
-  m.network.ServeHttp(BaseAddress(), [weak](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
-    if (auto self = weak.lock()) self->Http(request, reply);
-  });
+  // Local test runs post the game's requests by plain HTTP to the same port.
+  for (const std::string& prefix : {BaseAddress(), "http://127.0.0.1:" + std::to_string(HTTPS_PORT) + "/"}) {
+    m.network.ServeHttp(prefix,
+                        [weak, skip = prefix.size()](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+                          if (auto self = weak.lock())
+                            self->Http(std::string_view(request.url).substr(skip), request, reply);
+                        });
+  }
   m.network.ServeTcp("127.0.0.1", SOCKET_PORT, [weak](rt::LocalNetwork::Link link) {
     auto self = weak.lock();
     return self ? self->Accept(std::move(link)) : rt::LocalNetwork::Peer{[](rt::ByteView) {}, [] {}};

@@ -74,6 +74,15 @@ TEST_F(LocalStandinTest, LogsInAndDelaysOnTheLoopsClock) {
   EXPECT_EQ(clock_.NowMs() - start, 3000);
 }
 
+TEST_F(LocalStandinTest, TakesTheGameByPlainHttpToo) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(LocalStandin::HTTPS_PORT) + "/game?CID=&CH=C&MN=0&TRY=1";
+  const auto r = Send(rt::HttpRequest::PostBytes(
+      url, client_->Seal('C', client_->RequestText('C', 0, client_->LoginBody(WebLogin())))));
+  auto frame = FrameCodec::Parse(r.body);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(client_->AcceptLogin(client_->Open(*frame)), 0);
+}
+
 TEST_F(LocalStandinTest, AFrozenServerAnswersNothingUntilThawed) {
   ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
   standin_.Core().Game().Faults().freeze = true;
