@@ -17,6 +17,7 @@ constexpr int STATUS_OK = 200;
 constexpr int STATUS_FAILED = 500;
 constexpr int STATUS_FORBIDDEN = 403;
 constexpr int STATUS_BAD_REQUEST = 400;
+constexpr int STATUS_NOT_FOUND = 404;
 
 class LoopScheduler final : public Scheduler {
  public:
@@ -65,20 +66,21 @@ struct LocalStandin::Impl : std::enable_shared_from_this<Impl> {
   uint64_t next_route = 1;
 
   Impl(rt::LocalNetwork& n, rt::Loop& l) : network(n), loop(l) {}
-  void Http(std::string_view rest, const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
+  void Http(std::string_view rest, bool secure, const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
   void Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,
             const rt::LocalNetwork::Reply& reply);
   void Faults(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
   rt::LocalNetwork::Peer Accept(rt::LocalNetwork::Link link);
 };
 
-void LocalStandin::Impl::Http(std::string_view rest, const rt::HttpRequest& request,
+void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::HttpRequest& request,
                               const rt::LocalNetwork::Reply& reply) {
   const size_t mark = rest.find('?');
   const std::string path(rest.substr(0, mark));
   const auto query = QueryOf(mark == std::string_view::npos ? "" : rest.substr(mark + 1));
   const bool post = request.method == rt::HttpMethod::Post;
   if (path == "game" && post) return Game(query, request, reply);
+  if (!secure) return reply(Response(STATUS_NOT_FOUND, "text/plain", rt::ToBytes("not found\n")));
   if (path == "standin/faults" && post) return Faults(request, reply);
   WebRequest web{post ? "POST" : "GET", path, query, rt::AsText(request.body)};
   WebAnswer answer = core->Web().Answer(web, core->Game().Faults());
@@ -162,13 +164,15 @@ bool LocalStandin::Start(std::string* error) {
   m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error);
   if (!m.core || !m.core->Serve(HTTPS_PORT, SOCKET_PORT, error)) return false;
   std::weak_ptr<Impl> weak = impl_;
-  // Local test runs post the game's requests by plain HTTP to the same port.
-  for (const std::string& prefix : {BaseAddress(), "http://127.0.0.1:" + std::to_string(HTTPS_PORT) + "/"}) {
-    m.network.ServeHttp(prefix,
-                        [weak, skip = prefix.size()](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
-                          if (auto self = weak.lock())
-                            self->Http(std::string_view(request.url).substr(skip), request, reply);
-                        });
+  // Local test runs post the game's requests by plain HTTP to the same port; the web back end
+  // answers only by HTTPS.
+  for (const bool secure : {true, false}) {
+    const std::string prefix =
+        std::string(secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(HTTPS_PORT) + "/";
+    m.network.ServeHttp(
+        prefix, [weak, secure, skip = prefix.size()](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+          if (auto self = weak.lock()) self->Http(std::string_view(request.url).substr(skip), secure, request, reply);
+        });
   }
   m.network.ServeTcp("127.0.0.1", SOCKET_PORT, [weak](rt::LocalNetwork::Link link) {
     auto self = weak.lock();

@@ -128,8 +128,9 @@ struct StandinServer::Impl {
 
   bool OpenSocketPort(std::string* error);
   bool OpenHttps(std::string* error);
-  /// The routes of both web sides.
-  void Route(httplib::Server& server);
+  /// The routes of a web side: the game on both, the web back end and the fault plan only on
+  /// the secure one, so that no password or token travels in the clear.
+  void Route(httplib::Server& server, bool secure);
   void Accept();
   void Read(const std::shared_ptr<Connection>& c);
   void Write(const std::shared_ptr<Connection>& c, rt::Bytes frame);
@@ -285,10 +286,11 @@ void StandinServer::Impl::ServeFaults(const httplib::Request& req, httplib::Resp
   res.set_content(plan->ToJson(), "application/json");
 }
 
-void StandinServer::Impl::Route(httplib::Server& server) {
+void StandinServer::Impl::Route(httplib::Server& server, bool secure) {
   server.set_payload_max_length(MAX_HTTP_BODY);
   server.new_task_queue = [] { return new httplib::ThreadPool(HTTPS_WORKERS); };
   server.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { ServeGame(req, res); });
+  if (!secure) return;
   server.Post("/standin/faults",
               [this](const httplib::Request& req, httplib::Response& res) { ServeFaults(req, res); });
   auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
@@ -305,8 +307,8 @@ bool StandinServer::Impl::OpenHttps(std::string* error) {
     return false;
   }
   http = std::make_unique<httplib::Server>();
-  Route(*https);
-  Route(*http);
+  Route(*https, true);
+  Route(*http, false);
   const int secure = https->bind_to_any_port(LOOPBACK);
   const int plain = http->bind_to_any_port(LOOPBACK);
   if (secure <= 0 || plain <= 0) {

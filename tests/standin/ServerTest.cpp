@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -353,6 +355,10 @@ TEST_F(ServerTest, TheSamePortTakesTheGameByPlainHttpForLocalTestRuns) {
   EXPECT_TRUE(client_->KeyInForce());
   EXPECT_EQ(client_->Http('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
   EXPECT_EQ(client_->Http('H', 0).Header("R"), "0");
+  httplib::Client plain("127.0.0.1", client_->HttpsPort());
+  auto web = plain.Post("/mobil.php", R"({"cmd":"ping"})", "application/json");
+  ASSERT_TRUE(web);
+  EXPECT_EQ(web->status, 404) << "the web back end answers only by HTTPS";
 }
 
 }  // namespace
