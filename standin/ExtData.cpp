@@ -8,7 +8,7 @@
 
 #include "standin/Commands.h"
 #include "standin/WebQueries.h"
-#include "standin/XmlText.h"
+#include "syscode/link/CommMessage.h"
 
 namespace standin {
 
@@ -33,8 +33,8 @@ CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
     auto id = IdOf(token);
     const Player* player = id ? store.FindById(*id) : nullptr;
     if (!player) continue;
-    users += "<USER ID=\"" + std::to_string(player->id) + "\" NAME=\"" + XmlEscaped(player->name) +
-             "\" USECUSTOM=\"0\" CUSTOM=\"\" IMGURL=\"\" />";
+    users += "<USER ID=\"" + std::to_string(player->id) + "\" NAME=\"" +
+             syscode::CommMessage::EscapeAttr(player->name) + "\" USECUSTOM=\"0\" CUSTOM=\"\" IMGURL=\"\" />";
   }
   return CommandAnswer{RESULT_OK, "<EXTDATA>" + users + "</EXTDATA>\r\n"};
 }

@@ -6,7 +6,7 @@
 
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
-#include "standin/XmlText.h"
+#include "syscode/link/CommMessage.h"
 
 namespace standin {
 
@@ -39,17 +39,16 @@ struct GameServer::Request {
   Attributes attributes;
 
   static std::optional<Request> Parse(std::string_view text) {
-    const std::string wrapped = "<ROOT>" + std::string(text) + "</ROOT>";
     pugi::xml_document doc;
-    if (!doc.load_buffer(wrapped.data(), wrapped.size())) return std::nullopt;
-    const pugi::xml_node header = doc.first_child().first_child();
+    if (!syscode::CommMessage::Parse(text, doc)) return std::nullopt;
+    const pugi::xml_node header = syscode::CommMessage::Root(doc).first_child();
     const std::string_view name = header.name();
     if (name.size() != 1 || std::string_view("CLH").find(name[0]) == std::string_view::npos) return std::nullopt;
     if (!header.attribute("MN")) return std::nullopt;
     Request request;
     request.channel = name[0];
     request.cid = header.attribute("CID").value();
-    request.mn = NumberOf(header.attribute("MN").value(), -1);
+    request.mn = syscode::CommMessage::NumberAttr(header, "MN", -1);
     if (const pugi::xml_node body = header.next_sibling(); body) {
       request.command = body.name();
       request.attributes = AttributesOf(body);
@@ -293,8 +292,8 @@ void GameServer::PushNews(int64_t uid, std::string elements) {
 
 std::string GameServer::HeaderTag(char channel, std::string_view cid, int64_t mn, int result,
                                   std::string_view extra) const {
-  std::string tag = std::string("<") + channel + " CID=\"" + XmlEscaped(cid) + "\" MN=\"" + std::to_string(mn) +
-                    "\" R=\"" + std::to_string(result) + "\"";
+  std::string tag = std::string("<") + channel + " CID=\"" + syscode::CommMessage::EscapeAttr(cid) + "\" MN=\"" +
+                    std::to_string(mn) + "\" R=\"" + std::to_string(result) + "\"";
   if (!extra.empty()) tag += " " + std::string(extra);
   return tag + " />" + std::string(CRLF);
 }

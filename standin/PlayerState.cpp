@@ -3,7 +3,7 @@
 // lands in the village; the village and the lobby are returned to as asked.
 #include "standin/Commands.h"
 #include "standin/Store.h"
-#include "standin/XmlText.h"
+#include "syscode/link/CommMessage.h"
 
 namespace standin {
 
@@ -26,7 +26,7 @@ std::string WelcomeElements(const GameSession& session, const Store& store) {
       "<STATE SCR=\"" + ScreenFor(session.screen) + "\" PO=\"" + std::to_string(PLAYERS_ONLINE) + "\" />\r\n";
   const Player* player = store.FindById(session.uid);
   const std::string name = player ? player->name : session.name;
-  elements += "<MYDATA ID=\"" + std::to_string(session.uid) + "\" NAME=\"" + XmlEscaped(name) +
+  elements += "<MYDATA ID=\"" + std::to_string(session.uid) + "\" NAME=\"" + syscode::CommMessage::EscapeAttr(name) +
               "\" COUNTRY=\"fr\" XPPACK=\"0,1,0,100\" GOLD=\"0\" ENERGYPACK=\"10,10,0,0,0,0\" />\r\n";
   return elements;
 }
