@@ -1,0 +1,64 @@
+// The client's shared state built from the game server's tags: the player record, the game
+// parameters, the question categories and the switched-on features, with the handlers that turn
+// each tag into them and carry out the server's signal words. Static: one state for the run.
+//
+// Every attribute is read tolerantly: a missing or damaged value takes its default, and every
+/// position that the server's data names is checked where it is read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value/Value.h"
+#include "syscode/state/GameParams.h"
+#include "syscode/state/MyData.h"
+#include "syscode/state/QuestionCategory.h"
+
+namespace syscode {
+
+class Sys {
+ public:
+  Sys() = delete;
+
+  /// The names of the twelve boosters, in the order of their numbers.
+  static const std::vector<std::string>& HelpFieldNames();
+  static constexpr const char* MYDATACHANGE = "MYDATACHANGE";
+  static constexpr const char* FRIENDSCHANGED = "FRIENDSCHANGED";
+  static constexpr const char* FEATURE_SEPARATE_ROOMS = "SEPROOMS";
+
+  /// The player record; the same object for the whole run, so references to it stay valid.
+  static inline MyData mydata;
+  /// The raw record of the last player-data tag, stored by the tag loop.
+  static inline rt::Value tag_mydata;
+  static inline GameParams gameparams;
+  static inline std::vector<QuestionCategory> questioncats;
+  static inline rt::Value tag_qcats;
+  static inline std::string features_enabled;
+  static inline rt::Value tag_brokenseries;
+  /// The current screen, set by the tag loop from each state tag.
+  static inline std::string screen;
+
+  /// Back to the state at the start of a run: `mydata` holds only the id -1, the rest is empty.
+  static void ResetState();
+
+  /// Rebuilds `mydata` from one player-data tag, applies the sound levels and dispatches
+  /// "MYDATACHANGE".
+  static void tagproc_MYDATA(const rt::Value& tag);
+  /// The soldier ownership list of a hexadecimal text.
+  static std::vector<int> ExplodeSoldiers(std::string_view text);
+
+  static void tagproc_GAMEPARAMS(const rt::Value& tag);
+  static void tagproc_QCATS(const rt::Value& tag);
+  static void tagproc_FEATURES(const rt::Value& tag);
+  /// True when `name` is a whole item of the switched-on features.
+  static bool CheckFeature(std::string_view name);
+  static void tagproc_NOTIFICATIONS(const rt::Value& tag);
+  /// On the village screen, opens the result window in which a broken series can be saved.
+  static void tagproc_BROKENSERIES(const rt::Value& tag);
+
+  /// The text split at `separator`; an empty text gives one empty item.
+  static std::vector<std::string> Split(std::string_view text, char separator);
+};
+
+}  // namespace syscode
