@@ -36,6 +36,10 @@ class Sys {
   static inline rt::Value tag_qcats;
   static inline std::string features_enabled;
   static inline rt::Value tag_brokenseries;
+  /// The last question and estimate-question tags, stored by the tag loop; their question text
+  /// is hidden before they are read (see QuestionHiding).
+  static inline rt::Value tag_question;
+  static inline rt::Value tag_tipquestion;
   /// The current screen, set by the tag loop from each state tag.
   static inline std::string screen;
 

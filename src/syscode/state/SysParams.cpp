@@ -63,6 +63,8 @@ void Sys::ResetState() {
   tag_qcats = rt::Value();
   features_enabled.clear();
   tag_brokenseries = rt::Value();
+  tag_question = rt::Value();
+  tag_tipquestion = rt::Value();
   screen.clear();
 }
 
