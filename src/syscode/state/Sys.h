@@ -6,6 +6,8 @@
 /// position that the server's data names is checked where it is read.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "syscode/state/GameParams.h"
 #include "syscode/state/MyData.h"
 #include "syscode/state/QuestionCategory.h"
+
+namespace rt {
+class DisplayObject;
+}  // namespace rt
 
 namespace syscode {
 
@@ -60,6 +66,30 @@ class Sys {
   static void tagproc_NOTIFICATIONS(const rt::Value& tag);
   /// On the village screen, opens the result window in which a broken series can be saved.
   static void tagproc_BROKENSERIES(const rt::Value& tag);
+
+  // ---- External skins: placeholders of a layout replaced by images that the server names ----
+
+  /// By category, the placeholder registered for each slot; empty while the slot's image loads.
+  static inline std::map<std::string, std::map<int, std::weak_ptr<rt::DisplayObject>>> skinsloading;
+  /// By category, each requested slot's image, or null after a failed load; kept for the run.
+  static inline std::map<std::string, std::map<int, std::shared_ptr<rt::DisplayObject>>> skinscache;
+
+  /// Registers a placeholder for slot `slot` (from 1) of a category whose list names an image
+  /// for it, hiding the placeholder when `hide`. Nothing for a placeholder off the display.
+  static void ExternalSkin(const std::string& category, const std::shared_ptr<rt::DisplayObject>& placeholder, int slot,
+                           bool hide = true);
+  /// Shows the images of every slot registered for the category, loading those not yet cached.
+  static void LoadSkin(const std::string& category);
+  /// Takes the category's cached images off the display; holders, placeholders and cache stay.
+  static void ClearSkin(const std::string& category);
+  /// Replaces one placeholder by the image at the address; the parent's named reference to the
+  /// placeholder then leads to the new holder, or to nothing when the image failed.
+  static void SwapImage(const std::shared_ptr<rt::DisplayObject>& placeholder, const std::string& address);
+  /// Puts the image, centred and unscaled, in a new holder at the placeholder's place, which is
+  /// removed and hidden. Returns the holder; null when either is missing or the placeholder is
+  /// off the display.
+  static std::shared_ptr<rt::DisplayObject> SwapBitmap(const std::shared_ptr<rt::DisplayObject>& placeholder,
+                                                       const std::shared_ptr<rt::DisplayObject>& image);
 
   /// The text split at `separator`; an empty text gives one empty item.
   static std::vector<std::string> Split(std::string_view text, char separator);

@@ -5,10 +5,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
+
+namespace rt {
+class Container;
+class DisplayObject;
+}  // namespace rt
 
 namespace syscode {
 
@@ -35,6 +42,20 @@ struct SysHost {
   std::function<void(const std::string& name)> page_call;
   /// Opens a window by its module-qualified class name with a properties record.
   std::function<void(const std::string& window, const rt::Value& properties)> open_window;
+  /// The image file names of an external skin category (lower case); empty for none.
+  std::function<std::vector<std::string>(const std::string& category)> external_skin;
+  /// The folder of the external skins' images, as an address without its scheme.
+  std::function<std::string()> external_skin_path;
+  /// Whether each external skin slot gets a marker showing its number.
+  std::function<bool()> show_slots;
+  /// The picture loader: calls `done` once with the image, or with null when it cannot be loaded.
+  std::function<void(const std::string& address, std::function<void(std::shared_ptr<rt::DisplayObject>)> done)>
+      load_bitmap;
+  /// Tells the display mirroring that `holder` took a placeholder's place in `parent`; its cached
+  /// picture keeps the image's own pixel size.
+  std::function<void(rt::DisplayObject& holder, rt::Container& parent)> bitmap_swapped;
+  /// Tells the display mirroring to collect the children of `parent` again.
+  std::function<void(rt::Container& parent)> collect_children;
   /// Hands a global event to the display mirroring; by default `global_events` emits it.
   std::function<void(const std::string& name)> dispatch_global_event;
 

@@ -66,6 +66,8 @@ void Sys::ResetState() {
   tag_question = rt::Value();
   tag_tipquestion = rt::Value();
   screen.clear();
+  skinsloading.clear();
+  skinscache.clear();
 }
 
 void Sys::tagproc_GAMEPARAMS(const rt::Value& tag) {
