@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,14 @@ TEST_F(QuestionHidingTest, CutsOnlyTheFirstValueAndShortensTheFrameByItsLength) 
   EXPECT_EQ(after, R"(<R><QUESTION ID="4" QUESTION="" T="9"/><QUESTION QUESTION="second"/></R>)");
   EXPECT_EQ(before.size() - after.size(), std::string("A&amp;B").size());
   EXPECT_FALSE(QuestionHiding::qpic());
-  const std::string stored = rt::AsText(QuestionHiding::qtext());
-  EXPECT_EQ(stored.find("A&B"), std::string::npos);
-  EXPECT_EQ(stored.find('A'), std::string::npos);  // enciphered, not merely padded
+  // Enciphered, not merely padded: the clear form holds only the three letters and the bytes of
+  // padding characters, which 30 and more enciphered bytes all are by a chance of below 1e-16.
+  const auto clear_byte = [](uint8_t b) {
+    return b == 'A' || b == '&' || b == 'B' || b < 0x20 || b == 0x7F || b == 0xC2 || (b >= 0x80 && b <= 0x9F);
+  };
+  const rt::Bytes& stored = QuestionHiding::qtext();
+  ASSERT_GE(stored.size(), 3u + 4 * 3);
+  EXPECT_FALSE(std::all_of(stored.begin(), stored.end(), clear_byte));
 }
 
 TEST_F(QuestionHidingTest, ShowsTheTextWithInvisiblePaddingOfThreeToTenAroundEachCharacter) {
@@ -158,6 +164,30 @@ TEST_F(QuestionHidingTest, LeavesFramesWithoutAWholeValueUnchanged) {
   QuestionHiding::SaveQuestion(tiny);
   EXPECT_EQ(tiny.size(), 4u);
   EXPECT_EQ(Show().letters, U"kept");
+}
+
+TEST_F(QuestionHidingTest, PaddingBreaksNoWordWhenTheFieldWraps) {
+  const std::string question = "Quelle est la capitale de la Bourgogne ? Dites pourquoi, en deux mots-clés.";
+  field->SetWordWrap(true);
+  field->SetMultiline(true);
+  for (double width : {150.0, 210.0, 260.0, 330.0}) {
+    SCOPED_TRACE(width);
+    field->SetWidth(width);
+    rt::Bytes body = Body("<Q QUESTION=\"" + question + "\"/>");
+    QuestionHiding::SaveQuestion(body);
+    QuestionHiding::SetQuestionText(*field, "mcq");
+    ASSERT_GT(field->NumLines(), 1);
+    std::u32string joined;
+    for (int line = 0; line < field->NumLines(); ++line) {
+      const std::u32string letters = Split(Chars(field->LineText(line))).letters;
+      if (line + 1 < field->NumLines()) {
+        ASSERT_FALSE(letters.empty());
+        EXPECT_TRUE(letters.back() == U' ' || letters.back() == U'-') << "line " << line << " ends inside a word";
+      }
+      joined += letters;
+    }
+    EXPECT_EQ(joined, Chars(question));
+  }
 }
 
 TEST_F(QuestionHidingTest, OnTheRightToLeftSiteStoresNoPaddingButStillEnciphers) {
