@@ -1,9 +1,10 @@
 // The client's shared state built from the game server's tags: the player record, the game
 // parameters, the question categories and the switched-on features, with the handlers that turn
-// each tag into them and carry out the server's signal words. Static: one state for the run.
+// each tag into them and carry out the server's signal words, and the external skins that put
+// server-named images into layouts. Static: one state for the run.
 //
 // Every attribute is read tolerantly: a missing or damaged value takes its default, and every
-/// position that the server's data names is checked where it is read.
+// position that the server's data names is checked where it is read.
 #pragma once
 
 #include <map>

@@ -1,6 +1,7 @@
 // What the shared state needs of the rest of the client: the clock, the user cache, the sound
-// manager, the screens that act on server signals and the relay of global events. Each service
-// installs its answer when it starts; until then a hook does nothing and a question answers no.
+// manager, the screens that act on server signals, the skin settings of the configuration, the
+// picture loader, the display mirroring and the relay of global events. Each service installs
+// its answer when it starts; until then a hook does nothing and a question answers no.
 #pragma once
 
 #include <cstdint>
