@@ -294,5 +294,16 @@ TEST_F(MyDataTest, ANullOrForeignRecordGivesTheDefaults) {
   EXPECT_EQ(events.size(), 4u);
 }
 
+TEST_F(MyDataTest, WithoutARelayTheChangeReachesTheListenersOfTheHost) {
+  SysHost& host = SysHost::Current();
+  host.dispatch_global_event = nullptr;
+  std::vector<std::string> heard;
+  rt::ScopedConnection listening = host.global_events.Add([&](const std::string& name) { heard.push_back(name); });
+  Apply(R"(ID="5")");
+  Apply(R"(ID="6")");
+  EXPECT_EQ(heard, (Strings{"MYDATACHANGE", "MYDATACHANGE"}));
+  EXPECT_TRUE(events.empty());
+}
+
 }  // namespace
 }  // namespace syscode
