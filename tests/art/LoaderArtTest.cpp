@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
@@ -103,6 +104,15 @@ TEST(LoaderArtTest, ABarFillsFromItsLeftEndAsItsFillIsScaled) {
   BitmapData sharp(int(STAGE_WIDTH * 2.25), int(STAGE_HEIGHT * 2.25));
   sharp.Draw(*screen, Matrix::Scaling(2.25, 2.25));
   Save(sharp, "loader-midload@2.25.png");
+}
+
+TEST(LoaderArtTest, TheBackdropCoversStagesWiderAndTallerThanTheDesign) {
+  auto screen = LoadingScreen();
+  constexpr int WIDEST = 1200, TALLEST = 680;  // 2.5 : 1 and 1.18 : 1 at the design's scale
+  BitmapData picture(WIDEST, TALLEST);
+  picture.Draw(*screen, Matrix::Scaling(1, 1));
+  for (const auto& [x, y] : {std::pair{0, 0}, {WIDEST - 1, 0}, {0, TALLEST - 1}, {WIDEST - 1, TALLEST - 1}})
+    EXPECT_EQ(picture.GetPixel32(x, y) >> 24, 255u) << x << "," << y;
 }
 
 }  // namespace
