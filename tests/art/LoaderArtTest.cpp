@@ -82,6 +82,21 @@ TEST(LoaderArtTest, TheLoadingScreenHoldsEveryChildItsCodeNames) {
   }
 }
 
+TEST(LoaderArtTest, EverySiteTaglineFitsItsRibbonOnOneLine) {
+  auto logo = LoadingScreen()->Child<Clip>("GAMELOGO");
+  for (const char* site : SITES) {
+    SCOPED_TRACE(site);
+    ASSERT_TRUE(logo->GotoAndStop(site));
+    auto tagline = logo->Child<Clip>("TAGLINE");
+    ASSERT_TRUE(tagline);
+    auto field = tagline->Child<TextField>("FIELD");
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->Text().empty());
+    EXPECT_LE(field->TextWidth(), field->Width());
+    EXPECT_EQ(field->NumLines(), 1);
+  }
+}
+
 TEST(LoaderArtTest, ABarFillsFromItsLeftEndAsItsFillIsScaled) {
   auto screen = LoadingScreen();
   const std::array<double, 4> done = {1, 1, 1, 0.6};  // three steps loaded, the fourth under way
