@@ -40,6 +40,8 @@ std::string ClientParams::ToXml() const {
   Set(keys, "CAFILE", certificate_file);
   if (!store_key.empty()) Set(keys, "STOREKEY", store_key);
   if (!store_signer.empty()) Set(keys, "STORESIGNER", store_signer);
+  if (!ad_app_id.empty()) Set(keys, "ADAPPID", ad_app_id);
+  if (!ad_token.empty()) Set(keys, "ADTOKEN", ad_token);
   if (!login_email.empty()) Set(config.append_child("LOGIN"), "LOGINEMAIL", login_email);
   pugi::xml_node settings = config.append_child("SETTINGS");
   for (const auto& [name, value] :

@@ -17,6 +17,8 @@ struct ClientParams {
   std::string server_key;       ///< "3|" and the RSA modulus in hexadecimal
   std::string store_key;        ///< the simulated store's public key, Base64
   std::string store_signer;     ///< its private key, Base64, for the simulated store to sign with
+  std::string ad_app_id;        ///< the simulated ad network's application id
+  std::string ad_token;         ///< and its security token
   std::string certificate_file;
   std::string login_email;
 

@@ -10,6 +10,8 @@ namespace standin {
 namespace {
 
 constexpr size_t PASSWORD_BYTES = 6;
+constexpr const char* AD_APP_ID = "velmora-standin";
+constexpr size_t AD_TOKEN_DIGITS = 32;
 
 }  // namespace
 
@@ -52,6 +54,8 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
                       keys_->PublicKeyText(),
                       keys_->StorePublicKeyBase64(),
                       keys_->StorePrivateKeyBase64(),
+                      AD_APP_ID,
+                      keys_->Seal("ads", AD_APP_ID).substr(0, AD_TOKEN_DIGITS),
                       keys_->CertificateFile().string(),
                       DEFAULT_EMAIL};
   web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params});

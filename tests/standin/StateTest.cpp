@@ -152,6 +152,8 @@ TEST_F(StateTest, TheClientsOwnConfigurationReadsTheParamsFile) {
   EXPECT_EQ(syscode::Config::serverkey, core->Keys().PublicKeyText());
   EXPECT_EQ(syscode::Config::cafile, core->Keys().CertificateFile().string());
   EXPECT_EQ(syscode::Config::storekey, core->Keys().StorePublicKeyBase64());
+  EXPECT_EQ(syscode::Config::adappid, "velmora-standin");
+  EXPECT_EQ(syscode::Config::adtoken.size(), 32u);
   EXPECT_EQ(syscode::Config::loginemail, StandinCore::DEFAULT_EMAIL);
   EXPECT_EQ(syscode::Config::loginpassword, "");
   syscode::Config::ResetForTests();
