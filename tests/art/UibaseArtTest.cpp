@@ -219,6 +219,22 @@ TEST_F(UibaseArtTest, AuthoredWordingFitsItsBoxes) {
   }
 }
 
+// Code writes a caption once; the button then changes its look under it, and disabled dims it.
+TEST_F(UibaseArtTest, ACaptionStaysThroughEveryLookOfItsButton) {
+  for (const char* symbol : {"vuzo_button_2x1_ok", "vuzo_button_3x1_normal", "GoldButton", "GreenButton"}) {
+    auto button = Make(symbol);
+    auto caption = button->Child<Clip>("CAPTION");
+    ASSERT_TRUE(caption) << symbol;
+    caption->Child<TextField>("FIELD")->SetText("Réessayer");
+    for (const char* look : {"DISABLED", "OVER", "DEFAULT", "DISABLED"}) {
+      ASSERT_TRUE(button->GotoAndStop(look)) << symbol << " " << look;
+      ASSERT_EQ(button->Child<Clip>("CAPTION"), caption) << symbol << " " << look;
+      EXPECT_EQ(caption->Child<TextField>("FIELD")->Text(), "Réessayer") << symbol << " " << look;
+      EXPECT_EQ(caption->Alpha() < 1, std::string(look) == "DISABLED") << symbol << " " << look;
+    }
+  }
+}
+
 // The longest French captions that the dialogs and the login screen give their buttons.
 TEST_F(UibaseArtTest, TheLongestCaptionsFitTheirButtons) {
   const std::vector<std::pair<std::string, std::string>> captions = {
