@@ -235,6 +235,40 @@ TEST_F(UibaseArtTest, ACaptionStaysThroughEveryLookOfItsButton) {
   }
 }
 
+// Nothing that a finger taps is under 40 units either way, measured where the screen places it.
+TEST_F(UibaseArtTest, NothingToTapIsUnder40Units) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> tappable = {
+      {"MessageWin", {"BTN1", "BTN2", "BTNCLOSE"}},
+      {"ScrollBarMov", {"BTNUP", "BTNDOWN", "THUMB"}},
+      {"NotificationsOpener", {"HITAREA"}},
+      {"NotifitemWithText", {"HITAREA"}},
+      {"TabMovTab", {"BTN"}},
+      {"HeaderTabs", {"TTAB1"}},
+      {"LoginInputPanel",
+       {"BTN_LOGIN", "BTN_GUEST", "BTN_CODE", "BTN_FACEBOOK", "CHECK_1", "CHECK_2", "TXT_TERMS", "TXT_TOS",
+        "TXT_PROBLEM", "INPUT_LOGINEMAIL", "INPUT_LOGINPASSWORD", "CODE_INP"}},
+      {"LoginProblemPanel", {"BTN_PASS", "BTN_INFOS", "BTN_EXIT", "BTN_FACEBOOK", "INPUT_PASS", "INPUT_INFOS"}},
+      {"LoginConnErrorPanel", {"BTN_RETRY", "BTN_EXIT"}},
+      {"LoginSocialPanel", {"BTN_LOGIN", "BTN_REG"}},
+      {"ConnectionLost", {"BTNCLOSE"}}};
+  for (const auto& [symbol, names] : tappable) {
+    auto clip = Make(symbol);
+    for (const std::string& name : names) {
+      auto child = clip->ChildByName(name);
+      ASSERT_TRUE(child) << symbol << " " << name;
+      const Rect box = child->GetBounds(clip.get());
+      EXPECT_GE(box.width, 40) << symbol << " " << name;
+      EXPECT_GE(box.height, 40) << symbol << " " << name;
+    }
+  }
+  for (const char* button : {"vuzo_button_1x1_ok", "vuzo_button_1x1_cancel_header", "vuzo_button_triangle_normal_left",
+                             "SmallGreenButton", "CloseButton", "UniqueButton", "CheckBox"}) {
+    const Rect box = Make(button)->LocalBounds();
+    EXPECT_GE(box.width, 40) << button;
+    EXPECT_GE(box.height, 40) << button;
+  }
+}
+
 // The longest French captions that the dialogs and the login screen give their buttons.
 TEST_F(UibaseArtTest, TheLongestCaptionsFitTheirButtons) {
   const std::vector<std::pair<std::string, std::string>> captions = {
