@@ -27,7 +27,8 @@ class UibaseArtTest : public ::testing::Test {
 };
 Library* UibaseArtTest::library_ = nullptr;
 
-// What code finds in a symbol: on the frame of `label` ("" for the first), the named children.
+// What code finds in a symbol: on the frame of each label or number (none: the first frame), the
+// named children.
 struct Contract {
   std::string symbol;
   std::vector<std::string> labels;
@@ -51,6 +52,9 @@ std::vector<Contract> Contracts() {
   }
   all.push_back({"UniqueButton", {}, {"LABEL", "BG", "ICON"}});
   all.push_back({"MessageWin", {}, {"TITLE", "MESSAGE", "ICON", "BTN1", "BTN2", "BTNCLOSE"}});
+  all.push_back({"LoginMessageWin", {"1"}, {"TITLE", "MESSAGE", "ICON", "BTN1", "BTN2"}});
+  all.push_back({"LoginMessageWin", {"2"}, {"TITLE", "PICTURE", "ICON", "BTN1", "BTN2"}});
+  all.push_back({"LogoutWindow", {}, {"FRAME", "BTNX", "BTN_QUIT", "BTN_LOGOUT", "TXT_QUIT", "TXT_LOGOUT"}});
   all.push_back({"WaitAnim", {}, {"ANIM", "SHADER"}});
   all.push_back({"ConnectWait", {}, {"ANIM", "CAPTION", "SHADER"}});
   all.push_back({"ConnectSpinner", {}, {"INSHADER"}});
@@ -106,7 +110,9 @@ TEST_F(UibaseArtTest, EverySymbolHasTheFramesAndChildrenThatCodeFindsByName) {
     ASSERT_TRUE(clip) << c.symbol;
     std::vector<std::string> labels = c.labels.empty() ? std::vector<std::string>{""} : c.labels;
     for (const std::string& label : labels) {
-      if (!label.empty()) {
+      if (label.find_first_not_of("0123456789") == std::string::npos) {
+        if (!label.empty()) clip->GotoAndStop(std::stoi(label));
+      } else {
         ASSERT_TRUE(clip->GotoAndStop(label)) << c.symbol << " has no frame " << label;
       }
       for (const std::string& child : c.children) {
