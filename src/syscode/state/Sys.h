@@ -125,6 +125,13 @@ class Sys {
   static constexpr const char* VILLAGE_MODULE = "villagemap";
   static constexpr const char* GAME_MODULE = "velmora";
   static constexpr const char* TAGSPROCESSED = "TAGSPROCESSED";
+  static constexpr const char* LOBBY_WINDOW = "lobby.Lobby";
+  static constexpr const char* FRIENDLY_GAME_WINDOW = "friendlygame.FriendlyGame";
+  static constexpr const char* CLAN_WINDOW = "clan.Clan";
+  static constexpr const char* TOURNAMENT_WINDOW = "tournament.TournamentWin";
+  static constexpr const char* REWARD_WINDOW = "reward.Reward";
+  /// A reward of a video or an offer opens its window this long after it came.
+  static constexpr int64_t REWARD_WINDOW_DELAY_MS = 1000;
   /// The sound bits of `sndvol` that the settings' two switches toggle.
   static constexpr int64_t SOUND_EFFECTS_MASK = 255;
   static constexpr int64_t SOUND_MUSIC_MASK = 3840;
@@ -186,7 +193,16 @@ class Sys {
   static int64_t ToggleSound(int64_t mask);
 
  private:
-  static void HandleTag(const std::string& name, const rt::Value& tag);
+  /// Where the chat, lobby and tournament tags of one message go, fixed before its tags are read.
+  struct TagTargets {
+    bool lobby = false;
+    bool tournament = false;
+  };
+  static void HandleTag(const std::string& name, const rt::Value& tag, const TagTargets& targets);
+  static void RouteChat(const rt::Value& tag, const TagTargets& targets);
+  static void HandleReward(const rt::Value& tag);
+  /// Whether the screen lies outside a match.
+  static bool OutsideMatch(const std::string& screen);
   static void ChooseTournament(const rt::Value& tournaments);
   static void FinishSwitch(const std::string& name, int64_t started, std::shared_ptr<pugi::xml_document> message);
   static void InstallHosts();

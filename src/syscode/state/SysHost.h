@@ -63,10 +63,19 @@ struct SysHost {
 
   // ---- For the dispatch of server messages; these have working defaults ----
 
-  using TagHandler = std::function<void(const rt::Value& tag)>;
-  /// Handlers by element name for the tags that windows take: the chat and lobby tags,
-  /// `REWARD`, and `TOURNAMENT` with the one chosen of a message.
-  std::map<std::string, TagHandler, std::less<>> tagproc;
+  /// Whether a window is open (current, stacked or queued) and its module registered.
+  std::function<bool(const std::string& window)> window_opened = [](const std::string&) { return false; };
+  /// Whether the tournament window has its live instance.
+  std::function<bool()> tournament_window = [] { return false; };
+  /// Hands a tag to an open window's handler of that element ("lobby.Lobby", "CHATMSG").
+  std::function<void(const std::string& window, const std::string& element, const rt::Value& tag)> window_tag =
+      [](const std::string&, const std::string&, const rt::Value&) {};
+  /// The notification bar: made ready at the run's first player record, then brought up to date
+  /// at each one while the bar exists, and given new items.
+  std::function<void()> notifications_init = [] {};
+  std::function<void()> collect_notifications = [] {};
+  std::function<void(const rt::Value& record, std::function<void()> callback)> add_notification =
+      [](const rt::Value&, std::function<void()>) {};
   /// Opens the connection-lost window; `closed` runs when the player has closed it.
   std::function<void(const std::string& message, std::function<void()> closed)> show_connection_lost =
       [](const std::string&, std::function<void()>) {};

@@ -106,6 +106,10 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
   wasstatetag = false;
   const auto elements = static_cast<size_t>(std::distance(xml.children().begin(), xml.children().end()));
   rt::Value tournaments = rt::Value::MakeList();
+  SysHost& host = SysHost::Current();
+  TagTargets targets;
+  targets.lobby = (screen == "VILLAGE" || screen == "LOBBY") && host.window_opened(LOBBY_WINDOW);
+  targets.tournament = host.tournament_window();
   int count = 0;
   for (const pugi::xml_node& element : xml.children()) {
     if (++count > MAX_TAGS) {
@@ -123,15 +127,18 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
     if (name == TOURNAMENT) {
       tournaments.Push(tag);
     } else {
-      HandleTag(name, tag);
+      HandleTag(name, tag, targets);
     }
   }
-  if (tournaments.Size() > 0) ChooseTournament(tournaments);
+  if (tournaments.Size() > 0) {
+    ChooseTournament(tournaments);
+    if (targets.tournament) host.window_tag(TOURNAMENT_WINDOW, TOURNAMENT, tag_tournament[0]);
+  }
   SysHost::Current().DispatchGlobalEvent(TAGSPROCESSED);
   return true;
 }
 
-void Sys::HandleTag(const std::string& name, const rt::Value& tag) {
+void Sys::HandleTag(const std::string& name, const rt::Value& tag, const TagTargets& targets) {
   // The records that the tag loop keeps, and the handlers of the shared-state tags.
   static const std::map<std::string, rt::Value*, std::less<>> kept = {
       {"LEVELCHANGE", &tag_levelchange},
@@ -157,6 +164,7 @@ void Sys::HandleTag(const std::string& name, const rt::Value& tag) {
       {"NOTIFICATIONS", &tagproc_NOTIFICATIONS},
       {"BROKENSERIES", &tagproc_BROKENSERIES},
   };
+  const bool first_mydata = name == "MYDATA" && !tag_mydata;
   if (name == "STATE") {
     wasstatetag = true;
     tag_state = tag;
@@ -166,9 +174,16 @@ void Sys::HandleTag(const std::string& name, const rt::Value& tag) {
     *it->second = tag;
   }
   if (const auto it = handled.find(name); it != handled.end()) it->second(tag);
-  const SysHost& host = SysHost::Current();
-  if (const auto handler = host.tagproc.find(name); handler != host.tagproc.end() && handler->second) {
-    handler->second(tag);
+  SysHost& host = SysHost::Current();
+  if (name == "MYDATA") {
+    if (first_mydata) host.notifications_init();
+    if (host.notification_bar && host.notification_bar()) host.collect_notifications();
+  } else if (name == "CHATMSG") {
+    RouteChat(tag, targets);
+  } else if (name == "HIDEMSG" || name == "MCUL" || name == "PCHATS" || name == "PCHUSERS") {
+    if (targets.lobby) host.window_tag(LOBBY_WINDOW, name, tag);
+  } else if (name == "REWARD") {
+    HandleReward(tag);
   }
 }
 
@@ -181,10 +196,6 @@ void Sys::ChooseTournament(const rt::Value& tournaments) {
     }
   }
   tag_tournament = rt::Value::MakeList({*chosen});
-  const SysHost& host = SysHost::Current();
-  if (const auto handler = host.tagproc.find(TOURNAMENT); handler != host.tagproc.end() && handler->second) {
-    handler->second(tag_tournament[0]);
-  }
 }
 
 std::string Sys::ModuleOfScreen(const std::string& s) {

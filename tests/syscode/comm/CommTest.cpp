@@ -77,6 +77,8 @@ class CommTest : public CommCryptFixture {
     Config::loginusername.clear();
     Config::loginsign.clear();
     Config::commlog = 0;
+    Config::xsocketport = 0;
+    Config::xsocketaddress.clear();
     CommCryptFixture::TearDown();
   }
 
@@ -380,6 +382,31 @@ TEST_F(CommTest, RefusesCommandsWhileNotConnected) {
     traced = traced || line.find("Comm.SendCommand \"SETDATA\", not connected, state:0 at ") != std::string::npos;
   }
   EXPECT_TRUE(traced);
+}
+
+TEST_F(CommTest, MovesToTheSocketsAfterTheLoginAndFallsBackToHttpWhenOneIsKilled) {
+  Comm::Shutdown();
+  Config::xsocketport = TestGameServer::SOCKET_PORT;
+  Config::xsocketaddress = TestGameServer::HOST;
+  Sys::Init(http, loop);
+  server.login_key = true;
+  LogInTo("VILLAGE");
+  EXPECT_EQ(server.Last("LOGIN")->transport, "HTTP") << "the login itself never goes by socket";
+  int answered = 0;
+  const auto count = [&](int result, const pugi::xml_node&, const rt::Value&) { answered += result == 0; };
+  Comm::SendCommand("ONE", "", count);
+  ASSERT_TRUE(Wait([&] { return answered == 1; }));
+  ASSERT_FALSE(server.identified.empty());
+  EXPECT_NE(server.identified[0].find(R"(CID="V1")"), std::string::npos);
+  EXPECT_EQ(server.Last("ONE")->transport, "TCP");
+  EXPECT_EQ(server.Last("ONE")->flags, Frame::FLAG_LOGIN_KEY);
+
+  for (const rt::LocalNetwork::Link& link : server.links) link.close();
+  Comm::SendCommand("TWO", "", count);
+  ASSERT_TRUE(Wait([&] { return answered == 2; }));
+  EXPECT_EQ(server.Last("TWO")->transport, "HTTP");
+  EXPECT_EQ(Comm::connstate, 5);
+  EXPECT_TRUE(windows.empty());
 }
 
 TEST(CommHttpUri, CarriesThePortOnlyWhenItIsNotTheDefault) {

@@ -16,17 +16,21 @@
 #include "runtime/net/LocalNetwork.h"
 #include "syscode/link/ChaCha.h"
 #include "syscode/link/Frame.h"
+#include "syscode/link/FrameReader.h"
 
 namespace syscode {
 
 class TestGameServer {
  public:
   static constexpr const char* PREFIX = "http://game.local/game";
+  static constexpr const char* HOST = "game.local";
+  static constexpr uint16_t SOCKET_PORT = 2019;
 
   /// One request as the server saw it.
   struct Request {
-    std::string channel;  ///< "C", "L" or "H"
-    int trynum = 0;
+    std::string channel;    ///< "C", "L" or "H"
+    std::string transport;  ///< "HTTP" or "TCP"
+    int trynum = 0;         ///< `TRY` of an HTTP request; 0 by socket
     uint8_t flags = 0;
     std::string text;  ///< the deciphered text, header tag first
     int64_t at_ms = 0;
@@ -52,6 +56,16 @@ class TestGameServer {
       : codec(TEST_DEFAULT_KEY), key_(key), loop_(loop) {
     network.ServeHttp(PREFIX, [this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
       OnRequest(request, std::move(reply));
+    });
+    network.ServeTcp(HOST, SOCKET_PORT, [this](rt::LocalNetwork::Link link) {
+      auto reader = std::make_shared<FrameReader>();
+      links.push_back(link);
+      rt::LocalNetwork::Peer peer;
+      peer.received = [this, link, reader](rt::ByteView bytes) {
+        reader->Append(bytes);
+        while (std::optional<ReceivedFrame> frame = reader->Next()) OnFrame(link, *frame);
+      };
+      return peer;
     });
   }
 
@@ -90,10 +104,14 @@ class TestGameServer {
 
   TestGameCodec codec;
   std::string cid = "V1";
+  /// The socket connections, oldest first.
+  std::vector<rt::LocalNetwork::Link> links;
   /// Answers on C and L go under the per-login key, with flag bit 0.
   bool login_key = false;
   Responder respond = [this](const Request& r) { return Default(r); };
   std::vector<Request> requests;
+  /// The texts of the sockets' `IDENTIFY` requests.
+  std::vector<std::string> identified;
 
  private:
   void OnRequest(const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
@@ -102,11 +120,29 @@ class TestGameServer {
     Request r;
     r.flags = header->flags;
     r.text = codec.Open(r.flags, rt::Bytes(request.body.begin() + Frame::HEADER_BYTES, request.body.end()));
-    r.channel = r.text.substr(1, 1);
     const size_t at = request.url.find("TRY=");
     r.trynum = at == std::string::npos ? 0 : std::stoi(request.url.substr(at + 4));
-    r.at_ms = loop_.NowMs();
+    r.transport = "HTTP";
     r.reply = std::move(reply);
+    Take(std::move(r));
+  }
+
+  void OnFrame(const rt::LocalNetwork::Link& link, const ReceivedFrame& frame) {
+    Request r;
+    r.flags = frame.flags;
+    r.text = codec.Open(frame.flags, frame.body);
+    if (r.text.starts_with("<IDENTIFY")) {
+      identified.push_back(r.text);
+      return link.send(codec.Seal(codec.Answer(r.text)));
+    }
+    r.transport = "TCP";
+    r.reply = [link](const rt::HttpResponse& answer) { link.send(answer.body); };
+    Take(std::move(r));
+  }
+
+  void Take(Request r) {
+    r.channel = r.text.substr(1, 1);
+    r.at_ms = loop_.NowMs();
     if (r.Command() == "LOGIN") TakeLoginKey(r.text);
     requests.push_back(r);
     if (std::optional<std::string> text = respond(requests.back())) Reply(requests.back(), *text);

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <set>
 
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
@@ -108,23 +109,95 @@ TEST_F(SysTest, KeepsTheLastTagsAndEmptiesThePerStateOnesAtEachState) {
 }
 
 TEST_F(SysTest, HandsTheSharedStateTagsToTheirHandlers) {
-  std::vector<std::string> seen;
-  for (const char* name : {"HIDEMSG", "REWARD", "CHATMSG"}) {
-    SysHost::Current().tagproc[name] = [&seen, name](const rt::Value& tag) {
-      seen.push_back(std::string(name) + ":" + Util::StringVal(tag["V"]));
-    };
-  }
-  Command(
-      R"(<C R="0" /><HIDEMSG V="1" /><CHATMSG V="2" /><MYDATA ID="37" NAME="Ana" /><OTHER V="4" /><REWARD V="5" />)");
-  EXPECT_EQ(seen, (std::vector<std::string>{"HIDEMSG:1", "CHATMSG:2", "REWARD:5"}));
+  Command(R"(<C R="0" /><MYDATA ID="37" NAME="Ana" /><FEATURES ENABLED="SEPROOMS,CLANS" />)");
   EXPECT_EQ(Sys::mydata.id, 37) << "the player record is rebuilt from MYDATA";
-  EXPECT_EQ(Util::StringVal(Sys::tag_reward["V"]), "5");
+  EXPECT_TRUE(Sys::CheckFeature("CLANS"));
   EXPECT_EQ(std::count(events.begin(), events.end(), Sys::MYDATACHANGE), 1);
+}
+
+TEST_F(SysTest, RoutesEachChatLineToOneOpenWindow) {
+  std::set<std::string> open;
+  std::vector<std::string> got;
+  SysHost& host = SysHost::Current();
+  host.window_opened = [&](const std::string& window) { return open.contains(window); };
+  host.tournament_window = [&] { return open.contains(Sys::TOURNAMENT_WINDOW); };
+  host.window_tag = [&](const std::string& window, const std::string& element, const rt::Value&) {
+    got.push_back(window + " " + element);
+  };
+  struct Case {
+    std::string screen;
+    std::set<std::string> open;
+    std::string to;
+  };
+  const std::vector<Case> cases = {
+      {"VILLAGE", {Sys::LOBBY_WINDOW, Sys::FRIENDLY_GAME_WINDOW}, Sys::LOBBY_WINDOW},
+      {"WAIT", {Sys::LOBBY_WINDOW, Sys::FRIENDLY_GAME_WINDOW, Sys::CLAN_WINDOW}, Sys::FRIENDLY_GAME_WINDOW},
+      {"WAIT", {Sys::LOBBY_WINDOW, Sys::CLAN_WINDOW, Sys::TOURNAMENT_WINDOW}, Sys::CLAN_WINDOW},
+      {"WAIT", {Sys::LOBBY_WINDOW, Sys::TOURNAMENT_WINDOW}, Sys::TOURNAMENT_WINDOW},
+      {"LOBBY", {}, ""},
+  };
+  for (const Case& c : cases) {
+    Sys::screen = c.screen;
+    open = c.open;
+    got.clear();
+    Command(R"(<C R="0" /><CHATMSG PCH="1" /><HIDEMSG ID="3" />)");
+    const bool lobby = c.to == Sys::LOBBY_WINDOW;
+    std::vector<std::string> want;
+    if (!c.to.empty()) want.push_back(c.to + " CHATMSG");
+    if (lobby) want.push_back(c.to + " HIDEMSG");
+    EXPECT_EQ(got, want) << c.screen << " " << c.to;
+  }
+}
+
+TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
+  std::vector<std::string> opened;
+  std::vector<rt::Value> notes;
+  std::function<void()> note_callback;
+  bool bar = true;
+  SysHost& host = SysHost::Current();
+  host.open_window = [&](const std::string& window, const rt::Value& p) {
+    opened.push_back(window + " " + std::to_string(Util::NumberVal(p["type"])).substr(0, 1));
+  };
+  host.notification_bar = [&] { return bar; };
+  host.add_notification = [&](const rt::Value& record, std::function<void()> callback) {
+    notes.push_back(record);
+    note_callback = std::move(callback);
+  };
+  host.translate = [](const std::string& id) { return "[" + id + "]"; };
+
+  Command(R"(<C R="0" /><STATE SCR="VILLAGE" /><REWARD TYPE="VIDEOAD" />)");
+  loop.RunFor(Sys::REWARD_WINDOW_DELAY_MS - 1);
+  EXPECT_TRUE(opened.empty());
+  loop.RunFor(1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"reward.Reward 2"}));
+
+  Command(R"(<C R="0" /><STATE SCR="MAP_1" /><REWARD TYPE="VIDEOAD" />)");
+  Command(
+      R"(<C R="0" /><STATE SCR="MINITOUR" /><REWARD TYPE="TRIALPAY" NOTIFICATION="lang:offer_done" CHARACTER="OWL" />)");
+  Command(R"(<C R="0" /><REWARD TYPE="TOURNAMENT" NOTIFICATION="plain" />)");
+  Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="Bravo" />)");
+  bar = false;
+  Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="unseen" />)");
+  loop.RunFor(2 * Sys::REWARD_WINDOW_DELAY_MS);
+  EXPECT_EQ(opened.size(), 1u) << "in a match no reward window opens";
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(Util::StringVal(notes[0]["text"]), "[offer_done]");
+  EXPECT_EQ(Util::StringVal(notes[0]["icon"]), "OWL");
+  EXPECT_EQ(Util::StringVal(notes[1]["text"]), "[tournament_reward_notification]");
+  EXPECT_EQ(Util::StringVal(notes[2]["text"]), "Bravo");
+  EXPECT_EQ(Util::StringVal(notes[2]["icon"]), "GETREWARD");
+  EXPECT_EQ(Util::StringVal(notes[2]["name"]), "reward");
+  EXPECT_EQ(Util::StringVal(Sys::tag_reward["NOTIFICATION"]), "unseen");
+  note_callback();
+  EXPECT_EQ(opened.back(), "reward.Reward 3");
 }
 
 TEST_F(SysTest, ChoosesTheJoinedTournamentElseTheFirst) {
   rt::Value handed;
-  SysHost::Current().tagproc["TOURNAMENT"] = [&](const rt::Value& tag) { handed = tag; };
+  SysHost::Current().tournament_window = [] { return true; };
+  SysHost::Current().window_tag = [&](const std::string& window, const std::string& element, const rt::Value& tag) {
+    if (window == Sys::TOURNAMENT_WINDOW && element == "TOURNAMENT") handed = tag;
+  };
   Command(R"(<C R="0" /><TOURNAMENT ID="1" /><TOURNAMENT ID="2" JOINED="1" /><TOURNAMENT ID="3" JOINED="1" />)");
   EXPECT_EQ(Util::StringVal(Sys::tag_tournament[0]["ID"]), "2");
   EXPECT_EQ(Util::StringVal(handed["ID"]), "2");
