@@ -163,6 +163,10 @@ class Sys {
   /// The shared state of the start of a run, and the dispatch's records emptied.
   static void Reset();
 
+  /// The stage's frame event: counts the frame, then one frame of the display mirroring.
+  static void OnUpdateFrame();
+  /// The stage's resize event: the mirroring, the windows and the overlays take the new size.
+  static void OnStageResize();
   static void ProcessDataXML(const pugi::xml_node& xml);
   static void ProcessCMDAnswer(const pugi::xml_node& xml);
   /// The tag loop; false when the message was too long and the communication stopped.

@@ -90,6 +90,9 @@ struct SysHost {
   std::function<void(double progress)> show_module_wait = [](double) {};
   /// One immediate frame of the display mirroring.
   std::function<void()> update_frame = [] {};
+  /// Hands the stage's size to the mirroring, the window manager, the module wait overlay and
+  /// the aligned layouts, in this order.
+  std::function<void()> stage_resized = [] {};
   /// Brings the friendly-room notification and window up to date.
   std::function<void()> seproom_waiting = [] {};
   std::function<void()> stop_sounds = [] {};

@@ -24,6 +24,13 @@ void Sys::CommunicationStopped(const std::string& message) {
   });
 }
 
+void Sys::OnUpdateFrame() {
+  ++frames;
+  SysHost::Current().update_frame();
+}
+
+void Sys::OnStageResize() { SysHost::Current().stage_resized(); }
+
 void Sys::ShowConnectWait() { SysHost::Current().show_connect_wait(); }
 
 void Sys::HideConnectWait() { SysHost::Current().hide_connect_wait(); }

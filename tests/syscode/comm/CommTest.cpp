@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "TestGameServer.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
@@ -79,6 +81,7 @@ class CommTest : public CommCryptFixture {
     Config::commlog = 0;
     Config::xsocketport = 0;
     Config::xsocketaddress.clear();
+    Comm::ModuleLoadingPhase = false;
     CommCryptFixture::TearDown();
   }
 
@@ -235,10 +238,6 @@ TEST_F(CommTest, AFrozenServerShowsTheOverlayThenTheWindowWhoseButtonReturnsToTh
   EXPECT_TRUE(Sys::screen.empty());
   ASSERT_TRUE(Wait([&] { return ReportHolds("OnConnBreakTimer"); }));
   EXPECT_TRUE(ReportHolds("LOGOUT"));
-  for (const std::string& r : reports) {
-    EXPECT_EQ(r.find("s1gn"), std::string::npos) << "the login's sign stays out of every report";
-    EXPECT_EQ(r.find(server.codec.login_key_hex), std::string::npos);
-  }
 
   frozen = false;
   const size_t logins = server.Of("LOGIN").size();
@@ -247,6 +246,16 @@ TEST_F(CommTest, AFrozenServerShowsTheOverlayThenTheWindowWhoseButtonReturnsToTh
   EXPECT_NE(server.Last("LOGIN")->text.find(R"(WH="MAP_3")"), std::string::npos);
   ASSERT_TRUE(Wait([&] { return Comm::connstate == 4; }));
   EXPECT_FALSE(Sys::connection_lost_visible);
+  std::vector<std::string> written = reports;
+  written.insert(written.end(), MyTrace::tracelog().begin(), MyTrace::tracelog().end());
+  for (const std::string& r : written) {
+    EXPECT_EQ(r.find("s1gn"), std::string::npos) << "the login's sign stays out of every log and report";
+    EXPECT_EQ(r.find(server.codec.login_key_hex), std::string::npos);
+    EXPECT_EQ(r.find("KD="), std::string::npos);
+  }
+  EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const std::string& line) {
+    return line.find("SendXML(C/HTTP)") != std::string::npos;
+  })) << "the messages themselves are logged";
 }
 
 TEST_F(CommTest, AnUnansweredFirstLoginEndsInTheWindowEightSecondsLater) {
@@ -262,6 +271,20 @@ TEST_F(CommTest, AnUnansweredFirstLoginEndsInTheWindowEightSecondsLater) {
   ASSERT_TRUE(Wait([&] { return overlay; }));
   EXPECT_EQ(clock.NowMs(), Comm::CONNBREAK_MS + Comm::CONNCHECK_MS);
   EXPECT_EQ(server.Of("LOGIN").size(), 2u);
+}
+
+TEST_F(CommTest, ModuleLoadingSuspendsTheHeartbeatCheck) {
+  LogInTo("VILLAGE");
+  server.respond = [this](const TestGameServer::Request& r) -> std::optional<std::string> {
+    if (r.channel == "H") return std::nullopt;
+    return server.Default(r);
+  };
+  Comm::ModuleLoadingPhase = true;
+  loop.RunFor(10000);
+  EXPECT_FALSE(overlay) << "no overlay while module files load";
+  EXPECT_NE(server.requests.back().text.find(R"(MLP="1")"), std::string::npos);
+  Comm::ModuleLoadingPhase = false;
+  ASSERT_TRUE(Wait([&] { return overlay; }, 2 * Comm::HEARTBEAT_MS + Comm::CONNCHECK_MS));
 }
 
 TEST_F(CommTest, StopsOnAnErrorHeaderAndOnCommandResultsThreeElevenAndTwelve) {
