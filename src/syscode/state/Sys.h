@@ -5,8 +5,21 @@
 //
 // Every attribute is read tolerantly: a missing or damaged value takes its default, and every
 // position that the server's data names is checked where it is read.
+//
+// The same class dispatches every server message into that state: each listen answer and each
+// command answer runs the tag loop, which keeps every element as the last record of its kind
+// and hands the shared-state tags to their handlers; a listen answer then selects the main
+// module from the current screen, switches modules when needed and hands the message to the
+// active module's processor. When the global sequencer runs out, the client tells the server
+// that it is ready and hands the pending server command to the processor, so the server never
+// sends the next turn before the client has shown the last one. It also offers the small
+// operations that the server link and the screens share: the connection-lost window, the
+// connect-wait overlay, the query text with the login token, the version text and the sound
+// switches.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,11 +31,20 @@
 #include "syscode/state/MyData.h"
 #include "syscode/state/QuestionCategory.h"
 
+namespace pugi {
+class xml_node;
+class xml_document;
+}  // namespace pugi
+
 namespace rt {
 class DisplayObject;
+class HttpClient;
+class Loop;
 }  // namespace rt
 
 namespace syscode {
+
+class SqControl;
 
 class Sys {
  public:
@@ -94,6 +116,100 @@ class Sys {
 
   /// The text split at `separator`; an empty text gives one empty item.
   static std::vector<std::string> Split(std::string_view text, char separator);
+  // ---- Dispatch of the server's messages ----
+
+  /// A message with more elements than this, its header included, is not handled further.
+  static constexpr int MAX_TAGS = 500;
+  /// Off mobile devices a module switch shows the new module no earlier than this.
+  static constexpr int64_t MODULE_SWITCH_MIN_MS = 500;
+  static constexpr const char* VILLAGE_MODULE = "villagemap";
+  static constexpr const char* GAME_MODULE = "velmora";
+  static constexpr const char* TAGSPROCESSED = "TAGSPROCESSED";
+  static constexpr const char* LOBBY_WINDOW = "lobby.Lobby";
+  static constexpr const char* FRIENDLY_GAME_WINDOW = "friendlygame.FriendlyGame";
+  static constexpr const char* CLAN_WINDOW = "clan.Clan";
+  static constexpr const char* TOURNAMENT_WINDOW = "tournament.TournamentWin";
+  static constexpr const char* REWARD_WINDOW = "reward.Reward";
+  /// A reward of a video or an offer opens its window this long after it came.
+  static constexpr int64_t REWARD_WINDOW_DELAY_MS = 1000;
+  /// The sound bits of `sndvol` that the settings' two switches toggle.
+  static constexpr int64_t SOUND_EFFECTS_MASK = 255;
+  static constexpr int64_t SOUND_MUSIC_MASK = 3840;
+
+  /// The global sequencer "GSQC"; made by `Init`.
+  static inline std::shared_ptr<SqControl> gsqc;
+  /// The active main module: "" until the first switch and during a switch's loading.
+  static inline std::string activemodule;
+  static inline std::string prevscreen;
+  static inline int64_t playersonline = 0;
+  static inline bool wasstatetag = false;
+  /// Runs once after the tags of the next listen message; armed by each connect.
+  static inline std::function<void()> firstdatafunc;
+  static inline int64_t frames = 0;
+  static inline bool connection_lost_visible = false;
+  static inline rt::Value tag_state, tag_cmd, tag_shutdown, tag_wrongq, tag_activeseproom, tag_waitstate;
+  static inline rt::Value tag_levelchange, tag_division, tag_reward;
+  /// Element 0 is the chosen `TOURNAMENT` of the last message that held any.
+  static inline rt::Value tag_tournament = rt::Value::MakeList();
+  static inline bool villageautplaytutorial = false, villageautplaytutorialmission = false;
+  static inline bool codegame = false, codereg = false, codeclan = false;
+  static inline std::string codegamecode;
+
+  /// Once, first of the start-up: resets the state, starts the server link on `http` and
+  /// `loop` (which must outlive it, until `Shutdown`), and makes the global sequencer.
+  static void Init(rt::HttpClient& http, rt::Loop& loop);
+  /// Stops the link and forgets everything, as before `Init`.
+  static void Shutdown();
+  /// The shared state of the start of a run, and the dispatch's records emptied.
+  static void Reset();
+
+  /// The stage's frame event: counts the frame, then one frame of the display mirroring.
+  static void OnUpdateFrame();
+  /// The stage's resize event: the mirroring, the windows and the overlays take the new size.
+  static void OnStageResize();
+  static void ProcessDataXML(const pugi::xml_node& xml);
+  static void ProcessCMDAnswer(const pugi::xml_node& xml);
+  /// The tag loop; false when the message was too long and the communication stopped.
+  static bool ProcessXMLTags(const pugi::xml_node& xml);
+  static void ClearPerMessageTags();
+  static void tagproc_STATE(const rt::Value& tag);
+  static void ActivateModule(const std::string& name, const pugi::xml_node& xml);
+  /// Calls a processor function of the active module; false, after stopping the
+  /// communication, when the module has no processor or the processor no such function.
+  static bool CallProcessorFunction(const std::string& function, const pugi::xml_node* xml = nullptr);
+  static void HandleCommandResult(int code);
+  static void SqFinished();
+  static void ProcessCommandTag();
+  /// The main module that a screen belongs to.
+  static std::string ModuleOfScreen(const std::string& screen);
+
+  // ---- Operations shared by the server link and the screens ----
+
+  static void CommunicationStopped(const std::string& message);
+  static void ShowConnectWait();
+  static void HideConnectWait();
+  /// `record` (a new empty one when null) gets the login token as `stoc`, and `rnd` with
+  /// `addrnd`; gives the pairs percent-encoded and joined by "&". The token is never traced.
+  static std::string FormatGetParamsStoc(rt::Value* record = nullptr, bool addrnd = false);
+  static std::string FunnelVersion();
+  /// Clears the mask's bits of `sndvol` when any is set, else sets them all, and tells the
+  /// server; gives the new value.
+  static int64_t ToggleSound(int64_t mask);
+
+ private:
+  /// Where the chat, lobby and tournament tags of one message go, fixed before its tags are read.
+  struct TagTargets {
+    bool lobby = false;
+    bool tournament = false;
+  };
+  static void HandleTag(const std::string& name, const rt::Value& tag, const TagTargets& targets);
+  static void RouteChat(const rt::Value& tag, const TagTargets& targets);
+  static void HandleReward(const rt::Value& tag);
+  /// Whether the screen lies outside a match.
+  static bool OutsideMatch(const std::string& screen);
+  static void ChooseTournament(const rt::Value& tournaments);
+  static void FinishSwitch(const std::string& name, int64_t started, std::shared_ptr<pugi::xml_document> message);
+  static void InstallHosts();
 };
 
 }  // namespace syscode

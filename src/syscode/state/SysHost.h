@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,49 @@ struct SysHost {
   std::function<void(rt::Container& parent)> collect_children;
   /// Hands a global event to the display mirroring; by default `global_events` emits it.
   std::function<void(const std::string& name)> dispatch_global_event;
+
+  // ---- For the dispatch of server messages; these have working defaults ----
+
+  /// Whether a window is open (current, stacked or queued) and its module registered.
+  std::function<bool(const std::string& window)> window_opened = [](const std::string&) { return false; };
+  /// Whether the tournament window has its live instance.
+  std::function<bool()> tournament_window = [] { return false; };
+  /// Hands a tag to an open window's handler of that element ("lobby.Lobby", "CHATMSG").
+  std::function<void(const std::string& window, const std::string& element, const rt::Value& tag)> window_tag =
+      [](const std::string&, const std::string&, const rt::Value&) {};
+  /// The notification bar: made ready at the run's first player record, then brought up to date
+  /// at each one while the bar exists, and given new items.
+  std::function<void()> notifications_init = [] {};
+  std::function<void()> collect_notifications = [] {};
+  std::function<void(const rt::Value& record, std::function<void()> callback)> add_notification =
+      [](const rt::Value&, std::function<void()>) {};
+  /// Opens the connection-lost window; `closed` runs when the player has closed it.
+  std::function<void(const std::string& message, std::function<void()> closed)> show_connection_lost =
+      [](const std::string&, std::function<void()>) {};
+  std::function<void()> show_connect_wait = [] {};
+  std::function<void()> hide_connect_wait = [] {};
+  std::function<bool()> connect_wait_shown = [] { return false; };
+  /// Loads a main module's file: `progress` with fractions, then `done` once it is registered
+  /// (inside the call when it already is).
+  std::function<void(const std::string& module, std::function<void(double)> progress, std::function<void()> done)>
+      load_module = [](const std::string&, std::function<void(double)>, std::function<void()> done) { done(); };
+  /// The module wait overlay: with its progress bar at a fraction, or without one (below 0).
+  std::function<void(double progress)> show_module_wait = [](double) {};
+  /// One immediate frame of the display mirroring.
+  std::function<void()> update_frame = [] {};
+  /// Hands the stage's size to the mirroring, the window manager, the module wait overlay and
+  /// the aligned layouts, in this order.
+  std::function<void()> stage_resized = [] {};
+  /// Brings the friendly-room notification and window up to date.
+  std::function<void()> seproom_waiting = [] {};
+  std::function<void()> stop_sounds = [] {};
+  std::function<void()> unfreeze_events = [] {};
+  std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
+  /// The start-up's hook after the first listen answer of each connect.
+  std::function<void()> after_connect = [] {};
+  std::function<rt::Value(const std::string& name)> pageparam = [](const std::string&) { return rt::Value(); };
+  /// A fire-and-forget web request by an address relative to the web back end.
+  std::function<void(const std::string& path)> extra_request = [](const std::string&) {};
 
   /// Where global events go while the mirroring has not installed its relay.
   rt::Signal<const std::string&> global_events;
