@@ -104,6 +104,12 @@ void Extdata::GetSheduledData(Callback callback) {
   if (!web.empty()) SendWebBatch(web);
 }
 
+void Extdata::OnConnectionStopped() {
+  for (auto& [id, user] : Users().users) {
+    if (user.loaded == LOADED_ASKED_SERVER) user.loaded = LOADED_NEW;
+  }
+}
+
 void Extdata::RunHeldCallbacks() {
   UserCache& cache = Users();
   std::vector<Callback> due = std::exchange(cache.held, {});

@@ -74,6 +74,10 @@ class Extdata {
   /// Sends the waiting batches; `callback` comes once the queue is empty.
   static void GetSheduledData(Callback callback = {});
 
+  /// The connection stopped, dropping the command that asked the game server: the users it
+  /// asked for wait again, to go out with the next batch.
+  static void OnConnectionStopped();
+
   /// Loads the country table once; `callback` comes when it is there.
   static void LoadCountries(Callback callback = {});
   /// The country, or a fresh record with the id "--" and empty texts.

@@ -141,6 +141,20 @@ TEST_F(ExtdataTest, AnAnswerSettlesTheRecordsOfALaterBatchToo) {
   EXPECT_TRUE(requests.empty());
 }
 
+TEST_F(ExtdataTest, UsersWhoseCommandAStopDroppedAreAskedAgain) {
+  Extdata::GetUserData("1");
+  int calls = 0;
+  Extdata::GetSheduledData([&] { ++calls; });
+  commands.clear();  // the stop drops the command without an answer
+  Extdata::OnConnectionStopped();
+  Extdata::GetSheduledData();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].attributes, R"(IDLIST="1")");
+  AnswerCommand(0, R"(<R><EXTDATA><USER ID="1" NAME="One"/></EXTDATA></R>)");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Extdata::GetUserData("1")->name, "One");
+}
+
 TEST_F(ExtdataTest, IdsAreEscapedInTheCommand) {
   Extdata::GetUserData(R"(1" ADMIN="1)");
   Extdata::GetSheduledData();
