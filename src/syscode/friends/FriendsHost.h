@@ -1,0 +1,33 @@
+// What the friend lists need of the rest of the core: the message window of the base UI, the
+// server emulator's switch, the global events of the display mirroring and the hosting page's
+// friend list. The window manager, the emulator, the mirroring and the page bridge install their
+// answers when they start; until then no message shows and no event goes out.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runtime/value/Value.h"
+
+namespace syscode {
+
+struct FriendsHost {
+  /// Opens the message window with a title and a text, both already translated.
+  std::function<void(const std::string& title, const std::string& text)> show_message = [](const std::string&,
+                                                                                           const std::string&) {};
+  /// True while the server emulator stands in for the game server.
+  std::function<bool()> emulator_enabled = [] { return false; };
+  /// Dispatches a global event on the mirroring's root.
+  std::function<void(const std::string& name)> dispatch_global_event = [](const std::string&) {};
+  /// Calls a function of the hosting page and gives its answer; null outside the browser build.
+  std::function<rt::Value(const std::string& function)> external_call = [](const std::string&) {
+    return rt::Value(nullptr);
+  };
+
+  /// The one host of the program, changed in place.
+  static FriendsHost& Current();
+  /// Back to the defaults above.
+  static void Reset();
+};
+
+}  // namespace syscode
