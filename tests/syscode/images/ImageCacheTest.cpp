@@ -1,8 +1,10 @@
 #include "syscode/images/ImageCache.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../web/WebFixture.h"
@@ -197,6 +199,39 @@ TEST_F(ImageCacheTest, TheSiteFlagPackComesFromTheApplicationsFilesUnderTheFlagA
     ImageCache::AddSiteFlagPack();
     EXPECT_TRUE(WaitCached(c.key)) << c.site;
   }
+}
+
+TEST_F(ImageCacheTest, TheBuiltFlagPackHoldsAFlagForEveryCountryOfTheBuiltNames) {
+  const std::filesystem::path built = VELMORA_BUILD_FOLDER;
+  std::filesystem::create_directories(app_root / "client/assets/flags/fr");
+  std::filesystem::copy_file(built / "client/assets/flags/fr/all.zip", app_root / "client/assets/flags/fr/all.zip");
+  std::ifstream names_file(built / "client/assets/countries/fr.json");
+  const std::string text((std::istreambuf_iterator<char>(names_file)), std::istreambuf_iterator<char>());
+  const std::optional<rt::Value> names = rt::Value::ParseJson(text);
+  ASSERT_TRUE(names && names->IsList());
+  ASSERT_GT(names->Size(), 200u);
+  bool france = false;
+  for (const rt::Value& row : names->Items())
+    france = france || (row["id"].Text() == "FR" && row["name"].Text() == "France");
+  EXPECT_TRUE(france);
+
+  Config::siteid = "fr";
+  ImageCache::AddSiteFlagPack();
+  ASSERT_TRUE(WaitCached("client/assets/flags/fr/FR.gif"));
+  loop.RunFor(5000);
+  for (const rt::Value& row : names->Items()) {
+    const std::shared_ptr<rt::BitmapData> flag =
+        ImageCache::Cached("client/assets/flags/fr/" + row["id"].Text() + ".gif");
+    ASSERT_TRUE(flag) << row["id"].Text();
+    EXPECT_EQ(flag->Width(), 40);
+    EXPECT_EQ(flag->Height(), 30);
+  }
+  // The tricolour: blue at the hoist, red at the fly.
+  const std::shared_ptr<rt::BitmapData> fr = ImageCache::Cached("client/assets/flags/fr/FR.gif");
+  const uint32_t hoist = fr->GetPixel32(8, 15);
+  const uint32_t fly = fr->GetPixel32(32, 15);
+  EXPECT_GT(hoist & 0xFF, (hoist >> 16) & 0xFF) << std::hex << hoist;
+  EXPECT_GT((fly >> 16) & 0xFF, fly & 0xFF) << std::hex << fly;
 }
 
 }  // namespace
