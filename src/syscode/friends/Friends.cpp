@@ -9,6 +9,7 @@
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/FriendsHost.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 
@@ -143,7 +144,7 @@ void Friends::BuildAll() {
     for (const rt::Value& own : internal.Items()) known = known || SameId(own["id"], entry["id"]);
     if (!known) all.Push(entry);
   }
-  FriendsHost::Current().dispatch_global_event(FRIENDLISTCHANGE);
+  SysHost::Current().DispatchGlobalEvent(FRIENDLISTCHANGE);
 }
 
 const rt::Value* Friends::GetUser(const rt::Value& userid) {

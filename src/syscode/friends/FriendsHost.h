@@ -1,7 +1,7 @@
 // What the friend lists need of the rest of the core: the message window of the base UI, the
-// server emulator's switch, the global events of the display mirroring and the hosting page's
-// friend list. The window manager, the emulator, the mirroring and the page bridge install their
-// answers when they start; until then no message shows and no event goes out.
+// server emulator's switch and the hosting page's friend list (global events go out through the
+// shared state's host). The window manager, the emulator and the page bridge install their
+// answers when they start; until then no message shows and the page lists no friend.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,6 @@ struct FriendsHost {
                                                                                            const std::string&) {};
   /// True while the server emulator stands in for the game server.
   std::function<bool()> emulator_enabled = [] { return false; };
-  /// Dispatches a global event on the mirroring's root.
-  std::function<void(const std::string& name)> dispatch_global_event = [](const std::string&) {};
   /// Calls a function of the hosting page and gives its answer; null outside the browser build.
   std::function<rt::Value(const std::string& function)> external_call = [](const std::string&) {
     return rt::Value(nullptr);

@@ -34,6 +34,16 @@ bool NotificationItems::Add(const Notification& item) {
   return true;
 }
 
+Notification NotificationItems::UnreadMail(bool postoffice) {
+  constexpr int MESSAGES_PAGE = 2;
+  constexpr int MAILS_PAGE = 1;
+  auto opens = postoffice
+                   ? Opens("postoffice.PostOffice", rt::Value::MakeRecord({{"type", "MAILS"}, {"page", MAILS_PAGE}}))
+                   : Opens("profile2.Profile2", rt::Value::MakeRecord({{"page", MESSAGES_PAGE}}));
+  return Make("unreadedmail", "MESSENGER", "character", "UNREADED_MAIL", RED, true, "unreaded_mail_notification",
+              std::move(opens));
+}
+
 std::function<void()> NotificationItems::Opens(const std::string& window, rt::Value properties) {
   return [window, properties = std::move(properties)] {
     if (SysHost::Current().open_window) SysHost::Current().open_window(window, properties);

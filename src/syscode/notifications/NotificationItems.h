@@ -24,6 +24,9 @@ class NotificationItems {
                            const std::string& textid, std::function<void()> callback);
   /// Adds the item while the bar exists; true when it was added.
   static bool Add(const Notification& item);
+  /// The unread-mail item: opening the messages page after the mail query, the post office
+  /// after the server's mail signal.
+  static Notification UnreadMail(bool postoffice);
   /// A callback that opens a window with its properties.
   static std::function<void()> Opens(const std::string& window, rt::Value properties);
 };

@@ -19,7 +19,6 @@ constexpr double FEATURE_LEVEL = 11;
 constexpr size_t WEEKLY_MIN_USERS = 5;
 constexpr int MAIL_UNREAD = 0;
 constexpr int WEEKLY_TAB = 4;
-constexpr int MESSAGES_PAGE = 2;
 
 /// A path with its own query keys, then the login token and a random number.
 std::string WithStoc(std::string path, rt::Value params = {}) {
@@ -65,10 +64,7 @@ void Sys::CheckMailResult(rt::Value& args) {
     unread = unread || (!flag.IsAbsent() && Util::NumberVal(flag) == MAIL_UNREAD);
   }
   if (!unread) return;
-  NotificationItems::Add(NotificationItems::Make(
-      "unreadedmail", "MESSENGER", "character", "UNREADED_MAIL", NotificationItems::RED, true,
-      "unreaded_mail_notification",
-      NotificationItems::Opens("profile2.Profile2", rt::Value::MakeRecord({{"page", MESSAGES_PAGE}}))));
+  NotificationItems::Add(NotificationItems::UnreadMail(false));
 }
 
 void Sys::OnCheckMiniQuizResult(rt::Value& args) {

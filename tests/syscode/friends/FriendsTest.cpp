@@ -8,6 +8,7 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/FriendsHost.h"
+#include "syscode/state/SysHost.h"
 
 namespace syscode {
 namespace {
@@ -22,7 +23,7 @@ class FriendsTest : public WebFixture {
     FriendsHost::Current().show_message = [this](const std::string& title, const std::string& text) {
       messages.push_back(title + "|" + text);
     };
-    FriendsHost::Current().dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
+    SysHost::Current().dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
     respond = [this](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Answer(answer)); };
     Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
       requests.push_back(r);
@@ -34,6 +35,7 @@ class FriendsTest : public WebFixture {
     Extdata::Reset();
     FriendsHost::Reset();
     ExtdataHost::Reset();
+    SysHost::Reset();
     Config::pageparams = rt::Value();
   }
   /// A friend list answer of entries `{id, flag}`.

@@ -6,6 +6,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
+#include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -179,6 +180,11 @@ TEST_F(NotificationsTest, AnswersAddTheirItemsAndOpenTheirWindows) {
       R"(ranklist.Ranklist {"data":{"closetime":"3600"},"type":"auto","activepage":4})"};
   EXPECT_EQ(windows, expected);
   EXPECT_TRUE(items["unreadedmail"].smallicon_blink);
+
+  // The server's mail signal shows the same item, leading to the post office.
+  NotificationItems::Add(NotificationItems::UnreadMail(true));
+  Tap("unreadedmail");
+  EXPECT_EQ(windows.back(), R"(postoffice.PostOffice {"type":"MAILS","page":1})");
   EXPECT_EQ(items["advent"].text, "(\"advent_calendar_notification\")");
 }
 
