@@ -78,6 +78,7 @@ void Extdata::OnCountries(rt::Value& args) {
   const rt::Value& rows = result["data"];
   if (rows.IsList()) {
     for (const rt::Value& row : rows.Items()) {
+      if (!row.IsRecord()) continue;
       const std::string id = Util::StringVal(row["id"]);
       SetCountryData(id, Util::StringVal(row["name"]), Util::StringVal(row["description"]), FlagAddress(id));
     }

@@ -232,7 +232,8 @@ class CountryTest : public ExtdataTest {
 };
 
 TEST_F(CountryTest, TheTableLoadsOnceWithFlagAddressesOfTheSite) {
-  web_answer = R"({"error":0,"data":[{"id":"FR","name":"France","description":"Republique"},{"id":7,"name":"Sept"}]})";
+  web_answer =
+      R"({"error":0,"data":[{"id":"FR","name":"France","description":"Republique"},{"id":7,"name":"Sept"},"junk",null]})";
   int calls = 0;
   Extdata::LoadCountries([&] { ++calls; });
   Extdata::LoadCountries([&] { ++calls; });
