@@ -27,8 +27,8 @@ class Friends {
   /// How long the list waits before asking again after a transport or security error.
   static constexpr int64_t RETRY_MS = 3000;
   static constexpr const char* FRIENDS_PHP = "client_friends.php?";
-  /// The social network's service of friends who could be invited.
-  static constexpr std::string_view INVITABLE_URL = "https://graph.social.velmora.example/me/invitable_friends?";
+  /// The social network's service of friends who could be invited, on its graph host.
+  static constexpr std::string_view INVITABLE_PATH = "/me/invitable_friends?";
   static constexpr int INVITABLE_LIMIT = 1000;
   static constexpr const char* FRIENDLISTCHANGE = "FRIENDLISTCHANGE";
 

@@ -53,9 +53,10 @@ void Friends::LoadInvitableFriends(Callback cb) {
     return;
   }
   rt::Value params = rt::Value::MakeRecord({{"access_token", token}, {"limit", INVITABLE_LIMIT}});
+  const std::string url = "https://" + std::string(Extdata::PROFILE_PICTURE_HOST) + std::string(INVITABLE_PATH) +
+                          Util::FormatGetParams(&params);
   MyLoader::LoadText(
-      std::string(INVITABLE_URL) + Util::FormatGetParams(&params),
-      [cb = std::move(cb)](rt::Value& args) { OnInvitable(args, cb); }, rt::Value::MakeList(), true);
+      url, [cb = std::move(cb)](rt::Value& args) { OnInvitable(args, cb); }, rt::Value::MakeList(), true);
 }
 
 void Friends::OnInvitable(rt::Value& args, const Callback& cb) {

@@ -23,6 +23,8 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>>& Pictures() 
   return pictures;
 }
 
+constexpr std::string_view APP_SCHEME = "app:/";
+
 /// One picture of a pack, waiting for its turn to be decoded.
 struct PackEntry {
   std::string key;
@@ -60,9 +62,11 @@ void DecodeNext(std::shared_ptr<std::deque<PackEntry>> entries) {
 }  // namespace
 
 std::string ImageCache::Resolve(const std::string& address) {
-  if (address.starts_with("//")) return Config::protocol + ":" + address;
+  if (address.starts_with("//")) return (Config::protocol.empty() ? "https" : Config::protocol) + ":" + address;
   if (address.starts_with("http://") || address.starts_with("https://")) return address;
-  if (address.starts_with("app:/")) return IsPlainRelativePath(address.substr(5)) ? address : std::string();
+  if (address.starts_with(APP_SCHEME)) {
+    return IsPlainRelativePath(std::string_view(address).substr(APP_SCHEME.size())) ? address : std::string();
+  }
   return IsPlainRelativePath(address) ? baseurl + address : std::string();
 }
 
@@ -129,7 +133,7 @@ void ImageCache::AddSiteFlagPack() {
   const std::string& site = Config::siteid;
   const std::string folder = site.size() != 2 || site.starts_with('x') ? std::string(COMMON_FLAG_FOLDER) : site;
   const std::string prefix = "client/assets/flags/" + folder + "/";
-  AddImagePack((Config::android ? "app:/" : "") + prefix + "all.zip", prefix);
+  AddImagePack((Config::android ? std::string(APP_SCHEME) : std::string()) + prefix + "all.zip", prefix);
 }
 
 void ImageCache::Reset() { Pictures().clear(); }
