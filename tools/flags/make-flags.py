@@ -46,7 +46,24 @@ def make_flags(entries, flag_dir, mogrify, work):
     return sorted(made)
 
 
-def write_folder(folder, work, ids):
+def place(source, target):
+    """Puts a file at `target`: a hard link to `source` where the file system allows it."""
+    if os.path.exists(target):
+        os.remove(target)
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copyfile(source, target)
+
+
+def write_folder(folder, common, ids):
+    """Writes a site's folder: the pack and every flag, shared with the common folder."""
+    os.makedirs(folder, exist_ok=True)
+    for name in [flag_id + ".gif" for flag_id in ids] + ["all.zip"]:
+        place(os.path.join(common, name), os.path.join(folder, name))
+
+
+def write_common(folder, work, ids):
     os.makedirs(folder, exist_ok=True)
     pack = os.path.join(folder, "all.zip")
     with zipfile.ZipFile(pack + ".tmp", "w", zipfile.ZIP_DEFLATED) as archive:
@@ -92,8 +109,11 @@ def main():
         if not ids:
             sys.exit("make-flags: no flag found in " + args.flags)
         flags = os.path.join(args.out, "client", "assets", "flags")
-        for folder in [COMMON_FOLDER] + [s for s in args.sites if len(s) == 2 and not s.startswith("x")]:
-            write_folder(os.path.join(flags, folder), work, ids)
+        common = os.path.join(flags, COMMON_FOLDER)
+        write_common(common, work, ids)
+        for site in args.sites:
+            if len(site) == 2 and not site.startswith("x"):
+                write_folder(os.path.join(flags, site), common, ids)
     names = os.path.join(args.out, "client", "assets", "countries")
     os.makedirs(names, exist_ok=True)
     for lang in sorted(set(args.langs)):
