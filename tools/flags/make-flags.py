@@ -2,7 +2,7 @@
 """Makes the game's country flags and country names from the system's country tables.
 
 Writes, under the output folder:
-  client/assets/flags/<folder>/<ID>.gif   one small flag per country, ID in capitals
+  client/assets/flags/<folder>/<id>.gif   one small flag per country, id its two-letter code in small letters
   client/assets/flags/<folder>/all.zip    the same flags as one image pack
   client/assets/countries/<lang>.json     [{"id", "name", "description"}] in the site's language
 for the common folder "xx" and for every site folder given.
@@ -36,14 +36,7 @@ def make_flags(entries, flag_dir, mogrify, work):
         if os.path.exists(png):
             sources.append(png)
     subprocess.run([mogrify, "-path", work, "-format", "gif", "-resize", FLAG_SIZE + "!"] + sources, check=True)
-    made = []
-    for png in sources:
-        lower = os.path.splitext(os.path.basename(png))[0]
-        os.replace(os.path.join(work, lower + ".gif"), os.path.join(work, lower.upper() + ".gif.tmp"))
-        made.append(lower.upper())
-    for flag_id in made:
-        os.replace(os.path.join(work, flag_id + ".gif.tmp"), os.path.join(work, flag_id + ".gif"))
-    return sorted(made)
+    return sorted(os.path.splitext(os.path.basename(png))[0] for png in sources)
 
 
 def place(source, target):
@@ -80,11 +73,12 @@ def write_names(path, entries, ids, lang, locale_dir):
     translation = gettext.translation("iso_3166-1", locale_dir, [locale], fallback=True)
     rows = []
     for entry in entries:
-        if entry["alpha_2"] not in ids:
+        country_id = entry["alpha_2"].lower()
+        if country_id not in ids:
             continue
         name = entry.get("common_name", entry["name"])
         official = entry.get("official_name", entry["name"])
-        rows.append({"id": entry["alpha_2"], "name": translation.gettext(name),
+        rows.append({"id": country_id, "name": translation.gettext(name),
                      "description": translation.gettext(official)})
     rows.sort(key=lambda row: row["name"])
     with open(path + ".tmp", "w", encoding="utf-8") as f:
@@ -109,6 +103,7 @@ def main():
         if not ids:
             sys.exit("make-flags: no flag found in " + args.flags)
         flags = os.path.join(args.out, "client", "assets", "flags")
+        shutil.rmtree(flags, ignore_errors=True)
         common = os.path.join(flags, COMMON_FOLDER)
         write_common(common, work, ids)
         for site in args.sites:

@@ -212,12 +212,12 @@ TEST_F(ImageCacheTest, TheBuiltFlagPackHoldsAFlagForEveryCountryOfTheBuiltNames)
   ASSERT_GT(names->Size(), 200u);
   bool france = false;
   for (const rt::Value& row : names->Items())
-    france = france || (row["id"].Text() == "FR" && row["name"].Text() == "France");
+    france = france || (row["id"].Text() == "fr" && row["name"].Text() == "France");
   EXPECT_TRUE(france);
 
   Config::siteid = "fr";
   ImageCache::AddSiteFlagPack();
-  ASSERT_TRUE(WaitCached("client/assets/flags/fr/FR.gif"));
+  ASSERT_TRUE(WaitCached("client/assets/flags/fr/fr.gif"));
   loop.RunFor(5000);
   for (const rt::Value& row : names->Items()) {
     const std::shared_ptr<rt::BitmapData> flag =
@@ -227,7 +227,7 @@ TEST_F(ImageCacheTest, TheBuiltFlagPackHoldsAFlagForEveryCountryOfTheBuiltNames)
     EXPECT_EQ(flag->Height(), 30);
   }
   // The tricolour: blue at the hoist, red at the fly.
-  const std::shared_ptr<rt::BitmapData> fr = ImageCache::Cached("client/assets/flags/fr/FR.gif");
+  const std::shared_ptr<rt::BitmapData> fr = ImageCache::Cached("client/assets/flags/fr/fr.gif");
   const uint32_t hoist = fr->GetPixel32(8, 15);
   const uint32_t fly = fr->GetPixel32(32, 15);
   EXPECT_GT(hoist & 0xFF, (hoist >> 16) & 0xFF) << std::hex << hoist;
