@@ -39,6 +39,17 @@ rt::Value PictureOf(const rt::Value& user) {
   return Util::NumberVal(user["USECUSTOM"]) != 0 ? user["CUSTOM"] : user["IMGURL"];
 }
 
+/// The `EXTDATA` element of a command answer: the answer's elements themselves, or the children
+/// of the command's answer element.
+rt::Value ExtdataOf(const std::string& answer) {
+  const rt::Value top = Util::XMLTagToObject("<ANSWER>" + answer + "</ANSWER>");
+  if (top.Has("EXTDATA")) return top["EXTDATA"];
+  for (const rt::Value& element : top.Items()) {
+    if (element.IsRecord() && element.Has("EXTDATA")) return element["EXTDATA"];
+  }
+  return {};
+}
+
 /// The path of a web query with the login-token query text.
 std::string WithStoc(const std::string& path) {
   const std::string query = ExtdataHost::Current().stoc_query();
@@ -130,7 +141,7 @@ void Extdata::SendServerBatch(const std::vector<std::string>& ids) {
 void Extdata::OnServerAnswer(int result, const std::string& answer) {
   UserCache& cache = Users();
   rt::Value users;
-  if (result == 0) users = Util::XMLTagToObject(answer)["EXTDATA"]["USER"];
+  if (result == 0) users = ExtdataOf(answer)["USER"];
   if (!users.IsList()) users = rt::Value::MakeList({users});
   for (const std::string& id : cache.queue) {
     ExtUser& user = cache.users[id];

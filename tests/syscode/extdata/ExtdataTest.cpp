@@ -139,6 +139,14 @@ TEST_F(ExtdataTest, AnAnswerSettlesTheRecordsOfALaterBatchToo) {
   AnswerCommand(0, "<R/>");  // the late answer finds nothing left to settle
   loop.RunFor(100);
   EXPECT_TRUE(requests.empty());
+
+  // The answer's own elements, without the command's element around them, read alike.
+  Extdata::GetUserData("3");
+  Extdata::GetSheduledData();
+  AnswerCommand(0, "<EXTDATA><USER ID=\"3\" NAME=\"Three\"/></EXTDATA>\r\n");
+  EXPECT_EQ(Extdata::GetUserData("3")->name, "Three");
+  loop.RunFor(100);
+  EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(ExtdataTest, UsersWhoseCommandAStopDroppedAreAskedAgain) {
