@@ -114,6 +114,44 @@ class Sys {
   static std::shared_ptr<rt::DisplayObject> SwapBitmap(const std::shared_ptr<rt::DisplayObject>& placeholder,
                                                        const std::shared_ptr<rt::DisplayObject>& image);
 
+  // ---- The notification collection (built with the notification bar's producers) ----
+
+  /// Seconds of the millisecond clock at the last web collection; 0 until the first.
+  static inline double notifcollecttime = 0;
+  /// Set once the weekly query has been sent or skipped for the level; kept for the run.
+  static inline bool wasshown_weeklychallenge = false;
+  /// Seconds until the weekly reset as last answered, and the millisecond clock of that answer.
+  static inline double rlresetremaining = 0;
+  static inline int64_t rlresettimeref = 0;
+  /// The `data` of the last successful clan-summary query; null before.
+  static inline rt::Value myclanproperties = nullptr;
+  /// True from a video-available answer until a video-unavailable one.
+  static inline bool videoads_ready = false;
+  /// True while the video item is offered.
+  static inline bool videoad_available = false;
+  /// True while the core listens for the video broker's answers.
+  static inline bool videoads_listening = false;
+
+  /// Collects the bar's items; the tag loop calls it after each player-data tag while the bar exists.
+  static void CollectNotifications();
+  static void CheckTutorialMission();
+  static void CheckFriendInvites();
+  static void CheckWeeklyChallenge();
+  /// The web queries of a due collection: clan summary, mail, mini quiz, advent calendar, weekly.
+  static void SendNotificationQueries();
+  /// Asks the video broker whether a rewarded video can be shown.
+  static void QueryVideoAds();
+  static void RemoveVideoadsListeners();
+  static void OnMyClanPropertiesResult(rt::Value& args);
+  static void CheckMailResult(rt::Value& args);
+  static void OnCheckMiniQuizResult(rt::Value& args);
+  static void OnAdventResult(rt::Value& args);
+  static void ShowWeeklyChallenge(rt::Value& args);
+  static void OnVideoAdsAvailable();
+  static void OnVideoAdsUnavailable();
+  /// Back to the collection's state at the start of a run.
+  static void ResetNotifications();
+
   /// The text split at `separator`; an empty text gives one empty item.
   static std::vector<std::string> Split(std::string_view text, char separator);
   // ---- Dispatch of the server's messages ----
