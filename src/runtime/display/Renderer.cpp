@@ -189,6 +189,9 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
               bool top) {
   if (!top && (!o.Visible() || o.IsMask())) return;
   if (!top && pass.cull && !o.PaintedStageRect().Intersects(pass.area)) return;
+  // An object scaled to nothing covers no pixel; drawing it would put the context in error.
+  const double det = m.Determinant();
+  if (det == 0 || !std::isfinite(det)) return;
   ColorTransform ct = given;
   if (!top) {
     ct = o.GetColorTransform();

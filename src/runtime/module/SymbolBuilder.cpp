@@ -46,9 +46,10 @@ Pose Between(const Pose& a, const Pose& b, double t) {
           mix(a.alpha, b.alpha)};
 }
 
-PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const SymbolBuilder::Child& child) {
+PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const SymbolBuilder::Child& child,
+                    int child_frame) {
   PlacedState s;
-  s.child_frame = child.frame;
+  s.child_frame = child_frame;
   s.placement = placement;
   s.matrix = Matrix::Scaling(p.sx, p.sy)
                  .Then(Matrix::Rotation(p.rotation * std::numbers::pi / 180))
@@ -108,7 +109,8 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
   std::vector<std::pair<int, const ElementDef*>> below, above;
   for (const ElementDef& e : flat.below) below.emplace_back(add(e), &e);
   // Placements of each key frame's children, carried over by name from the key frame before.
-  std::vector<std::vector<int>> keyed(flat.frames.size());
+  // A child carried over may show another frame of its clip on each key frame.
+  std::vector<std::vector<int>> keyed(flat.frames.size()), shown(flat.frames.size());
   for (size_t k = 0; k < flat.frames.size(); ++k) {
     for (const ElementDef& e : flat.frames[k].items) {
       int placement = -1;
@@ -118,14 +120,18 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
           if (SameChild(before[j], e)) placement = keyed[k - 1][j];
         }
       }
-      keyed[k].push_back(placement >= 0 ? placement : add(e));
+      const bool carried = placement >= 0;
+      if (!carried) placement = add(e);
+      keyed[k].push_back(placement);
+      shown[k].push_back(carried && !e.frame.empty() ? maker(e).frame : children[placement].frame);
     }
   }
   for (const ElementDef& e : flat.above) above.emplace_back(add(e), &e);
 
   auto fixed = [&](FrameDef& frame, const std::vector<std::pair<int, const ElementDef*>>& items) {
     for (const auto& [placement, e] : items)
-      frame.items.push_back(StateOf(placement, *e, PoseOf(*e, measure), children[placement]));
+      frame.items.push_back(
+          StateOf(placement, *e, PoseOf(*e, measure), children[placement], children[placement].frame));
   };
   const size_t keys = std::max<size_t>(1, flat.frames.size());
   for (size_t k = 0; k < keys; ++k) {
@@ -146,7 +152,7 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
             pose = Between(pose, PoseOf(next->items[j], measure), ApplyEase(*key->ease, double(step) / length));
           }
         }
-        frame.items.push_back(StateOf(keyed[k][i], e, pose, children[keyed[k][i]]));
+        frame.items.push_back(StateOf(keyed[k][i], e, pose, children[keyed[k][i]], shown[k][i]));
       }
       fixed(frame, above);
       timeline->frames.push_back(std::move(frame));

@@ -21,7 +21,18 @@ constexpr double DEFAULT_SIDE = 100;
 constexpr double LARGEST_SIDE = 100000;
 constexpr double BORDER_WIDTH = 1;
 constexpr char32_t PASSWORD_MASK = 0x2022;  // a bullet
+// Control characters are drawn as nothing and open no line break inside a word: there they join
+// the character before them; after a space or a hyphen, where the break must stay, they are
+// zero-width spaces; at the start of a line, where there is nothing to join, word joiners.
+constexpr char32_t INVISIBLE_JOINER = 0x034f;
 constexpr char32_t ZERO_WIDTH_SPACE = 0x200b;
+constexpr char32_t WORD_JOINER = 0x2060;
+
+char32_t InvisibleAfter(char32_t before) {
+  if (before == U'\n' || before == WORD_JOINER) return WORD_JOINER;
+  if (before == U' ' || before == U'\t' || before == U'-' || before == ZERO_WIDTH_SPACE) return ZERO_WIDTH_SPACE;
+  return INVISIBLE_JOINER;
+}
 
 bool IsControl(char32_t c) { return (c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7f && c <= 0x9f); }
 
@@ -211,9 +222,11 @@ void TextField::Relayout() {
 
 std::u32string TextField::DisplayChars() const {
   std::u32string shown = s_->chars;
+  char32_t before = U'\n';
   for (char32_t& c : shown) {
     if (s_->password && c != U'\n') c = PASSWORD_MASK;
-    if (IsControl(c)) c = ZERO_WIDTH_SPACE;
+    if (IsControl(c)) c = InvisibleAfter(before);
+    before = c;
   }
   shown.insert(static_cast<size_t>(s_->ComposeAt()), s_->preedit);
   return shown;

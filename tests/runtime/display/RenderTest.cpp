@@ -26,6 +26,22 @@ TEST(RenderTest, ShapesAreDrawnThroughTheirMatricesAndOpacity) {
   EXPECT_NEAR(p & 255, 0xcc, 2);
 }
 
+TEST(RenderTest, AnObjectScaledToNothingLeavesTheOthersDrawn) {
+  auto holder = Make<Sprite>();
+  for (int i = 0; i < 2; ++i) {
+    auto square = Make<Shape>();
+    square->GetGraphics().BeginFill(0xffffff);
+    square->GetGraphics().DrawRect(0, 0, 10, 10);
+    square->SetPosition(i * 20, 0);
+    holder->AddChild(square);
+  }
+  holder->ChildAt(0)->SetScaleX(0);  // as a progress bar's fill at the start
+  BitmapData target(40, 20);
+  target.Draw(*holder, Matrix::Scaling(1, 1));
+  EXPECT_EQ(target.GetPixel32(5, 5), 0u);
+  EXPECT_EQ(target.GetPixel32(25, 5), 0xffffffffu);
+}
+
 TEST(RenderTest, AStagePaintsOnlyAfterAChange) {
   auto stage = Make<Stage>(16, 16);
   stage->SetBackground(0x102030);

@@ -115,6 +115,28 @@ TEST(ModuleTest, AChildOnConsecutiveKeyFramesKeepsItsIdentityAndOneThatReturnsIs
   EXPECT_NE(clip->ChildByName("X"), x);
 }
 
+TEST(ModuleTest, AChildKeptOverKeyFramesShowsTheFrameEachOneNames) {
+  auto library = LibraryOf({{"a.xml", R"(<module>
+      <symbol name="Icon"><frame label="GEARS"/><frame label="SCROLL"/><frame label="QUILL"/></symbol>
+      <symbol name="Step">
+        <frame label="ONE"><place name="ICON" symbol="Icon" frame="GEARS"/></frame>
+        <frame label="TWO"><place name="ICON" symbol="Icon" frame="SCROLL"/></frame>
+        <frame label="THREE"><place name="ICON" symbol="Icon" frame="QUILL"/></frame>
+      </symbol>
+      <symbol name="Steps"><place name="S" symbol="Step" frame="THREE"/></symbol></module>)"}});
+  auto steps = library->Create("demo.Steps");
+  auto step = steps->Child<Clip>("S");
+  ASSERT_TRUE(step);
+  auto icon = step->Child<Clip>("ICON");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->CurrentLabel(), "QUILL");
+  step->GotoAndStop("TWO");
+  EXPECT_EQ(step->Child<Clip>("ICON"), icon);
+  EXPECT_EQ(icon->CurrentLabel(), "SCROLL");
+  step->GotoAndStop("ONE");
+  EXPECT_EQ(icon->CurrentLabel(), "GEARS");
+}
+
 TEST(ModuleTest, EasedKeyFramesMoveTheirChildrenBetweenThem) {
   auto library = LibraryOf({{"a.xml", R"(<symbol name="Slide">
       <frame length="4" ease="linear"><draw name="X" file="square.svg" alpha="0"/></frame>

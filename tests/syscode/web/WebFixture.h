@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,7 +79,8 @@ class WebFixture : public ::testing::Test {
   rt::LocalNetwork network;
   rt::HttpClient http{loop};
   std::filesystem::path app_root =
-      std::filesystem::temp_directory_path() / ("velmora-web-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+      std::filesystem::temp_directory_path() /
+      ("velmora-web-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
   rt::AppFolder app{app_root};
   rt::Loader loader{app, http, loop};
   std::vector<std::string> debug;

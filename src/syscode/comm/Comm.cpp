@@ -1,0 +1,247 @@
+#include "syscode/comm/Comm.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommLink.h"
+#include "syscode/config/Config.h"
+#include "syscode/config/Version.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/diag/MyTrace.h"
+#include "syscode/link/CommCrypt.h"
+#include "syscode/link/CommMessage.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+namespace {
+constexpr int LOGIN_OK = 0;
+constexpr int ALREADY_LOGGED_IN = 12;
+constexpr int LISTEN_NO_NEWS = 9;
+constexpr int LISTEN_REPLACED = 22;
+constexpr int DEFAULT_HTTP_PORT = 80;
+/// How much of an unreadable frame's text its debug line shows.
+constexpr size_t BAD_TEXT_SHOWN = 200;
+
+std::string Attr(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
+
+std::string Safe(const std::string& value) { return Util::StrXmlSafe(value); }
+
+std::string MessageText(const pugi::xml_node& root) {
+  std::ostringstream out;
+  for (const pugi::xml_node& child : root.children()) child.print(out, "", pugi::format_raw);
+  return CommMessage::ForLog(out.str());
+}
+}  // namespace
+
+std::unique_ptr<CommLink>& Comm::link_() {
+  static std::unique_ptr<CommLink> link;
+  return link;
+}
+
+CommLink& Comm::Link() { return *link_(); }
+
+void Comm::Init(rt::HttpClient& http, rt::Loop& loop) {
+  link_() = std::make_unique<CommLink>(http, loop);
+  clientcc = loop.GetRandom().NextInt(1, CLIENTCC_MAX);
+  link_()->heartbeattimer = loop.Every(HEARTBEAT_MS, rt::Guard(link_().get(), [] { OnHeartBeatTimer(); }));
+  Reset();
+}
+
+void Comm::Shutdown() {
+  if (link_()) Reset();
+  link_().reset();
+  preconnid.clear();
+  reconnect = false;
+  clientcc = loginpsid = 0;
+  httpuri.clear();
+  ModuleLoadingPhase = false;
+}
+
+std::string Comm::MakeHttpUri(const std::string& protocol_, const std::string& address, int port) {
+  const bool with_port = port > 0 && port != DEFAULT_HTTP_PORT;
+  return protocol_ + "://" + address + (with_port ? ":" + std::to_string(port) : "") + "/game";
+}
+
+void Comm::Connect(const std::string& screen) {
+  MyTrace::DebugOutput("Comm.Connect " + Config::serveraddress + " " + std::to_string(Config::httpport) + " " +
+                       Config::xsocketaddress + " " + Config::protocol);
+  CommHost::Current().arm_first_data();
+  protocol = Config::protocol.empty() ? "http" : Config::protocol;
+  serveraddress = Config::serveraddress;
+  httpport = Config::httpport;
+  xsocketaddress = Config::xsocketaddress;
+  xsocketport = Config::xsocketport;
+  commlog = static_cast<CommLogLevel>(std::clamp(Config::commlog, 0, static_cast<int>(CommLogLevel::Events)));
+  httpuri = MakeHttpUri(protocol, serveraddress, httpport);
+  reconnect = false;
+  Login(screen);
+}
+
+std::string Comm::LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen) {
+  // Every value that comes from the page, the web login or the server is escaped, so that none
+  // can end its attribute; ordinary values stay as they are.
+  return Attr("UID", Safe(Config::loginuserid)) + " " + Attr("NAME", Safe(Config::loginusername)) + "  " +
+         Attr("KV", Safe(kv)) + " " + Attr("KD", Safe(kd)) + " " + Attr("LOGINSYSTEM", Safe(Config::loginsystem)) +
+         " " + Attr("CLIENTTYPE", Safe(Config::clienttype)) + " " + Attr("CLIENTVER", std::to_string(Version::value)) +
+         " " + Attr("PAGEMODE", Safe(Config::pagemode)) + " " + Attr("EXTID", Safe(Config::loginextid)) + " " +
+         Attr("TIME", Safe(Config::logintime)) + " " + Attr("GUID", Safe(Config::loginguid)) + " " +
+         Attr("SIGN", Safe(Config::loginsign)) + " " + Attr("PSID", std::to_string(loginpsid)) + " " +
+         Attr("CC", std::to_string(clientcc)) + " " + Attr("WH", Safe(screen));
+}
+
+void Comm::Login(const std::string& screen) {
+  connstate = LinkSession::STATE_LOGIN_SENT;
+  CommCrypt::Reset();
+  loginpsid = static_cast<int64_t>(Util::NumberVal(CommHost::Current().pageparam("psid")));
+  const std::optional<SharedKeyOffer> offer = CommCrypt::GenerateSharedKey();
+  if (offer) {
+    SendCommand("LOGIN", LoginParameters(offer->key_id, offer->key_hex, screen));
+  } else {
+    // Without the server's key no login can be made; the connection check ends in the window
+    // whose button tries again.
+    DBG::Trace("Comm.Login: the game server's key is missing or unusable");
+  }
+  StartConnCheckAnim(!reconnect);
+}
+
+void Comm::SendCommand(const std::string& cmd, const std::string& params, CommResult onresult,
+                       std::optional<std::weak_ptr<void>> obj, rt::Value args) {
+  if (connstate < LinkSession::STATE_LOGIN_SENT || !link_()) {
+    DBG::Trace("Comm.SendCommand \"" + cmd + "\", not connected, state:" + std::to_string(connstate) + " at " +
+               Util::FormatTimeStamp(true, true));
+    return;
+  }
+  cmdqueue.push_back(CommCommand{cmd, params, std::move(onresult), std::move(obj), std::move(args)});
+  RunQueue();
+}
+
+void Comm::RunQueue() {
+  while (link_() && Link().c.Ready() && !cmdqueue.empty()) {
+    lastcmdobj = std::move(cmdqueue.front());
+    cmdqueue.pop_front();
+    lastcmd = lastcmdobj->command;
+    if (Link().c.SendRequest(lastcmdobj->Body())) return;
+    lastcmdobj.reset();  // too long for a frame: dropped, with the channel's debug line
+  }
+}
+
+void Comm::Listen(bool isready) {
+  // Before the login has given a connection id a listen could never be answered, and the one
+  // that the login's answer sends would then be refused.
+  if (listening || !link_() || connstate < LinkSession::STATE_LOGGED_IN) return;
+  if (!Link().l.SendRequest(std::string("<LISTEN READY=\"") + (isready ? "1" : "0") + "\" />")) return;
+  listening = true;
+  iamready = isready;
+}
+
+void Comm::Ready() {
+  if (connstate < LinkSession::STATE_LOGGED_IN || iamready) return;
+  if (listening) {
+    iamready = true;
+    SendCommand("READY", "");
+  } else {
+    Listen(true);
+  }
+}
+
+void Comm::DataReceived(rt::Bytes adata, const std::string& atype, uint8_t flags, const std::string& prot) {
+  const bool login_key = (flags & Frame::FLAG_LOGIN_KEY) != 0;
+  if (login_key) CommCrypt::StartEncryption();
+  const std::string text = CommCrypt::BinaryDecrypt(adata, !login_key);
+  pugi::xml_document doc;
+  std::string error;
+  if (!CommMessage::Parse(text, doc, &error)) {
+    MyTrace::DebugOutput("XML format error: " + error + "\n" + text.substr(0, BAD_TEXT_SHOWN));
+    return;
+  }
+  XMLReceived(CommMessage::Root(doc), atype, prot);
+}
+
+void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const std::string& prot) {
+  if (commlog >= CommLogLevel::Messages) {
+    DBG::Trace("ReceiveXML(" + type + "/" + prot + ") at " + Util::FormatTimeStamp(true, true) + ":\n" +
+               MessageText(xml));
+  }
+  const pugi::xml_node header = xml.first_child();
+  if (!header) return;
+  const std::string name = header.name();
+  if (name == "ERROR") {
+    StopCommunication("XMLERROR");
+    CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
+    return;
+  }
+  if (!header.attribute("R") || !header.attribute("MN")) {
+    MyTrace::DebugOutput(std::string("Error in received XML. Error code: ") + (header.attribute("R") ? "6" : "2"));
+    return;
+  }
+  const std::string cid = header.attribute("CID").value();
+  if (!connid.empty() && !cid.empty() && cid != connid) {
+    MyTrace::DebugOutput("Connection id mismatch! message ignored.");
+    return;
+  }
+  const bool ours = connstate >= LinkSession::STATE_LOGGED_IN && cid == connid;
+  const bool login_answer = connstate == LinkSession::STATE_LOGIN_SENT && connid.empty();
+  CommChannel* channel = nullptr;
+  if (name == "H" && type == "H" && ours) channel = &Link().h;
+  if (name == "L" && (type == "L" || type == "G") && ours) channel = &Link().l;
+  if (name == "C" && (type == "C" || type == "G") && (ours || login_answer)) channel = &Link().c;
+  if (channel) return channel->XMLReceived(xml);
+  if (commlog >= CommLogLevel::Messages) {
+    DBG::Trace("ReceiveXML(" + type + "/" + prot + ") HTAGNAME error, htagname:" + name +
+               ", connstate:" + std::to_string(connstate) + ", cid:" + cid + ", connid:" + connid);
+  }
+}
+
+void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
+  StopConnCheckAnim();
+  const pugi::xml_node header = xml.first_child();
+  const int result = static_cast<int>(CommMessage::NumberAttr(header, "R"));
+  std::optional<CommCommand> record = std::move(lastcmdobj);
+  lastcmdobj.reset();
+  CommHost& host = CommHost::Current();
+  if (result == LOGIN_OK && record && record->command == "LOGIN") {
+    if (loginpsid > 0 && !reconnect && Util::NumberVal(host.pageparam("prostat"), 1) == 1) {
+      host.extra_request("prostat.php?op=client_login&psid=" + std::to_string(loginpsid));
+    }
+    connid = header.attribute("CID").value();
+    reconnect = false;
+    connstate = LinkSession::STATE_LOGGED_IN;
+    Listen(true);
+  } else if (result == ALREADY_LOGGED_IN && connstate >= LinkSession::STATE_LOGGED_IN) {
+    MyTrace::DebugOutput("already logged in error for already established connection?");
+  } else {
+    host.process_cmd_answer(xml);
+  }
+  if (record && record->onresult && (!record->obj || !record->obj->expired())) {
+    // Pin the owner while its callback runs.
+    const std::shared_ptr<void> pin = record->obj ? record->obj->lock() : nullptr;
+    record->onresult(result, xml, record->args);
+  }
+  RunQueue();
+}
+
+void Comm::ProcessListenAnswer(const pugi::xml_node& xml) {
+  StopConnCheckAnim();
+  listening = false;
+  iamready = false;
+  const int result = static_cast<int>(CommMessage::NumberAttr(xml.first_child(), "R"));
+  if (result == 0) {
+    connstate = LinkSession::STATE_LISTENING;
+    CommHost::Current().process_data(xml);
+  } else if (result != LISTEN_NO_NEWS && result != LISTEN_REPLACED) {
+    StopCommunication("ListenResultError",
+                      "AutoReconnect, res:" + std::to_string(result) + ", connstate:" + std::to_string(connstate));
+    ReConnect("");
+  }
+}
+
+void Comm::ClientTrace(const std::string& code, const std::string& message) {
+  if (Config::inbrowser) return;
+  MyTrace::DebugOutput("ClientTrace " + code + ": " + message);
+}
+
+}  // namespace syscode

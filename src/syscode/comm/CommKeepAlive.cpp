@@ -1,0 +1,134 @@
+// The keep-alive half of the session: heartbeats, repeats of late requests, the connection
+// check with its overlay, the stop and the reconnect.
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+#include "syscode/comm/Comm.h"
+#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommLink.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/link/CommMessage.h"
+
+namespace syscode {
+
+namespace {
+constexpr int HEARTBEAT_RECONNECT = 3;
+
+int64_t Now(const CommLink& link) {
+  // 0 means "no answer yet", so a clock that starts at 0 counts from 1.
+  return std::max<int64_t>(link.loop.NowMs(), 1);
+}
+}  // namespace
+
+void Comm::OnHeartBeatTimer() {
+  if (!link_()) return;
+  CommLink& link = Link();
+  const int64_t now = Now(link);
+  if (connstate >= LinkSession::STATE_LOGIN_SENT && !link.c.Ready() && now - link.c.MsgTime() > COMMAND_LATE_MS) {
+    StartConnCheckAnim();
+    if (connstate == LinkSession::STATE_LISTENING) {
+      link.game.MarkSuspect();
+      link.c.TransmitRequest();
+    }
+  }
+  if (connstate < LinkSession::STATE_LOGGED_IN) return;
+  if (!ModuleLoadingPhase && last_hb_recv != 0 && now - last_hb_recv > HEARTBEAT_LATE_MS) {
+    StartConnCheckAnim();
+    link.heart.MarkSuspect();
+  }
+  if (last_hb_recv == 0) last_hb_recv = now;
+  link.h.SendRequest("", ModuleLoadingPhase ? "MLP=\"1\"" : "");
+}
+
+void Comm::ProcessHeartBeatAnswer(const pugi::xml_node& xml) {
+  const pugi::xml_node header = xml.first_child();
+  const int64_t result = CommMessage::NumberAttr(header, "R");
+  if (result == HEARTBEAT_RECONNECT) {
+    StopCommunication("ProcessHeartBeatAnswer", "AutoReconnect from testing signal, connid:" + connid +
+                                                    ", connstate:" + std::to_string(connstate));
+    ReConnect(CommHost::Current().screen());
+    return;
+  }
+  if (result != 0) return;
+  CommLink& link = Link();
+  const int64_t now = Now(link);
+  last_hb_recv = now;
+  if (ModuleLoadingPhase) return StopConnCheckAnim();
+  const bool held = (CommMessage::NumberAttr(header, "S") & HOLDS_LISTEN) != 0;
+  if (connstate >= LinkSession::STATE_LOGGED_IN && listening && !held && now - link.l.MsgTime() > LISTEN_LATE_MS) {
+    StartConnCheckAnim();
+    link.game.MarkSuspect();
+    link.l.TransmitRequest();
+    return;
+  }
+  StopConnCheckAnim();
+}
+
+void Comm::StartConnCheckAnim(bool nodelay) {
+  if (!link_() || CommHost::Current().connection_lost_visible()) return;
+  if (nodelay) return OnConnCheckTimer();
+  if (Link().connchecktimer.Active() || CommHost::Current().connect_wait_shown()) return;
+  Link().connchecktimer = Link().loop.After(CONNCHECK_MS, rt::Guard(link_().get(), [] { OnConnCheckTimer(); }));
+}
+
+void Comm::OnConnCheckTimer() {
+  if (!link_() || CommHost::Current().connection_lost_visible()) return;
+  CommLink& link = Link();
+  link.connchecktimer.Cancel();
+  if (!link.connbreaktimer.Active()) {
+    link.connbreaktimer = link.loop.After(CONNBREAK_MS, rt::Guard(link_().get(), [] { OnConnBreakTimer(); }));
+  }
+  CommHost::Current().show_connect_wait();
+}
+
+void Comm::OnConnBreakTimer() {
+  StopCommunication("OnConnBreakTimer");
+  CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
+}
+
+void Comm::StopConnCheckAnim() {
+  if (link_()) {
+    Link().connchecktimer.Cancel();
+    Link().connbreaktimer.Cancel();
+  }
+  CommHost::Current().hide_connect_wait();
+}
+
+bool Comm::ConnCheckRunning() { return link_() && Link().connchecktimer.Active(); }
+bool Comm::ConnBreakRunning() { return link_() && Link().connbreaktimer.Active(); }
+
+void Comm::StopCommunication(const std::string& reason, const std::string& info) {
+  DBG::Trace("Stopping communication...");
+  // Made before the reset, so that the report shows the state of the moment of the stop.
+  DBG::SendCustomLog(reason, info, "LOGOUT");
+  StopConnCheckAnim();
+  Reset();
+}
+
+void Comm::Reset() {
+  connstate = LinkSession::STATE_STOPPED;
+  connid.clear();
+  listening = iamready = false;
+  cmdqueue.clear();
+  lastcmd.clear();
+  lastcmdobj.reset();
+  last_hb_recv = 0;
+  if (link_()) {
+    CommLink& link = Link();
+    link.game.Reset();
+    link.heart.Reset();
+    link.c.Reset();
+    link.l.Reset();
+    link.h.Reset();
+  }
+  StopConnCheckAnim();
+}
+
+void Comm::ReConnect(const std::string& screen) {
+  reconnect = true;
+  preconnid = connid;
+  Login(screen);
+}
+
+}  // namespace syscode

@@ -1,0 +1,70 @@
+#include "syscode/notifications/NotificationItems.h"
+#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+
+namespace syscode {
+namespace {
+
+constexpr const char* QUERY_VIDEO = "VIDEOAD_QUERY_VIDEO";
+constexpr const char* VIDEO_AVAILABLE = "VIDEOAD_VIDEO_AVAILABLE";
+constexpr const char* VIDEO_UNAVAILABLE = "VIDEOAD_VIDEO_UNAVAILABLE";
+constexpr const char* VIDEO_ITEM = "videoad";
+constexpr double VIDEO_LEVEL = 11;
+/// The reward window's offer of a video.
+constexpr int REWARD_VIDEO_OFFER = 1;
+
+bool VillageShown() {
+  const SysHost& host = SysHost::Current();
+  return host.village_shown && host.village_shown();
+}
+
+/// Marks the offer and redraws the village's header and buildings when it is shown.
+void SetVideoOffered(bool offered) {
+  Sys::videoad_available = offered;
+  if (VillageShown()) NotificationsHost::Current().village_redraw();
+}
+
+void OnVideoTapped() {
+  if (VillageShown()) SetVideoOffered(false);
+  NotificationItems::Opens("reward.Reward", rt::Value::MakeRecord({{"type", REWARD_VIDEO_OFFER}}))();
+}
+
+}  // namespace
+
+void Sys::QueryVideoAds() {
+  NotificationsHost& host = NotificationsHost::Current();
+  if (mydata.xplevel < VIDEO_LEVEL) {
+    host.dispatch_stage(VIDEO_UNAVAILABLE, nullptr);
+    return;
+  }
+  if (!videoads_listening) {
+    videoads_listening = true;
+    host.listen_stage(VIDEO_AVAILABLE, &Sys::OnVideoAdsAvailable);
+    host.listen_stage(VIDEO_UNAVAILABLE, &Sys::OnVideoAdsUnavailable);
+  }
+  host.dispatch_stage(QUERY_VIDEO, rt::Value::MakeRecord({{"userid", mydata.id}}));
+}
+
+void Sys::RemoveVideoadsListeners() {
+  if (!videoads_listening) return;
+  videoads_listening = false;
+  NotificationsHost::Current().unlisten_stage(VIDEO_AVAILABLE);
+  NotificationsHost::Current().unlisten_stage(VIDEO_UNAVAILABLE);
+}
+
+void Sys::OnVideoAdsAvailable() {
+  videoads_ready = true;
+  Notification item = NotificationItems::Make(VIDEO_ITEM, "VIDEOAD", "icon", "", NotificationItems::GREEN, true,
+                                              "village_video_ad_notification", &OnVideoTapped);
+  if (NotificationItems::Add(item)) SetVideoOffered(true);
+}
+
+void Sys::OnVideoAdsUnavailable() {
+  videoads_ready = false;
+  if (!NotificationItems::BarExists()) return;
+  NotificationsHost::Current().remove(VIDEO_ITEM);
+  SetVideoOffered(false);
+}
+
+}  // namespace syscode

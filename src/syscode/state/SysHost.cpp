@@ -1,0 +1,28 @@
+// The default answers of the shared state's host.
+#include "syscode/state/SysHost.h"
+
+#include "runtime/loop/Loop.h"
+
+namespace syscode {
+
+SysHost& SysHost::Current() {
+  static SysHost host;
+  return host;
+}
+
+void SysHost::Reset() { Current() = SysHost(); }
+
+int64_t SysHost::NowMs() const {
+  if (now_ms) return now_ms();
+  return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0;
+}
+
+void SysHost::DispatchGlobalEvent(const std::string& name) const {
+  if (dispatch_global_event) {
+    dispatch_global_event(name);
+  } else {
+    global_events.Emit(name);
+  }
+}
+
+}  // namespace syscode

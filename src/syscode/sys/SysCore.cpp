@@ -1,0 +1,55 @@
+// The small operations of the shared state that the server link and the screens share.
+#include "syscode/comm/Comm.h"
+#include "syscode/config/Config.h"
+#include "syscode/config/Version.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+void Sys::CommunicationStopped(const std::string& message) {
+  if (connection_lost_visible) return;
+  connection_lost_visible = true;
+  const std::string remembered = screen;
+  screen.clear();
+  if (gsqc) gsqc->Clear();
+  SysHost& host = SysHost::Current();
+  host.stop_sounds();
+  host.unfreeze_events();
+  host.show_connection_lost(message, [remembered] {
+    connection_lost_visible = false;
+    Comm::ReConnect(remembered);
+  });
+}
+
+void Sys::OnUpdateFrame() {
+  ++frames;
+  SysHost::Current().update_frame();
+}
+
+void Sys::OnStageResize() { SysHost::Current().stage_resized(); }
+
+void Sys::ShowConnectWait() { SysHost::Current().show_connect_wait(); }
+
+void Sys::HideConnectWait() { SysHost::Current().hide_connect_wait(); }
+
+std::string Sys::FormatGetParamsStoc(rt::Value* record, bool addrnd) {
+  rt::Value empty = rt::Value::MakeRecord();
+  rt::Value& params = record ? *record : empty;
+  if (!params.IsRecord()) params = rt::Value::MakeRecord();
+  params.Set("stoc", Config::stoc);
+  return Util::FormatGetParams(&params, addrnd);
+}
+
+std::string Sys::FunnelVersion() { return std::to_string(Version::value) + "/" + Config::abtest; }
+
+int64_t Sys::ToggleSound(int64_t mask) {
+  int64_t sndvol = mydata.sndvol;
+  sndvol = (sndvol & mask) != 0 ? sndvol & ~mask : sndvol | mask;
+  Comm::SendCommand("SETDATA", "SNDVOL=\"" + std::to_string(sndvol) + "\"");
+  return sndvol;
+}
+
+}  // namespace syscode

@@ -1,0 +1,76 @@
+// Where the tag loop sends the tags that windows take: chat lines to the one window that shows
+// them, and rewards to their window or to the notification bar.
+#include "runtime/loop/Loop.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+namespace {
+constexpr const char* LANG_PREFIX = "lang:";
+constexpr int REWARD_VIDEO = 2;
+constexpr int REWARD_OFFER = 3;
+constexpr int REWARD_PRIORITY = 100;
+
+/// Owns the reward windows' delayed openings.
+rt::Owner& Openings() {
+  static rt::Owner owner;
+  return owner;
+}
+
+void OpenRewardWindow(const rt::Value& properties) {
+  const SysHost& host = SysHost::Current();
+  if (host.open_window) host.open_window(Sys::REWARD_WINDOW, properties);
+}
+
+std::string RewardText(const rt::Value& tag) {
+  const SysHost& host = SysHost::Current();
+  if (Util::StringVal(tag["TYPE"]) == "TOURNAMENT") return host.translate("tournament_reward_notification");
+  std::string text = Util::StringVal(tag["NOTIFICATION"]);
+  const size_t at = text.find(LANG_PREFIX);
+  if (at == std::string::npos) return text;
+  return host.translate(text.erase(at, std::char_traits<char>::length(LANG_PREFIX)));
+}
+}  // namespace
+
+bool Sys::OutsideMatch(const std::string& s) { return s.rfind("MAP", 0) != 0 && s != "MINITOUR"; }
+
+void Sys::RouteChat(const rt::Value& tag, const TagTargets& targets) {
+  SysHost& host = SysHost::Current();
+  if (targets.lobby) return host.window_tag(LOBBY_WINDOW, "CHATMSG", tag);
+  for (const char* window : {FRIENDLY_GAME_WINDOW, CLAN_WINDOW}) {
+    if (host.window_opened(window)) return host.window_tag(window, "CHATMSG", tag);
+  }
+  if (targets.tournament) host.window_tag(TOURNAMENT_WINDOW, "CHATMSG", tag);
+}
+
+void Sys::HandleReward(const rt::Value& tag) {
+  const std::string type = Util::StringVal(tag["TYPE"]);
+  const bool outside = OutsideMatch(screen);
+  if ((type == "VIDEOAD" || type == "TRIALPAY") && outside) {
+    const rt::Value properties = rt::Value::MakeRecord(
+        {{"fadeIn", "zoom_out"}, {"type", type == "VIDEOAD" ? REWARD_VIDEO : REWARD_OFFER}, {"ready", true}});
+    rt::Loop::Current()
+        .After(REWARD_WINDOW_DELAY_MS, rt::Guard(&Openings(), [properties] { OpenRewardWindow(properties); }))
+        .Release();
+    return;
+  }
+  if (type == "VIDEOAD") return;
+  SysHost& host = SysHost::Current();
+  if (!host.notification_bar || !host.notification_bar()) return;
+  const std::string character = Util::StringVal(tag["CHARACTER"]);
+  const rt::Value record = rt::Value::MakeRecord({
+      {"name", "reward"},
+      {"priority", REWARD_PRIORITY},
+      {"icon", character.empty() ? "GETREWARD" : character},
+      {"icontype", "icon"},
+      {"smallicon", "GETREWARD"},
+      {"smallicon_color", "0xFF0000"},
+      {"smallicon_blink", true},
+      {"text", RewardText(tag)},
+  });
+  host.add_notification(record, [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); });
+}
+
+}  // namespace syscode

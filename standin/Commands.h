@@ -1,0 +1,54 @@
+// The commands of the game server by name. Each family of commands registers its handlers in
+// its own file; a handler sees the session and the command's attributes and gives the result
+// code and the elements of the answer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "standin/GameSession.h"
+
+namespace standin {
+
+/// Result codes of the header tag `R`.
+enum Result : int {
+  RESULT_OK = 0,
+  RESULT_UNKNOWN_COMMAND = 1,
+  RESULT_LOGIN_REFUSED = 2,
+  RESULT_NO_SESSION = 3,  ///< the client logs in again
+  RESULT_BAD_REQUEST = 5,
+};
+
+using Attributes = std::map<std::string, std::string>;
+
+struct CommandAnswer {
+  int result = RESULT_OK;
+  std::string elements;  ///< the answer's elements after the header tag, each ending in CR LF
+};
+
+class Commands {
+ public:
+  using Handler = std::function<CommandAnswer(GameSession&, const Attributes&)>;
+
+  void Add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+  const Handler* Find(const std::string& name) const {
+    auto it = handlers_.find(name);
+    return it == handlers_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, Handler> handlers_;
+};
+
+class Store;
+
+/// `READY`: the client has shown the last news.
+void AddSessionCommands(Commands& commands);
+/// The elements of the first listen answer after a login: the screen and the player record.
+std::string WelcomeElements(const GameSession& session, const Store& store);
+/// `GETEXTDATA`: names and pictures of other users.
+void AddExtDataCommands(Commands& commands, const Store& store);
+
+}  // namespace standin

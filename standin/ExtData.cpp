@@ -1,0 +1,74 @@
+// Other users' names and pictures, on both sides: the game command `GETEXTDATA` with its
+// `IDLIST`, answered by `EXTDATA`, and the web query "client_extdata.php" for the ids the game
+// server does not know. The stand-in knows the players of its store.
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <sstream>
+
+#include "standin/Commands.h"
+#include "standin/WebQueries.h"
+#include "syscode/link/CommMessage.h"
+
+namespace standin {
+
+namespace {
+
+/// Ids beyond this in one request are not looked up.
+constexpr size_t MAX_IDS = 500;
+
+std::optional<int64_t> IdOf(std::string_view text) {
+  int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return id;
+}
+
+CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
+  auto list = attributes.find("IDLIST");
+  std::string users;
+  std::istringstream ids(list == attributes.end() ? "" : list->second);
+  std::string token;
+  for (size_t n = 0; std::getline(ids, token, ',') && n < MAX_IDS; ++n) {
+    auto id = IdOf(token);
+    const Player* player = id ? store.FindById(*id) : nullptr;
+    if (!player) continue;
+    users += "<USER ID=\"" + std::to_string(player->id) + "\" NAME=\"" +
+             syscode::CommMessage::EscapeAttr(player->name) + "\" USECUSTOM=\"0\" CUSTOM=\"\" IMGURL=\"\" />";
+  }
+  return CommandAnswer{RESULT_OK, "<EXTDATA>" + users + "</EXTDATA>\r\n"};
+}
+
+WebAnswer WebExtData(const Store& store, const WebRequest& request) {
+  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  if (!body.is_array()) return JsonAnswer(1, "Liste d'identifiants attendue.");
+  nlohmann::json rows = nlohmann::json::array();
+  for (size_t i = 0; i < body.size() && i < MAX_IDS; ++i) {
+    const auto& entry = body[i];
+    auto id = entry.is_string()           ? IdOf(entry.get<std::string>())
+              : entry.is_number_integer() ? std::optional<int64_t>(entry.get<int64_t>())
+                                          : std::nullopt;
+    const Player* player = id ? store.FindById(*id) : nullptr;
+    if (!player) continue;
+    rows.push_back({{"USERID", std::to_string(player->id)},
+                    {"NAME", player->name},
+                    {"USECUSTOM", "0"},
+                    {"CUSTOM", ""},
+                    {"IMGURL", ""}});
+  }
+  return JsonAnswer(0, "", rows.dump());
+}
+
+}  // namespace
+
+void AddExtDataCommands(Commands& commands, const Store& store) {
+  commands.Add("GETEXTDATA",
+               [&store](GameSession&, const Attributes& attributes) { return GetExtData(store, attributes); });
+}
+
+void AddExtDataQueries(WebQueries& queries) {
+  const Store& store = queries.Context().store;
+  queries.Add("client_extdata.php", [&store](const WebRequest& request) { return WebExtData(store, request); });
+}
+
+}  // namespace standin

@@ -1,0 +1,77 @@
+// The web login family under "mobil.php": ping, e-mail login, guest accounts.
+#include <nlohmann/json.hpp>
+
+#include "runtime/codec/Hex.h"
+#include "runtime/codec/SecureRandom.h"
+#include "standin/WebQueries.h"
+
+namespace standin {
+
+namespace {
+
+constexpr int ERROR_BAD_REQUEST = 1;
+constexpr int ERROR_LOGIN_REFUSED = 2;
+constexpr int ERROR_NOT_OFFERED = 4;
+constexpr int ERROR_STORE = 5;
+constexpr size_t GUID_BYTES = 16;
+constexpr size_t GUEST_PASSWORD_BYTES = 12;
+
+nlohmann::json LoginData(const WebContext& c, const Player& player) {
+  const std::string time = std::to_string(c.clock.EpochMs() / 1000);
+  const nlohmann::json server = {{"serveraddress", "127.0.0.1"},
+                                 {"httpport", c.endpoints.https_port},
+                                 {"xsocketaddress", "127.0.0.1"},
+                                 {"xsocketport", c.endpoints.socket_port}};
+  return {{"userid", player.id}, {"username", player.name},
+          {"userlastname", ""},  {"useremail", player.email},
+          {"guid", player.guid}, {"sign", c.SignOf(player.id, time, player.guid)},
+          {"time", time},        {"stoc", c.TokenOf(player.id)},
+          {"currency", "EUR"},   {"extid", ""},
+          {"server", server},    {"sysconf", nlohmann::json::object()}};
+}
+
+WebAnswer Login(const WebContext& c, const Player* player, const std::string& password) {
+  if (!player || !c.store.CheckPassword(*player, password)) {
+    c.log("web: mobil.php login refused");
+    return JsonAnswer(ERROR_LOGIN_REFUSED, "Adresse e-mail ou mot de passe incorrect.");
+  }
+  c.log("web: mobil.php login of user " + std::to_string(player->id));
+  return JsonAnswer(0, "", LoginData(c, *player).dump());
+}
+
+WebAnswer RegisterGuest(WebContext& c) {
+  Player guest;
+  guest.name = "Invité";
+  guest.guid = rt::Hex::Encode(rt::SecureRandom::Draw(GUID_BYTES));
+  const std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
+  const int64_t id = c.store.AddPlayer(guest);
+  if (!c.store.SetPassword(id, pass)) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
+  c.log("web: mobil.php made the guest account " + std::to_string(id));
+  return JsonAnswer(0, "", nlohmann::json{{"guid", guest.guid}, {"pass", pass}}.dump());
+}
+
+WebAnswer Mobil(WebContext& c, const WebRequest& request) {
+  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string())
+    return JsonAnswer(ERROR_BAD_REQUEST, "Requête incomplète.");
+  const std::string cmd = body["cmd"];
+  auto text = [&body](const char* key) {
+    auto it = body.find(key);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  if (cmd == "ping") return JsonAnswer(0, "pong");
+  if (cmd == "login") return Login(c, c.store.FindByEmail(text("loginname")), text("password"));
+  if (cmd == "login_guid") return Login(c, c.store.FindByGuid(text("guid")), text("password"));
+  if (cmd == "register_guid") return RegisterGuest(c);
+  c.log("web: mobil.php " + cmd + " is not offered here");
+  return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n'est pas disponible.");
+}
+
+}  // namespace
+
+void AddMobilQueries(WebQueries& queries) {
+  WebContext& c = queries.Context();
+  queries.Add("mobil.php", [&c](const WebRequest& request) { return Mobil(c, request); });
+}
+
+}  // namespace standin

@@ -1,0 +1,61 @@
+// The stand-in without its transport: its keys and store from the state folder, its game
+// server and its web back end, and the client params file that names its endpoints. The
+// program puts it behind real ports; a test or the driver puts it behind the local network.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/loop/Clock.h"
+#include "standin/GameServer.h"
+#include "standin/Scheduler.h"
+#include "standin/ServerKeys.h"
+#include "standin/Store.h"
+#include "standin/WebQueries.h"
+
+namespace standin {
+
+class StandinCore {
+ public:
+  using Log = std::function<void(const std::string&)>;
+
+  static constexpr const char* PARAMS_FILE = "clientparams.xml";
+  static constexpr const char* STORE_FILE = "store.json";
+  static constexpr const char* PASSWORD_FILE = "player-password.txt";
+  static constexpr const char* DEFAULT_EMAIL = "joueur@velmora.local";
+
+  /// Loads or makes the keys and the store of `dir`, with the first player at a first start.
+  /// Keeps references to the clock and the scheduler. Nothing, with a reason naming the file,
+  /// when the state cannot be read or written.
+  static std::unique_ptr<StandinCore> Open(const std::filesystem::path& dir, const rt::Clock& clock,
+                                           Scheduler& scheduler, Log log, std::string* error);
+
+  /// Starts the web side for these ports and writes the client params file that leads to them.
+  bool Serve(uint16_t https_port, uint16_t socket_port, std::string* error);
+
+  GameServer& Game() { return *game_; }
+  WebQueries& Web() { return *web_; }
+  const ServerKeys& Keys() const { return *keys_; }
+  std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
+  /// The value of the header "X-Standin-Control" that setting the fault plan asks for.
+  std::string ControlToken() const { return keys_->Seal("control", "faults"); }
+  void Write(const std::string& line) const { log_(line); }
+
+ private:
+  StandinCore() = default;
+  bool MakeFirstPlayer(std::string* error);
+
+  std::filesystem::path dir_;
+  const rt::Clock* clock_ = nullptr;
+  Log log_;
+  std::optional<ServerKeys> keys_;
+  std::optional<Store> store_;
+  std::unique_ptr<GameServer> game_;
+  std::unique_ptr<WebQueries> web_;
+};
+
+}  // namespace standin

@@ -1,0 +1,125 @@
+#include "standin/Store.h"
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/codec/Hex.h"
+#include "runtime/codec/SecureRandom.h"
+#include "runtime/device/AtomicFile.h"
+
+namespace standin {
+
+namespace {
+
+constexpr size_t MAX_STORE_BYTES = 16 * 1024 * 1024;
+constexpr size_t SALT_BYTES = 16;
+constexpr size_t HASH_BYTES = 32;
+constexpr int PASSWORD_ROUNDS = 20000;
+
+std::string HashPassword(std::string_view password, std::string_view salt_hex) {
+  const auto salt = rt::Hex::Decode(salt_hex).value_or(rt::Bytes{});
+  rt::Bytes hash(HASH_BYTES);
+  PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), PASSWORD_ROUNDS, EVP_sha256(),
+                    int(hash.size()), hash.data());
+  return rt::Hex::Encode(hash);
+}
+
+nlohmann::json ToJson(const Player& p) {
+  return {{"id", p.id},
+          {"name", p.name},
+          {"email", p.email},
+          {"guid", p.guid},
+          {"password_salt", p.password_salt},
+          {"password_hash", p.password_hash}};
+}
+
+Player PlayerOf(const nlohmann::json& j) {
+  Player p;
+  p.id = j.at("id").get<int64_t>();
+  p.name = j.value("name", "");
+  p.email = j.value("email", "");
+  p.guid = j.value("guid", "");
+  p.password_salt = j.value("password_salt", "");
+  p.password_hash = j.value("password_hash", "");
+  return p;
+}
+
+}  // namespace
+
+std::optional<Store> Store::Open(const std::filesystem::path& file, std::string* error) {
+  Store store;
+  store.file_ = file;
+  auto bytes = rt::AtomicFile::Read(file, MAX_STORE_BYTES);
+  if (!bytes) {
+    if (!std::filesystem::exists(file)) return store;
+    if (error) *error = file.string() + ": cannot read the store (missing access, or larger than 16 MiB)";
+    return std::nullopt;
+  }
+  try {
+    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
+    for (const auto& p : json.at("players")) store.players_.push_back(PlayerOf(p));
+    for (const auto& c : json.value("credited", nlohmann::json::array())) store.credited_.insert(c.get<std::string>());
+    store.next_id_ = json.value("next_id", FIRST_PLAYER_ID);
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = file.string() + ": damaged store: " + e.what();
+    return std::nullopt;
+  }
+  for (const auto& p : store.players_) store.next_id_ = std::max(store.next_id_, p.id + 1);
+  return store;
+}
+
+bool Store::Save() const {
+  nlohmann::json players = nlohmann::json::array();
+  for (const auto& p : players_) players.push_back(ToJson(p));
+  const nlohmann::json json = {{"next_id", next_id_}, {"players", players}, {"credited", credited_}};
+  return rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1)));
+}
+
+const Player* Store::FindById(int64_t id) const {
+  for (const auto& p : players_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+Player* Store::FindMutable(int64_t id) { return const_cast<Player*>(FindById(id)); }
+
+const Player* Store::FindByEmail(std::string_view email) const {
+  for (const auto& p : players_)
+    if (!email.empty() && p.email == email) return &p;
+  return nullptr;
+}
+
+const Player* Store::FindByGuid(std::string_view guid) const {
+  for (const auto& p : players_)
+    if (!guid.empty() && p.guid == guid) return &p;
+  return nullptr;
+}
+
+int64_t Store::AddPlayer(Player player) {
+  player.id = next_id_++;
+  players_.push_back(std::move(player));
+  Save();
+  return players_.back().id;
+}
+
+bool Store::SetPassword(int64_t id, std::string_view password) {
+  Player* p = FindMutable(id);
+  if (!p) return false;
+  p->password_salt = rt::Hex::Encode(rt::SecureRandom::Draw(SALT_BYTES));
+  p->password_hash = HashPassword(password, p->password_salt);
+  return Save();
+}
+
+bool Store::CheckPassword(const Player& player, std::string_view password) const {
+  if (player.password_hash.empty()) return false;
+  return HashPassword(password, player.password_salt) == player.password_hash;
+}
+
+bool Store::CreditPurchase(std::string_view purchase_id) {
+  if (!credited_.insert(std::string(purchase_id)).second) return false;
+  Save();
+  return true;
+}
+
+}  // namespace standin

@@ -1,0 +1,59 @@
+// The stand-in's one store, shared by its web and game sides: the players and what has been
+// credited to them. It lives in one JSON file that every change replaces atomically, so a crash
+// leaves the old store or the new one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+struct Player {
+  int64_t id = 0;
+  std::string name;
+  std::string email;
+  std::string guid;           ///< the device login of a guest account
+  std::string password_salt;  ///< hexadecimal
+  std::string password_hash;  ///< hexadecimal digest of the password under the salt
+};
+
+class Store {
+ public:
+  /// Opens the store file, or starts an empty store when there is none. Nothing, with the
+  /// reason naming the file in `error`, when the file is damaged or too large.
+  static std::optional<Store> Open(const std::filesystem::path& file, std::string* error);
+
+  /// Writes the store; false (the old file kept) when the write fails.
+  bool Save() const;
+
+  const std::vector<Player>& Players() const { return players_; }
+  const Player* FindById(int64_t id) const;
+  const Player* FindByEmail(std::string_view email) const;
+  const Player* FindByGuid(std::string_view guid) const;
+  /// Adds a player with the next free id and saves; returns its id.
+  int64_t AddPlayer(Player player);
+  /// Sets the password of a player and saves.
+  bool SetPassword(int64_t id, std::string_view password);
+  bool CheckPassword(const Player& player, std::string_view password) const;
+
+  /// Records a store purchase as credited and saves; false when it was credited before.
+  bool CreditPurchase(std::string_view purchase_id);
+  bool IsCredited(std::string_view purchase_id) const { return credited_.count(std::string(purchase_id)) > 0; }
+
+ private:
+  Player* FindMutable(int64_t id);
+
+  std::filesystem::path file_;
+  std::vector<Player> players_;
+  std::set<std::string> credited_;
+  int64_t next_id_ = FIRST_PLAYER_ID;
+
+  static constexpr int64_t FIRST_PLAYER_ID = 1000001;
+};
+
+}  // namespace standin

@@ -1,0 +1,56 @@
+#include "standin/WebQueries.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+
+namespace standin {
+
+std::string WebContext::TokenOf(int64_t uid) const {
+  return std::to_string(uid) + "-" + keys.Seal("stoc", std::to_string(uid));
+}
+
+std::optional<int64_t> WebContext::PlayerOfToken(const std::string& stoc) const {
+  const size_t dash = stoc.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  int64_t uid = 0;
+  auto [end, ec] = std::from_chars(stoc.data(), stoc.data() + dash, uid);
+  if (ec != std::errc() || end != stoc.data() + dash) return std::nullopt;
+  if (!keys.Verify("stoc", std::to_string(uid), std::string_view(stoc).substr(dash + 1))) return std::nullopt;
+  if (!store.FindById(uid)) return std::nullopt;
+  return uid;
+}
+
+std::string WebContext::SignOf(int64_t uid, const std::string& time, const std::string& guid) const {
+  return keys.Seal("sign", std::to_string(uid) + "|" + time + "|" + guid);
+}
+
+WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
+  AddMobilQueries(*this);
+  AddLanguageQueries(*this);
+  AddCountryQueries(*this);
+  AddFriendQueries(*this);
+  AddExtDataQueries(*this);
+  AddErrorReportQueries(*this);
+  AddPaymentQueries(*this);
+  AddNotificationQueries(*this);
+}
+
+WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {
+  if (faults.web_error > 0 && (faults.web_path.empty() || faults.web_path == request.path)) {
+    --faults.web_error;
+    context_.log("faults: " + request.path + " answered with the error 500");
+    return WebAnswer{500, "text/plain", "fault plan\n"};
+  }
+  auto it = handlers_.find(request.path);
+  if (it == handlers_.end()) return WebAnswer{404, "text/plain", "not found\n"};
+  return it->second(request);
+}
+
+WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& data_json) {
+  nlohmann::json j = {{"error", error}, {"errormsg", errormsg}};
+  if (!data_json.empty()) j["data"] = nlohmann::json::parse(data_json);
+  return WebAnswer{200, "application/json", j.dump()};
+}
+
+}  // namespace standin

@@ -1,0 +1,126 @@
+#include "standin/LocalStandin.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+
+#include "ProtocolClient.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/TcpSocket.h"
+#include "standin/StandinCore.h"
+
+namespace standin {
+namespace {
+
+/// The stand-in behind the local network, reached with the runtime's own HTTP client and
+/// sockets, on the virtual clock.
+class LocalStandinTest : public ::testing::Test {
+ protected:
+  static std::filesystem::path TestDir() {
+    return std::filesystem::temp_directory_path() / ("standin-local-" + std::to_string(getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(standin_.Start(&error)) << error;
+    client_.emplace(standin_.Core().ParamsFile());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  rt::HttpResponse Send(rt::HttpRequest request) {
+    std::optional<rt::HttpResponse> answer;
+    rt::Transfer t = http_.Send(std::move(request), [&](const rt::HttpResponse& r) { answer = r; });
+    EXPECT_TRUE(loop_.RunUntil([&] { return answer.has_value(); }, 60000));
+    return answer.value_or(rt::HttpResponse{});
+  }
+  nlohmann::json WebLogin() {
+    std::ifstream in(dir_ / "state" / StandinCore::PASSWORD_FILE);
+    std::string password;
+    in >> password;
+    const nlohmann::json query = {{"cmd", "login"}, {"loginname", StandinCore::DEFAULT_EMAIL}, {"password", password}};
+    const auto r =
+        Send(rt::HttpRequest::PostText(LocalStandin::BaseAddress() + "mobil.php", query.dump(), "application/json"));
+    return nlohmann::json::parse(r.Text())["data"];
+  }
+  ProtocolClient::Answer Game(char channel, int64_t mn, const std::string& body) {
+    const std::string url = LocalStandin::BaseAddress() + "game?CID=" + client_->Cid() + "&CH=" + channel +
+                            "&MN=" + std::to_string(mn) + "&TRY=1";
+    const auto r =
+        Send(rt::HttpRequest::PostBytes(url, client_->Seal(channel, client_->RequestText(channel, mn, body))));
+    auto frame = FrameCodec::Parse(r.body);
+    return frame ? client_->Open(*frame) : ProtocolClient::Answer{};
+  }
+
+  std::filesystem::path dir_ = TestDir();
+  rt::VirtualClock clock_;
+  rt::Loop loop_{clock_};
+  rt::LocalNetwork network_;
+  rt::HttpClient http_{loop_};
+  LocalStandin standin_{network_, loop_, dir_ / "state", [](const std::string&) {}};
+  std::optional<ProtocolClient> client_;
+};
+
+TEST_F(LocalStandinTest, LogsInAndDelaysOnTheLoopsClock) {
+  const nlohmann::json data = WebLogin();
+  ASSERT_TRUE(data.contains("stoc"));
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(data))), 0);
+  EXPECT_TRUE(client_->KeyInForce());
+
+  standin_.Core().Game().Faults().delay_ms = 3000;
+  const int64_t start = clock_.NowMs();
+  EXPECT_EQ(Game('H', 0, "").Header("R"), "0");
+  EXPECT_EQ(clock_.NowMs() - start, 3000);
+}
+
+TEST_F(LocalStandinTest, TakesTheGameByPlainHttpToo) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(LocalStandin::HTTPS_PORT) + "/game?CID=&CH=C&MN=0&TRY=1";
+  const auto r = Send(rt::HttpRequest::PostBytes(
+      url, client_->Seal('C', client_->RequestText('C', 0, client_->LoginBody(WebLogin())))));
+  auto frame = FrameCodec::Parse(r.body);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(client_->AcceptLogin(client_->Open(*frame)), 0);
+}
+
+TEST_F(LocalStandinTest, AFrozenServerAnswersNothingUntilThawed) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  standin_.Core().Game().Faults().freeze = true;
+  const std::string url = LocalStandin::BaseAddress() + "game?CID=" + client_->Cid() + "&CH=H&MN=0&TRY=1";
+  rt::HttpRequest heartbeat = rt::HttpRequest::PostBytes(url, client_->Seal('H', client_->RequestText('H', 0, "")));
+  heartbeat.timeout_ms = 10000;
+  EXPECT_EQ(Send(heartbeat).error, rt::HttpError::Timeout);
+  standin_.Core().Game().Faults().freeze = false;
+  EXPECT_EQ(Game('H', 0, "").Header("R"), "0");
+}
+
+TEST_F(LocalStandinTest, AHeldListenEndsEmptyAfterTheLongPollAndIsNoLongerHeld) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  ASSERT_EQ(Game('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
+  const int64_t start = clock_.NowMs();
+  const auto held = Game('L', 1, "<LISTEN READY=\"1\" />");
+  EXPECT_EQ(held.text, "");
+  EXPECT_GE(clock_.NowMs() - start, 25000);
+  EXPECT_EQ(Game('H', 0, "").Header("S"), "0");
+}
+
+TEST_F(LocalStandinTest, SocketIdentifiesThroughTheLocalNetwork) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  rt::TcpSocket socket(loop_);
+  ASSERT_TRUE(socket.Connect("127.0.0.1", LocalStandin::SOCKET_PORT));
+  ASSERT_TRUE(loop_.RunUntil([&] { return socket.State() == rt::SocketState::Open; }, 5000));
+  socket.Write(client_->Seal('H', "<IDENTIFY CID=\"" + client_->Cid() + "\" CC=\"" + client_->Cc() + "\" />"));
+  FrameReader reader;
+  std::optional<Frame> frame;
+  ASSERT_TRUE(loop_.RunUntil(
+      [&] {
+        reader.Append(socket.Read());
+        frame = reader.Next();
+        return frame.has_value();
+      },
+      5000));
+  EXPECT_EQ(client_->Open(*frame).Header("R"), "0");
+}
+
+}  // namespace
+}  // namespace standin

@@ -1,0 +1,250 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../web/WebFixture.h"
+#include "syscode/config/Config.h"
+#include "syscode/extdata/ExtdataHost.h"
+#include "syscode/friends/Friends.h"
+#include "syscode/notifications/NotificationItems.h"
+#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+
+namespace syscode {
+namespace {
+
+class NotificationsTest : public WebFixture {
+ protected:
+  void SetUp() override {
+    Sys::ResetState();
+    Sys::ResetNotifications();
+    Friends::Reset();
+    SysHost::Reset();
+    NotificationsHost::Reset();
+    ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
+    SysHost& sys = SysHost::Current();
+    sys.notification_bar = [this] { return bar; };
+    sys.open_window = [this](const std::string& w, const rt::Value& p) { windows.push_back(w + " " + p.ToJson()); };
+    sys.village_shown = [] { return true; };
+    NotificationsHost& host = NotificationsHost::Current();
+    host.add = [this](const Notification& item) { items[item.name] = item; };
+    host.remove = [this](const std::string& name) { items.erase(name); };
+    host.slide_in = [this] { ++slides; };
+    host.listen_stage = [this](const std::string& name, std::function<void()> handler) {
+      listeners[name] = std::move(handler);
+    };
+    host.unlisten_stage = [this](const std::string& name) { listeners.erase(name); };
+    host.dispatch_stage = [this](const std::string& name, const rt::Value& params) {
+      stage.push_back(name + (params.IsNull() ? "" : " " + params.ToJson()));
+    };
+    host.village_redraw = [this] { ++redraws; };
+    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+      const std::string path = r.url.substr(std::string(WEB).size());
+      sent.push_back(path + (r.body.empty() ? "" : " " + rt::AsText(r.body)));
+      const std::string script = path.substr(0, path.find('?'));
+      const auto answer = answers.find(script);
+      reply(Answer(answer == answers.end() ? R"({"error":0})" : answer->second));
+    });
+    Sys::mydata.id = 4242;
+    Sys::mydata.xplevel = 11;
+    Config::sysconf = rt::Value::MakeRecord({{"ADVENT", "3"}});
+    clock.Advance(5000);
+  }
+  void TearDown() override {
+    Sys::ResetState();
+    Sys::ResetNotifications();
+    Friends::Reset();
+    SysHost::Reset();
+    NotificationsHost::Reset();
+    ExtdataHost::Reset();
+    Config::sysconf = rt::Value::MakeRecord();
+  }
+  /// One collection, with the loop run until its answers are in.
+  void Collect() {
+    Sys::CollectNotifications();
+    loop.RunFor(1000);
+  }
+  /// Runs the tap of a bar item.
+  void Tap(const std::string& name) {
+    ASSERT_TRUE(items.count(name)) << name;
+    items[name].callback();
+  }
+
+  bool bar = true;
+  std::map<std::string, Notification> items;
+  std::map<std::string, std::string> answers;
+  std::map<std::string, std::function<void()>> listeners;
+  std::vector<std::string> sent, windows, stage;
+  int slides = 0;
+  int redraws = 0;
+};
+
+TEST_F(NotificationsTest, TheFirstCollectionSendsTheFiveQueriesAndLaterOnesOnlyAfterTheLimit) {
+  Collect();
+  const std::vector<std::string> expected = {R"(client_clans.php?stoc=T0K&rnd=5 {"cmd":"menubutton"})",
+                                             "client_messages.php?cmd=list&first=0&postbox=to&stoc=T0K&rnd=5",
+                                             R"(client_qprgame.php?stoc=T0K&rnd=5 {"cmd":"qprgame"})",
+                                             R"(client_advent.php?stoc=T0K&rnd=5 {"advent":3,"cmd":"get"})",
+                                             R"(client_weekly.php?stoc=T0K&rnd=5 {"cmd":"auto"})"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(Sys::notifcollecttime, 5);
+  EXPECT_EQ(stage, std::vector<std::string>{R"(VIDEOAD_QUERY_VIDEO {"userid":4242})"});
+
+  struct Step {
+    int64_t advance_ms;
+    size_t queries;
+  };
+  // Each collection runs the loop a second. 10 s after the web collection: local checks only;
+  // 300 s after: still not; 301 s after: the queries again (without the weekly one).
+  for (const Step& step : {Step{9000, 0}, Step{289000, 0}, Step{0, 4}}) {
+    sent.clear();
+    clock.Advance(step.advance_ms);
+    Collect();
+    EXPECT_EQ(sent.size(), step.queries) << loop.NowMs();
+  }
+  EXPECT_EQ(stage.size(), 4u) << "each collection asks for a video while none is ready";
+}
+
+TEST_F(NotificationsTest, TheTutorialMissionItemFollowsTheMissionText) {
+  struct Case {
+    const char* mission;
+    bool item;
+    const char* icon;
+    int bg;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"TUTORIALMISSION:SELHALF,START;SELHALF=2", true, "SELHALF", 1, "(\"tutm_notif_START:GENERIC\")"},
+      {"TUTORIALMISSION:SELHALF,RUNNING;SELHALF=2", false, "", 0, ""},
+      {"TUTORIALMISSION:FORTRESS,END;FORTRESS=1", true, "FORTRESS", 2, "(\"tutm_notif_END:GENERIC\")"},
+      {"TUTORIALMISSION:WINMATCH,START;SELANSW=1", true, "MESSENGER", 1, "(\"tutm_notif_START:GENERIC\")"},
+      {"TUTORIALMISSION:SUBJECT,START", true, "SUBJECT", 1, "(\"tutm_notif_START:GENERIC\")"},
+      {"", false, "", 0, ""},
+  };
+  int taps = 0;
+  NotificationsHost::Current().tutorial_mission_check = [&] { ++taps; };
+  for (const Case& c : cases) {
+    items.clear();
+    slides = 0;
+    Sys::mydata.tutorialmission = c.mission;
+    Sys::CheckTutorialMission();
+    ASSERT_EQ(items.count("tutorialmission"), c.item ? 1u : 0u) << c.mission;
+    EXPECT_EQ(slides, c.item ? 1 : 0);
+    if (!c.item) continue;
+    const Notification& item = items["tutorialmission"];
+    EXPECT_EQ(item.icon, c.icon);
+    EXPECT_EQ(item.bg, c.bg);
+    EXPECT_EQ(item.text, c.text);
+    EXPECT_EQ(item.priority, 50);
+    EXPECT_EQ(item.smallicon_color, "0x00FF00");
+    Tap("tutorialmission");
+  }
+  EXPECT_EQ(taps, 4);
+  bar = false;
+  Sys::mydata.tutorialmission = "TUTORIALMISSION:SELHALF,START;SELHALF=2";
+  items.clear();
+  Sys::CheckTutorialMission();
+  EXPECT_TRUE(items.empty()) << "nothing without the bar";
+}
+
+TEST_F(NotificationsTest, AnInvitationFromABlockedUserGivesNoFriendItem) {
+  Friends::all = rt::Value::ParseJson(R"([{"id":7,"flag":2},{"id":"7","flag":3},{"id":9,"flag":1}])").value();
+  Sys::CheckFriendInvites();
+  EXPECT_TRUE(items.empty());
+  Friends::all.Push(rt::Value::MakeRecord({{"id", 8}, {"flag", 2}}));
+  Sys::CheckFriendInvites();
+  ASSERT_EQ(items.count("friendinvite"), 1u);
+  EXPECT_EQ(items["friendinvite"].icontype, "character");
+  Tap("friendinvite");
+  EXPECT_EQ(windows, std::vector<std::string>{R"(profile2.Profile2 {"page":3})"});
+  Friends::all = rt::Value::MakeList();
+  Sys::CheckFriendInvites();
+  EXPECT_EQ(items.count("friendinvite"), 1u) << "a count of 0 leaves the item";
+}
+
+TEST_F(NotificationsTest, AnswersAddTheirItemsAndOpenTheirWindows) {
+  answers["client_clans.php"] = R"({"error":0,"data":{"id":12,"invites":2}})";
+  answers["client_messages.php"] = R"({"error":0,"data":[{"flag":1},{"flag":"0"}]})";
+  answers["client_qprgame.php"] = R"({"error":0,"data":{"status":1}})";
+  answers["client_advent.php"] = R"({"error":0,"data":{"notification":1,"advent":"6"}})";
+  answers["client_weekly.php"] = R"({"error":0,"data":{"closetime":"3600"}})";
+  Collect();
+  EXPECT_EQ(Sys::myclanproperties["id"].Number(), 12);
+  EXPECT_EQ(Sys::rlresetremaining, 3600);
+  EXPECT_EQ(Sys::rlresettimeref, 5000);
+  for (const char* name : {"claninvites", "unreadedmail", "miniquiz", "advent", "weeklychallenge"}) Tap(name);
+  const std::vector<std::string> expected = {
+      "clan.Clan {}", R"(profile2.Profile2 {"page":2})", "miniquiz.MiniQuiz {}",
+      R"(adventcalendar.AdventCalendar {"state":"GIFT","advent":6})",
+      R"(ranklist.Ranklist {"data":{"closetime":"3600"},"type":"auto","activepage":4})"};
+  EXPECT_EQ(windows, expected);
+  EXPECT_TRUE(items["unreadedmail"].smallicon_blink);
+
+  // The server's mail signal shows the same item, leading to the post office.
+  NotificationItems::Add(NotificationItems::UnreadMail(true));
+  Tap("unreadedmail");
+  EXPECT_EQ(windows.back(), R"(postoffice.PostOffice {"type":"MAILS","page":1})");
+  EXPECT_EQ(items["advent"].text, "(\"advent_calendar_notification\")");
+}
+
+TEST_F(NotificationsTest, FailedOrNegativeAnswersAddNothingAndKeepTheClanRecord) {
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 1}});
+  answers["client_clans.php"] = R"({"error":5})";
+  answers["client_messages.php"] = R"({"error":0,"data":[{"flag":1}]})";
+  answers["client_qprgame.php"] = R"({"error":0,"data":{"status":0}})";
+  answers["client_advent.php"] = R"({"error":0,"data":{"notification":0}})";
+  answers["client_weekly.php"] = R"({"error":0,"data":{"closetime":0,"users":[1,2,3,4]}})";
+  Collect();
+  EXPECT_EQ(Sys::myclanproperties["id"].Number(), 1);
+  EXPECT_EQ(Sys::rlresettimeref, 0) << "a closing time of 0 leaves the countdown";
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(Sys::wasshown_weeklychallenge);
+}
+
+TEST_F(NotificationsTest, BelowLevelElevenNoQuizNoWeeklyForTheRunAndNoVideoQuery) {
+  Sys::mydata.xplevel = 10;
+  Config::sysconf = rt::Value::MakeRecord({{"ADVENT", "0"}});
+  Collect();
+  EXPECT_EQ(sent.size(), 2u) << "clan and mail only";
+  EXPECT_EQ(stage, std::vector<std::string>{"VIDEOAD_VIDEO_UNAVAILABLE"});
+  EXPECT_TRUE(listeners.empty());
+
+  Sys::mydata.xplevel = 11;
+  clock.Advance(400000);
+  sent.clear();
+  Collect();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].substr(0, 16), "client_qprgame.p") << "the weekly query stays unsent";
+}
+
+TEST_F(NotificationsTest, AVideoAnswerOffersTheVideoUntilTheBrokerSaysNone) {
+  Collect();
+  ASSERT_EQ(listeners.size(), 2u);
+  listeners["VIDEOAD_VIDEO_AVAILABLE"]();
+  EXPECT_TRUE(Sys::videoads_ready);
+  EXPECT_TRUE(Sys::videoad_available);
+  EXPECT_EQ(redraws, 1);
+  ASSERT_EQ(items.count("videoad"), 1u);
+  EXPECT_EQ(items["videoad"].smallicon, "");
+
+  stage.clear();
+  Collect();
+  EXPECT_TRUE(stage.empty()) << "no query while a video is ready";
+
+  Tap("videoad");
+  EXPECT_FALSE(Sys::videoad_available);
+  EXPECT_TRUE(Sys::videoads_ready);
+  EXPECT_EQ(windows, std::vector<std::string>{R"(reward.Reward {"type":1})"});
+
+  listeners["VIDEOAD_VIDEO_UNAVAILABLE"]();
+  EXPECT_FALSE(Sys::videoads_ready);
+  EXPECT_EQ(items.count("videoad"), 0u);
+  Sys::QueryVideoAds();
+  EXPECT_EQ(stage.size(), 1u);
+  Sys::RemoveVideoadsListeners();
+  EXPECT_TRUE(listeners.empty());
+}
+
+}  // namespace
+}  // namespace syscode
