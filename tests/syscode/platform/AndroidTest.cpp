@@ -10,8 +10,11 @@
 #include "runtime/codec/Base64.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/platform/CustomEvent.h"
 #include "syscode/platform/LocalNotifications.h"
+#include "syscode/state/Sys.h"
 
 namespace syscode {
 namespace {
@@ -245,6 +248,23 @@ TEST_F(AndroidTest, ACustomEventsCopySharesItsRecordAndItsTextHidesSecrets) {
   EXPECT_NE(text.find("CustomEvent"), std::string::npos);
   EXPECT_NE(text.find("PURCHASE_SUCCESS"), std::string::npos);
   EXPECT_EQ(text.find("SIGNATURE"), std::string::npos);
+}
+
+TEST_F(AndroidTest, TheFacadePausesAndResumesTheCoreInTheBackground) {
+  Config::android = true;
+  Config::afterlogin = true;
+  Sys::screen = "VILLAGE";
+  Comm::connstate = 0;
+  StartLayer();
+  stage->Dispatch(rt::events::DEACTIVATE);
+  EXPECT_TRUE(Platform::deactivated());
+  EXPECT_EQ(Platform::lastscreen(), "VILLAGE");
+  EXPECT_TRUE(rt::Tween::AllPaused());
+  EXPECT_FALSE(Platform::reconnect()) << "nothing to reconnect without a connection";
+  stage->Dispatch(rt::events::ACTIVATE);
+  EXPECT_FALSE(rt::Tween::AllPaused());
+  EXPECT_FALSE(Platform::deactivated());
+  Sys::screen.clear();
 }
 
 }  // namespace
