@@ -13,6 +13,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
+#include "syscode/diag/SecretFilter.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/displayutil/ListenerRegistry.h"
 #include "syscode/util/Util.h"
@@ -76,7 +77,8 @@ int Util::CountEventListeners() {
 
 rt::Value Util::ExternalCall(const std::string& name, const rt::Value& args) {
   if (!Config::inbrowser) {
-    DebugConsole("ExternalCall: " + name + " " + (args.IsList() ? args : rt::Value::MakeList()).ToJson());
+    const rt::Value list = args.IsList() ? args : rt::Value::MakeList();
+    DebugConsole("ExternalCall: " + name + " " + SecretFilter::Record(list).ToJson());
     return nullptr;
   }
   const DisplayUtilHost& host = DisplayUtilHost::Current();
