@@ -79,4 +79,22 @@ std::optional<Bytes> Rsa::EncryptPkcs1(ByteView modulus, uint32_t exponent, Byte
   return out;
 }
 
+std::optional<Bytes> Rsa::SignSha256(ByteView private_key_der, ByteView data, std::string* error) {
+  const unsigned char* cursor = private_key_der.data();
+  Key key(d2i_AutoPrivateKey(nullptr, &cursor, static_cast<long>(private_key_der.size())));
+  if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return Fail(error, "the RSA private key is unusable");
+  std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>> context(EVP_MD_CTX_new());
+  size_t length = 0;
+  if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
+      EVP_DigestSign(context.get(), nullptr, &length, data.data(), data.size()) != 1) {
+    return Fail(error, "the data cannot be signed");
+  }
+  Bytes signature(length);
+  if (EVP_DigestSign(context.get(), signature.data(), &length, data.data(), data.size()) != 1) {
+    return Fail(error, "the data cannot be signed");
+  }
+  signature.resize(length);
+  return signature;
+}
+
 }  // namespace rt

@@ -143,7 +143,7 @@ class Config {
   static inline std::string external_skin_path;
 
   // ---- Keys: secrets of the build, never traced. The client params file's element KEYS gives
-  // them as DEFAULT, SERVER, CAFILE, STOREKEY, ADAPPID and ADTOKEN ----
+  // them as DEFAULT, SERVER, CAFILE, STOREKEY, STORESIGNER, ADAPPID and ADTOKEN ----
   /// The link's default key: 64 hexadecimal digits.
   static inline std::string defaultkey;
   /// The game server's public key: key id, "|" and the modulus in hexadecimal.
@@ -152,6 +152,9 @@ class Config {
   static inline std::string cafile;
   /// The store's public key (Base64).
   static inline std::string storekey;
+  /// The simulated store's private key (Base64 of its PKCS#8 form), given only by the params
+  /// file of a local stand-in, so that its purchases carry a signature the back end checks.
+  static inline std::string storesigner;
   /// The rewarded-video ad network's application id and security token.
   static inline std::string adappid;
   static inline std::string adtoken;

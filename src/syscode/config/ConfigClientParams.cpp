@@ -232,6 +232,7 @@ void Config::ApplyKeys(const rt::Value& record) {
   if (record.Has("SERVER")) serverkey = TextOf(record["SERVER"]);
   if (record.Has("CAFILE")) cafile = TextOf(record["CAFILE"]);
   if (record.Has("STOREKEY")) storekey = TextOf(record["STOREKEY"]);
+  if (record.Has("STORESIGNER")) storesigner = TextOf(record["STORESIGNER"]);
   if (record.Has("ADAPPID")) adappid = TextOf(record["ADAPPID"]);
   if (record.Has("ADTOKEN")) adtoken = TextOf(record["ADTOKEN"]);
 }

@@ -57,7 +57,7 @@ void ResetSettings() {
   Config::pageparams = {};
   Config::external_skin.clear();
   for (std::string* key : {&Config::defaultkey, &Config::serverkey, &Config::cafile, &Config::storekey,
-                           &Config::adappid, &Config::adtoken}) {
+                           &Config::storesigner, &Config::adappid, &Config::adtoken}) {
     key->clear();
   }
   Config::ProcessClientSysConfig();

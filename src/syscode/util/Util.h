@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/loop/Calendar.h"
 #include "runtime/value/Value.h"
@@ -19,8 +22,15 @@ class xml_node;
 }
 
 namespace rt {
+class BitmapData;
+class Clip;
 class DisplayObject;
 class Container;
+class Shape;
+class Tween;
+struct Filter;
+class Event;
+class EventDispatcher;
 class TextField;
 }  // namespace rt
 
@@ -122,6 +132,121 @@ class Util {
   static double CalcDelay(int64_t start);
   static double DegreesToRadians(double d);
   static double RadiansToDegrees(double r);
+
+  // ---- Display and bitmap helpers (built in the library syscode_displayutil) ----
+
+  /// Where an object stands on the stage, with its width and height as its parent sees them.
+  struct StagePosition {
+    double x = 0, y = 0, w = 0, h = 0;
+  };
+  /// A picture of an object drawn through its own transform.
+  struct Shot {
+    double scaleX = 1, scaleY = 1;
+    /// The stage position of the picture's top left corner.
+    double x = 0, y = 0;
+    double w = 0, h = 0;
+    /// Null when the picture would have no pixels.
+    std::shared_ptr<rt::BitmapData> b;
+  };
+  /// One piece of a picture cut by BreakUp.
+  struct Piece {
+    double x = 0, y = 0, w = 0, h = 0;
+    double dx = 0, dy = 0;
+    std::shared_ptr<rt::BitmapData> b;
+  };
+  static constexpr int DEFAULT_TILE = 512;
+  static constexpr double DEFAULT_SLICE_SHADOW = 2;
+
+  /// Stops (or plays) the clip and every clip below it reached through clips only.
+  static void StopAllChildrenMov(rt::DisplayObject* clip);
+  static void StartAllChildrenMov(rt::DisplayObject* clip);
+  static void RemoveChildren(rt::Container* container);
+  /// Descendants accepted by the filter (all without one); the clip itself is not counted.
+  static int CountAllChildrenMov(rt::DisplayObject* clip,
+                                 const std::function<bool(const rt::DisplayObject&)>& filter = {});
+  static StagePosition LocalToGlobal(const rt::DisplayObject& object);
+  static StagePosition LocalToGlobalBounded(const rt::DisplayObject& object);
+  static void MoveTo(rt::DisplayObject& object, const rt::DisplayObject& target);
+  static void MoveToLocal(rt::DisplayObject& object, const rt::DisplayObject& target);
+  static void MoveToAndScale(rt::DisplayObject& object, const rt::DisplayObject& target);
+  /// Shows the object in the solid colour (0xRRGGBB), alpha kept, and tells the mirroring.
+  static void SetColor(rt::DisplayObject& object, uint32_t colour);
+  static void SetTint(rt::DisplayObject& object, uint32_t colour, double amount);
+  /// 0 is grey, 1 leaves colours unchanged, above 1 strengthens them.
+  static rt::Filter GetSaturationFilter(double amount);
+  static Shot GetShot(const rt::DisplayObject& object);
+  static std::vector<Piece> BreakUp(int width, int height, int spacing, const rt::DisplayObject& object);
+  /// A new clip of opaque tiles of the object, each overlapping its neighbours by 2 pixels.
+  static std::shared_ptr<rt::Clip> TileImage(const rt::DisplayObject& object, int tile_width = DEFAULT_TILE,
+                                             int tile_height = DEFAULT_TILE);
+  /// Cuts the picture into bands at the positions (the object's height is appended to the
+  /// caller's list), adds them to the owner and hides the object.
+  static std::vector<std::shared_ptr<rt::BitmapData>> VerticalSliceImage(rt::Container& owner,
+                                                                         rt::DisplayObject& object,
+                                                                         std::vector<double>& positions,
+                                                                         double shadow = DEFAULT_SLICE_SHADOW);
+  static std::shared_ptr<rt::DisplayObject> RenderText(const rt::TextField& field);
+  static void SwapTextToBitmap(rt::TextField& field);
+  static std::vector<rt::Filter> CopyFilters(const rt::DisplayObject& object);
+  static std::shared_ptr<rt::Shape> DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
+                                                             double width, double height);
+  /// The clip that now stands in the display tree: the skin's instance, or the clip itself.
+  static std::shared_ptr<rt::DisplayObject> SwapSkin(const std::shared_ptr<rt::DisplayObject>& clip,
+                                                     const std::string& module, const std::string& name);
+  /// True for a clip that SwapSkin made.
+  static bool SkinReady(const rt::DisplayObject& object);
+  static void SwapTextcolor(rt::TextField& field, const std::string& variable, const std::string& module);
+  /// A frame number, or the frame of a label (0 when the clip has none).
+  static unsigned GetFrameNum(const rt::Clip& clip, const rt::Value& frame);
+  static std::string MovName(const rt::DisplayObject& object);
+  static std::string MovPathName(const rt::DisplayObject& object);
+  static std::shared_ptr<rt::DisplayObject> FindTweenedObject(const rt::Container& container, const rt::Tween& tween);
+  static void ShowChildrenOnScreen(rt::Container* clip);
+
+  // ---- Listener registry and page calls (built in the library syscode_displayutil) ----
+
+  /// An event handler, known by its identity so that the one added can be removed.
+  using EventHandler = std::shared_ptr<std::function<void(rt::Event&)>>;
+
+  /// Counts listeners and dispatches for the debug overlay while set.
+  static inline bool debug_listeners = false;
+  /// Dispatches counted since the debug overlay last reset it.
+  static inline int32_t dispatch_count = 0;
+  /// Makes the next CountEventListeners list every entry on the debug console.
+  static inline bool trace_event_listeners = false;
+  /// Prefixes that Trace lets through; empty lets everything through.
+  static inline std::vector<std::string> traceFilter;
+  /// A field to which Trace also appends; not owned.
+  static inline std::weak_ptr<rt::TextField> traceOutput;
+
+  /// The one road by which code adds listeners. A handler stands once per target, type and
+  /// phase. A weak registration does not keep the handler alive: once its last owner lets it
+  /// go, the listener does nothing and leaves the registry.
+  static void AddEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
+                               bool capture = false, int32_t priority = 0, bool weak = false);
+  /// Removes the registration made with the same target, type, handler and phase.
+  static void RemoveEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
+                                  bool capture = false);
+  /// The entries of the counting registry; their counts start again from 0.
+  static int CountEventListeners();
+  /// Calls the hosting page's function with the arguments (a list); null for no answer and
+  /// outside a page.
+  static rt::Value ExternalCall(const std::string& name, const rt::Value& args = rt::Value::MakeList());
+  /// Starts a GET of the address (relative ones start at the web base address) whose outcome
+  /// nobody waits for; failures are swallowed.
+  static void ExtraRequest(const std::string& url);
+  /// One funnel statistics request, when the page gave a funnel id above 0.
+  static void SendProstatData(const std::string& command);
+  /// One debug line of the values joined by blanks, when the first passes the filter.
+  static void Trace(std::initializer_list<rt::Value> values);
+  /// A 16-character id of a share post by the user.
+  static std::string NewPostId(const std::string& userid);
+  /// The runtime's major and minor version as one number.
+  static double GetPlayerVersion();
+  /// Returns when that many milliseconds of real time have passed; nothing else runs meanwhile.
+  static void Sleep(int32_t ms);
+  /// Toggles the check mark `CHECK` of the clicked check box.
+  static void OnCheckBoxClicked(rt::Event& event);
 
   // ---- Right-to-left text (on the right-to-left site; plain text elsewhere) ----
 

@@ -1,0 +1,146 @@
+// Util's pictures of display objects: snapshots through an object's own transform, pieces and
+// tiles cut from them, bands for stretching, bitmaps of text fields, copied filters and
+// plain rectangles.
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/Shape.h"
+#include "runtime/text/TextField.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+namespace {
+
+constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFF;
+/// Tiles overlap their right and bottom neighbours by this much, so no seam shows.
+constexpr int TILE_OVERLAP = 2;
+/// A text field's bitmap is wider by this, half on each side, for glyphs that overhang.
+constexpr double TEXT_MARGIN = 20;
+
+/// Picture sizes come from the display tree: never more than the runtime can hold.
+int PixelSize(double size) {
+  constexpr double MAX_SIDE = 8192;
+  if (!(size > 0)) return 0;
+  return static_cast<int>(std::min(size, MAX_SIDE));
+}
+
+std::shared_ptr<rt::BitmapData> NewBitmap(double width, double height, bool transparent = true, uint32_t argb = 0) {
+  const int w = PixelSize(width), h = PixelSize(height);
+  if (w == 0 || h == 0) return nullptr;
+  return std::make_shared<rt::BitmapData>(w, h, transparent, argb);
+}
+
+}  // namespace
+
+Util::Shot Util::GetShot(const rt::DisplayObject& object) {
+  const rt::Rect box = object.LocalBounds();
+  const rt::Matrix own = object.GetMatrix();
+  Shot shot;
+  shot.scaleX = own.a;
+  shot.scaleY = own.d;
+  const StagePosition at = LocalToGlobal(object);
+  shot.x = at.x + box.x * own.a;
+  shot.y = at.y + box.y * own.d;
+  shot.w = at.w;
+  shot.h = at.h;
+  shot.b = NewBitmap(std::round(box.width * own.a), std::round(box.height * own.d));
+  if (shot.b) {
+    rt::Matrix m = own;
+    m.tx = -box.x * own.a;
+    m.ty = -box.y * own.d;
+    shot.b->Draw(object, m, {}, {}, true);
+  }
+  return shot;
+}
+
+std::vector<Util::Piece> Util::BreakUp(int width, int height, int spacing, const rt::DisplayObject& object) {
+  std::vector<Piece> pieces;
+  const Shot shot = GetShot(object);
+  if (!shot.b || width <= 0 || height <= 0 || spacing < 0) return pieces;
+  for (int x = 0; x < shot.w; x += width + spacing) {
+    for (int y = 0; y < shot.h; y += height + spacing) {
+      auto piece = std::make_shared<rt::BitmapData>(width, height, true, 0);
+      piece->CopyPixels(*shot.b, {double(x), double(y), double(width), double(height)}, {0, 0});
+      pieces.push_back({double(x), double(y), double(width), double(height), shot.x, shot.y, piece});
+    }
+  }
+  return pieces;
+}
+
+std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int tw, int th) {
+  auto tiles = rt::Make<rt::Clip>();
+  const auto whole = NewBitmap(std::floor(object.Width()), std::floor(object.Height()), false, OPAQUE_WHITE);
+  if (!whole || tw <= 0 || th <= 0) return tiles;
+  whole->Draw(object);
+  const int columns = (whole->Width() + tw - 1) / tw, rows = (whole->Height() + th - 1) / th;
+  for (int i = 0; i < columns; ++i) {
+    for (int n = 0; n < rows; ++n) {
+      auto tile = std::make_shared<rt::BitmapData>(tw + TILE_OVERLAP, th + TILE_OVERLAP, false, OPAQUE_WHITE);
+      tile->CopyPixels(*whole, {double(tw * i), double(th * n), double(tw + TILE_OVERLAP), double(th + TILE_OVERLAP)},
+                       {0, 0});
+      auto bitmap = rt::Make<rt::Bitmap>(tile);
+      bitmap->SetPosition(i * tw, n * th);
+      tiles->AddChild(bitmap);
+    }
+  }
+  return tiles;
+}
+
+std::vector<std::shared_ptr<rt::BitmapData>> Util::VerticalSliceImage(rt::Container& owner, rt::DisplayObject& object,
+                                                                      std::vector<double>& positions, double shadow) {
+  std::vector<std::shared_ptr<rt::BitmapData>> bands;
+  const rt::Rect box = object.LocalBounds();
+  const double left = std::trunc(box.x), width = object.Width(), height = object.Height();
+  const auto picture = NewBitmap(width + shadow, height + shadow);
+  positions.push_back(height);
+  if (picture) picture->Draw(object, rt::Matrix::Translation(-left, -box.y));
+  double previous = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const double band_height = positions[i] - previous + (i + 1 == positions.size() ? shadow : 0);
+    auto band = NewBitmap(width, band_height);
+    if (band && picture) band->CopyPixels(*picture, {0, previous, width, band_height}, {0, 0});
+    if (band) {
+      auto bitmap = rt::Make<rt::Bitmap>(band);
+      bitmap->SetPosition(left - 1, box.y + previous - 1);
+      owner.AddChild(bitmap);
+      bands.push_back(band);
+    }
+    previous = positions[i];
+  }
+  object.SetVisible(false);
+  return bands;
+}
+
+std::shared_ptr<rt::DisplayObject> Util::RenderText(const rt::TextField& field) {
+  auto data = NewBitmap(field.Width() + TEXT_MARGIN, field.Height());
+  auto bitmap = rt::Make<rt::Bitmap>(data, true);
+  if (data) data->Draw(field, {}, {}, {}, true);
+  bitmap->SetPosition(field.X() - TEXT_MARGIN / 2, field.Y());
+  return bitmap;
+}
+
+void Util::SwapTextToBitmap(rt::TextField& field) {
+  if (field.Visible()) {
+    if (rt::Container* parent = field.Parent()) parent->AddChild(RenderText(field));
+  }
+  field.SetVisible(false);
+}
+
+std::vector<rt::Filter> Util::CopyFilters(const rt::DisplayObject& object) { return object.Filters(); }
+
+std::shared_ptr<rt::Shape> Util::DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
+                                                          double width, double height) {
+  auto shape = rt::Make<rt::Shape>();
+  rt::Graphics& g = shape->GetGraphics();
+  g.LineStyleOff();
+  g.BeginFill(colour, alpha);
+  g.DrawRect(x, y, width, height);
+  g.EndFill();
+  return shape;
+}
+
+}  // namespace syscode
