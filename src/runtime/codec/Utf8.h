@@ -23,6 +23,15 @@ class Utf8 {
   static std::string Repair(std::string_view text);
   static std::string Encode(char32_t code_point);
 
+  /// The character every malformed sequence becomes.
+  static constexpr char32_t REPLACEMENT_CHAR = 0xfffd;
+  /// The code points of a text; each invalid, overlong or surrogate sequence (a bad lead byte and
+  /// the continuation bytes after it) becomes one U+FFFD.
+  static std::u32string Decode(std::string_view text);
+  /// The UTF-8 of code points; surrogates and values past U+10FFFF become U+FFFD.
+  static std::string Encode(std::u32string_view chars);
+  static void Append(std::string& out, char32_t code_point);
+
  private:
   /// The length of the well-formed sequence at `pos`, or 0 when it is malformed.
   static size_t SequenceAt(std::string_view text, size_t pos);

@@ -1,6 +1,6 @@
 #include "runtime/text/CharFilter.h"
 
-#include "runtime/text/Utf8.h"
+#include "runtime/codec/Utf8.h"
 
 namespace rt {
 
@@ -11,7 +11,7 @@ constexpr char32_t RANGE = U'-';
 }  // namespace
 
 CharFilter::CharFilter(const std::string& pattern) {
-  const std::u32string p = utf8::Decode(pattern);
+  const std::u32string p = Utf8::Decode(pattern);
   if (p.empty()) return;
   allow_by_default_ = p[0] == EXCLUDE;
   bool allow = true;

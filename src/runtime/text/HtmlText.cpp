@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "runtime/text/Utf8.h"
+#include "runtime/codec/Utf8.h"
 
 namespace rt {
 
@@ -82,7 +82,7 @@ std::optional<char32_t> ParseEntity(std::string_view name) {
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   const bool valid = code != 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-  return valid ? char32_t(code) : utf8::REPLACEMENT;
+  return valid ? char32_t(code) : Utf8::REPLACEMENT_CHAR;
 }
 
 std::optional<uint32_t> ParseColor(std::string v) {
@@ -146,7 +146,7 @@ class Parser {
   const TextFormat& Current() const { return stack_.back().second; }
 
   void Put(char32_t c) { PutChars(std::u32string(1, c)); }
-  void PutText(std::string_view s) { PutChars(utf8::Decode(s)); }
+  void PutText(std::string_view s) { PutChars(Utf8::Decode(s)); }
   void PutChars(const std::u32string& chars) {
     out_.chars += chars;
     out_.runs.Append(static_cast<int>(chars.size()), Current());
@@ -220,7 +220,7 @@ std::string Escape(std::u32string_view chars) {
       case U'"': out += "&quot;"; break;
       case U'\'': out += "&apos;"; break;
       case U'\n': out += "<br/>"; break;
-      default: utf8::Append(out, c);
+      default: Utf8::Append(out, c);
     }
   }
   return out;
@@ -241,7 +241,7 @@ std::string WriteRun(std::u32string_view chars, const TextFormat& f) {
   if (f.underline) inner = "<u>" + inner + "</u>";
   if (f.italic) inner = "<i>" + inner + "</i>";
   if (f.bold) inner = "<b>" + inner + "</b>";
-  return fmt::format("<font face=\"{}\" size=\"{}\" color=\"#{:06x}\">{}</font>", Escape(utf8::Decode(f.font)), f.size,
+  return fmt::format("<font face=\"{}\" size=\"{}\" color=\"#{:06x}\">{}</font>", Escape(Utf8::Decode(f.font)), f.size,
                      f.color, inner);
 }
 }  // namespace

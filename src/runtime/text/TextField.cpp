@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/codec/Utf8.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/CharFilter.h"
@@ -12,7 +13,6 @@
 #include "runtime/text/HtmlText.h"
 #include "runtime/text/TextFieldState.h"
 #include "runtime/text/TextLayout.h"
-#include "runtime/text/Utf8.h"
 
 namespace rt {
 
@@ -43,7 +43,7 @@ void TextField::SetSourceRgb(Canvas& canvas, uint32_t rgb) {
 }
 
 std::u32string TextField::State::Normalised(const std::string& utf8) {
-  std::u32string in = utf8::Decode(utf8), out;
+  std::u32string in = Utf8::Decode(utf8), out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
     if (in[i] != U'\r') {
@@ -108,7 +108,7 @@ int TextField::Length() const { return static_cast<int>(s_->chars.size()); }
 void TextField::ContentReplaced() {
   s_->anchor = std::min(s_->anchor, Length());
   s_->caret = std::min(s_->caret, Length());
-  s_->text = utf8::Encode(s_->chars);
+  s_->text = Utf8::Encode(s_->chars);
   Relayout();
 }
 
@@ -270,7 +270,7 @@ std::string TextField::LineText(int line) const {
   if (line < 0 || line >= NumLines()) return "";
   // A line's text holds its line break, so that the lines joined give the whole text back.
   const int begin = LineOffset(line), end = line + 1 < NumLines() ? LineOffset(line + 1) : Length();
-  return utf8::Encode(
+  return Utf8::Encode(
       std::u32string_view(s_->chars).substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
 }
 

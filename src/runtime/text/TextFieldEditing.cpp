@@ -6,10 +6,10 @@
 #include <cwctype>
 #include <vector>
 
+#include "runtime/codec/Utf8.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/text/TextField.h"
 #include "runtime/text/TextFieldState.h"
-#include "runtime/text/Utf8.h"
 
 namespace rt {
 
@@ -115,7 +115,7 @@ void TextField::Changed() {
 // Typed or pasted text: offered to listeners, then kept to what the field accepts.
 bool TextField::TypeText(std::u32string typed) {
   if (!Editable() || typed.empty()) return false;
-  TextEvent input(events::TEXT_INPUT, utf8::Encode(typed));
+  TextEvent input(events::TEXT_INPUT, Utf8::Encode(typed));
   if (!Dispatch(input)) return false;
   if (!s_->multiline) std::erase(typed, U'\n');
   std::u32string accepted;
@@ -182,7 +182,7 @@ void TextField::Copy() {
   if (s_->password || SelectionBegin() == SelectionEnd()) return;
   const auto selected = std::u32string_view(s_->chars).substr(static_cast<size_t>(SelectionBegin()),
                                                               static_cast<size_t>(SelectionEnd() - SelectionBegin()));
-  Clipboard::Current().Set(utf8::Encode(selected));
+  Clipboard::Current().Set(Utf8::Encode(selected));
 }
 
 void TextField::Paste() {

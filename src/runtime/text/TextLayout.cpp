@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "runtime/codec/Utf8.h"
 #include "runtime/text/FontRegistry.h"
-#include "runtime/text/Utf8.h"
 
 namespace rt {
 
@@ -118,7 +118,7 @@ void TextLayout::Build(const std::u32string& chars, const std::vector<LayoutRun>
   std::string bytes;
   char_bytes_.assign(1, 0);
   for (char32_t c : chars) {
-    utf8::Append(bytes, c);
+    Utf8::Append(bytes, c);
     char_bytes_.push_back(static_cast<int>(bytes.size()));
   }
   pango_layout_set_text(layout_, bytes.c_str(), static_cast<int>(bytes.size()));

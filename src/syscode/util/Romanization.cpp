@@ -1,6 +1,6 @@
 #include "syscode/util/Romanization.h"
 
-#include "runtime/text/Utf8.h"
+#include "runtime/codec/Utf8.h"
 
 namespace syscode {
 
@@ -108,7 +108,7 @@ constexpr Letter ARMENIAN[] = {
 };
 template <size_t N>
 std::string Transliterate(std::string_view text, const Letter (&table)[N], char32_t first, char32_t last) {
-  const std::u32string chars = rt::utf8::Decode(text);
+  const std::u32string chars = rt::Utf8::Decode(text);
   bool any = false;
   for (char32_t c : chars) any = any || (c >= first && c <= last);
   if (!any) return std::string(text);
@@ -121,7 +121,7 @@ std::string Transliterate(std::string_view text, const Letter (&table)[N], char3
     if (found) {
       out += reinterpret_cast<const char*>(found->latin);
     } else {
-      rt::utf8::Append(out, c);
+      rt::Utf8::Append(out, c);
     }
   }
   return out;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/codec/Utf8.h"
 #include "runtime/loop/Loop.h"
-#include "runtime/text/Utf8.h"
 #include "syscode/util/NumberText.h"
 #include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
@@ -94,7 +94,7 @@ std::string GroupDigitRuns(const std::string& text) {
   return out;
 }
 
-size_t CharCount(std::string_view text) { return rt::utf8::Decode(text).size(); }
+size_t CharCount(std::string_view text) { return rt::Utf8::Decode(text).size(); }
 
 /// Puts the whole pad in front of or behind the text until it has at least `length` characters.
 std::string Pad(std::string_view text, std::string_view pad, int length, bool in_front) {

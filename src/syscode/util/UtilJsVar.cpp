@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "runtime/codec/Hex.h"
-#include "runtime/text/Utf8.h"
+#include "runtime/codec/Utf8.h"
 #include "syscode/util/NumberText.h"
 #include "syscode/util/Util.h"
 
@@ -157,7 +157,7 @@ class JsVarReader {
       code = code * 16 + static_cast<char32_t>(digit);
     }
     if (code >= 0xdc00 && code <= 0xdfff && high_surrogate != 0) {
-      rt::utf8::Append(out, 0x10000 + ((high_surrogate - 0xd800) << 10) + (code - 0xdc00));
+      rt::Utf8::Append(out, 0x10000 + ((high_surrogate - 0xd800) << 10) + (code - 0xdc00));
       high_surrogate = 0;
       return;
     }
@@ -165,13 +165,13 @@ class JsVarReader {
     if (code >= 0xd800 && code <= 0xdbff) {
       high_surrogate = code;
     } else {
-      rt::utf8::Append(out, code >= 0xdc00 && code <= 0xdfff ? rt::utf8::REPLACEMENT : code);
+      rt::Utf8::Append(out, code >= 0xdc00 && code <= 0xdfff ? rt::Utf8::REPLACEMENT_CHAR : code);
     }
   }
 
   static void FlushSurrogate(std::string& out, char32_t& high_surrogate) {
     if (high_surrogate == 0) return;
-    rt::utf8::Append(out, rt::utf8::REPLACEMENT);
+    rt::Utf8::Append(out, rt::Utf8::REPLACEMENT_CHAR);
     high_surrogate = 0;
   }
 

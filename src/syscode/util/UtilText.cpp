@@ -2,7 +2,7 @@
 #include <clocale>
 #include <cwctype>
 
-#include "runtime/text/Utf8.h"
+#include "runtime/codec/Utf8.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -79,12 +79,12 @@ std::string Util::StrXmlSafe(std::string_view text) {
 std::string Util::CleanupChatMessage(const rt::Value& value) { return StrTrim(StrXmlSafe(StringVal(value))); }
 
 std::string Util::UpperCase(std::string_view text) {
-  std::u32string chars = rt::utf8::Decode(text);
+  std::u32string chars = rt::Utf8::Decode(text);
   for (char32_t& c : chars) {
     const bool letter_i = c == CAPITAL_I || c == SMALL_I || c == CAPITAL_I_WITH_DOT || c == DOTLESS_SMALL_I;
     c = letter_i ? SMALL_I : SimpleUpper(c);
   }
-  return rt::utf8::Encode(chars);
+  return rt::Utf8::Encode(chars);
 }
 
 std::string Util::RemoveInvisibleChars(std::string_view text) {
