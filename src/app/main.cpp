@@ -1,59 +1,69 @@
-// The program: opens the window and shows the first screen.
-#include <CLI/CLI.hpp>
-
+// The program: reads its command line and the client params file, opens the window and shows
+// the first screen.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "app/Showcase.h"
 #include "runtime/device/ProcessPaths.h"
 #include "runtime/device/Window.h"
 #include "runtime/module/Library.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
+#include "syscode/config/Config.h"
+#include "syscode/config/ProgramOptions.h"
 
 namespace {
-constexpr const char* VERSION = "11.03.10";
+constexpr int64_t SCREENSHOT_AFTER_MS = 1500;
+constexpr int64_t PARAMS_WAIT_MS = 15000;
+constexpr int FAILED = 1;
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+/// Reads the client params file given on the command line; false, with the one line that says
+/// why on standard error, when it is missing or not well-formed.
+bool ReadClientParams(rt::Loader& loader, const std::string& file) {
+  bool ok = false;
+  std::string problem;
+  rt::Transfer transfer = syscode::Config::LoadClientParams(
+      loader, file, [&] { ok = true; }, [&](const std::string& error) { problem = error; });
+  rt::Loop::Current().RunUntil([&] { return ok || !problem.empty(); }, PARAMS_WAIT_MS);
+  if (!ok) std::fprintf(stderr, "velmora: %s\n", problem.empty() ? file.c_str() : problem.c_str());
+  return ok;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli("Velmora, a quiz game of territorial conquest");
-  std::string size = "1280x720";
-  std::string screenshot;
-  cli.add_option("--size", size, "window size in pixels, WxH");
-  cli.add_option("--screenshot", screenshot, "save a picture of the first screen to this file and quit");
-  cli.set_version_flag("--version", VERSION);
-  CLI11_PARSE(cli, argc, argv);
-  int width = 0, height = 0;
-  if (!ParseSize(size, width, height)) {
-    std::fprintf(stderr, "velmora: --size takes WIDTHxHEIGHT, such as 1280x720\n");
-    return 2;
-  }
+  syscode::ProgramOptions options;
+  if (!options.Parse(argc, argv, std::cout, std::cerr)) return options.exitcode;
   try {
     rt::RealClock clock;
     rt::Loop loop(clock);
-    rt::Window window(loop, {.width = width, .height = height});
+    const auto folder = rt::ProcessPaths::ExecutableFolder();
+    rt::AppFolder app(folder);
+    rt::HttpClient http(loop);
+    rt::Loader loader(app, http, loop);
+    if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
+
+    rt::Window window(loop, {.width = options.width, .height = options.height});
     rt::Library library;
-    const auto modules = rt::ProcessPaths::ExecutableFolder() / "modules";
-    library.LoadFile((modules / "uibase.vmod").string());
-    library.LoadFile((modules / "demo.vmod").string());
+    library.LoadFile((folder / "modules" / "uibase.vmod").string());
+    library.LoadFile((folder / "modules" / "demo.vmod").string());
     auto scene = rt::Make<app::Showcase>(library);
     window.GetStage().AddChild(scene);
     scene->Start(window.GetStage());
     rt::Timer shot;
-    if (!screenshot.empty()) {
-      const auto folder = std::filesystem::path(screenshot).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder);
-      shot = loop.After(1500, [&] {
-        window.Screenshot(screenshot);
+    if (!options.screenshot.empty()) {
+      shot = loop.After(SCREENSHOT_AFTER_MS, [&] {
+        const auto target = std::filesystem::path(options.screenshot).parent_path();
+        if (!target.empty()) std::filesystem::create_directories(target);
+        window.Screenshot(options.screenshot);
         loop.Quit();
       });
     }
     return loop.Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmora: %s\n", e.what());
-    return 1;
+    return FAILED;
   }
 }

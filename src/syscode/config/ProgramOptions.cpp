@@ -106,6 +106,7 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
          "--size", size,
          "The window size (default " + std::to_string(DEFAULT_WIDTH) + "x" + std::to_string(DEFAULT_HEIGHT) + ")")
       ->type_name("WxH");
+  app.add_option("--screenshot", screenshot, "Save a picture of the first screen to FILE and quit")->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -134,7 +135,10 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
     return false;
   }
   // Absolute, so that the file stays the same whatever folder the program works in later.
-  if (!params.empty()) bootparams.Set("clientparams", std::filesystem::absolute(params).lexically_normal().string());
+  if (!params.empty()) {
+    paramsfile = std::filesystem::absolute(params).lexically_normal().string();
+    bootparams.Set("clientparams", paramsfile);
+  }
   return true;
 }
 

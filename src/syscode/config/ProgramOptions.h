@@ -37,6 +37,10 @@ class ProgramOptions {
   rt::Value pageparams = rt::Value::MakeRecord();
   int width = DEFAULT_WIDTH;
   int height = DEFAULT_HEIGHT;
+  /// The client params file given with `--params`, absolute; empty when none was given.
+  std::string paramsfile;
+  /// `--screenshot FILE`: save a picture of the first screen there and quit (for tests).
+  std::string screenshot;
   int exitcode = 0;
 
  private:
