@@ -1,7 +1,9 @@
 #include "ArtRenderer.h"
+#include <algorithm>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Clip.h"
@@ -87,18 +89,28 @@ void ArtRenderer::AddCell(Sprite& sheet, const Cell& cell, double cx, double cy)
   sheet.AddChild(caption);
 }
 
-std::shared_ptr<BitmapData> ArtRenderer::Sheet(const std::string& module, double scale, bool frames) const {
+std::vector<std::shared_ptr<BitmapData>> ArtRenderer::Sheet(const std::string& module, double scale,
+                                                            bool frames) const {
   const std::vector<Cell> cells = Cells(module, frames);
-  auto sheet = Make<Sprite>();
-  const int rows = (static_cast<int>(cells.size()) + SHEET_COLUMNS - 1) / SHEET_COLUMNS;
-  const Rect all{0, 0, SHEET_COLUMNS * CELL_WIDTH, rows * (CELL_HEIGHT + CAPTION_HEIGHT)};
-  sheet->GetGraphics().BeginFill(CELL_COLOR);
-  sheet->GetGraphics().DrawRect(all.x, all.y, all.width, all.height);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    AddCell(*sheet, cells[i], static_cast<double>(i % SHEET_COLUMNS) * CELL_WIDTH,
-            static_cast<double>(i / SHEET_COLUMNS) * (CELL_HEIGHT + CAPTION_HEIGHT));
+  // A large module comes out as several pages, each within the largest picture.
+  const double row_height = CELL_HEIGHT + CAPTION_HEIGHT;
+  const size_t rows_per_page = std::max<size_t>(1, static_cast<size_t>(BitmapData::MAX_SIDE / (row_height * scale)));
+  const size_t per_page = rows_per_page * SHEET_COLUMNS;
+  std::vector<std::shared_ptr<BitmapData>> pages;
+  for (size_t first = 0; first < cells.size() || pages.empty(); first += per_page) {
+    const size_t count = std::min(per_page, cells.size() - std::min(first, cells.size()));
+    const int rows = static_cast<int>((count + SHEET_COLUMNS - 1) / SHEET_COLUMNS);
+    auto sheet = Make<Sprite>();
+    const Rect all{0, 0, SHEET_COLUMNS * CELL_WIDTH, std::max(rows, 1) * row_height};
+    sheet->GetGraphics().BeginFill(CELL_COLOR);
+    sheet->GetGraphics().DrawRect(all.x, all.y, all.width, all.height);
+    for (size_t i = 0; i < count; ++i) {
+      AddCell(*sheet, cells[first + i], static_cast<double>(i % SHEET_COLUMNS) * CELL_WIDTH,
+              static_cast<double>(i / SHEET_COLUMNS) * row_height);
+    }
+    pages.push_back(Picture(*sheet, all, scale, background_, 0));
   }
-  return Picture(*sheet, all, scale, background_, 0);
+  return pages;
 }
 
 }  // namespace rt

@@ -25,7 +25,9 @@ class ArtRenderer {
   std::shared_ptr<BitmapData> Symbol(const std::string& symbol, const std::string& frame, double scale) const;
   /// Every symbol of the module in a grid of cells, each fitted to its cell, named beneath;
   /// with `frames`, a cell for each frame label of a symbol that has several.
-  std::shared_ptr<BitmapData> Sheet(const std::string& module, double scale, bool frames = false) const;
+  /// A contact sheet of every symbol of a module (with `frames`, one cell per frame label), in
+  /// as many pages as it takes to keep each within the largest picture.
+  std::vector<std::shared_ptr<BitmapData>> Sheet(const std::string& module, double scale, bool frames = false) const;
 
  private:
   struct Cell {

@@ -3,11 +3,29 @@
 //   velmora-art art/uibase art/demo --symbol demo.Energy --scale 2.25 -o energy.png
 //   velmora-art build/release/modules/uibase.vmod --sheet uibase --frames -o uibase.png
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "ArtRenderer.h"
 #include "runtime/module/ModuleFolder.h"
+
+namespace {
+// One page keeps the name given; several are numbered: sheet-1.png, sheet-2.png …
+std::string PagePath(const std::string& out, size_t index, size_t pages) {
+  if (pages == 1) return out;
+  const std::filesystem::path path(out);
+  return (path.parent_path() / (path.stem().string() + "-" + std::to_string(index + 1) + path.extension().string()))
+      .string();
+}
+
+void WritePng(const rt::BitmapData& picture, const std::string& path) {
+  const auto png = picture.EncodePng();
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file) throw std::runtime_error(path + ": cannot write");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Renders symbols of module folders or files to PNG."};
@@ -33,11 +51,12 @@ int main(int argc, char** argv) {
     if (!background.empty()) fill = 0xff000000u | static_cast<uint32_t>(std::stoul(background.substr(1), nullptr, 16));
     rt::ArtRenderer renderer(library, fill, margin);
     if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
-    auto picture = symbol.empty() ? renderer.Sheet(sheet, scale, frames) : renderer.Symbol(symbol, frame, scale);
-    const auto png = picture->EncodePng();
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) throw std::runtime_error(out + ": cannot write");
+    std::vector<std::shared_ptr<rt::BitmapData>> pictures;
+    if (symbol.empty())
+      pictures = renderer.Sheet(sheet, scale, frames);
+    else
+      pictures.push_back(renderer.Symbol(symbol, frame, scale));
+    for (size_t i = 0; i < pictures.size(); ++i) WritePng(*pictures[i], PagePath(out, i, pictures.size()));
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
