@@ -1,0 +1,40 @@
+// What the debug overlay needs of subsystems that start after it: the mirroring's root clip and
+// stage, the overlay's art, and the counters it shows. Until they are installed the overlay is
+// not made and its counters read 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace rt {
+class Clip;
+class Container;
+class DisplayObject;
+class Loop;
+}  // namespace rt
+
+namespace syscode {
+
+struct DebugHost {
+  /// Not owned; null while there is none.
+  rt::Loop* loop = nullptr;
+  /// The mirroring's root clip, and the stage that hears the keys. Not owned.
+  rt::Container* rootmc = nullptr;
+  rt::Container* stage = nullptr;
+  /// Makes the overlay's clip: text fields FPS, OBJ, VISIBLE, TWEEN, EVT, DISPATCH, SQ, MEM and
+  /// the history bars T1 to T10.
+  std::function<std::shared_ptr<rt::Clip>()> make_overlay = [] { return std::shared_ptr<rt::Clip>(); };
+  std::function<bool(const rt::DisplayObject&)> tweened = [](const rt::DisplayObject&) { return false; };
+  std::function<int64_t()> event_listeners = [] { return int64_t{0}; };
+  /// The listener registry's dispatch count since the last call, which starts it afresh.
+  std::function<int64_t()> take_dispatches = [] { return int64_t{0}; };
+  /// Steps waiting on the global sequencer; negative while there is none.
+  std::function<int64_t()> sequencer_steps = [] { return int64_t{-1}; };
+  std::function<int64_t()> memory_bytes = [] { return int64_t{0}; };
+
+  static DebugHost& Current();
+  static void Reset();
+};
+
+}  // namespace syscode
