@@ -16,6 +16,15 @@ class Loop;
 
 namespace syscode {
 
+/// The mirror's render statistics of a period: times in milliseconds, surfaces in bytes.
+struct RenderStat {
+  double update_ms = 0, render_ms = 0;
+  int64_t textures = 0, texture_bytes = 0, targets = 0, target_bytes = 0;
+  int64_t pointer_handlers = 0, pointer_masks = 0, frozen_handlers = 0;
+  int64_t bitmaps_generated = 0;
+  double generation_ms = 0;
+};
+
 struct DebugHost {
   /// Not owned; null while there is none.
   rt::Loop* loop = nullptr;
@@ -32,6 +41,12 @@ struct DebugHost {
   /// Steps waiting on the global sequencer; negative while there is none.
   std::function<int64_t()> sequencer_steps = [] { return int64_t{-1}; };
   std::function<int64_t()> memory_bytes = [] { return int64_t{0}; };
+  /// Makes the frame-rate indicator's clip, with its text field NUM.
+  std::function<std::shared_ptr<rt::Clip>()> make_indicator = [] { return std::shared_ptr<rt::Clip>(); };
+  std::function<double()> stage_width = [] { return 0.0; };
+  std::function<double()> stage_height = [] { return 0.0; };
+  /// The statistics since the last call, which starts the mirror's counters afresh.
+  std::function<RenderStat()> take_render_stat = [] { return RenderStat(); };
 
   static DebugHost& Current();
   static void Reset();
