@@ -47,8 +47,10 @@ void Modules::StepBook() {
 void Modules::AlignWaitMc() {
   if (!waitmc) return;
   const ModulesHost& host = ModulesHost::Current();
-  waitmc->SetX(host.stage_width() / 2);
-  waitmc->SetY(host.stage_height() / 2);
+  // The art may be drawn around its origin or from its top-left corner: centre what it shows.
+  const rt::Rect box = waitmc->LocalBounds();
+  waitmc->SetX(host.stage_width() / 2 - (box.x + box.width / 2) * waitmc->ScaleX());
+  waitmc->SetY(host.stage_height() / 2 - (box.y + box.height / 2) * waitmc->ScaleY());
 }
 
 void Modules::HideModuleWait() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/display/Clip.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
@@ -255,6 +256,10 @@ TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {
   std::shared_ptr<rt::Container> bar;
   host.make_wait = [&] {
     auto wait = std::make_shared<rt::Clip>();
+    auto shade = std::make_shared<rt::Shape>();  // drawn from the top-left corner, as the art is
+    shade->GetGraphics().BeginFill(0);
+    shade->GetGraphics().DrawRect(0, 0, 200, 100);
+    wait->AddChild(shade);
     book = std::make_shared<rt::Clip>();
     book->SetName("BOOK");
     auto frames = std::make_shared<rt::Timeline>();
@@ -273,7 +278,8 @@ TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {
   Modules::ShowModuleWait("velmora", 0.25);
   ASSERT_NE(Modules::waitmc, nullptr);
   EXPECT_EQ(layer.NumChildren(), 1);
-  EXPECT_DOUBLE_EQ(Modules::waitmc->X(), 400);
+  EXPECT_DOUBLE_EQ(Modules::waitmc->X(), 300) << "centred on the stage";
+  EXPECT_DOUBLE_EQ(Modules::waitmc->Y(), 250);
   EXPECT_DOUBLE_EQ(bar->ScaleX(), 0.25);
   Modules::ShowModuleWait("velmora", 3);
   EXPECT_EQ(layer.NumChildren(), 1) << "showing again only updates the bar";
