@@ -25,13 +25,19 @@ struct RenderStat {
   double generation_ms = 0;
 };
 
+/// The mirror's counts of its tree, in the order the overlay lists them.
+struct MirrorStats {
+  int64_t count = 0, containers = 0, imitatornum = 0, container = 0, invisibles = 0, caches = 0, masks = 0,
+          maskedchilds = 0;
+};
+
 struct DebugHost {
   /// Not owned; null while there is none.
   rt::Loop* loop = nullptr;
   /// The mirroring's root clip, and the stage that hears the keys. Not owned.
   rt::Container* rootmc = nullptr;
   rt::Container* stage = nullptr;
-  /// Makes the overlay's clip: text fields FPS, OBJ, VISIBLE, TWEEN, EVT, DISPATCH, SQ, MEM and
+  /// Makes the overlay's clip: text fields FPS, OBJ, VISIBLE, TWEEN, EVT, DISPATCH, SQ, MEM, IMIT and
   /// the history bars T1 to T10.
   std::function<std::shared_ptr<rt::Clip>()> make_overlay = [] { return std::shared_ptr<rt::Clip>(); };
   std::function<bool(const rt::DisplayObject&)> tweened = [](const rt::DisplayObject&) { return false; };
@@ -41,6 +47,7 @@ struct DebugHost {
   /// Steps waiting on the global sequencer; negative while there is none.
   std::function<int64_t()> sequencer_steps = [] { return int64_t{-1}; };
   std::function<int64_t()> memory_bytes = [] { return int64_t{0}; };
+  std::function<MirrorStats()> collect_stats = [] { return MirrorStats(); };
   /// Makes the frame-rate indicator's clip, with its text field NUM.
   std::function<std::shared_ptr<rt::Clip>()> make_indicator = [] { return std::shared_ptr<rt::Clip>(); };
   std::function<double()> stage_width = [] { return 0.0; };

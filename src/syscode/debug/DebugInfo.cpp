@@ -108,6 +108,12 @@ void DebugInfo::ShowCounts() {
   SetField(*mc, "EVT", std::to_string(host.event_listeners()));
   SetField(*mc, "DISPATCH", std::to_string(host.take_dispatches()));
   if (const int64_t steps = host.sequencer_steps(); steps >= 0) SetField(*mc, "SQ", std::to_string(steps));
+  const MirrorStats m = host.collect_stats();
+  SetField(*mc, "IMIT",
+           "count:" + std::to_string(m.count) + "\ncontainers:" + std::to_string(m.containers) +
+               "\nimitatornum:" + std::to_string(m.imitatornum) + "\ncontainer:" + std::to_string(m.container) +
+               "\ninvisibles:" + std::to_string(m.invisibles) + "\ncaches:" + std::to_string(m.caches) +
+               "\nmasks:" + std::to_string(m.masks) + "\nmaskedchilds:" + std::to_string(m.maskedchilds));
   const double tenths = std::floor(static_cast<double>(host.memory_bytes()) / BYTES_PER_MB * 10);
   const std::string mem = std::to_string(static_cast<int64_t>(tenths));
   SetField(*mc, "MEM", (mem.size() > 1 ? mem.substr(0, mem.size() - 1) : "0") + "." + mem.substr(mem.size() - 1));

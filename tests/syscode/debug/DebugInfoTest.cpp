@@ -26,9 +26,15 @@ class DebugInfoTest : public ::testing::Test {
     host.stage = stage.get();
     host.memory_bytes = [] { return int64_t{3 * 1048576 + 1048576 * 95 / 100}; };
     host.sequencer_steps = [] { return int64_t{4}; };
+    host.collect_stats = [] {
+      MirrorStats m;
+      m.count = 9;
+      m.maskedchilds = 2;
+      return m;
+    };
     host.make_overlay = [] {
       auto overlay = std::make_shared<rt::Clip>();
-      for (const char* name : {"FPS", "OBJ", "VISIBLE", "TWEEN", "SQ", "MEM"}) {
+      for (const char* name : {"FPS", "OBJ", "VISIBLE", "TWEEN", "SQ", "MEM", "IMIT"}) {
         auto field = std::make_shared<rt::TextField>();
         field->SetName(name);
         overlay->AddChild(field);
@@ -100,6 +106,8 @@ TEST_F(DebugInfoTest, TicksGiveTheRateAndMoveTheHistoryExceptAfterAGap) {
   EXPECT_EQ(Field("VISIBLE"), "1");
   EXPECT_EQ(Field("SQ"), "4");
   EXPECT_EQ(Field("MEM"), "3.9") << "cut, not rounded";
+  EXPECT_EQ(Field("IMIT"),
+            "count:9\ncontainers:0\nimitatornum:0\ncontainer:0\ninvisibles:0\ncaches:0\nmasks:0\nmaskedchilds:2");
 
   clock.Advance(DebugInfo::MAX_TICK_GAP_MS);  // a long stall, as on a suspended device
   DebugInfo::HandleTimer();
