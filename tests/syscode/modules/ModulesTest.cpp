@@ -15,6 +15,7 @@
 #include "runtime/display/Timeline.h"
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
+#include "runtime/module/ModuleFolder.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
@@ -301,6 +302,34 @@ TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {
   EXPECT_EQ(notif_changed, 1);
   layer.Dispatch(rt::events::ENTER_FRAME);
   EXPECT_EQ(book->CurrentFrame(), 3) << "the book stops with the overlay";
+}
+
+TEST_F(ModulesTest, TheBaseUisWaitArtFillsItsBarAndTurnsItsBook) {
+  rt::Library art;
+  art.Add(rt::ModuleFolder::Read(std::string(VELMORA_ART_DIR) + "/uibase"));
+  auto layer = std::make_shared<rt::Container>();
+  ModulesHost& host = ModulesHost::Current();
+  host.overlaymc = [&] { return layer.get(); };
+  host.stage_width = [] { return 1000.0; };
+  host.stage_height = [] { return 600.0; };
+  host.make_wait = [&] { return art.Create("uibase.LoadWait"); };
+
+  Modules::ShowModuleWait("villagemap", 0.5);
+  ASSERT_NE(Modules::waitmc, nullptr);
+  auto progress = Modules::waitmc->Child<rt::Container>("PROGRESS");
+  auto book = Modules::waitmc->Child<rt::Clip>("BOOK");
+  ASSERT_NE(progress, nullptr);
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(progress->ChildByName("BAR"), nullptr);
+  EXPECT_DOUBLE_EQ(progress->ChildByName("BAR")->ScaleX(), 0.5);
+  const rt::Rect shown = Modules::waitmc->GetBounds(layer.get());
+  EXPECT_NEAR(shown.x + shown.width / 2, 500, 0.5) << "centred on the stage";
+  EXPECT_NEAR(shown.y + shown.height / 2, 300, 0.5);
+  ASSERT_GT(book->TotalFrames(), 2);
+  layer->Dispatch(rt::events::ENTER_FRAME);
+  EXPECT_EQ(book->CurrentFrame(), 3);
+  Modules::HideModuleWait();
+  EXPECT_EQ(layer->NumChildren(), 0);
 }
 
 }  // namespace
