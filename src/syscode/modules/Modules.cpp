@@ -1,5 +1,6 @@
 #include "syscode/modules/Modules.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/display/Clip.h"
@@ -209,12 +210,14 @@ const rt::SymbolClasses::Maker* Modules::GetProcessorClass(const std::string& mo
 
 void Modules::ScheduleLoadModule(const std::string& name) {
   if (!moduledata.contains(name)) throw std::runtime_error("Modules.ScheduleLoadModule: unknown module: " + name);
-  if (!Loaded(name)) jobs_.push_back(name);
+  if (!Loaded(name) && std::find(jobs_.begin(), jobs_.end(), name) == jobs_.end()) jobs_.push_back(name);
 }
 
 void Modules::ScheduleRequiredModules(const std::string& name) {
   for (const auto& [row_name, row] : moduledata)
-    if (ListHas(row.requiredby, name) && !Loaded(row_name)) jobs_.push_back(row_name);
+    if (ListHas(row.requiredby, name) && !Loaded(row_name) &&
+        std::find(jobs_.begin(), jobs_.end(), row_name) == jobs_.end())
+      jobs_.push_back(row_name);
 }
 
 std::vector<std::string> Modules::ScheduledModules() { return jobs_; }

@@ -110,6 +110,8 @@ TEST_F(ModulesTest, TheTableFollowsSiteMapSkinAndSeason) {
   EXPECT_EQ(Modules::GetModuleUrl("buildings"), "app:/assets/gfx/buildings.vmod");
   EXPECT_EQ(Modules::GetModuleUrl("nothing"), "");
   Modules::ScheduleRequiredModules("velmora");
+  Modules::ScheduleRequiredModules("gameover");  // castles again: it stays with the first
+  Modules::ScheduleLoadModule("soldiers");
   EXPECT_EQ(Sorted(Modules::ScheduledModules()),
             Sorted({"minitournament", "tournament", "wrongquestion", "soldiers", "castles", "map_fr"}));
 
