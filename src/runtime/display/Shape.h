@@ -2,25 +2,10 @@
 #pragma once
 
 #include "runtime/display/DisplayObject.h"
-#include "runtime/display/Graphics.h"
+#include "runtime/display/WithGraphics.h"
 
 namespace rt {
 
-class Shape : public DisplayObject {
- public:
-  /// The drawing, to change it: asking for it marks the object changed.
-  Graphics& GetGraphics() {
-    Invalidate();
-    return graphics_;
-  }
-  const Graphics& GetGraphics() const { return graphics_; }
-  Rect ContentBounds() const override { return graphics_.Bounds(); }
-  Rect ContentRect() const override { return graphics_.Bounds(false); }
-  bool ContentHit(Point local) const override { return graphics_.Hit(local); }
-  void DrawContent(Canvas& canvas) const override { graphics_.Draw(canvas); }
-
- private:
-  Graphics graphics_;
-};
+class Shape : public WithGraphics<DisplayObject> {};
 
 }  // namespace rt
