@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ConnectionWindows.h"
 #include "TestGameServer.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
@@ -37,7 +38,7 @@ class ListeningProcessor : public MainProcessor {
   std::vector<std::string> calls;
 };
 
-class CommTest : public CommCryptFixture {
+class CommTest : public CommCryptFixture, protected ConnectionWindows {
  protected:
   void SetUp() override {
     CommCryptFixture::SetUp();
@@ -57,13 +58,7 @@ class CommTest : public CommCryptFixture {
       reply(rt::HttpResponse{});
     });
     SysHost& host = SysHost::Current();
-    host.show_connect_wait = [this] { overlay = true; };
-    host.hide_connect_wait = [this] { overlay = false; };
-    host.connect_wait_shown = [this] { return overlay; };
-    host.show_connection_lost = [this](const std::string& message, std::function<void()> closed) {
-      windows.push_back(message);
-      close_window = std::move(closed);
-    };
+    InstallConnectionWindows(host);
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, village);
     ProcessorRegistry::Register(Sys::GAME_MODULE, village);
     Sys::Init(http, loop);
@@ -107,9 +102,7 @@ class CommTest : public CommCryptFixture {
   rt::HttpClient http{loop};
   TestGameServer server{network, server_key, loop};
   std::shared_ptr<ListeningProcessor> village = std::make_shared<ListeningProcessor>();
-  bool overlay = false;
-  std::vector<std::string> windows, reports;
-  std::function<void()> close_window;
+  std::vector<std::string> reports;
 };
 
 TEST_F(CommTest, LogsInWithThePerLoginKeyThenListensAndSaysReady) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "ConnectionWindows.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalNetwork.h"
 #include "standin/Commands.h"
@@ -42,7 +43,7 @@ class Listener : public MainProcessor {
   int messages = 0;
 };
 
-class StandinSessionTest : public ::testing::Test {
+class StandinSessionTest : public ::testing::Test, protected ConnectionWindows {
  protected:
   void SetUp() override {
     CommCrypt::Forget();
@@ -58,13 +59,7 @@ class StandinSessionTest : public ::testing::Test {
     Config::httpport = standin::LocalStandin::HTTPS_PORT;
     Config::xsocketport = standin::LocalStandin::SOCKET_PORT;
     SysHost& host = SysHost::Current();
-    host.show_connect_wait = [this] { overlay = true; };
-    host.hide_connect_wait = [this] { overlay = false; };
-    host.connect_wait_shown = [this] { return overlay; };
-    host.show_connection_lost = [this](const std::string& message, std::function<void()> closed) {
-      windows.push_back(message);
-      close_window = std::move(closed);
-    };
+    InstallConnectionWindows(host);
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, processor);
     ProcessorRegistry::Register(Sys::GAME_MODULE, processor);
     Sys::Init(http, loop);
@@ -122,9 +117,6 @@ class StandinSessionTest : public ::testing::Test {
   std::vector<std::string> standin_log;
   standin::LocalStandin standin{network, loop, dir, [this](const std::string& line) { standin_log.push_back(line); }};
   std::shared_ptr<Listener> processor = std::make_shared<Listener>();
-  bool overlay = false;
-  std::vector<std::string> windows;
-  std::function<void()> close_window;
 };
 
 TEST_F(StandinSessionTest, LogsInListensAndFallsBackToHttpWhenTheSocketIsClosed) {
