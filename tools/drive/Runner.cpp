@@ -59,11 +59,6 @@ bool Runner::Do(const Step& step) {
   if (!started_ && !Boot()) return false;
   switch (step.verb) {
     case Verb::Start: return true;
-    case Verb::Restart: {
-      std::string error;
-      if (!target_.Restart(&error)) return Fail("the client does not start again: " + error);
-      return true;
-    }
     case Verb::Tap: return Tap(step);
     case Verb::Drag: return Drag(step);
     case Verb::Type:

@@ -23,12 +23,11 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 19> VERBS = {{
+constexpr std::array<VerbInfo, 18> VERBS = {{
     {"seed", Verb::Seed, 1, 1},
     {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},
     {"start", Verb::Start, 0, 0},
-    {"restart", Verb::Restart, 0, 0},
     {"tap", Verb::Tap, 1, 2},
     {"drag", Verb::Drag, 3, 4},
     {"type", Verb::Type, 1, 1},

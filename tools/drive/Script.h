@@ -17,7 +17,6 @@ enum class Verb {
   Size,        ///< size W H: the window's first size
   Path,        ///< path gpu|bitmap: the drawing path
   Start,       ///< start: boots the client (the first other command does it too)
-  Restart,     ///< restart: a new client on the same device records and stand-in
   Tap,         ///< tap PATH | tap X Y
   Drag,        ///< drag PATH DX DY | drag X Y DX DY
   Type,        ///< type TEXT: typed into the focused input field

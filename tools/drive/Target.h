@@ -38,8 +38,6 @@ class Target {
 
   /// Opens the window and starts the client; false with the reason.
   virtual bool Start(const TargetOptions& options, std::string* error) = 0;
-  /// Ends the client and starts a new one on the same device records and server.
-  virtual bool Restart(std::string* error) = 0;
 
   virtual rt::Loop& GetLoop() = 0;
   virtual rt::Window& GetWindow() = 0;

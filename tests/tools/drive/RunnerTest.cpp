@@ -39,10 +39,6 @@ class Scene : public Target {
     later_ = loop_.After(5000, [this] { label_->SetText("later"); });
     return true;
   }
-  bool Restart(std::string* error) override {
-    *error = "a scene does not restart";
-    return false;
-  }
   rt::Loop& GetLoop() override { return loop_; }
   rt::Window& GetWindow() override { return *window_; }
   rt::Container* Root() override { return window_ ? &window_->GetStage() : nullptr; }

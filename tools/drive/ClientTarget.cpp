@@ -1,0 +1,244 @@
+#include "ClientTarget.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Client.h"
+#include "runtime/device/Window.h"
+#include "runtime/display/Clip.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
+#include "runtime/net/LocalNetwork.h"
+#include "standin/LocalStandin.h"
+#include "standin/StandinCore.h"
+#include "syscode/config/ProgramOptions.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/windows/WinMgr.h"
+
+namespace drive {
+
+namespace {
+
+constexpr size_t REPORT_CHARS = 200;
+constexpr const char* STANDIN_FOLDER = "standin";
+constexpr const char* DEVICE_FOLDER = "device";
+
+/// "uibase::LoginScreen" and "uibase.LoginScreen" are one window to a script.
+std::string ScriptName(std::string name) {
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+  return name;
+}
+
+std::string ReportText(const std::string& body) {
+  const auto report = nlohmann::json::parse(body, nullptr, false);
+  if (!report.is_object()) return "(unreadable)";
+  std::string text = report.value("cmd", std::string("?"));
+  if (report.contains("message") && report["message"].is_string()) text += ": " + report["message"].get<std::string>();
+  if (text.size() > REPORT_CHARS) text.resize(REPORT_CHARS);
+  return text;
+}
+
+}  // namespace
+
+/// Everything of one run, made in this order and taken down in the reverse.
+struct ClientTarget::World {
+  World(const Setup& setup, const TargetOptions& options)
+      : loop(clock, options.seed),
+        standin(network, loop, setup.home / STANDIN_FOLDER,
+                [verbose = setup.verbose](const std::string& line) {
+                  if (verbose) std::fprintf(stderr, "stand-in: %s\n", line.c_str());
+                }),
+        app(setup.app_folder),
+        http(loop),
+        loader(app, http, loop),
+        window(loop, {.width = options.width,
+                      .height = options.height,
+                      .use_gpu = options.gpu,
+                      .gpu = {.allow_software = true},
+                      .hidden = true}) {}
+
+  rt::VirtualClock clock;
+  rt::Loop loop;
+  rt::LocalNetwork network;
+  standin::LocalStandin standin;
+  rt::AppFolder app;
+  rt::HttpClient http;
+  rt::Loader loader;
+  rt::Window window;
+  std::unique_ptr<app::Client> client;
+  std::vector<SentCommand> sent;
+  std::vector<std::string> uncaught;
+};
+
+ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
+
+ClientTarget::~ClientTarget() {
+  if (world_) world_->client.reset();
+  syscode::WinMgr::Reset();
+  syscode::Imitation::Reset();
+}
+
+void ClientTarget::IsolateDevice() const {
+  const auto device = setup_.home / DEVICE_FOLDER;
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+    const auto folder = device / variable;
+    std::filesystem::create_directories(folder);
+    setenv(variable, folder.c_str(), 1);
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no desktop keyring: the store's key stays in the run's folder
+}
+
+bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
+  try {
+    IsolateDevice();
+    world_ = std::make_unique<World>(setup_, options);
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  World& w = *world_;
+  if (!w.standin.Start(error)) return false;
+  w.standin.Core().Game().ObserveCommands(
+      [&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
+  w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
+    if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
+    w.uncaught.push_back(message);
+  });
+  rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
+  boot["clientparams"] = w.standin.Core().ParamsFile().string();
+  syscode::Imitation::window = &w.window;
+  w.client = std::make_unique<app::Client>(
+      app::ClientSetup{.loop = w.loop, .window = w.window, .http = w.http, .loader = w.loader, .bootparams = boot});
+  w.client->Start();
+  return true;
+}
+
+rt::Loop& ClientTarget::GetLoop() { return world_->loop; }
+
+rt::Window& ClientTarget::GetWindow() { return world_->window; }
+
+rt::Container* ClientTarget::Root() {
+  if (syscode::Imitation::rootmc) return syscode::Imitation::rootmc.get();
+  return world_ ? &world_->window.GetStage() : nullptr;
+}
+
+std::shared_ptr<rt::BitmapData> ClientTarget::Screen() {
+  auto picture = world_->window.Capture();
+  return picture ? picture : Mirror();
+}
+
+std::shared_ptr<rt::BitmapData> ClientTarget::Mirror() {
+  if (!syscode::Imitation::active || !syscode::Imitation::rootmc) return nullptr;
+  return syscode::Imitation::Capture();
+}
+
+uint32_t ClientTarget::Background() { return syscode::Imitation::stagecolor; }
+
+std::vector<std::string> ClientTarget::Windows() {
+  using syscode::WinMgr;
+  std::vector<std::string> names;
+  if (WinMgr::currentwindow) names.push_back(ScriptName(WinMgr::currentwindow->classname));
+  for (auto it = WinMgr::windowstack.rbegin(); it != WinMgr::windowstack.rend(); ++it)
+    if (*it) names.push_back(ScriptName((*it)->classname));
+  if (WinMgr::basehandler) names.push_back(ScriptName(WinMgr::basehandler->classname));
+  return names;
+}
+
+bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
+  if (!syscode::WinMgr::initialized) {
+    *error = "the window manager has not started";
+    return false;
+  }
+  try {
+    syscode::WinMgr::OpenWindow(name);
+    return true;
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
+const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
+
+std::vector<std::string> ClientTarget::Reports() {
+  const standin::ReceivedReports& received = world_->standin.Core().Web().Reports();
+  std::vector<std::string> reports(static_cast<size_t>(received.received), "(no longer kept)");
+  const size_t kept = std::min(reports.size(), received.last.size());
+  for (size_t i = 0; i < kept; ++i)
+    reports[reports.size() - kept + i] = ReportText(received.last[received.last.size() - kept + i]);
+  if (received.with_secret > 0 && !reports.empty()) reports.back() = "a report that carries a login token or key";
+  return reports;
+}
+
+std::vector<std::string> ClientTarget::Uncaught() { return world_->uncaught; }
+
+bool ClientTarget::SetPlayer(const std::string& email, const std::string& password, const std::string& name,
+                             std::string* error) {
+  standin::Store& store = world_->standin.Core().Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  int64_t id = player ? player->id : 0;
+  if (!player) {
+    standin::Player fresh;
+    fresh.email = email;
+    fresh.name = name.empty() ? email.substr(0, email.find('@')) : name;
+    id = store.AddPlayer(fresh);
+  } else if (!name.empty() && player->name != name) {
+    *error = "the stand-in already has " + email + ", named " + player->name;
+    return false;
+  }
+  if (!store.SetPassword(id, password) || !store.Save()) {
+    *error = "the stand-in cannot keep the player " + email;
+    return false;
+  }
+  return true;
+}
+
+bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
+  standin::FaultPlan& faults = world_->standin.Core().Game().Faults();
+  if (field == "clear") {
+    faults = {};
+    return true;
+  }
+  nlohmann::json plan = nlohmann::json::parse(faults.ToJson());
+  nlohmann::json& slot = plan[field];
+  if (slot.is_boolean()) {
+    if (value != "true" && value != "false") return *error = field + " is true or false", false;
+    slot = value == "true";
+  } else if (slot.is_number()) {
+    const auto number = nlohmann::json::parse(value, nullptr, false);
+    if (!number.is_number_integer()) return *error = field + " is a whole number", false;
+    slot = number;
+  } else {
+    slot = value;
+  }
+  auto changed = standin::FaultPlan::FromJson(plan.dump(), error);
+  if (!changed) return false;
+  faults = *changed;
+  return true;
+}
+
+bool ClientTarget::Inject(const std::string& elements, std::string* error) {
+  standin::StandinCore& core = world_->standin.Core();
+  for (const standin::Player& player : core.Web().Context().store.Players()) {
+    if (!core.Game().SessionOf(player.id)) continue;
+    core.Game().PushNews(player.id, elements.ends_with("\r\n") ? elements : elements + "\r\n");
+    return true;
+  }
+  *error = "nobody is logged in to the stand-in";
+  return false;
+}
+
+std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
+
+std::string ClientTarget::Password() {
+  std::ifstream in(setup_.home / STANDIN_FOLDER / standin::StandinCore::PASSWORD_FILE);
+  std::string password;
+  in >> password;
+  return password;
+}
+
+}  // namespace drive
