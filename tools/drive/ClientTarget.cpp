@@ -109,7 +109,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     w.uncaught.push_back(message);
   });
   rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
-  boot["clientparams"] = w.standin.Core().ParamsFile().string();
+  boot.Set("clientparams", w.standin.Core().ParamsFile().string());
   syscode::Imitation::window = &w.window;
   w.client = std::make_unique<app::Client>(
       app::ClientSetup{.loop = w.loop, .window = w.window, .http = w.http, .loader = w.loader, .bootparams = boot});
