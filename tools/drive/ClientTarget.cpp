@@ -102,8 +102,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   }
   World& w = *world_;
   if (!w.standin.Start(error)) return false;
-  w.standin.Core().Game().ObserveCommands(
-      [&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
+  w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
     w.uncaught.push_back(message);

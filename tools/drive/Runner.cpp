@@ -211,8 +211,17 @@ bool Runner::Wait(const Step& step) {
     loop.RunUntil([&] { return !Healthy() || loop.NowMs() >= until; }, step.timeout_ms);
     return failure_.empty();
   }
+  // What is on the screen changes at frames; what the server received, at any turn.
   bool held = false;
-  loop.RunUntil([&] { return !Healthy() || (held = Holds(step)); }, step.timeout_ms);
+  uint64_t looked_at = UINT64_MAX;
+  loop.RunUntil(
+      [&] {
+        if (!Healthy()) return true;
+        if (step.subject != Subject::Command && loop.FrameCount() == looked_at) return false;
+        looked_at = loop.FrameCount();
+        return held = Holds(step);
+      },
+      step.timeout_ms);
   if (!failure_.empty()) return false;
   if (held) return true;
   const std::string what = Expand(step.args[0]);

@@ -152,7 +152,13 @@ TEST_F(RunnerTest, TapsTypesAndDragsThroughTheWindowsInput) {
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-scene.png"));
 }
 
-TEST_F(RunnerTest, WaitsOnTheVirtualClockAndFailsAtTheTimeOutWithItsLineAndAPicture) {
+TEST_F(RunnerTest, TypesALongFrenchTextWholeInPiecesThatSdlCanCarry) {
+  const std::string text = "Élève âgé, château fort à l'œuvre : « déjà vu » — ça ira !";
+  EXPECT_EQ(Play("tap INPUT\ntype \"" + text + "\"\n"), 0) << output_.str();
+  EXPECT_EQ(scene_->input_->Text(), text);
+}
+
+TEST_F(RunnerTest, WaitsOnTheVirtualClockUntilWhatItWaitsForHolds) {
   EXPECT_EQ(Play("wait text later 10s\n"), 0) << output_.str();
   EXPECT_GE(scene_->loop_.NowMs(), 5000);
   EXPECT_LT(scene_->loop_.NowMs(), 6000);
