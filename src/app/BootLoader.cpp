@@ -14,8 +14,8 @@ void BootLoader::StartBoot(const std::shared_ptr<EntryClip>& entry, rt::Value bo
   std::string address = syscode::Util::StringVal(bootparams_["appbaseurl"]) + LOADER_PATH;
   // A page may name another loading screen; a module file is data only, so what it loads
   // draws the screen but runs nothing of its own.
-  if (auto entry = entry_.lock()) {
-    const std::string page = syscode::Util::StringVal(entry->PageParams()["clienturl"]);
+  if (auto clip = entry_.lock()) {
+    const std::string page = syscode::Util::StringVal(clip->PageParams()["clienturl"]);
     if (!page.empty()) address = page;
   }
   Log("Loading: " + address);

@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "runtime/display/Clip.h"
+#include "runtime/display/Event.h"
 #include "runtime/display/Stage.h"
+#include "runtime/module/ModuleArchive.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/sysinit/EntryPoint.h"
+#include "syscode/sysinit/SyscodeRoot.h"
 #include "syscode/util/Util.h"
 
 namespace app {
@@ -110,7 +113,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
   }
   Layout();
   if (rt::Stage* stage = root->GetStage())
-    resize_ = stage->AddListener("resize", rt::Bind(this, [](Loader11& self, rt::Event&) { self.Layout(); }));
+    resize_ = stage->AddListener(rt::events::RESIZE, rt::Guard(this, [this](rt::Event&) { Layout(); }));
   Log("Starting loader...mobile: " + syscode::Util::StringVal(boot["mobile"]));
   root->AddChild(SharedAs<Loader11>());
   Layout();
@@ -121,14 +124,12 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
   } else {
     core = syscode::Util::StringVal(boot["appbaseurl"]) + CORE_PATH;
   }
-  LoadSWF(CORE_STEP, core + ".vmod", rt::Bind(this, [](Loader11& self, std::shared_ptr<rt::Container> root_) {
-            self.OnCoreLoaded(root_);
-          }));
+  LoadSWF(CORE_STEP, core, rt::Guard(this, [this](std::shared_ptr<rt::Container> loaded) { OnCoreLoaded(loaded); }));
 }
 
 void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {
   Log("loader11: SysCode loaded, passing control...");
-  auto* start = dynamic_cast<syscode::CoreStart*>(core.get());
+  auto start = std::dynamic_pointer_cast<syscode::SyscodeRoot>(core);
   auto root = rootmc.lock();
   if (!start || !root) return FatalError("Security Error Loading " + cururl);
   start->Start(root, SharedAs<Loader11>(), bootparams);

@@ -119,7 +119,7 @@ void SysInit::OnFontsLoaded(std::shared_ptr<rt::Container> root) {
   SysInitScreens::RegisterFonts();
   Trace("Fonts loaded.");
   loadermc->LoadSWF("uibase", Modules::GetModuleUrl("uibase"),
-                    [](std::shared_ptr<rt::Container> root) { OnUIBaseLoaded(root); });
+                    [](std::shared_ptr<rt::Container> uibase) { OnUIBaseLoaded(uibase); });
 }
 
 void SysInit::OnUIBaseLoaded(std::shared_ptr<rt::Container> root) {

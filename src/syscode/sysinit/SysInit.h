@@ -24,17 +24,19 @@ namespace syscode {
 class LoadingScreen;
 class SyscodeRoot;
 
+/// What the start-up runs on; set by the program before the boot chain starts, all owned by
+/// the caller and outliving the run.
+struct StartupServices {
+  rt::Loop* loop = nullptr;
+  rt::HttpClient* http = nullptr;
+  rt::Loader* loader = nullptr;
+};
+
 class SysInit {
  public:
   SysInit() = delete;
 
-  /// What the sequence runs on; set by the program before the boot chain starts, all owned by
-  /// the caller and outliving the run.
-  struct Services {
-    rt::Loop* loop = nullptr;
-    rt::HttpClient* http = nullptr;
-    rt::Loader* loader = nullptr;
-  };
+  using Services = StartupServices;
   static void Install(const Services& services);
 
   /// The text shown when the translation file cannot be read.

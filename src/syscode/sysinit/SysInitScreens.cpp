@@ -85,7 +85,9 @@ void SysInitScreens::ConnectDisplay() {
   sys.unfreeze_events = [] { Imitation::UnFreezeAllEvents(); };
   sys.window_opened = [](const std::string& window) { return WinMgr::WindowOpened(window); };
   sys.open_window = [](const std::string& window, const rt::Value& properties) {
-    WinMgr::OpenWindow(window, WinProperties::From(properties));
+    auto record = std::make_shared<WinProperties>();
+    if (properties.IsRecord()) record->values = properties;
+    WinMgr::OpenWindow(window, record);
   };
   sys.load_module = [](const std::string& module, std::function<void(double)> progress, std::function<void()> done) {
     Modules::LoadModule(module, std::move(done), std::move(progress));
