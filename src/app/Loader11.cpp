@@ -216,6 +216,17 @@ void Loader11::Layout() {
     if (auto field = FieldOf(fatal)) field->SetWidth(w);
   }
   if (auto bars = ChildByName("LOADERS")) bars->SetPosition(w / 2, BARS_AT_HEIGHT * h);
+  if (auto backdrop = ChildByName("BACKDROP")) CoverStage(*backdrop, w, h);
+}
+
+void Loader11::CoverStage(rt::DisplayObject& backdrop, double w, double h) {
+  // The kingdom behind the logo fills any window, centred, never smaller than drawn.
+  backdrop.SetScale(1);
+  const rt::Rect drawn = backdrop.LocalBounds();
+  if (drawn.width <= 0 || drawn.height <= 0) return;
+  const double scale = std::max({1.0, w / drawn.width, h / drawn.height});
+  backdrop.SetScale(scale);
+  backdrop.SetPosition((w - drawn.width * scale) / 2 - drawn.x * scale, (h - drawn.height * scale) / 2 - drawn.y * scale);
 }
 
 void Loader11::SendFunnel(const std::string& name) const {

@@ -19,6 +19,7 @@
 namespace rt {
 class Clip;
 class Container;
+class DisplayObject;
 class TextField;
 }  // namespace rt
 
@@ -63,6 +64,7 @@ class Loader11 final : public rt::SymbolClip, public syscode::LoadingScreen {
  private:
   std::shared_ptr<rt::Clip> Bar(int number) const;
   void Layout();
+  static void CoverStage(rt::DisplayObject& backdrop, double w, double h);
   /// Fire and forget, only for a page with a funnel id.
   void SendFunnel(const std::string& name) const;
   void OnCoreLoaded(const std::shared_ptr<rt::Container>& core);

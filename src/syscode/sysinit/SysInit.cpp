@@ -3,6 +3,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -80,6 +81,8 @@ void SysInit::OnClientParamsLoaded() {
   Trace("clientparams loaded.");
   Funnel("clientparams");
   if (clientparams_loaded_) loadermc->FinishCurrentModule();
+  // A server with a certificate of its own names the authority that signed it.
+  if (!Config::cafile.empty()) services_.http->SetExtraCaFile(Config::cafile);
   services_.loop->SetFrameRate(Config::framerate);
   Modules::Init();
   DBG::AddErrorLogger(*services_.loop);
