@@ -18,8 +18,8 @@ void EntryClip::Construct(rt::Loop& loop, const std::shared_ptr<rt::Stage>& stag
   // read from the client params file before the entry is built.
   const auto folders = rt::UserFolders::ForApplication();
   android_ = std::make_unique<syscode::Android>(
-      stage, syscode::DeviceServices::ForDesktop(loop, syscode::Config::settings, folders.data,
-                                                 syscode::Config::storesigner));
+      stage,
+      syscode::DeviceServices::ForDesktop(loop, syscode::Config::settings, folders.data, syscode::Config::storesigner));
   boot_ = std::make_unique<BootLoader>();
   boot_->StartBoot(SharedAs<EntryClip>(), bootparams);
   android_->CheckBillingSupport(syscode::Config::storekey);

@@ -143,12 +143,11 @@ void Loader11::LoadSWF(const std::string& step, const std::string& url, ModuleCa
   std::string address = url;
   const std::string path = address.substr(0, address.find('?'));
   if (!path.ends_with(rt::ModuleArchive::EXTENSION)) address.insert(path.size(), rt::ModuleArchive::EXTENSION);
-  loading_ = syscode::ClassSpace::Load(
-      address,
-      rt::Bind(this, &Loader11::OnModuleLoaded),
-      rt::Guard(this, [this](int64_t loaded, int64_t total) {
-        if (total > 0) SetProgress(static_cast<double>(loaded) / static_cast<double>(total));
-      }));
+  loading_ = syscode::ClassSpace::Load(address, rt::Bind(this, &Loader11::OnModuleLoaded),
+                                       rt::Guard(this, [this](int64_t loaded, int64_t total) {
+                                         if (total > 0)
+                                           SetProgress(static_cast<double>(loaded) / static_cast<double>(total));
+                                       }));
 }
 
 void Loader11::OnModuleLoaded(std::shared_ptr<rt::Container> root, syscode::ClassSpace::Failure failure,
@@ -226,7 +225,8 @@ void Loader11::CoverStage(rt::DisplayObject& backdrop, double w, double h) {
   if (drawn.width <= 0 || drawn.height <= 0) return;
   const double scale = std::max({1.0, w / drawn.width, h / drawn.height});
   backdrop.SetScale(scale);
-  backdrop.SetPosition((w - drawn.width * scale) / 2 - drawn.x * scale, (h - drawn.height * scale) / 2 - drawn.y * scale);
+  backdrop.SetPosition((w - drawn.width * scale) / 2 - drawn.x * scale,
+                       (h - drawn.height * scale) / 2 - drawn.y * scale);
 }
 
 void Loader11::SendFunnel(const std::string& name) const {

@@ -81,7 +81,7 @@ class LoadingScreenTest : public ::testing::Test {
 TEST_F(LoadingScreenTest, StartsWithEachBarOnItsStepAndHalfShown) {
   auto screen = Boot(AppBoot(), rt::Value::MakeRecord({{"syscode", "app:/client/missing"}}));
   ASSERT_TRUE(screen);
-  const char* const icons[] = {"SYSCODE", "CLIENTPARAMS", "LANG",       "FONTS",  "UIBASE",
+  const char* const icons[] = {"SYSCODE", "CLIENTPARAMS", "LANG",    "FONTS",  "UIBASE",
                                "BASEGFX", "VILLAGEMAP",   "VELMORA", "GPUINIT"};
   for (int n = 1; n <= Loader11::BAR_COUNT; ++n) EXPECT_EQ(Icon(*screen, n), icons[n - 1]) << n;
   EXPECT_DOUBLE_EQ(Bar(*screen, 3)->Alpha(), 0.5);
@@ -98,9 +98,9 @@ TEST_F(LoadingScreenTest, ShowsTheSiteLogoAndThePartnersOnlyWhereTheyBelong) {
   for (const Case& c : {Case{"fr", "es", "fr", false}, Case{"", "es", "es", true}, Case{"", "zz", "xe", false},
                         Case{"", "", "xe", false}}) {
     SCOPED_TRACE(c.boot_site + "/" + c.page_site);
-    auto screen = Boot(AppBoot(c.boot_site), rt::Value::MakeRecord({{"siteid", c.page_site},
-                                                                    {"prostatid", "7"},
-                                                                    {"syscode", "app:/client/missing"}}));
+    auto screen =
+        Boot(AppBoot(c.boot_site),
+             rt::Value::MakeRecord({{"siteid", c.page_site}, {"prostatid", "7"}, {"syscode", "app:/client/missing"}}));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->Child<rt::Clip>("GAMELOGO")->CurrentLabel(), c.logo);
     EXPECT_EQ(screen->ChildByName("PARTNERSLOGO")->Visible(), c.partners);

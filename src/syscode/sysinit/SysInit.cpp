@@ -68,13 +68,15 @@ void SysInit::StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<
   if (params.empty()) return OnClientParamsLoaded();
   Trace("Loading clientparams...");
   loadermc->PrepareModule("clientparams");
-  clientparams_ = Config::LoadClientParams(
-      *services_.loader, params, rt::Guard(&owner_, [] {
-        clientparams_loaded_ = true;
-        OnClientParamsLoaded();
-      }),
-      // An unreadable file is not reported: the sequence goes on only once it has been read.
-      [](const std::string& error) { Util::DebugConsole(error); });
+  clientparams_ =
+      Config::LoadClientParams(*services_.loader, params,
+                               rt::Guard(&owner_,
+                                         [] {
+                                           clientparams_loaded_ = true;
+                                           OnClientParamsLoaded();
+                                         }),
+                               // An unreadable file is not reported: the sequence goes on only once it has been read.
+                               [](const std::string& error) { Util::DebugConsole(error); });
 }
 
 void SysInit::OnClientParamsLoaded() {
@@ -190,9 +192,9 @@ void SysInit::OnImitationStarted() {
   Imitation::UpdateAll();
   gpu_mark_ = rt::Tween::To(mark, GPU_MARK_GROW_SECONDS, {{"scale", scale}},
                             {.ease = rt::Ease::BounceOut, .onComplete = rt::Guard(&owner_, [] {
-                               gpu_mark_.reset();
-                               ImitationInitialized();
-                             })});
+                                                            gpu_mark_.reset();
+                                                            ImitationInitialized();
+                                                          })});
 }
 
 void SysInit::ImitationInitialized() {
