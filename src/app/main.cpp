@@ -1,14 +1,13 @@
-// The program: reads its command line and the client params file, opens the window and shows
-// the first screen.
+// The program: reads its command line and checks the client params file, opens the window and
+// runs the client on it.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/Showcase.h"
+#include "app/Client.h"
 #include "runtime/device/ProcessPaths.h"
 #include "runtime/device/Window.h"
-#include "runtime/module/Library.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
@@ -46,12 +45,13 @@ int main(int argc, char** argv) {
     if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
 
     rt::Window window(loop, {.width = options.width, .height = options.height});
-    rt::Library library;
-    library.LoadFile((folder / "modules" / "uibase.vmod").string());
-    library.LoadFile((folder / "modules" / "demo.vmod").string());
-    auto scene = rt::Make<app::Showcase>(library);
-    window.GetStage().AddChild(scene);
-    scene->Start(window.GetStage());
+    app::Client client({.loop = loop,
+                        .window = window,
+                        .http = http,
+                        .loader = loader,
+                        .bootparams = options.bootparams,
+                        .pageparams = options.pageparams});
+    client.Start();
     rt::Timer shot;
     if (!options.screenshot.empty()) {
       shot = loop.After(SCREENSHOT_AFTER_MS, [&] {

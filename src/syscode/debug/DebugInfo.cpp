@@ -8,6 +8,7 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -20,7 +21,7 @@ constexpr double BYTES_PER_MB = 1048576;
 uint32_t Upper(uint32_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
 
 void SetField(rt::Container& overlay, const char* name, const std::string& text) {
-  if (auto field = overlay.Child<rt::TextField>(name)) field->SetText(text);
+  if (auto field = Util::FieldOf(overlay.ChildByName(name))) field->SetText(text);
 }
 
 struct Counts {

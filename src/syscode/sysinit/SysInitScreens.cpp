@@ -1,0 +1,104 @@
+#include "syscode/sysinit/SysInitScreens.h"
+
+#include "runtime/display/Event.h"
+#include "runtime/display/Stage.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/text/FontRegistry.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/modules/ModulesHost.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/util/UtilHost.h"
+#include "syscode/windows/Aligner.h"
+#include "syscode/windows/WinMgr.h"
+
+namespace syscode {
+
+namespace {
+
+constexpr const char* LOGIN_SCREEN = "uibase.LoginScreen";
+constexpr const char* BASE_FONT = "aabasefontbold";
+constexpr const char* BASE_FAMILY = "Cabin Bold";
+constexpr const char* ARABIC_FAMILY = "Noto Naskh Arabic Bold";
+
+/// The delayed calls of the start-up; dropped with the run.
+std::vector<rt::Timer>& Timers() {
+  static std::vector<rt::Timer> timers;
+  return timers;
+}
+
+double StageWidth() { return Imitation::stage ? Imitation::stage->StageWidth() : 0.0; }
+double StageHeight() { return Imitation::stage ? Imitation::stage->StageHeight() : 0.0; }
+
+}  // namespace
+
+void SysInitScreens::InitAligner(int width, int height) { Aligner::Init(width, height); }
+
+void SysInitScreens::After(int64_t ms, std::function<void()> fn) {
+  if (!rt::Loop::HasCurrent()) return;
+  Timers().push_back(rt::Loop::Current().After(ms, std::move(fn)));
+}
+
+void SysInitScreens::RegisterFonts() {
+  rt::FontRegistry::Register(BASE_FONT, BASE_FAMILY);
+  rt::FontRegistry::Register(UtilHost::ARABIC_FONT_CLASS, ARABIC_FAMILY);
+  UtilHost::Current().arabic_font = [] { return std::string(ARABIC_FAMILY); };
+}
+
+void SysInitScreens::InitAvatars() {
+  // The avatar builder reads the art of the module "avatars"; it has none to read until that
+  // module holds its heads and parts.
+}
+
+void SysInitScreens::ListenToStage() {
+  if (!Imitation::stage) return;
+  static const Util::EventHandler frame =
+      std::make_shared<std::function<void(rt::Event&)>>([](rt::Event&) { Sys::OnUpdateFrame(); });
+  static const Util::EventHandler resize =
+      std::make_shared<std::function<void(rt::Event&)>>([](rt::Event&) { Sys::OnStageResize(); });
+  Util::AddEventListener(*Imitation::stage, rt::events::ENTER_FRAME, frame);
+  Util::AddEventListener(*Imitation::stage, rt::events::RESIZE, resize);
+}
+
+void SysInitScreens::InitWindowManager() { WinMgr::Init(); }
+
+void SysInitScreens::ShowLoginScreen() { WinMgr::ShowBaseHandler(LOGIN_SCREEN); }
+
+void SysInitScreens::HideLoginScreen() {
+  if (WinMgr::basehandler && WinMgr::basehandler->classname == LOGIN_SCREEN) WinMgr::HideBaseHandler(LOGIN_SCREEN);
+}
+
+void SysInitScreens::ConnectDisplay() {
+  ModulesHost& modules = ModulesHost::Current();
+  modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
+  modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
+  modules.stage_width = StageWidth;
+  modules.stage_height = StageHeight;
+  modules.collect_children_all = [](rt::Container& layer) { Imitation::CollectChildrenAll(&layer); };
+
+  SysHost& sys = SysHost::Current();
+  sys.update_frame = [] { Imitation::UpdateFrame(); };
+  sys.collect_children = [](rt::Container& parent) { Imitation::CollectChildren(&parent); };
+  sys.dispatch_global_event = [](const std::string& name) { Imitation::DispatchGlobalEvent(name); };
+  sys.unfreeze_events = [] { Imitation::UnFreezeAllEvents(); };
+  sys.window_opened = [](const std::string& window) { return WinMgr::WindowOpened(window); };
+  sys.open_window = [](const std::string& window, const rt::Value& properties) {
+    auto record = std::make_shared<WinProperties>();
+    if (properties.IsRecord()) record->values = properties;
+    WinMgr::OpenWindow(window, record);
+  };
+  sys.load_module = [](const std::string& module, std::function<void(double)> progress, std::function<void()> done) {
+    Modules::LoadModule(module, std::move(done), std::move(progress));
+  };
+  sys.show_module_wait = [](double progress) { Modules::ShowModuleWait("", progress); };
+  sys.stage_resized = [] {
+    Imitation::StageResized(static_cast<int>(StageWidth()), static_cast<int>(StageHeight()));
+    if (WinMgr::initialized) WinMgr::ReAlign();
+    Modules::AlignWaitMc();
+    Aligner::StageResized(StageWidth(), StageHeight());
+  };
+}
+
+}  // namespace syscode
