@@ -17,6 +17,8 @@
 #include "standin/StandinCore.h"
 #include "syscode/config/ProgramOptions.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/state/Sys.h"
+#include "syscode/sysinit/SysInit.h"
 #include "syscode/windows/WinMgr.h"
 
 namespace drive {
@@ -77,7 +79,11 @@ struct ClientTarget::World {
 ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
 
 ClientTarget::~ClientTarget() {
-  if (world_) world_->client.reset();
+  if (!world_) return;
+  // The core is static and would outlive the loop, the window and the network it runs on.
+  world_->client.reset();
+  syscode::Sys::Shutdown();
+  syscode::SysInit::Reset();
   syscode::WinMgr::Reset();
   syscode::Imitation::Reset();
 }

@@ -107,7 +107,8 @@ bool Runner::Boot() {
   if (options_.gpu) settings_.gpu = *options_.gpu;
   started_ = true;
   std::string error;
-  if (!target_.Start(settings_, &error)) return Fail("the client does not start: " + error);
+  running_ = target_.Start(settings_, &error);
+  if (!running_) return Fail("the client does not start: " + error);
   return true;
 }
 
@@ -285,6 +286,7 @@ bool Runner::Standin(const Step& step) {
 
 bool Runner::Healthy() {
   if (!failure_.empty()) return false;
+  if (!running_) return true;
   const auto reports = target_.Reports();
   if (reports.size() > reports_seen_) return Fail("the client sent an error report: " + reports[reports_seen_]);
   if (const auto uncaught = target_.Uncaught(); !uncaught.empty())
@@ -317,7 +319,7 @@ std::filesystem::path Runner::PictureFile(const std::string& name) const {
 }
 
 void Runner::SaveFailurePicture(int line) {
-  if (!started_) return;
+  if (!running_) return;
   try {
     const auto screen = target_.Screen();
     if (!screen) return;

@@ -71,7 +71,8 @@ class Runner {
   RunOptions options_;
   std::ostream& out_;
   TargetOptions settings_;
-  bool started_ = false;
+  bool started_ = false;  ///< the settings are taken
+  bool running_ = false;  ///< and the client runs
   size_t reports_seen_ = 0;
   size_t commands_seen_ = 0;
   uint64_t texts_checked_at_ = UINT64_MAX;

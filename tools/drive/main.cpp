@@ -4,6 +4,7 @@
 //
 //   velmora-drive tests/scenarios/login-guest.drive
 //   velmora-drive --path gpu --size 1280x720 --screens /tmp/shots tests/scenarios/login-guest.drive
+#include <SDL.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   // Headless unless told otherwise, and silent.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The video and its graphics libraries stay up to the end of the process, so that what they
+  // still hold at exit is theirs to free and no window of the run unloads them under another.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
   const bool keep = !home.empty();
   const std::filesystem::path home_folder = keep ? std::filesystem::path(home) : FreshHome();
   int result = 1;
