@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "StandinControl.h"
 #include "app/Client.h"
 #include "runtime/device/Window.h"
 #include "runtime/display/Clip.h"
@@ -25,7 +24,6 @@ namespace drive {
 
 namespace {
 
-constexpr size_t REPORT_CHARS = 200;
 constexpr const char* STANDIN_FOLDER = "standin";
 constexpr const char* DEVICE_FOLDER = "device";
 
@@ -33,15 +31,6 @@ constexpr const char* DEVICE_FOLDER = "device";
 std::string ScriptName(std::string name) {
   for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
   return name;
-}
-
-std::string ReportText(const std::string& body) {
-  const auto report = nlohmann::json::parse(body, nullptr, false);
-  if (!report.is_object()) return "(unreadable)";
-  std::string text = report.value("cmd", std::string("?"));
-  if (report.contains("message") && report["message"].is_string()) text += ": " + report["message"].get<std::string>();
-  if (text.size() > REPORT_CHARS) text.resize(REPORT_CHARS);
-  return text;
 }
 
 }  // namespace
@@ -71,6 +60,7 @@ struct ClientTarget::World {
   rt::HttpClient http;
   rt::Loader loader;
   rt::Window window;
+  std::unique_ptr<StandinControl> control;
   std::unique_ptr<app::Client> client;
   std::vector<SentCommand> sent;
   std::vector<std::string> uncaught;
@@ -108,6 +98,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   }
   World& w = *world_;
   if (!w.standin.Start(error)) return false;
+  w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
   w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
@@ -173,81 +164,25 @@ bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
 
 const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
 
-std::vector<std::string> ClientTarget::Reports() {
-  const standin::ReceivedReports& received = world_->standin.Core().Web().Reports();
-  std::vector<std::string> reports(static_cast<size_t>(received.received), "(no longer kept)");
-  const size_t kept = std::min(reports.size(), received.last.size());
-  for (size_t i = 0; i < kept; ++i)
-    reports[reports.size() - kept + i] = ReportText(received.last[received.last.size() - kept + i]);
-  if (received.with_secret > 0 && !reports.empty()) reports.back() = "a report that carries a login token or key";
-  return reports;
-}
+std::vector<std::string> ClientTarget::Reports() { return world_->control->Reports(); }
 
 std::vector<std::string> ClientTarget::Uncaught() { return world_->uncaught; }
 
 bool ClientTarget::SetPlayer(const std::string& email, const std::string& password, const std::string& name,
                              std::string* error) {
-  standin::Store& store = world_->standin.Core().Web().Context().store;
-  const standin::Player* player = store.FindByEmail(email);
-  int64_t id = player ? player->id : 0;
-  if (!player) {
-    standin::Player fresh;
-    fresh.email = email;
-    fresh.name = name.empty() ? email.substr(0, email.find('@')) : name;
-    id = store.AddPlayer(fresh);
-  } else if (!name.empty() && player->name != name) {
-    *error = "the stand-in already has " + email + ", named " + player->name;
-    return false;
-  }
-  if (!store.SetPassword(id, password) || !store.Save()) {
-    *error = "the stand-in cannot keep the player " + email;
-    return false;
-  }
-  return true;
+  return world_->control->SetPlayer(email, password, name, error);
 }
 
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
-  standin::FaultPlan& faults = world_->standin.Core().Game().Faults();
-  if (field == "clear") {
-    faults = {};
-    return true;
-  }
-  nlohmann::json plan = nlohmann::json::parse(faults.ToJson());
-  nlohmann::json& slot = plan[field];
-  if (slot.is_boolean()) {
-    if (value != "true" && value != "false") return *error = field + " is true or false", false;
-    slot = value == "true";
-  } else if (slot.is_number()) {
-    const auto number = nlohmann::json::parse(value, nullptr, false);
-    if (!number.is_number_integer()) return *error = field + " is a whole number", false;
-    slot = number;
-  } else {
-    slot = value;
-  }
-  auto changed = standin::FaultPlan::FromJson(plan.dump(), error);
-  if (!changed) return false;
-  faults = *changed;
-  return true;
+  return world_->control->SetFault(field, value, error);
 }
 
 bool ClientTarget::Inject(const std::string& elements, std::string* error) {
-  standin::StandinCore& core = world_->standin.Core();
-  for (const standin::Player& player : core.Web().Context().store.Players()) {
-    if (!core.Game().SessionOf(player.id)) continue;
-    core.Game().PushNews(player.id, elements.ends_with("\r\n") ? elements : elements + "\r\n");
-    return true;
-  }
-  *error = "nobody is logged in to the stand-in";
-  return false;
+  return world_->control->Inject(elements, error);
 }
 
 std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
 
-std::string ClientTarget::Password() {
-  std::ifstream in(setup_.home / STANDIN_FOLDER / standin::StandinCore::PASSWORD_FILE);
-  std::string password;
-  in >> password;
-  return password;
-}
+std::string ClientTarget::Password() { return world_->control->Password(); }
 
 }  // namespace drive
