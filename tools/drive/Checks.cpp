@@ -26,6 +26,15 @@ std::shared_ptr<rt::DisplayObject> Below(const rt::Container& from, std::string_
   return nullptr;
 }
 
+/// What a password field shows of its text: a bullet for every character.
+std::string Masked(const std::string& text) {
+  constexpr const char* BULLET = "\u2022";
+  std::string shown;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) shown += c == '\n' ? "\n" : BULLET;
+  return shown;
+}
+
 void Walk(const rt::DisplayObject& object, const std::function<void(const rt::DisplayObject&)>& visit) {
   if (!object.Visible()) return;
   visit(object);
@@ -75,7 +84,7 @@ std::vector<std::string> Checks::Texts(const rt::Container& root) {
   std::vector<std::string> texts;
   Walk(root, [&](const rt::DisplayObject& object) {
     if (const auto* field = dynamic_cast<const rt::TextField*>(&object); field && Shown(*field, root))
-      texts.push_back(field->Text());
+      texts.push_back(field->DisplayAsPassword() ? Masked(field->Text()) : field->Text());
   });
   return texts;
 }

@@ -30,7 +30,8 @@ class Checks {
   /// nothing, with the reason, when it is hidden or off the screen.
   static std::optional<rt::Point> TapPoint(const rt::Container& root, const rt::DisplayObject& object,
                                            const rt::Rect& screen, std::string* error);
-  /// The texts of every visible text field below `root`, in drawing order.
+  /// The texts of every visible text field below `root`, in drawing order, as shown: a
+  /// password field's masked.
   static std::vector<std::string> Texts(const rt::Container& root);
   /// True when a shown text holds `text`.
   static bool Shows(const rt::Container& root, std::string_view text);

@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", seed, "the random source's seed, over the script's");
   cli.add_option("--size", size, "the window's size WIDTHxHEIGHT, over the script's");
   cli.add_option("--path", path, "the drawing path, over the script's")->check(CLI::IsMember({"gpu", "bitmap"}));
+  bool fresh = false;
   cli.add_option("--home", home, "keep the stand-in's state and the device's records here, for a later run");
+  cli.add_flag("--fresh", fresh, "empty the --home folder first: a new device and a new stand-in");
   cli.add_flag("-v,--verbose", verbose, "write the stand-in's log and the client's errors");
   CLI11_PARSE(cli, argc, argv);
 
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
   // still hold at exit is theirs to free and no window of the run unloads them under another.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
   const bool keep = !home.empty();
+  if (fresh && !keep) {
+    std::cerr << "velmora-drive: --fresh empties the --home folder; give one\n";
+    return USAGE_ERROR;
+  }
+  std::error_code ignored;
+  if (fresh) std::filesystem::remove_all(home, ignored);
   const std::filesystem::path home_folder = keep ? std::filesystem::path(home) : FreshHome();
   int result = 1;
   {
@@ -84,7 +92,6 @@ int main(int argc, char** argv) {
     drive::Runner runner(target, std::move(*script), options, std::cout);
     result = runner.Run();
   }
-  std::error_code ignored;
   if (!keep) std::filesystem::remove_all(home_folder, ignored);
   return result;
 }

@@ -77,13 +77,17 @@ TEST_F(ChecksTest, ATapLandsInTheMiddleOfWhatIsOnTheScreen) {
   EXPECT_EQ(why, "is hidden");
 }
 
-TEST_F(ChecksTest, ReadsTheShownTextsAndFindsARawTranslationId) {
+TEST_F(ChecksTest, ReadsTheTextsAsShownAndFindsARawTranslationId) {
   Text(*front_, "Bienvenue, Aline !");
   auto hidden = Text(*back_, "(\"hidden_id\")");
   back_->SetVisible(false);
   EXPECT_TRUE(Checks::Shows(*root_, "Aline"));
   EXPECT_FALSE(Checks::Shows(*root_, "hidden_id"));
   EXPECT_FALSE(Checks::RawId(*root_));
+  auto password = Text(*front_, "sécret");
+  password->SetDisplayAsPassword(true);
+  EXPECT_FALSE(Checks::Shows(*root_, "sécret"));
+  EXPECT_TRUE(Checks::Shows(*root_, "\u2022\u2022\u2022\u2022\u2022\u2022"));
   Text(*front_, "Niveau (\"level_label\") 3");
   EXPECT_EQ(Checks::RawId(*root_), "level_label");
 }
