@@ -85,7 +85,10 @@ void Imitator::Dispose() {
   // The partners of a mask pair and the clones must not keep pointing here.
   if (maskedchild && maskedchild->mask == this) maskedchild->mask = nullptr;
   if (mask && mask->maskedchild == this) mask->maskedchild = nullptr;
-  for (Imitator* clone : clones) clone->cloneof = nullptr;
+  for (Imitator* clone : clones) {
+    clone->cloneof = nullptr;
+    clone->FreeBitmap();
+  }
   if (cloneof) std::erase(cloneof->clones, this);
   if (Imitation::ActiveRenderTarget() == this) Imitation::SetRenderTarget(nullptr);
   obj.reset();
