@@ -315,6 +315,23 @@ TEST_P(FacadeTest, AMaskShowsItsSiblingOnlyInsideIt) {
   EXPECT_EQ(Shown(20, 75), 0x0000ffu);
 }
 
+TEST_P(FacadeTest, MasksThatTheArtSetsAreFollowedWithoutAnAnnouncement) {
+  auto panel = rt::Make<rt::Sprite>();
+  panel->SetPosition(10, 10);
+  auto content = rt::Make<rt::Sprite>();
+  content->AddChild(Box(0xff8000, 0, 0, 80, 80));
+  auto window = Box(0xffffff, 0, 0, 40, 30);
+  panel->AddChild(content);
+  panel->AddChild(window);
+  content->SetMask(window);
+  Imitation::rootmc->AddChild(panel);
+  Frame();
+  Frame();
+  EXPECT_EQ(Shown(20, 20), 0xff8000u);
+  EXPECT_EQ(Shown(60, 60), BACKGROUND);  // outside the mask
+  EXPECT_EQ(Shown(45, 35), 0xff8000u);   // the mask itself is not drawn
+}
+
 TEST_P(FacadeTest, CallbackRunsAtOnceAndNoWindowFallsBackToSprites) {
   Imitation::Reset();
   Imitation::usegpu = true;
