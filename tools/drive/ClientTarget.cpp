@@ -132,11 +132,7 @@ std::shared_ptr<rt::BitmapData> ClientTarget::Mirror() {
   return syscode::Imitation::Capture();
 }
 
-uint32_t ClientTarget::Background() {
-  // The GPU path clears to the loading screen's stage colour; the fallback shows the stage's.
-  if (syscode::Imitation::usegpu) return syscode::Imitation::stagecolor;
-  return 0xFF000000u | world_->window.GetStage().Background();
-}
+uint32_t ClientTarget::Background() { return 0xFF000000u | world_->window.GetStage().Background(); }
 
 std::vector<std::string> ClientTarget::Windows() {
   using syscode::WinMgr;

@@ -1,10 +1,11 @@
 // The driver's pictures: saving a screen as PNG, drawing a display tree directly with the
 // runtime's renderer, and comparing two pictures of one screen.
 //
-// The comparison looks at cells of CELL × CELL pixels, each the average of its pixels, so that
-// antialiasing and a sub-pixel shift of an edge, which move a cell's average a little, pass,
-// while a missing or misplaced object, a missing text or a wrong colour, which move it a lot,
-// fail.
+// The comparison lets every pixel find its colour in the other picture up to SHIFT pixels
+// away, within a tolerance: antialiasing, whose shades lie between their neighbours', and a text
+// or an edge laid a pixel or two apart pass. A pixel that finds nothing is a stray; strays that
+// crowd together, as a missing, moved or recoloured object, a missing text or a stale frame
+// leave them, fail. The cells of CELL × CELL pixels that hold them say where.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +30,18 @@ struct Difference {
 
 class Picture {
  public:
-  /// The side of a cell of the comparison, in pixels.
+  /// The side of the cells that a difference is counted and shown in, in pixels.
   static constexpr int CELL = 4;
-  /// The largest difference of a cell's average, per colour channel of 0 to 255, that passes.
-  static constexpr int TOLERANCE = 40;
-  /// Two pictures differ when at least this many cells do; a lone cell is a stray pixel.
-  static constexpr int MIN_CELLS = 3;
+  /// How often both pictures are softened by a box of 3 × 3 pixels before they are compared.
+  static constexpr int BLUR = 2;
+  /// How far a pixel may find its colour in the other picture, in pixels each way.
+  static constexpr int SHIFT = 4;
+  /// How far, per channel of 0 to 255, a colour may lie outside what it finds there.
+  static constexpr int TOLERANCE = 32;
+  /// Of a stray's 3 × 3 neighbourhood, itself included, how many must be strays for it to count.
+  static constexpr int SOLID = 6;
+  /// Two pictures differ when at least this many cells hold counted strays.
+  static constexpr int MIN_CELLS = 4;
 
   /// Writes the picture as PNG, making its folder; throws std::runtime_error naming the file.
   static void Save(const rt::BitmapData& picture, const std::filesystem::path& file);
@@ -44,9 +51,6 @@ class Picture {
   static Difference Compare(const rt::BitmapData& a, const rt::BitmapData& b);
   /// `a` dimmed, with the cells where `b` differs in red: for a failure's picture.
   static std::shared_ptr<rt::BitmapData> Marked(const rt::BitmapData& a, const rt::BitmapData& b);
-
- private:
-  static bool CellDiffers(const rt::BitmapData& a, const rt::BitmapData& b, int cx, int cy);
 };
 
 }  // namespace drive

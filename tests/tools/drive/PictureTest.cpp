@@ -44,23 +44,40 @@ TEST(PictureTest, APictureOfTheSameTreeMatches) {
   EXPECT_TRUE(difference.bounds.Empty());
 }
 
-TEST(PictureTest, AntialiasingAndASubPixelShiftPass) {
+TEST(PictureTest, AntialiasingABlurredRasterAndAShiftOfAFewPixelsPass) {
   const auto a = Draw(*Scene(20, 20));
-  const auto shifted = Draw(*Scene(20.4, 20.4));
-  EXPECT_LT(Picture::Compare(*a, *shifted).cells, Picture::MIN_CELLS);
+  EXPECT_LT(Picture::Compare(*a, *Draw(*Scene(20.4, 20.4))).cells, Picture::MIN_CELLS);
+  EXPECT_LT(Picture::Compare(*a, *Draw(*Scene(23, 21))).cells, Picture::MIN_CELLS);
   const auto rough = std::make_shared<rt::BitmapData>(200, 100, false, BACKGROUND);
   rough->Draw(*Scene(20, 20), {}, {}, {}, false);
   EXPECT_LT(Picture::Compare(*a, *rough).cells, Picture::MIN_CELLS);
+  // A raster made at 40 % and drawn at full size, as a mirror that keeps textures small does.
+  rt::BitmapData small(80, 40, false, BACKGROUND);
+  small.Draw(*Scene(20, 20), rt::Matrix{0.4, 0, 0, 0.4, 0, 0});
+  rt::BitmapData enlarged(200, 100, false, BACKGROUND);
+  enlarged.DrawBitmap(small, rt::Matrix{2.5, 0, 0, 2.5, 0, 0});
+  EXPECT_LT(Picture::Compare(*a, enlarged).cells, Picture::MIN_CELLS);
 }
 
 TEST(PictureTest, AMissingObjectOrThinLineOrMovedObjectFails) {
   const auto a = Draw(*Scene(20, 20));
   const Difference no_box = Picture::Compare(*a, *Draw(*Scene(20, 20, false)));
   EXPECT_GE(no_box.cells, Picture::MIN_CELLS);
-  EXPECT_EQ(no_box.bounds.x, 20);
-  EXPECT_EQ(no_box.bounds.y, 20);
+  EXPECT_TRUE(no_box.bounds.Contains(50, 35)) << "the box's middle is where they differ";
+  EXPECT_FALSE(no_box.bounds.Contains(170, 80));
   EXPECT_GE(Picture::Compare(*a, *Draw(*Scene(20, 20, true, false))).cells, Picture::MIN_CELLS);
   EXPECT_GE(Picture::Compare(*a, *Draw(*Scene(26, 20))).cells, Picture::MIN_CELLS);
+}
+
+TEST(PictureTest, ASmallMarkShownAsABlurFails) {
+  // A red badge with a white cross of 14 pixels, which the mirror shows as a faint square.
+  rt::BitmapData sharp(60, 40, false, BACKGROUND);
+  sharp.FillRect({20, 10, 14, 14}, 0xFFD02020);
+  sharp.FillRect({26, 11, 2, 12}, 0xFFFFFFFF);
+  sharp.FillRect({21, 16, 12, 2}, 0xFFFFFFFF);
+  rt::BitmapData faint(60, 40, false, BACKGROUND);
+  faint.FillRect({20, 10, 14, 14}, 0xFF604848);
+  EXPECT_GE(Picture::Compare(sharp, faint).cells, Picture::MIN_CELLS);
 }
 
 TEST(PictureTest, PicturesOfOtherSizesDifferWhole) {

@@ -216,7 +216,7 @@ TEST_F(RunnerTest, APictureFailsWhenTheMirrorShowsSomethingElse) {
   EXPECT_EQ(Play("picture stale\n"), 1);
   EXPECT_NE(output_.str().find("scene:1: the mirror shows something else than the display tree"), std::string::npos)
       << output_.str();
-  EXPECT_NE(output_.str().find("within 20,20 80x32"), std::string::npos) << output_.str();
+  EXPECT_NE(output_.str().find("within 16,16 88x36"), std::string::npos) << output_.str();
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-stale-difference.png"));
 }
 
