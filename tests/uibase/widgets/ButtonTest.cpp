@@ -164,6 +164,44 @@ TEST_F(ButtonTest, ADisabledButtonNeitherReactsNorCallsAndLetsTouchesThrough) {
   EXPECT_EQ(Look(), "DEFAULT");
 }
 
+TEST_F(ButtonTest, TheRealPointerPressesAndClicksOnlyWhenReleasedOverTheButton) {
+  int clicks = 0;
+  button->AddEventClick([&](syscode::TouchEvent& event) {
+    ++clicks;
+    EXPECT_EQ(event.target, button);
+  });
+  const double cx = 100 + button->Width() / 2, cy = 200 + button->Height() / 2;
+  Press(cx, cy);
+  EXPECT_EQ(Look(), "OVER");
+  EXPECT_DOUBLE_EQ(button->X(), 101);
+  Release(cx, cy);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_DOUBLE_EQ(button->X(), 100);
+
+  Press(cx, cy);
+  Move(cx + 400, cy, true);
+  EXPECT_EQ(Look(), "DEFAULT") << "sliding off shows the normal look at once";
+  Release(cx + 400, cy);
+  EXPECT_EQ(clicks, 1) << "a press released elsewhere calls nothing";
+  EXPECT_TRUE(button->Filters().empty());
+}
+
+TEST_F(ButtonTest, ATouchOnADisabledButtonReachesWhatLiesBeneath) {
+  auto beneath = Place<VuzoButton>("uibase.vuzo_button_3x1_cancel", 100, 200);
+  layer->SetChildIndex(beneath.get(), 0);
+  int below = 0, above = 0;
+  beneath->AddEventClick([&](syscode::TouchEvent&) { ++below; });
+  button->AddEventClick([&](syscode::TouchEvent&) { ++above; });
+  const double cx = 100 + button->Width() / 2, cy = 200 + button->Height() / 2;
+  Tap(cx, cy);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  button->SetEnabled(false);
+  Tap(cx, cy);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+}
+
 class UniqueButtonTest : public WidgetFixture {
  protected:
   std::shared_ptr<UniqueButton> like = Place<UniqueButton>("uibase.UniqueButton", 300, 300);
@@ -187,6 +225,28 @@ TEST_F(UniqueButtonTest, ItShowsItsFrameAndComesBackWholeAfterAFade) {
   EXPECT_TRUE(like->Visible());
   EXPECT_DOUBLE_EQ(like->Alpha(), 1);
   EXPECT_DOUBLE_EQ(like->ScaleX(), 1);
+}
+
+TEST_F(UniqueButtonTest, ATapPulsesCallsOnceAndHidesTheButton) {
+  std::vector<std::string> seen;
+  like->Set(
+      UniqueButton::LIKE_FRAME,
+      [&](syscode::TouchEvent& event) {
+        seen.push_back(event.params["vote"].Text());
+        EXPECT_EQ(event.target, like);
+      },
+      rt::Value::MakeRecord({{"vote", "like"}}));
+  like->Show();
+  const double cx = 300 + like->Width() / 2, cy = 300 + like->Height() / 2;
+  Tap(cx, cy);
+  EXPECT_EQ(seen, (std::vector<std::string>{"like"}));
+  Run(250);
+  EXPECT_LT(like->ScaleX(), 1) << "the pulse runs";
+  Tap(cx, cy);
+  EXPECT_EQ(seen.size(), 1u) << "a second tap during the pulse does nothing";
+  Run(400);
+  EXPECT_FALSE(like->Visible());
+  EXPECT_DOUBLE_EQ(like->ScaleX(), 0.8) << "three legs end small";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class ListTest : public WidgetFixture {
   }
   void Bind(int count, int columns = 1, double itemheight = ROW) {
     list->Set(
-        "LINE_", Items(count), itemheight, columns, nullptr,
+        "LINE_", Items(count), itemheight, columns, [this](rt::Clip&, int index) { clicked.push_back(index); },
         [this](rt::Clip& row, int index) {
           drawn.push_back(index);
           const bool exists = index < static_cast<int>(list->items.Size());
@@ -62,6 +62,7 @@ class ListTest : public WidgetFixture {
   std::shared_ptr<rt::Clip> area = Make("uibase.ListRow");
   std::shared_ptr<ScrollBarMov> bar = std::dynamic_pointer_cast<ScrollBarMov>(Make("uibase.ScrollBarMov"));
   std::vector<int> drawn;
+  std::vector<int> clicked;
 };
 
 TEST_F(ListTest, ItKeepsOnePageAndARowOfClipsWhateverTheCount) {
@@ -144,6 +145,61 @@ TEST_F(ListTest, HoverMarksOneRowAndVisibleRowsEndAtTheBar) {
     }
   EXPECT_NE(list->GetVisibleItem(2), nullptr);
   EXPECT_EQ(list->GetVisibleItem(9), nullptr) << "past the bar's height";
+}
+
+TEST_F(ListTest, ADragOverTheRowsIsNoClickAndIsOverAFrameAfterTheRelease) {
+  area->SetHeight(240);
+  Bind(40);
+  struct Case {
+    double travel;
+    bool clicks;
+  };
+  for (const Case& c : {Case{5, true}, Case{6, false}}) {
+    clicked.clear();
+    Press(100, 140);
+    Move(100, 140 - c.travel, true);
+    Frames(1);
+    EXPECT_EQ(ScrollBarMov::global_dragging, !c.clicks) << c.travel;
+    Release(100, 140 - c.travel);
+    EXPECT_EQ(clicked, c.clicks ? std::vector<int>{3} : std::vector<int>{}) << c.travel;
+    Frames(1);
+    EXPECT_FALSE(ScrollBarMov::global_dragging) << "cleared on the frame after the release";
+  }
+  // The content follows the pointer (a drag of one bar height moves one page); a pointer that
+  // stood still in the last frame leaves no speed behind it.
+  bar->Set(40, 6, 0);
+  Press(100, 200);
+  Move(100, 160, true);
+  Frames(2);
+  Release(100, 160);
+  EXPECT_DOUBLE_EQ(bar->firstpos, 40.0 * 6 / 240);
+  EXPECT_DOUBLE_EQ(bar->velocity, 0);
+  Frames(2);
+  EXPECT_EQ(list->first, 1);
+
+  // A fling goes on after the release and comes to rest on a whole row.
+  Press(100, 200);
+  Move(100, 160, true);
+  Frames(1);
+  Release(100, 160);
+  EXPECT_GT(bar->velocity, 0);
+  Run(5000);
+  EXPECT_GT(bar->firstpos, 2);
+  EXPECT_NEAR(bar->firstpos, std::round(bar->firstpos), 0.05 + 1e-9) << "settled within the tolerance";
+}
+
+TEST_F(ListTest, RowsWithoutEventsTakeNoClicks) {
+  area->SetHeight(240);
+  list->no_events = true;
+  Bind(40);
+  Tap(100, 60);
+  EXPECT_TRUE(clicked.empty());
+  list->no_events = false;
+  list->Draw();
+  Tap(100, 60);
+  EXPECT_EQ(clicked, (std::vector<int>{1}));
+  Tap(100, 300);
+  EXPECT_EQ(clicked.size(), 1u) << "a row outside the visible area does not answer";
 }
 
 }  // namespace

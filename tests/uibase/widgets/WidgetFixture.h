@@ -13,6 +13,8 @@
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
+#include "runtime/display/Event.h"
+#include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
@@ -84,6 +86,28 @@ class WidgetFixture : public ::testing::Test {
   /// Runs the frames and timers of that many milliseconds on the virtual clock.
   void Run(int64_t ms) { loop.RunFor(ms); }
   void Frames(int n) { loop.RunFor(n * FRAME_MS); }
+
+  /// The player's pointer, as the window hands it to the stage; each step also runs the
+  /// pointer poll that starts a frame.
+  void Pointer(const char* type, double x, double y, bool down) {
+    rt::MouseEvent event(type, x, y, down);
+    stage->Dispatch(event);
+    rt::Event enter(rt::events::ENTER_FRAME);
+    stage->Dispatch(enter);
+  }
+  void Move(double x, double y, bool down = false) { Pointer(rt::events::MOUSE_MOVE, x, y, down); }
+  void Press(double x, double y) {
+    Move(x, y);
+    Pointer(rt::events::MOUSE_DOWN, x, y, true);
+  }
+  void Release(double x, double y) {
+    Move(x, y, true);
+    Pointer(rt::events::MOUSE_UP, x, y, false);
+  }
+  void Tap(double x, double y) {
+    Press(x, y);
+    Release(x, y);
+  }
 
   /// A touch record for a handler called by hand.
   struct Touch {
