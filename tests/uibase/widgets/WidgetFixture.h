@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,9 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleError.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
@@ -28,6 +32,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "syscode/web/WebHost.h"
 
 namespace uibase {
 
@@ -51,10 +56,17 @@ class WidgetFixture : public ::testing::Test {
     syscode::Imitation::Init(*initclip, [] {});
     if (!syscode::Imitation::rootmc) syscode::Imitation::rootmc = rt::Make<rt::Clip>();
     syscode::Imitation::rootmc->AddChild(layer);
+    std::filesystem::create_directories(app_root);
+    syscode::WebHost::Reset();
+    syscode::WebHost::Current().loader = &loader;
+    syscode::Lang::Reset();
   }
   ~WidgetFixture() override {
     rt::Tween::KillTweensOf(layer.get(), rt::Tween::Scope::Subtree);
     syscode::Util::SetDebugConsole({});
+    syscode::Lang::Reset();
+    syscode::WebHost::Reset();
+    std::filesystem::remove_all(app_root);
     syscode::Imitation::Reset();
     syscode::DisplayUtilHost::Reset();
     syscode::Config::ResetForTests();
@@ -81,6 +93,17 @@ class WidgetFixture : public ::testing::Test {
     made->SetPosition(x, y);
     layer->AddChild(made);
     return made;
+  }
+
+  /// Loads a translation table (a JSON object, id → text) as the game loads its own.
+  void LoadWording(const std::string& json) {
+    std::ofstream(app_root / "lang.json") << json;
+    bool done = false;
+    syscode::Lang::LoadLangData("app:/lang.json", [&](bool ok) {
+      EXPECT_TRUE(ok);
+      done = true;
+    });
+    ASSERT_TRUE(loop.RunUntil([&] { return done; }, 10000));
   }
 
   /// Runs the frames and timers of that many milliseconds on the virtual clock.
@@ -137,6 +160,12 @@ class WidgetFixture : public ::testing::Test {
   std::shared_ptr<rt::Clip> initclip = rt::Make<rt::Clip>();
   std::shared_ptr<rt::Clip> layer = rt::Make<rt::Clip>();
   std::vector<std::string> debug;
+  std::filesystem::path app_root =
+      std::filesystem::temp_directory_path() /
+      ("velmora-widgets-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  rt::AppFolder app{app_root};
+  rt::HttpClient http{loop};
+  rt::Loader loader{app, http, loop};
 };
 
 }  // namespace uibase
