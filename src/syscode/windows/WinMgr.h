@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ class WinMgr {
   static inline std::shared_ptr<rt::Sprite> overlaymc;
   static inline std::shared_ptr<rt::Clip> loadwait;
 
+  /// Makes an instance of a symbol with its layout ("uibase.MessageWin"), its registered class
+  /// when it has one; start-up installs the module library's. Throws for an unknown symbol.
+  static inline std::function<std::shared_ptr<rt::Clip>(const std::string& symbol)> makesymbol;
+  /// How long a window's module may load before the manager gives up on it: the loader has no
+  /// time limit and a failed load never calls back.
+  static constexpr int64_t MODULE_LOAD_LIMIT_MS = 60000;
+
   /// Builds the layers, shaders and load-wait overlay under the mirror's root clip and aligns.
   /// Called once, after the base UI module is loaded and the mirroring has started.
   static void Init();
@@ -88,8 +96,33 @@ class WinMgr {
   /// Shows the overlay if need be, with its bar at `fraction` (above 1 counts as 1).
   static void SetWaitProgress(double fraction);
 
+  /// True while a request would only wait in the queue: a window waits for data, opens, loads
+  /// its module or closes, or the shader fades.
+  static bool Busy();
+
   /// Everything back to the start of a run; for tests.
   static void Reset();
+
+ private:
+  static void StartShaderPhase();
+  static void EndShaderPhase();
+  static void ShowNextWindow();
+  static void LoadWindow(const std::shared_ptr<WinObj>& record);
+  static void OnWindowLoaded(const std::shared_ptr<WinObj>& record);
+  static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record);
+  static void StartWindowOpenAnim(const std::shared_ptr<WinObj>& record);
+  static void OnOpenAnimFinished(const std::shared_ptr<WinObj>& record);
+  static void FinishOpening(const std::shared_ptr<WinObj>& record, bool covered);
+  static void StartWindowCloseAnim(const std::shared_ptr<WinObj>& record);
+  static void OnCloseAnimFinished(const std::shared_ptr<WinObj>& record);
+  static void HideWindow(const std::shared_ptr<WinObj>& record);
+  static void CoverWindow(const std::shared_ptr<WinObj>& record);
+  static void BringToFront(const std::shared_ptr<WinObj>& record);
+  static void RaiseCovered(const std::shared_ptr<WinObj>& record);
+  static std::shared_ptr<rt::Clip> MakeInstance(const WinObj& record);
+  static std::shared_ptr<rt::Clip> MakeSymbol(const std::string& symbol);
+  static std::shared_ptr<WinObj> FindOnStack(const rt::Clip* clip);
+  static void StepBook();
 };
 
 }  // namespace syscode
