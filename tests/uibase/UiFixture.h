@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/display/BitmapData.h"
@@ -16,9 +18,16 @@
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
+#include "runtime/net/LocalNetwork.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/web/JsQuery.h"
+#include "syscode/web/WebHost.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 
@@ -31,8 +40,15 @@ class UiFixture : public ::testing::Test {
   static constexpr double FPS = 30;
   static constexpr uint32_t STAGE_COLOR = 0xff534232;
 
+  static constexpr const char* WEB = "http://web.local/";
+
   UiFixture() {
     loop.SetFrameRate(FPS);
+    syscode::WebHost::Reset();
+    syscode::WebHost::Current().loader = &loader;
+    syscode::WebHost::Current().http = &http;
+    syscode::JsQuery::baseuri = WEB;
+    syscode::Lang::Reset();
     syscode::Config::ResetForTests();
     syscode::Imitation::Reset();
     syscode::WinMgr::Reset();
@@ -45,6 +61,8 @@ class UiFixture : public ::testing::Test {
     syscode::Aligner::Init(WIDTH, HEIGHT);
   }
   ~UiFixture() override {
+    syscode::Lang::Reset();
+    syscode::WebHost::Reset();
     syscode::WinMgr::Reset();
     syscode::WinMgr::makesymbol = nullptr;
     syscode::Imitation::Reset();
@@ -55,6 +73,32 @@ class UiFixture : public ::testing::Test {
   static std::string ModuleFile(const std::string& module) {
     return std::string(VELMORA_MODULE_DIR) + "/" + module + ".vmod";
   }
+  /// Loads the translation table from the French wording files of the project (names without
+  /// ".json"), merged, as the start-up would from the web back end.
+  void LoadTexts(std::initializer_list<const char*> files) {
+    std::string merged = "{";
+    for (const char* file : files) {
+      std::ifstream in(std::string(VELMORA_LANG_DIR) + "/" + file + ".json");
+      std::string text((std::istreambuf_iterator<char>(in)), {});
+      const auto open = text.find('{'), close = text.rfind('}');
+      ASSERT_NE(open, std::string::npos) << file;
+      const std::string members = text.substr(open + 1, close - open - 1);
+      if (members.find_first_not_of(" \n") == std::string::npos) continue;
+      merged += (merged.size() > 1 ? "," : "") + members;
+    }
+    merged += "}";
+    network.ServeHttp(std::string(WEB) + "dat/", [merged](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) {
+      rt::HttpResponse r;
+      r.status = 200;
+      r.body = rt::ToBytes(merged);
+      reply(r);
+    });
+    std::optional<bool> ok;
+    syscode::Lang::LoadLangData(std::string(WEB) + "dat/lang_xe.json", [&](bool result) { ok = result; });
+    ASSERT_TRUE(loop.RunUntil([&] { return ok.has_value(); }, 60000));
+    ASSERT_TRUE(*ok);
+  }
+
   /// Runs the loop's frames and timers for that long on the virtual clock.
   void Run(int64_t ms) { loop.RunFor(ms); }
 
@@ -73,6 +117,11 @@ class UiFixture : public ::testing::Test {
 
   rt::VirtualClock clock;
   rt::Loop loop{clock};
+  rt::LocalNetwork network;
+  rt::HttpClient http{loop};
+  std::filesystem::path app_root = std::filesystem::temp_directory_path();
+  rt::AppFolder app{app_root};
+  rt::Loader loader{app, http, loop};
   rt::Library library;
   std::shared_ptr<rt::Stage> stage = rt::Make<rt::Stage>(WIDTH, HEIGHT);
   std::shared_ptr<rt::Clip> initclip = rt::Make<rt::Clip>();

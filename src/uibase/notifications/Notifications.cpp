@@ -12,6 +12,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/VuzoIconset.h"
 
 namespace uibase {
 
@@ -44,9 +45,7 @@ std::shared_ptr<rt::DisplayObject> ChildOf(const std::shared_ptr<rt::Clip>& clip
 }
 
 void ShowIcon(const std::shared_ptr<rt::DisplayObject>& iconset, const std::string& name) {
-  auto clip = std::dynamic_pointer_cast<rt::Clip>(iconset);
-  if (!clip || name.empty()) return;
-  syscode::Imitation::GotoFrame(*clip, syscode::Util::UpperCase(name));
+  if (auto icon = std::dynamic_pointer_cast<VuzoIconset>(iconset)) icon->Set(name);
 }
 
 }  // namespace

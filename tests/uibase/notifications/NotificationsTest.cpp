@@ -41,6 +41,7 @@ class NotificationsTest : public UiFixture {
     for (const BarItem& item : Notifications::items) names.push_back(item.record.name);
     return names;
   }
+  static std::string OpenerIcon() { return Notifications::Opener()->Child<rt::Clip>("ICONSET")->CurrentLabel(); }
   static bool Alert(const std::shared_ptr<rt::Clip>& clip) { return clip->ChildByName("ALERT")->Visible(); }
   static std::shared_ptr<rt::TextField> Text(const BarItem& item) {
     return item.mc->Child<rt::Container>("FIELD")->Child<rt::TextField>("FIELD");
@@ -54,6 +55,7 @@ TEST_F(NotificationsTest, TheBarIsBuiltClosedAndHiddenWithOnlyItsEdgeInView) {
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
   EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
   EXPECT_FALSE(Alert(Notifications::Opener()));
+  EXPECT_EQ(OpenerIcon(), "BELL");
   Notifications::Init();
   EXPECT_EQ(syscode::Imitation::rootmc->NumChildren(), 1) << "built once";
 }
@@ -187,8 +189,10 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward"}));
   syscode::NotificationsHost::Current().slide_in();
   EXPECT_EQ(Notifications::state, Notifications::State::In);
+  EXPECT_EQ(OpenerIcon(), "BELL") << "until it has arrived";
   Run(600);
   EXPECT_NEAR(Notifications::SlideBar()->X(), 0, 1e-9);
+  EXPECT_EQ(OpenerIcon(), "X2");
 }
 
 // Pictures to look at: closed, open, and open with an alert item, at both sizes of the design.
