@@ -51,6 +51,7 @@ class UiFixture : public ::testing::Test {
     syscode::Lang::Reset();
     syscode::Config::ResetForTests();
     syscode::Imitation::Reset();
+    syscode::Imitation::rootmc.reset();
     syscode::WinMgr::Reset();
     syscode::Aligner::Reset();
     library.LoadFile(ModuleFile("uibase"));
