@@ -53,15 +53,41 @@ size_t PieceLength(std::string_view text, size_t room) {
   return length;
 }
 
+struct Modifier {
+  std::string_view prefix;
+  uint16_t mod;
+};
+
+constexpr std::array<Modifier, 3> MODIFIERS = {{{"Ctrl+", KMOD_LCTRL}, {"Shift+", KMOD_LSHIFT}, {"Alt+", KMOD_LALT}}};
+
+/// Takes the modifiers off the front of a name ("Ctrl+Shift+a").
+uint16_t TakeModifiers(std::string_view& name) {
+  uint16_t mods = 0;
+  for (bool more = true; more;) {
+    more = false;
+    for (const Modifier& modifier : MODIFIERS) {
+      if (name.size() <= modifier.prefix.size() || !name.starts_with(modifier.prefix)) continue;
+      mods |= modifier.mod;
+      name.remove_prefix(modifier.prefix.size());
+      more = true;
+    }
+  }
+  return mods;
+}
+
 }  // namespace
 
-bool Keyboard::Known(std::string_view name) { return CodeOf(name) != SDLK_UNKNOWN; }
+bool Keyboard::Known(std::string_view name) {
+  TakeModifiers(name);
+  return CodeOf(name) != SDLK_UNKNOWN;
+}
 
 void Keyboard::Key(rt::Window& window, std::string_view name, bool down) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.windowID = window.Id();
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.mod = TakeModifiers(name);
   event.key.keysym.sym = CodeOf(name);
   event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
   window.HandleEvent(event);

@@ -14,10 +14,11 @@ namespace drive {
 
 class Keyboard {
  public:
-  /// The named keys a script may press, besides single letters and digits.
+  /// The named keys a script may press, besides single letters and digits; "Ctrl+a" holds
+  /// Ctrl with the key.
   static constexpr const char* NAMES =
       "Enter, Escape, Back, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, Space, Menu, "
-      "or a letter or digit";
+      "or a letter or digit, each after any of Ctrl+, Shift+ and Alt+";
 
   static bool Known(std::string_view name);
 

@@ -152,6 +152,12 @@ TEST_F(RunnerTest, TapsTypesAndDragsThroughTheWindowsInput) {
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-scene.png"));
 }
 
+TEST_F(RunnerTest, PressesKeysWithModifiers) {
+  EXPECT_EQ(Play("tap INPUT\ntype ancien\npress Ctrl+a\ntype nouveau\npress Shift+Left Backspace\n"), 0)
+      << output_.str();
+  EXPECT_EQ(scene_->input_->Text(), "nouvea");
+}
+
 TEST_F(RunnerTest, TypesALongFrenchTextWholeInPiecesThatSdlCanCarry) {
   const std::string text = "Élève âgé, château fort à l'œuvre : « déjà vu » — ça ira !";
   EXPECT_EQ(Play("tap INPUT\ntype \"" + text + "\"\n"), 0) << output_.str();

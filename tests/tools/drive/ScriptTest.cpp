@@ -65,6 +65,8 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"drag BTN 10", "drag takes 3 to 4 words, not 2"},
       {"drag BTN ten 10", "drag takes PATH DX DY or X Y DX DY"},
       {"press Hyper", "no key \"Hyper\""},
+      {"press Ctrl+", "no key \"Ctrl+\""},
+      {"press Meta+a", "no key \"Meta+a\""},
       {"wait", "wait takes a time"},
       {"wait 5 s", "wait takes a time"},
       {"wait text hello 5 s", "wait takes 0 to 3 words, not 4"},
