@@ -21,7 +21,11 @@ void Send(rt::Window& window, SDL_WindowEventID id, int data1 = 0, int data2 = 0
 }  // namespace
 
 void WindowEvents::Resize(rt::Window& window, int width, int height) {
-  Send(window, SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
+  // The window itself takes the size, so that its drawing surface has it too; SDL then tells
+  // the window through its own events. A video driver that tells nothing is told here.
+  if (SDL_Window* sdl = SDL_GetWindowFromID(window.Id())) SDL_SetWindowSize(sdl, width, height);
+  window.Poll();
+  if (window.Width() != width || window.Height() != height) Send(window, SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
 }
 
 void WindowEvents::SetActive(rt::Window& window, bool active) {

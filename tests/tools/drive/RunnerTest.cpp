@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "Picture.h"
@@ -37,6 +38,7 @@ class Scene : public Target {
     }));
     connections_.push_back(stage.AddListener(rt::events::MOUSE_UP, [this](rt::Event&) { dragging_ = false; }));
     later_ = loop_.After(5000, [this] { label_->SetText("later"); });
+    if (on_start) on_start();
     return true;
   }
   rt::Loop& GetLoop() override { return loop_; }
@@ -99,6 +101,7 @@ class Scene : public Target {
   rt::Timer later_;
   std::vector<rt::ScopedConnection> connections_;
   std::function<std::shared_ptr<rt::BitmapData>()> mirror;
+  std::function<void()> on_start;
   std::vector<SentCommand> sent;
   std::vector<std::string> reports;
   std::string player, fault;
@@ -150,6 +153,25 @@ TEST_F(RunnerTest, TapsTypesAndDragsThroughTheWindowsInput) {
   EXPECT_NEAR(scene_->handle_->X(), 260, 1);
   EXPECT_NEAR(scene_->handle_->Y(), 140, 1);
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-scene.png"));
+}
+
+TEST_F(RunnerTest, ResizesTheWindowAndItsPicture) {
+  int resizes = 0;
+  std::optional<rt::ScopedConnection> heard;
+  scene_->on_start = [&] {
+    heard.emplace(scene_->window_->GetStage().AddListener(rt::events::RESIZE, [&](rt::Event&) { ++resizes; }));
+  };
+  EXPECT_EQ(Play("resize 400 300\ntap BUTTON\nexpect text tapped\npicture resized\n"), 0) << output_.str();
+  EXPECT_EQ(scene_->window_->Width(), 400);
+  EXPECT_EQ(scene_->window_->Height(), 300);
+  EXPECT_EQ(resizes, 1);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(scene_->window_->Id()), &w, &h);
+  EXPECT_EQ(w, 400) << "the window itself has the size, not only its stage";
+  EXPECT_EQ(h, 300);
+  const auto picture = scene_->Screen();
+  EXPECT_EQ(picture->Width(), 400);
+  EXPECT_EQ(picture->Height(), 300);
 }
 
 TEST_F(RunnerTest, PressesKeysWithModifiers) {
