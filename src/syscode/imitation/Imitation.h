@@ -155,9 +155,6 @@ class Imitation {
   static inline rt::Window* window = nullptr;
   /// The screen density in dots per inch; none (0): the window's, or 160 without a window.
   static inline double dpi = 0;
-  /// The stage colour (0xAARRGGBB) with which every GPU frame starts; the loading screen sets
-  /// it.
-  static inline uint32_t stagecolor = 0xFF000000;
 
   // ---- Start, frame and lifecycle ----
 
@@ -168,6 +165,9 @@ class Imitation {
   /// `callback` once without arguments, in either mode. Without a GPU request the callback runs
   /// before `Init` returns.
   static void Init(rt::Container& initclip, std::function<void()> callback);
+  /// Whether a context of that driver description serves the GPU path: not a software renderer
+  /// (the word "software" in any case), unless software drivers are allowed.
+  static bool AcceptsDriver(const std::string& description, bool softwareallowed);
   /// True in the sprite fallback; on the GPU true only while the context is usable (its
   /// description is not "Disposed").
   static bool CheckContext();
