@@ -47,6 +47,7 @@ void SysInit::Reset() {
   rootmc.reset();
   loadermc.reset();
   syscodemc.reset();
+  finished = false;
   clientparams_loaded_ = false;
   clientparams_ = {};
   gpu_mark_.reset();
@@ -212,6 +213,7 @@ void SysInit::ImitationInitialized() {
 }
 
 void SysInit::StartLogin() {
+  finished = true;
   Funnel("loader_finished");
   auto loader = std::dynamic_pointer_cast<rt::DisplayObject>(loadermc);
   loadermc->RemoveLoader();

@@ -55,6 +55,8 @@ class SysInit {
   /// The context menu's handler: the fourth entry toggles the frame-rate line.
   static void menuItemSelectHandler(size_t entry);
 
+  /// True once the sequence has handed over to the login.
+  static inline bool finished = false;
   static inline std::weak_ptr<rt::Container> rootmc;
   static inline std::shared_ptr<LoadingScreen> loadermc;
   static inline std::shared_ptr<SyscodeRoot> syscodemc;

@@ -1,5 +1,7 @@
 #include "syscode/sysinit/SysInitScreens.h"
 
+#include <stdexcept>
+
 #include "runtime/display/Event.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
@@ -71,6 +73,11 @@ void SysInitScreens::HideLoginScreen() {
 }
 
 void SysInitScreens::ConnectDisplay() {
+  WinMgr::makesymbol = [](const std::string& symbol) {
+    auto clip = ClassSpace::Create(symbol);
+    if (!clip) throw std::runtime_error("WinMgr: no class for symbol \"" + symbol + "\"");
+    return clip;
+  };
   ModulesHost& modules = ModulesHost::Current();
   modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
