@@ -175,6 +175,7 @@ void SysInit::InitImitation() {
 void SysInit::OnImitationStarted() {
   Trace(std::string("Imitation initialized. GPU mode=") + (Imitation::usegpu ? "true" : "false"));
   SysInitScreens::ListenToStage();
+  SysInitScreens::ConnectDebug();
   SysInitScreens::InitWindowManager();
   Sys::OnStageResize();
   auto loader = std::dynamic_pointer_cast<rt::DisplayObject>(loadermc);

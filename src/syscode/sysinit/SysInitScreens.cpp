@@ -2,16 +2,21 @@
 
 #include <stdexcept>
 
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/FontRegistry.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/debug/DebugHost.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
+#include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
@@ -70,6 +75,47 @@ void SysInitScreens::ShowLoginScreen() { WinMgr::ShowBaseHandler(LOGIN_SCREEN); 
 
 void SysInitScreens::HideLoginScreen() {
   if (WinMgr::basehandler && WinMgr::basehandler->classname == LOGIN_SCREEN) WinMgr::HideBaseHandler(LOGIN_SCREEN);
+}
+
+void SysInitScreens::ConnectDebug() {
+  DebugHost& debug = DebugHost::Current();
+  debug.loop = rt::Loop::HasCurrent() ? &rt::Loop::Current() : nullptr;
+  debug.rootmc = Imitation::rootmc.get();
+  debug.stage = Imitation::stage;
+  debug.make_overlay = [] { return ClassSpace::Create("uibase.DebugInfo"); };
+  debug.make_indicator = [] { return ClassSpace::Create("uibase.FPSIndicator"); };
+  debug.tweened = [](const rt::DisplayObject& object) { return rt::Tween::IsTweening(&object); };
+  debug.event_listeners = [] { return static_cast<int64_t>(Util::CountEventListeners()); };
+  debug.take_dispatches = [] {
+    const int64_t count = Util::dispatch_count;
+    Util::dispatch_count = 0;
+    return count;
+  };
+  debug.sequencer_steps = [] { return Sys::gsqc ? static_cast<int64_t>(Sys::gsqc->anims.size()) : int64_t{-1}; };
+  debug.memory_bytes = [] { return rt::ProcessMemory::ResidentBytes(); };
+  debug.stage_width = StageWidth;
+  debug.stage_height = StageHeight;
+  debug.collect_stats = [] {
+    const ImitationStats s = Imitation::CollectStats();
+    return MirrorStats{s.count,      s.containers, s.imitatornum, s.container,
+                       s.invisibles, s.caches,     s.masks,       s.maskedchilds};
+  };
+  debug.take_render_stat = [] {
+    const ImitationRenderStat s = Imitation::GetRenderStat();
+    RenderStat r;
+    r.update_ms = s.updateTimes;
+    r.render_ms = s.renderTimes;
+    r.textures = s.textureCount;
+    r.texture_bytes = s.textureSurface;
+    r.targets = s.renderCount;
+    r.target_bytes = s.renderSurface;
+    r.pointer_handlers = s.touchHandlers;
+    r.pointer_masks = s.touchMasks;
+    r.frozen_handlers = s.touchFrozens;
+    r.bitmaps_generated = s.generateCount;
+    r.generation_ms = s.generateTime;
+    return r;
+  };
 }
 
 void SysInitScreens::ConnectDisplay() {

@@ -28,6 +28,8 @@ class SysInitScreens {
   static void HideLoginScreen();
   /// Fills in the hooks of the core that reach the mirroring, the windows and the dialogs.
   static void ConnectDisplay();
+  /// Points the debug overlay and the frame-rate line at the mirroring, once it has started.
+  static void ConnectDebug();
 };
 
 }  // namespace syscode
