@@ -85,7 +85,10 @@ void Imitator::Dispose() {
   // The partners of a mask pair and the clones must not keep pointing here.
   if (maskedchild && maskedchild->mask == this) maskedchild->mask = nullptr;
   if (mask && mask->maskedchild == this) mask->maskedchild = nullptr;
-  for (Imitator* clone : clones) clone->cloneof = nullptr;
+  for (Imitator* clone : clones) {
+    clone->cloneof = nullptr;
+    clone->FreeBitmap();
+  }
   if (cloneof) std::erase(cloneof->clones, this);
   if (Imitation::ActiveRenderTarget() == this) Imitation::SetRenderTarget(nullptr);
   obj.reset();
@@ -155,6 +158,19 @@ void Imitator::CollectChildren() {
     }
   }
   while (children.size() > kids.size()) RemoveChildAt(kids.size());
+  LinkAuthoredMasks();
+}
+
+void Imitator::LinkAuthoredMasks() {
+  for (size_t i = 0; i < children.size(); ++i) {
+    const rt::DisplayObject* o = children[i]->Object();
+    const rt::DisplayObject* m = o ? o->Mask().get() : nullptr;
+    if (!m || m->Parent() != Object()) continue;
+    Imitator* masknode = Imitation::FindImitator(m);
+    if (masknode && masknode->maskedchild != children[i].get()) {
+      masknode->SetMaskedMov(const_cast<rt::DisplayObject*>(o));
+    }
+  }
 }
 
 bool Imitator::ChildrenMoved() const {
@@ -302,7 +318,8 @@ void Imitator::GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask) 
     if (!image) return;
   }
   if (maskedchild) {
-    if (image) GpuMaskedRender(matrix, alpha);
+    // A leaf mask, as the art may name one, clips without an image of its own.
+    if (image || !ObjectContainer()) GpuMaskedRender(matrix, alpha);
     return;
   }
   if (image) {

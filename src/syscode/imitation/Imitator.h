@@ -150,6 +150,9 @@ class Imitator {
   /// The container's children are no longer those of the lists, in that order (a reorder sends
   /// no event, so the update looks).
   bool ChildrenMoved() const;
+  /// Links the masks that the display tree itself holds between children (authored in the art)
+  /// as the mirror's masks.
+  void LinkAuthoredMasks();
   void InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject>& child);
   void MoveChild(size_t from, size_t to);
   void RemoveChildAt(size_t index);
