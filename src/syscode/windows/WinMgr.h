@@ -55,6 +55,9 @@ class WinMgr {
   /// Makes an instance of a symbol with its layout ("uibase.MessageWin"), its registered class
   /// when it has one; start-up installs the module library's. Throws for an unknown symbol.
   static inline std::function<std::shared_ptr<rt::Clip>(const std::string& symbol)> makesymbol;
+  /// An instance of a symbol through `makesymbol`, or, without it, of its registered class
+  /// without layout. Throws for a symbol that has neither.
+  static std::shared_ptr<rt::Clip> MakeSymbol(const std::string& symbol);
   /// How long a window's module may load before the manager gives up on it: the loader has no
   /// time limit and a failed load never calls back.
   static constexpr int64_t MODULE_LOAD_LIMIT_MS = 60000;
@@ -120,7 +123,6 @@ class WinMgr {
   static void BringToFront(const std::shared_ptr<WinObj>& record);
   static void RaiseCovered(const std::shared_ptr<WinObj>& record);
   static std::shared_ptr<rt::Clip> MakeInstance(const WinObj& record);
-  static std::shared_ptr<rt::Clip> MakeSymbol(const std::string& symbol);
   static std::shared_ptr<WinObj> FindOnStack(const rt::Clip* clip);
   static void StepBook();
 };

@@ -1,0 +1,38 @@
+#include "uibase/dialogs/DialogText.h"
+
+#include "runtime/display/Clip.h"
+#include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
+#include "syscode/util/Util.h"
+
+namespace uibase {
+
+rt::TextField* DialogText::Field(const rt::Container& parent, const std::string& child) {
+  auto object = parent.ChildByName(child);
+  if (auto* field = dynamic_cast<rt::TextField*>(object.get())) return field;
+  auto* label = dynamic_cast<rt::Container*>(object.get());
+  return label ? label->Child<rt::TextField>("FIELD").get() : nullptr;
+}
+
+void DialogText::Set(const rt::Container& parent, const std::string& child, const std::string& text) {
+  if (rt::TextField* field = Field(parent, child)) syscode::Util::SetText(*field, text);
+}
+
+void DialogText::SetHtml(const rt::Container& parent, const std::string& child, const std::string& html) {
+  if (rt::TextField* field = Field(parent, child)) field->SetHtmlText(html);
+}
+
+void DialogText::SetLang(const rt::Container& parent, const std::string& child, const std::string& id) {
+  rt::TextField* field = Field(parent, child);
+  if (field) syscode::Lang::Set(field->SharedAs<rt::TextField>(), id);
+}
+
+void DialogText::ShowFrame(rt::Clip& clip, const rt::Value& frame) {
+  if (frame.IsText()) return syscode::Imitation::GotoFrame(clip, frame.Text());
+  syscode::Imitation::GotoFrame(clip, static_cast<int>(syscode::Util::NumberVal(frame, 1)));
+}
+
+std::string DialogText::Countdown(int64_t count) { return "- " + std::to_string(count) + " -"; }
+
+}  // namespace uibase

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogsFixture.h"
+#include "syscode/platform/PlatformHost.h"
+#include "syscode/windows/UIBase.h"
+#include "uibase/dialogs/ConnectWait.h"
+#include "uibase/dialogs/LoginMessageWin.h"
+#include "uibase/dialogs/LogoutWindow.h"
+#include "uibase/dialogs/MessageWin.h"
+#include "uibase/dialogs/NoticeWin.h"
+#include "uibase/dialogs/ShutdownWait.h"
+#include "uibase/dialogs/WaitAnim.h"
+
+namespace uibase {
+namespace {
+
+using syscode::WinMgr;
+
+class DialogsTest : public DialogsFixture {
+ protected:
+  ~DialogsTest() override {
+    ConnectWait::Hide();
+    WaitAnim::globalinstance.reset();
+    LoginMessageWin::mc.reset();
+    LogoutWindow::mc.reset();
+    AppDeactivated::mc.reset();
+  }
+  template <class T>
+  static T* Front() {
+    return WinMgr::currentwindow ? dynamic_cast<T*>(WinMgr::currentwindow->mc.get()) : nullptr;
+  }
+  /// Runs until a window of that class is prepared (made and in front).
+  template <class T>
+  T* WaitFor() {
+    loop.RunUntil([] { return Front<T>() != nullptr; }, SETTLE_MS);
+    return Front<T>();
+  }
+};
+
+TEST_F(DialogsTest, AMessageCountsDownOnItsCloseButtonBeforeItWorks) {
+  int closed = 0;
+  MessageWin::Show(
+      "Attention", "Le château ferme ses portes.",
+      [&](const rt::Value& args) {
+        EXPECT_EQ(args.Size(), 0u);
+        ++closed;
+      },
+      1, 3);
+  MessageWin* win = WaitFor<MessageWin>();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(Text(*win, "TITLE"), "Attention");
+  EXPECT_EQ(Text(*win, "MESSAGE"), "Le château ferme ses portes.");
+  EXPECT_FALSE(win->btn1.Mc()->Visible());
+  EXPECT_TRUE(win->btnclose.Mc()->Visible());
+  struct Step {
+    int64_t at_ms;  // since the window was prepared
+    const char* caption;
+    bool enabled;
+  };
+  const Step steps[] = {{0, "- 3 -", false},
+                        {1500, "- 3 -", false},
+                        {2500, "- 2 -", false},
+                        {3500, "- 1 -", false},
+                        {4500, "Fermer", true}};
+  const int64_t start = loop.NowMs();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.at_ms);
+    loop.RunFor(start + step.at_ms - loop.NowMs());
+    EXPECT_EQ(win->btnclose.Caption(), step.caption);
+    EXPECT_EQ(win->btnclose.Enabled(), step.enabled);
+    EXPECT_EQ(Text(*win->btnclose.Mc(), "CAPTION"), step.caption);
+  }
+  win->btnclose.Click();
+  Settle();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
+TEST_F(DialogsTest, AQuestionReportsTheFirstAnswerOnceAfterItHasClosed) {
+  rt::Value mine = rt::Value::MakeList({7});
+  std::vector<rt::Value> answers;
+  MessageWin::AskYesNo(
+      "Question", "On y va ?", "Oui", "Non",
+      [&](const rt::Value& args) {
+        EXPECT_EQ(WinMgr::currentwindow->mc, nullptr) << "the callback runs once the window has gone";
+        answers.push_back(args);
+      },
+      mine);
+  MessageWin* win = WaitFor<MessageWin>();
+  ASSERT_NE(win, nullptr);
+  Settle();
+  EXPECT_EQ(win->btn1.Caption(), "Oui");
+  EXPECT_TRUE(win->btn2.Mc()->Visible());
+  EXPECT_FALSE(win->btnclose.Mc()->Visible());
+  PressBack();  // a question cannot be dismissed
+  Settle();
+  ASSERT_EQ(Front<MessageWin>(), win);
+
+  win->btn2.Click();
+  win->btn2.Click();  // a double tap
+  win->btn1.Click();
+  Settle();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], rt::Value::MakeList({2, 7}));
+  EXPECT_EQ(mine, rt::Value::MakeList({7}));
+}
+
+TEST_F(DialogsTest, TheBackKeyClosesAMessageAndItsCallbackRuns) {
+  int closed = 0;
+  syscode::UIBase::ShowMessage("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
+  ASSERT_NE(WaitFor<MessageWin>(), nullptr);
+  Settle();
+  PressBack();
+  Settle();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
+TEST_F(DialogsTest, TwoMessagesAskedForWhileOneOpensOpenOneAfterTheOther) {
+  std::vector<std::string> closed;
+  MessageWin::Show("Un", "Premier", [&](const rt::Value&) { closed.push_back("1"); });
+  MessageWin::Show("Deux", "Second", [&](const rt::Value&) { closed.push_back("2"); });
+  MessageWin* first = WaitFor<MessageWin>();
+  ASSERT_NE(first, nullptr);
+  Settle();
+  EXPECT_EQ(Text(*first, "TITLE"), "Un");
+  first->btnclose.Click();
+  Settle();
+  MessageWin* second = Front<MessageWin>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Text(*second, "TITLE"), "Deux");
+  EXPECT_EQ(closed, std::vector<std::string>{"1"});
+}
+
+TEST_F(DialogsTest, TheConnectingOverlayGrowsFromACornerSpinnerToADarkScreen) {
+  Resize(1280, 720);
+  ConnectWait::Show();
+  ConnectWait::Show();  // shown once
+  ASSERT_NE(ConnectWait::mc, nullptr);
+  const std::shared_ptr<ConnectWait> kept = ConnectWait::mc;
+  ConnectWait& overlay = *kept;
+  EXPECT_EQ(syscode::Imitation::rootmc->ChildAt(syscode::Imitation::rootmc->NumChildren() - 1).get(), &overlay);
+  auto anim = overlay.ChildByName("ANIM");
+  auto shader = overlay.ChildByName("SHADER");
+  auto caption = overlay.ChildByName("CAPTION");
+  EXPECT_TRUE(ConnectWait::mini);
+  EXPECT_DOUBLE_EQ(anim->X(), 1280 - 100);
+  EXPECT_DOUBLE_EQ(anim->Y(), 50);
+  EXPECT_DOUBLE_EQ(anim->ScaleX(), 0.33);
+  EXPECT_DOUBLE_EQ(shader->Alpha(), 0);
+  EXPECT_DOUBLE_EQ(shader->Width(), 1280);
+  EXPECT_FALSE(caption->Visible());
+  Settle();
+  SavePicture("connectwait-small-1280x720");
+
+  overlay.OnShaderTap();
+  EXPECT_FALSE(ConnectWait::mini);
+  EXPECT_DOUBLE_EQ(anim->X(), 640);
+  EXPECT_DOUBLE_EQ(anim->Y(), caption->Y() + 100);
+  EXPECT_DOUBLE_EQ(anim->ScaleX(), 0.75);
+  EXPECT_DOUBLE_EQ(shader->Alpha(), 1);
+  EXPECT_TRUE(caption->Visible());
+  EXPECT_EQ(Text(overlay, "CAPTION"), "Connexion au château en cours…");
+  Settle();
+  SavePicture("connectwait-full-1280x720");
+  Resize(800, 480);
+  EXPECT_DOUBLE_EQ(anim->X(), 400);
+  SavePicture("connectwait-full-800x480");
+
+  ConnectWait::Hide();
+  EXPECT_EQ(ConnectWait::mc, nullptr);
+  EXPECT_EQ(overlay.Parent(), nullptr);
+  ConnectWait::Hide();
+}
+
+TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
+  int reconnects = 0;
+  ConnectionLost::Show("La liaison avec le château est rompue.", [&](const rt::Value&) { ++reconnects; });
+  ConnectionLost* lost = WaitFor<ConnectionLost>();
+  ASSERT_NE(lost, nullptr);
+  Settle();
+  EXPECT_EQ(lost->btnclose.Caption(), "Se reconnecter");
+  EXPECT_EQ(Text(*lost, "MESSAGE"), "La liaison avec le château est rompue.");
+  SavePicture("connectionlost-800x480");
+  PressBack();
+  Settle();
+  EXPECT_EQ(reconnects, 1);
+
+  int resumed = 0;
+  AppDeactivated::Show(syscode::Lang::Get("appdeactivated_msg"), [&](const rt::Value&) { ++resumed; });
+  AppDeactivated::Show("twice");  // a single window
+  AppDeactivated* resume = WaitFor<AppDeactivated>();
+  ASSERT_NE(resume, nullptr);
+  Settle();
+  EXPECT_EQ(resume->btnclose.Caption(), "D’accord");
+  Resize(1280, 720);
+  Settle();
+  SavePicture("appdeactivated-1280x720");
+  resume->btnclose.Click();
+  Settle();
+  EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
+TEST_F(DialogsTest, TheMaintenancePanelShowsTheTimeLeft) {
+  struct Case {
+    double remaining_ms;
+    const char* shown;
+  };
+  const Case cases[] = {{1500, "00:00"}, {3725000, "01:02:05"}, {90000000, "1 jours"}};
+  auto panel = std::dynamic_pointer_cast<ShutdownWait>(library.Create(ShutdownWait::SYMBOL));
+  ASSERT_NE(panel, nullptr);
+  syscode::Sys::tag_shutdown = rt::Value();
+  panel->Draw();  // without a tag nothing changes
+  EXPECT_EQ(Text(*panel, "REMAINING"), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remaining_ms);
+    syscode::Sys::tag_shutdown = rt::Value::MakeRecord({{"REMAINING", c.remaining_ms}});
+    panel->Draw();
+    EXPECT_EQ(Text(*panel, "REMAINING"), c.shown);
+  }
+  EXPECT_EQ(Text(*panel, "HEADER"), syscode::Lang::Get("maintenance_header"));
+  syscode::Sys::tag_shutdown = rt::Value::MakeRecord({{"REMAINING", 3725000}});
+  panel->Draw();
+  panel->SetPosition(200, 160);
+  syscode::Imitation::rootmc->AddChild(panel);
+  SavePicture("shutdownwait-800x480");
+  syscode::Sys::tag_shutdown = rt::Value();
+}
+
+TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey) {
+  std::vector<std::string> opened;
+  syscode::PlatformHost::Current().open_browser = [&](const std::string& address) { opened.push_back(address); };
+  std::vector<rt::Value> calls;
+  LoginMessageWin::Show(
+      "<b>Nouveauté</b>", "Le tournoi d’hiver commence !", "", "Voir", "", true,
+      [&](const rt::Value& args) { calls.push_back(args); }, rt::Value::MakeList({"x"}), 2, 3);
+  LoginMessageWin* win = WaitFor<LoginMessageWin>();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->btn2.Caption(), "- 3 -");
+  EXPECT_FALSE(win->btn2.Enabled());
+  EXPECT_EQ(Text(*win, "TITLE"), "Nouveauté");
+  Settle(4500);
+  EXPECT_EQ(win->btn2.Caption(), "Fermer");
+  EXPECT_TRUE(win->btn2.Enabled());
+  SavePicture("loginmessage-800x480");
+  PressBack();
+  Settle();
+  ASSERT_EQ(Front<LoginMessageWin>(), win);
+
+  win->btn1.Click();  // a link caption without an address: closes, opens nothing
+  win->btn1.Click();
+  Settle();
+  EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], rt::Value::MakeList({1, "x"}));
+
+  // A picture that cannot be loaded still lets the window open, with its link.
+  LoginMessageWin::Show("Offre", "", "app:/missing.png", "J’en profite", "https://velmora.example/offre", false);
+  loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
+  ASSERT_NE(Front<LoginMessageWin>(), nullptr);
+  Settle();
+  EXPECT_FALSE(Front<LoginMessageWin>()->btn2.Mc()->Visible());
+  Resize(1280, 720);
+  SavePicture("loginmessage-picture-1280x720");
+  Front<LoginMessageWin>()->btn1.Click();
+  Settle();
+  EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/offre"});
+}
+
+TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {
+  syscode::Config::mobile = syscode::Config::android = true;  // the build with a device store
+  syscode::Platform::SavePersistentData(LogoutWindow::LOGIN_RECORD,
+                                        rt::Value::MakeRecord({{"email", "a@b.fr"}, {"autologin", "MAIL"}}));
+  syscode::Config::loginuserid = "42";
+  syscode::Config::stoc = "token";
+  WinMgr::OpenWindow(syscode::WinClasses::Of<LogoutWindow>());
+  LogoutWindow* win = WaitFor<LogoutWindow>();
+  ASSERT_NE(win, nullptr);
+  Settle();
+  EXPECT_EQ(Text(*win, "TXT_QUIT"), "Tu veux vraiment quitter le jeu ?");
+  EXPECT_EQ(win->btnlogout.Caption(), "Se déconnecter");
+  SavePicture("logout-800x480");
+  PressBack();
+  Settle();
+  ASSERT_EQ(Front<LogoutWindow>(), win);
+
+  win->btnlogout.Click();
+  Settle();
+  EXPECT_EQ(syscode::Config::loginuserid, "");
+  EXPECT_EQ(syscode::Config::stoc, "");
+  EXPECT_EQ(syscode::Platform::LoadPersistentData(LogoutWindow::LOGIN_RECORD),
+            rt::Value::MakeRecord({{"email", "a@b.fr"}, {"autologin", false}}));
+  EXPECT_EQ(LogoutWindow::mc, nullptr);
+}
+
+TEST_F(DialogsTest, TheSpinnerStandsOnTopAndRestartsWhenShownAgain) {
+  syscode::UIBase::ShowWaitAnim();
+  ASSERT_NE(WaitAnim::globalinstance, nullptr);
+  WaitAnim& spinner = *WaitAnim::globalinstance;
+  Settle(2000);
+  EXPECT_GT(spinner.n, 60);
+  EXPECT_TRUE(spinner.ChildByName("SHADER")->Visible());
+  auto dot = spinner.Child<rt::Container>("ANIM")->ChildByName("D3");
+  EXPECT_DOUBLE_EQ(dot->Alpha(), 1);
+  SavePicture("waitanim-800x480");
+
+  ConnectWait::Show();  // something else goes on top
+  WaitAnim::ShowWaitAnim(false);
+  rt::Container& root = *syscode::Imitation::rootmc;
+  EXPECT_EQ(root.ChildAt(root.NumChildren() - 1).get(), &spinner);
+  EXPECT_LT(spinner.n, 60);
+  EXPECT_FALSE(spinner.ChildByName("SHADER")->Visible());
+  syscode::UIBase::HideWaitAnim();
+  EXPECT_EQ(spinner.Parent(), nullptr);
+  EXPECT_FALSE(spinner.Visible());
+}
+
+TEST_F(DialogsTest, PicturesOfTheMessageAndQuestionWindows) {
+  for (const auto& [width, height] : {std::pair{800, 480}, std::pair{1280, 720}}) {
+    Resize(width, height);
+    MessageWin::Show("Oups !", "Ce nom est déjà pris par un autre seigneur. Essaie un autre nom.", {}, 1);
+    ASSERT_NE(WaitFor<MessageWin>(), nullptr);
+    Settle();
+    SavePicture("message-" + std::to_string(width) + "x" + std::to_string(height));
+    Front<MessageWin>()->btnclose.Click();
+    Settle();
+    MessageWin::AskYesNo(syscode::Lang::Get("quit_app"), syscode::Lang::Get("are_you_sure_quit_the_game"),
+                         syscode::Lang::Get("yes"), syscode::Lang::Get("no"), {});
+    ASSERT_NE(WaitFor<MessageWin>(), nullptr);
+    Settle();
+    SavePicture("question-" + std::to_string(width) + "x" + std::to_string(height));
+    Front<MessageWin>()->btn1.Click();
+    Settle();
+  }
+}
+
+}  // namespace
+}  // namespace uibase
