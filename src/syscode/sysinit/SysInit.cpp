@@ -25,6 +25,7 @@
 #include "syscode/sysinit/LoadingScreen.h"
 #include "syscode/sysinit/SysInitScreens.h"
 #include "syscode/util/Util.h"
+#include "syscode/web/JsQuery.h"
 
 namespace syscode {
 
@@ -84,6 +85,8 @@ void SysInit::OnClientParamsLoaded() {
   Trace("clientparams loaded.");
   Funnel("clientparams");
   if (clientparams_loaded_) loadermc->FinishCurrentModule();
+  // The web queries go to the web base address that the file gave.
+  JsQuery::baseuri = Config::extdatauribase;
   // A server with a certificate of its own names the authority that signed it.
   if (!Config::cafile.empty()) services_.http->SetExtraCaFile(Config::cafile);
   services_.loop->SetFrameRate(Config::framerate);

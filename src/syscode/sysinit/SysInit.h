@@ -4,6 +4,7 @@
 // hooks through which the core's services reach one another.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct StartupServices {
   rt::Loop* loop = nullptr;
   rt::HttpClient* http = nullptr;
   rt::Loader* loader = nullptr;
+  /// Fills in the hooks that the base UI answers (the core cannot name its classes); run once
+  /// the core's own hooks are in place.
+  std::function<void()> connect_base_ui;
 };
 
 class SysInit {

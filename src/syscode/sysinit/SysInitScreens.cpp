@@ -8,17 +8,22 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/config/Config.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/friends/FriendsHost.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/ImitationHooks.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
+#include "syscode/platform/PlatformHost.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/windows/Aligner.h"
+#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 
 namespace syscode {
@@ -93,32 +98,28 @@ void SysInitScreens::ConnectDebug() {
   };
   debug.sequencer_steps = [] { return Sys::gsqc ? static_cast<int64_t>(Sys::gsqc->anims.size()) : int64_t{-1}; };
   debug.memory_bytes = [] { return rt::ProcessMemory::ResidentBytes(); };
-  debug.stage_width = StageWidth;
-  debug.stage_height = StageHeight;
-  debug.collect_stats = [] {
-    const ImitationStats s = Imitation::CollectStats();
-    return MirrorStats{s.count,      s.containers, s.imitatornum, s.container,
-                       s.invisibles, s.caches,     s.masks,       s.maskedchilds};
+}
+
+void SysInitScreens::ConnectDialogs() {
+  PlatformHost& platform = PlatformHost::Current();
+  platform.winmgr_initialized = [] { return WinMgr::initialized; };
+  platform.update_background = [] { WinMgr::UpdateBackground(); };
+  platform.ask_yes_no = [](const std::string& title, const std::string& text, const std::string& yes,
+                           const std::string& no, std::function<void(int)> answer) {
+    if (!Modules::Loaded(UIBase::MODULE)) return false;
+    UIBase::AskYesNo(title, text, yes, no,
+                     [answer](const rt::Value& args) { answer(static_cast<int>(Util::NumberVal(args[0]))); });
+    return true;
   };
-  debug.take_render_stat = [] {
-    const ImitationRenderStat s = Imitation::GetRenderStat();
-    RenderStat r;
-    r.update_ms = s.updateTimes;
-    r.render_ms = s.renderTimes;
-    r.textures = s.textureCount;
-    r.texture_bytes = s.textureSurface;
-    r.targets = s.renderCount;
-    r.target_bytes = s.renderSurface;
-    r.pointer_handlers = s.touchHandlers;
-    r.pointer_masks = s.touchMasks;
-    r.frozen_handlers = s.touchFrozens;
-    r.bitmaps_generated = s.generateCount;
-    r.generation_ms = s.generateTime;
-    return r;
-  };
+  FriendsHost& friends = FriendsHost::Current();
+  friends.show_message = [](const std::string& title, const std::string& text) { UIBase::ShowMessage(title, text); };
+  friends.emulator_enabled = [] { return Config::EmulatorEnabled(); };
+  friends.external_call = [](const std::string& function) { return Util::ExternalCall(function); };
 }
 
 void SysInitScreens::ConnectDisplay() {
+  ImitationHooks::Install();
+  ConnectDialogs();
   WinMgr::makesymbol = [](const std::string& symbol) {
     auto clip = ClassSpace::Create(symbol);
     if (!clip) throw std::runtime_error("WinMgr: no class for symbol \"" + symbol + "\"");
@@ -127,15 +128,8 @@ void SysInitScreens::ConnectDisplay() {
   ModulesHost& modules = ModulesHost::Current();
   modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
-  modules.stage_width = StageWidth;
-  modules.stage_height = StageHeight;
-  modules.collect_children_all = [](rt::Container& layer) { Imitation::CollectChildrenAll(&layer); };
 
   SysHost& sys = SysHost::Current();
-  sys.update_frame = [] { Imitation::UpdateFrame(); };
-  sys.collect_children = [](rt::Container& parent) { Imitation::CollectChildren(&parent); };
-  sys.dispatch_global_event = [](const std::string& name) { Imitation::DispatchGlobalEvent(name); };
-  sys.unfreeze_events = [] { Imitation::UnFreezeAllEvents(); };
   sys.window_opened = [](const std::string& window) { return WinMgr::WindowOpened(window); };
   sys.open_window = [](const std::string& window, const rt::Value& properties) {
     auto record = std::make_shared<WinProperties>();
