@@ -4,6 +4,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
+#include "syscode/config/Config.h"
 #include "syscode/imitation/GpuImage.h"
 
 namespace syscode {
@@ -119,6 +120,20 @@ TEST_F(MirrorGpuTest, TheMirrorDrawsOnTheBackBufferAndTheStageStillShowsItsOwnOb
   EXPECT_EQ(shown->GetPixel32(30, 30) & 0xFFFFFF, 0x0000ffu);
   EXPECT_EQ(shown->GetPixel32(100, 100) & 0xFFFFFF, BACKGROUND);
   Stage().RemoveChild(own.get());
+}
+
+TEST_F(MirrorGpuTest, TheHeatOverlayMarksFreshRastersAndFades) {
+  Config::settings = rt::Value::MakeRecord({{"SHOWHOT", "1"}});
+  StopMirror();
+  StartMirror(Path::Gpu);
+  Config::settings = rt::Value::MakeRecord();
+  ASSERT_TRUE(Imitation::showhot);
+  ASSERT_NE(Imitation::HeatImage(false), nullptr);
+  Imitation::rootmc->AddChild(Box(0x0000ff, 10, 10, 30, 30));
+  Frame();
+  EXPECT_GT(Imitation::Capture()->GetPixel32(20, 20) >> 16 & 255, 0x80u);  // reddened
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(Imitation::Capture()->GetPixel32(20, 20) & 0xFFFFFF, 0x0000ffu);
 }
 
 class SnapTest : public MirrorFixture, public ::testing::Test {
