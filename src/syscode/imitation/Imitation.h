@@ -162,8 +162,8 @@ class Imitation {
   /// false, keeps the GPU path for a hardware context, and falls back to sprites for a software
   /// driver (unless the window was told to accept one, as tests do), a refused request or no
   /// window. Then makes the root clip and its node, starts the pointer handling and calls
-  /// `callback` once without arguments, in either mode. Without a GPU request the callback runs
-  /// before `Init` returns.
+  /// `callback` once without arguments, in either mode. The window answers the request at once,
+  /// so the callback runs before `Init` returns. The init clip must be on the stage.
   static void Init(rt::Container& initclip, std::function<void()> callback);
   /// Whether a context of that driver description serves the GPU path: not a software renderer
   /// (the word "software" in any case), unless software drivers are allowed.

@@ -336,6 +336,10 @@ TEST_P(FacadeTest, AnAlphaMaskHidesBothOnTheGpuAndMasksInTheSpriteFallback) {
   Frame();
   EXPECT_EQ(Shown(20, 20), 0xff8000u);
   EXPECT_EQ(Shown(60, 60), BACKGROUND);
+  // A masked object at half opacity shows at half opacity, not at a quarter.
+  content->SetAlpha(0.5);
+  Frame();
+  EXPECT_NEAR(int(Shown(20, 20) >> 16), (0xff + (BACKGROUND >> 16)) / 2, 3);
 }
 
 TEST_P(FacadeTest, TheLastValuesOfATweenShowInTheSameFrameInTheSpriteFallback) {
