@@ -136,6 +136,24 @@ TEST_F(MirrorGpuTest, TheHeatOverlayMarksFreshRastersAndFades) {
   EXPECT_EQ(Imitation::Capture()->GetPixel32(20, 20) & 0xFFFFFF, 0x0000ffu);
 }
 
+TEST_F(MirrorGpuTest, WithoutTextureRenderingACombinedSubtreeIsUploadedFromOneBitmap) {
+  Imitation::texturerendering = false;
+  auto group = rt::Make<rt::Sprite>();
+  group->SetPosition(10, 10);
+  group->AddChild(Box(0xff0000, 0, 0, 30, 30));
+  group->AddChild(Box(0x00ff00, 20, 20, 30, 30));
+  Imitation::rootmc->AddChild(group);
+  Frame();
+  const auto before = Imitation::Capture();
+  Imitation::Combine(*group, true);
+  Frame();
+  Imitator* node = Imitation::FindImitator(group.get());
+  ASSERT_TRUE(node->combined && node->bitmapped);
+  ASSERT_NE(node->gimage, nullptr);
+  EXPECT_FALSE(node->gimage->rendertarget);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *before, 8), 0.01);
+}
+
 class SnapTest : public MirrorFixture, public ::testing::Test {
  protected:
   void SetUp() override { StartMirror(Path::Gpu, 801, 60); }
