@@ -150,8 +150,8 @@ class Imitation {
   /// The global step sequencer, handed over by the core's start; not owned. `UpdateAll` and
   /// `Prepare` with an object lengthen its next delay by the time they took.
   static inline SqControl* gsqc = nullptr;
-  /// The window whose GPU layer `Init` asks for a context; not owned. None: the request fails
-  /// at once and the sprite fallback runs.
+  /// The window whose GPU layer `Init` asks for a context; not owned, it outlives the mirroring
+  /// (or `Reset` runs first). None: the request fails at once and the sprite fallback runs.
   static inline rt::Window* window = nullptr;
   /// The screen density in dots per inch; none (0): the window's, or 160 without a window.
   static inline double dpi = 0;
