@@ -122,7 +122,7 @@ TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
   Imitator* child = node->children.at(0).get();
   Imitation::GotoFrame(*clip, std::string("red"));
   EXPECT_EQ(node->children.at(0).get(), child);  // no re-sync for the frame it shows
-  Imitation::GotoFrame(*clip, std::string("blue"), false);
+  Imitation::GotoFrame(*clip, "blue", false);
   EXPECT_EQ(clip->CurrentFrame(), 2);
   ASSERT_EQ(node->children.size(), 1u);
   EXPECT_FALSE(node->children[0]->bitmapped);  // re-synced, not drawn until the next frame
