@@ -13,10 +13,11 @@ namespace app {
 
 Client::Client(ClientSetup setup) : setup_(std::move(setup)), library_(std::make_unique<rt::Library>()) {
   syscode::ClassSpace::Install(library_.get(), &setup_.loader);
-  syscode::SysInit::Install(
-      {.loop = &setup_.loop, .http = &setup_.http, .loader = &setup_.loader, .connect_base_ui = [] {
-         BaseUiHooks::Install();
-       }});
+  syscode::SysInit::Install({.loop = &setup_.loop,
+                             .http = &setup_.http,
+                             .loader = &setup_.loader,
+                             .window = &setup_.window,
+                             .connect_base_ui = [] { BaseUiHooks::Install(); }});
 }
 
 Client::~Client() {

@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     rt::Loader loader(app, http, loop);
     if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
 
-    rt::Window window(loop, {.width = options.width, .height = options.height});
+    rt::WindowOptions look{.width = options.width, .height = options.height};
+    look.gpu.allow_software = options.softwaregpu;
+    rt::Window window(loop, look);
     app::Client client({.loop = loop,
                         .window = window,
                         .http = http,

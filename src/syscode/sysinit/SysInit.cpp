@@ -60,6 +60,8 @@ void SysInit::StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<
   ConnectServices();
   auto* entry = dynamic_cast<EntryPoint*>(root.get());
   Config::Init(entry ? entry->EntryUrl() : "", entry ? entry->PageParams() : rt::Value::MakeRecord(), bootparams);
+  // Apple's devices draw combined subtrees into bitmaps rather than straight into textures.
+  Imitation::texturerendering = !Config::ios;
   rt::Stage* stage = root->GetStage();
   if (stage) SysInitScreens::InitAligner(stage->StageWidth(), stage->StageHeight());
   rootmc = root;
@@ -170,6 +172,7 @@ void SysInit::InitImitation() {
   Trace("Loading finished, Imitation/GPU init...");
   if (auto bar = loadermc->GpuInitBar()) bar->SetAlpha(1);
   if (Util::NumberVal(Config::pageparams["nogpu"]) > 0) Imitation::usegpu = false;
+  Imitation::window = services_.window;
   auto root = rootmc.lock();
   if (!root) return;
   Imitation::Init(*root, [] { OnImitationStarted(); });

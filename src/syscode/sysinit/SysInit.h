@@ -18,6 +18,7 @@ class HttpClient;
 class Loader;
 class Loop;
 class Tween;
+class Window;
 }  // namespace rt
 
 namespace syscode {
@@ -31,6 +32,8 @@ struct StartupServices {
   rt::Loop* loop = nullptr;
   rt::HttpClient* http = nullptr;
   rt::Loader* loader = nullptr;
+  /// The window whose GPU layer the display mirroring draws on.
+  rt::Window* window = nullptr;
   /// Fills in the hooks that the base UI answers (the core cannot name its classes); run once
   /// the core's own hooks are in place.
   std::function<void()> connect_base_ui;
