@@ -302,8 +302,7 @@ void LoginScreen::Align() {
 void LoginScreen::SetInputsEnable(bool enable) {
   switch (pagename) {
     case Panel::Input:
-      SetPanelInputs(PANEL_INPUT, {"BTN_CODE", "BTN_LOGIN"}, {"INPUT_LOGINEMAIL", "INPUT_LOGINPASSWORD", "CODE_INP"},
-                     enable);
+      SetPanelInputs(PANEL_INPUT, {"BTN_CODE", "BTN_LOGIN"}, {"INPUT_LOGINEMAIL", "INPUT_LOGINPASSWORD"}, enable);
       break;
     case Panel::LoginError:
       SetPanelInputs(PANEL_LOGIN_ERROR, {"BTN_PASS", "BTN_INFOS"}, {"INPUT_PASS", "INPUT_INFOS"}, enable);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../UiFixture.h"
+#include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 #include "syscode/notifications/NotificationsHost.h"
@@ -40,6 +41,23 @@ class NotificationsTest : public UiFixture {
     std::vector<std::string> names;
     for (const BarItem& item : Notifications::items) names.push_back(item.record.name);
     return names;
+  }
+  /// A tap through the mirroring's pointer route, at the middle of the object.
+  static void Tap(const rt::DisplayObject& target) {
+    const rt::Rect box = target.GetBounds(syscode::Imitation::rootmc.get());
+    TapAt(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  static void TapAt(double x, double y) {
+    syscode::Imitation::UpdateFrame();
+    syscode::Imitation::HandleMouseMove({x, y, false});
+    syscode::Imitation::HandleMouseDown({x, y, true});
+    syscode::Imitation::HandleMouseUp({x, y, false});
+  }
+  void Swipe(double from, double y, double to) {
+    rt::MouseEvent down(rt::events::MOUSE_DOWN, from, y, true);
+    stage->Dispatch(down);
+    rt::MouseEvent up(rt::events::MOUSE_UP, to, y + 10, false);
+    stage->Dispatch(up);
   }
   static std::string OpenerIcon() { return Notifications::Opener()->Child<rt::Clip>("ICONSET")->CurrentLabel(); }
   static bool Alert(const std::shared_ptr<rt::Clip>& clip) { return clip->ChildByName("ALERT")->Visible(); }
@@ -193,6 +211,62 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
   Run(600);
   EXPECT_NEAR(Notifications::SlideBar()->X(), 0, 1e-9);
   EXPECT_EQ(OpenerIcon(), "X2");
+}
+
+TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
+  int acted = 0;
+  Notification mail = Record("mail");
+  mail.callback = [&] { ++acted; };
+  Notifications::Add(mail);
+  Notifications::Add(Record("plain"));
+  Notifications::OnWindowChange();
+  Notifications::SetState(Notifications::State::In, true);
+  const auto clip = Notifications::items[1].mc;
+  ASSERT_EQ(Notifications::items[1].record.name, "mail");
+  Tap(*clip->ChildByName("HITAREA"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"plain"})) << "removed at once";
+  Run(250);
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(100);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "closed after 0.3 s";
+  EXPECT_EQ(acted, 0);
+  Run(500);
+  EXPECT_EQ(acted, 1) << "the action after 0.8 s";
+
+  Notifications::SetState(Notifications::State::In, true);
+  Tap(*Notifications::items[0].mc->ChildByName("HITAREA"));
+  Run(1000);
+  EXPECT_TRUE(Notifications::items.empty()) << "an item without an action only goes";
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  EXPECT_FALSE(Notifications::mc->Visible());
+}
+
+TEST_F(NotificationsTest, TheOpenerTogglesTheBoardTakesTapsAndSwipesSlideIt) {
+  Notifications::Add(Record("a"));
+  Notifications::OnWindowChange();
+  Run(6000);  // past the village's nudge
+  ASSERT_EQ(Notifications::state, Notifications::State::Out);
+  Tap(*Notifications::Opener()->ChildByName("HITAREA"));
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(600);
+  const rt::Rect board = Notifications::Background()->GetRect(syscode::Imitation::rootmc.get());
+  TapAt(board.x + board.width / 2, board.y + board.height - 2);  // its margin below the items
+  EXPECT_EQ(Notifications::state, Notifications::State::In) << "the board only keeps taps from below";
+  EXPECT_EQ(Notifications::items.size(), 1u);
+  Tap(*Notifications::Opener()->ChildByName("HITAREA"));
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Run(600);
+
+  Swipe(20, 200, 160);
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Swipe(250, 200, 100);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Swipe(320, 200, 500);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "ends outside the edge zone";
+  Notifications::SetState(Notifications::State::In, true);
+  rt::MouseEvent beside(rt::events::CLICK, 600, 200, false);
+  stage->Dispatch(beside);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "a tap beside the open bar closes it";
 }
 
 // Pictures to look at: closed, open, and open with an alert item, at both sizes of the design.
