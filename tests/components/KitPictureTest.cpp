@@ -30,7 +30,7 @@ namespace {
 constexpr const char* WORDING = R"({"kit_play": "Jouer", "kit_close": "Fermer", "kit_next": "Suivant",
   "kit_wait": "Patiente…", "kit_refill": "Recharger", "kit_edit": "Modifier", "kit_buy": "Acheter",
   "tab_bank": "Banque", "tab_clan": "Clan", "tab_forge": "Atelier", "tab_help": "Aide",
-  "tab_profile": "Profil", "tab_friends": "Amis", "tab_settings": "Réglages"})";
+  "tab_profile": "Profil", "tab_friends": "Amis", "tab_settings": "Réglages", "tab_sound": "Son"})";
 
 class KitPictureTest : public uibase::WidgetFixture {
  protected:
@@ -88,14 +88,14 @@ class KitPictureTest : public uibase::WidgetFixture {
     shine = uibase::ShineEffect::Attach(*gold, false);
   }
   void Tabs() {
-    auto tabs = Place<uibase::HeaderTabs>("uibase.HeaderTabs", 350, 10);
+    auto tabs = Place<uibase::HeaderTabs>("uibase.HeaderTabs", 290, 10);
     tabs->Set(
         {"tab_bank", "tab_clan", "tab_forge", "tab_help"}, {"GOLD", "FRIENDS", "STAR", "HELP"}, [](int) {}, 2);
     tabs->Notify(tabs->TabClip(3), true, "3");
     tabs->SetValue(tabs->TabClip(1), "12");
     tabs->LockTab(tabs->TabClip(4));
     auto strip = Place<uibase::TabMov>("uibase.TabMov", 360, 100);
-    strip->Set({"tab_profile", "tab_friends", "tab_settings"}, [](int) {});
+    strip->Set({"tab_profile", "tab_friends", "tab_settings", "tab_sound"}, [](int) {});
     strip->SetScale(0.72);
   }
   void ListWithBar() {
@@ -107,13 +107,13 @@ class KitPictureTest : public uibase::WidgetFixture {
     auto first = Make("uibase.ListRow");
     first->SetName("LINE_1");
     list->AddChild(first);
-    auto area = Make("uibase.ListRow");
-    area->SetHeight(200);
-    area->SetVisible(false);
+    auto area = Make("uibase.ListArea");
+    area->SetWidth(368);
+    area->SetHeight(150);
     window->AddChild(area);
     auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(Make("uibase.ScrollBarMov7"));
     bar->SetX(376);
-    bar->SetScaleY(200.0 / 240);
+    bar->SetScaleY(150.0 / 240);
     window->AddChild(bar);
     rt::Value items = rt::Value::MakeList();
     for (const char* name : {"Camille", "Aurélien", "Maëlle", "Bérénice-Anne", "Théo", "Joséphine", "Lou"})
@@ -156,8 +156,8 @@ class KitPictureTest : public uibase::WidgetFixture {
     syscode::ImageCache::Store("flags/fr.png", tricolour);
     Place<uibase::CountryFlagMov>("uibase.CountryFlagMov", 500, 424)->Set("fr");
     Place<uibase::CountryFlagMov>("uibase.CountryFlagMov", 560, 424)->Set("de");
-    auto king = Place<CharacterComponent>("uibase.CharacterComponent", 640, 300);
-    king->SetSize(140, 185);
+    auto king = Place<CharacterComponent>("uibase.CharacterComponent", 640, 316);
+    king->SetSize(140, 150);
     king->SetCharacter("MERCHANT");
     auto gfx = Place<CommonGfx>("uibase.CommonGfx", 620, 420);
     gfx->SetSize(48, 48);
