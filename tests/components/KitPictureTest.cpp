@@ -88,7 +88,7 @@ class KitPictureTest : public uibase::WidgetFixture {
     shine = uibase::ShineEffect::Attach(*gold, false);
   }
   void Tabs() {
-    auto tabs = Place<uibase::HeaderTabs>("uibase.HeaderTabs", 290, 10);
+    tabs = Place<uibase::HeaderTabs>("uibase.HeaderTabs", 290, 10);
     tabs->Set(
         {"tab_bank", "tab_clan", "tab_forge", "tab_help"}, {"GOLD", "FRIENDS", "STAR", "HELP"}, [](int) {}, 2);
     tabs->Notify(tabs->TabClip(3), true, "3");
@@ -130,6 +130,7 @@ class KitPictureTest : public uibase::WidgetFixture {
         },
         area, bar);
     list->Hover(1);
+    listbar = bar;
   }
   void Pictures() {
     int x = 40;
@@ -167,10 +168,55 @@ class KitPictureTest : public uibase::WidgetFixture {
     wave->GotoAndStop(10);
   }
 
+  /// The share of 4 × 4 blocks whose average colour differs by more than a little: edges that
+  /// the two drawings smooth a little differently pass, a stale widget does not.
+  static double Mismatch(const rt::BitmapData& a, const rt::BitmapData& b) {
+    constexpr int BLOCK = 4;
+    constexpr int TOLERANCE = 16;
+    int bad = 0, blocks = 0;
+    for (int by = 0; by + BLOCK <= a.Height(); by += BLOCK) {
+      for (int bx = 0; bx + BLOCK <= a.Width(); bx += BLOCK) {
+        int sums[2][4] = {};
+        for (int y = by; y < by + BLOCK; ++y) {
+          for (int x = bx; x < bx + BLOCK; ++x) {
+            const uint32_t p = a.GetPixel32(x, y), q = b.GetPixel32(x, y);
+            for (int c = 0; c < 4; ++c) {
+              sums[0][c] += int(p >> (8 * c) & 255);
+              sums[1][c] += int(q >> (8 * c) & 255);
+            }
+          }
+        }
+        ++blocks;
+        for (int c = 0; c < 4; ++c) {
+          if (std::abs(sums[0][c] - sums[1][c]) > TOLERANCE * BLOCK * BLOCK) {
+            ++bad;
+            break;
+          }
+        }
+      }
+    }
+    return double(bad) / blocks;
+  }
+  /// The mirror's picture after a frame, against the tree drawn by itself.
+  double MirrorMismatch(const std::string& name) {
+    Frames(1);
+    syscode::Imitation::UpdateFrame();
+    const std::shared_ptr<rt::BitmapData> direct = SavePicture(name);
+    const std::shared_ptr<rt::BitmapData> mirrored = syscode::Imitation::Capture();
+    if (!mirrored) return 1;
+    const std::vector<uint8_t> png = mirrored->EncodePng();
+    std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + "-mirror.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return Mismatch(*direct, *mirrored);
+  }
+
   std::shared_ptr<uibase::ShineEffect> shine;
+  std::shared_ptr<uibase::HeaderTabs> tabs;
+  std::shared_ptr<uibase::ScrollBarMov> listbar;
 };
 
-TEST_F(KitPictureTest, TheKitInItsStates) {
+TEST_F(KitPictureTest, TheKitInItsStatesAsTheMirrorShowsIt) {
+  stage->SetBackground(0x5d3819);
   auto frame = Place<rt::Clip>("uibase.WindowFrame", 10, 10);
   frame->SetWidth(780);
   frame->SetHeight(460);
@@ -184,15 +230,27 @@ TEST_F(KitPictureTest, TheKitInItsStates) {
   shine->Start(false, 0);
   Run(350);
   ASSERT_TRUE(shine->Sweeping());
-  SavePicture("widgets-kit");
   SavePicture("widgets-kit@2.25", WIDTH, HEIGHT, 2.25);
+  // The two drawings smooth filtered letters a little differently; beyond that they agree.
+  const double still = MirrorMismatch("widgets-kit");
+  EXPECT_LT(still, 0.03) << "the mirror shows what the tree holds";
 
-  syscode::Imitation::UpdateFrame();
-  const std::shared_ptr<rt::BitmapData> mirrored = syscode::Imitation::Capture();
-  ASSERT_NE(mirrored, nullptr);
-  const std::vector<uint8_t> png = mirrored->EncodePng();
-  std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/widgets-kit-mirror.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  // Every change the widgets make reaches the mirror: another tab, a scrolled list, a new
+  // caption, icon and portrait, a pressed sized button.
+  tabs->SetActiveTab(tabs->TabClip(1));
+  listbar->ScrollTo(2.5);
+  Run(600);
+  std::dynamic_pointer_cast<uibase::VuzoButton>(layer->ChildAt(1))->SetCaption("Rejouer");
+  std::dynamic_pointer_cast<uibase::VuzoButton>(layer->ChildAt(6))->SetIcon("LOCK_WHITE");
+  for (const auto& child : layer->Children()) {
+    if (auto portrait = std::dynamic_pointer_cast<uibase::VuzoCharacters>(child)) portrait->Set("pirate", "SAD");
+    if (auto sized = std::dynamic_pointer_cast<ButtonComponent>(child); sized && sized->skin() == "ok") {
+      Touch touch(sized);
+      sized->OnMouseDown(touch.event);
+    }
+  }
+  Run(300);
+  EXPECT_LT(MirrorMismatch("widgets-kit-changed"), still + 0.002) << "no change is left out of the mirror";
 }
 
 }  // namespace
