@@ -53,7 +53,9 @@ class KitPictureTest : public uibase::WidgetFixture {
   }
   void Buttons() {
     Button<uibase::VuzoButton>("uibase.vuzo_button_3x1_ok", 40, 44, "kit_play");
-    Button<uibase::VuzoButton>("uibase.vuzo_button_3x1_cancel", 40, 104, "kit_close");
+    auto over = Button<uibase::VuzoButton>("uibase.vuzo_button_3x1_cancel", 40, 104, "kit_close");
+    Touch hover(over);
+    over->OnMouseOver(hover.event);
     auto pressed = Button<uibase::VuzoButton>("uibase.vuzo_button_3x1_normal", 40, 164, "kit_next");
     Touch touch(pressed);
     pressed->OnMouseDown(touch.event);
@@ -124,6 +126,7 @@ class KitPictureTest : public uibase::WidgetFixture {
           const bool exists = index < static_cast<int>(list->items.Size());
           row.SetVisible(exists);
           if (!exists) return;
+          if (list->RowHover(row)) row.GotoAndStop(uibase::List::OVER_FRAME);
           uibase::LabelField(row.ChildByName("NAME"))->SetText(list->items[static_cast<size_t>(index)].Text());
           uibase::LabelField(row.ChildByName("INFO"))->SetText(std::to_string(1200 - index * 85) + " pts");
           row.Child<uibase::VuzoIconset>("ICON")->Set(index == 0 ? "CROWN5" : index < 3 ? "CROWN3" : "STAR");
