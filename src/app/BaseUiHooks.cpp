@@ -1,15 +1,19 @@
 #include "app/BaseUiHooks.h"
 
+#include "components/ComponentClasses.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
 #include "uibase/dialogs/ConnectWait.h"
 #include "uibase/dialogs/Dialogs.h"
 #include "uibase/dialogs/NoticeWin.h"
 #include "uibase/notifications/Notifications.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace app {
 
 void BaseUiHooks::Install() {
+  uibase::RegisterWidgetClasses();
+  components::RegisterComponentClasses();
   uibase::Dialogs::Register();
   uibase::Notifications::InstallHosts();
 

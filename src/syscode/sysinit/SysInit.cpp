@@ -17,6 +17,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Help.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/CommCrypt.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
@@ -87,6 +88,11 @@ void SysInit::OnClientParamsLoaded() {
   Trace("clientparams loaded.");
   Funnel("clientparams");
   if (clientparams_loaded_) loadermc->FinishCurrentModule();
+  // The link's keys are settings of the file: the default frame key and the server's public key.
+  if (!Config::defaultkey.empty() && !CommCrypt::SetDefaultKey(Config::defaultkey))
+    Trace("SysInit: the default key of the client params file is unusable");
+  if (!Config::serverkey.empty() && !CommCrypt::SetServerKey(Config::serverkey))
+    Trace("SysInit: the server key of the client params file is unusable");
   // The web queries go to the web base address that the file gave.
   JsQuery::baseuri = Config::extdatauribase;
   // A server with a certificate of its own names the authority that signed it.

@@ -10,6 +10,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/friends/FriendsHost.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/ImitationHooks.h"
@@ -120,6 +121,19 @@ void SysInitScreens::ConnectDialogs() {
 void SysInitScreens::ConnectDisplay() {
   ImitationHooks::Install();
   ConnectDialogs();
+  DisplayUtilHost& display = DisplayUtilHost::Current();
+  display.new_instance = [](const std::string& module, const std::string& name) -> std::shared_ptr<rt::DisplayObject> {
+    if (!Modules::Loaded(module)) return nullptr;
+    return ClassSpace::Create(name);
+  };
+  display.module_root = [](const std::string& module) -> std::shared_ptr<rt::Container> {
+    return Modules::Loaded(module) ? Modules::GetModuleMC(module) : nullptr;
+  };
+  display.is_module_root = [](const rt::DisplayObject& object) {
+    for (const auto& [name, record] : Modules::modulelist)
+      if (record.mc.get() == &object) return true;
+    return false;
+  };
   WinMgr::makesymbol = [](const std::string& symbol) {
     auto clip = ClassSpace::Create(symbol);
     if (!clip) throw std::runtime_error("WinMgr: no class for symbol \"" + symbol + "\"");
