@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include "app/BaseUiHooks.h"
 #include "app/EntryClip.h"
 #include "runtime/device/Window.h"
 #include "runtime/module/Library.h"
@@ -12,7 +13,11 @@ namespace app {
 
 Client::Client(ClientSetup setup) : setup_(std::move(setup)), library_(std::make_unique<rt::Library>()) {
   syscode::ClassSpace::Install(library_.get(), &setup_.loader);
-  syscode::SysInit::Install({.loop = &setup_.loop, .http = &setup_.http, .loader = &setup_.loader});
+  syscode::SysInit::Install({.loop = &setup_.loop,
+                             .http = &setup_.http,
+                             .loader = &setup_.loader,
+                             .window = &setup_.window,
+                             .connect_base_ui = [] { BaseUiHooks::Install(); }});
 }
 
 Client::~Client() {

@@ -13,9 +13,14 @@
 #include "runtime/net/Loader.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/ProgramOptions.h"
+#include "syscode/sysinit/SysInit.h"
 
 namespace {
-constexpr int64_t SCREENSHOT_AFTER_MS = 1500;
+/// The picture of `--screenshot` is taken this long after the start-up has reached the login,
+/// or when the start-up has not got there by the deadline.
+constexpr int64_t SCREENSHOT_SETTLE_MS = 1500;
+constexpr int64_t SCREENSHOT_DEADLINE_MS = 30000;
+constexpr int64_t SCREENSHOT_POLL_MS = 100;
 constexpr int64_t PARAMS_WAIT_MS = 15000;
 constexpr int FAILED = 1;
 
@@ -44,7 +49,9 @@ int main(int argc, char** argv) {
     rt::Loader loader(app, http, loop);
     if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
 
-    rt::Window window(loop, {.width = options.width, .height = options.height});
+    rt::WindowOptions look{.width = options.width, .height = options.height};
+    look.gpu.allow_software = options.softwaregpu;
+    rt::Window window(loop, look);
     app::Client client({.loop = loop,
                         .window = window,
                         .http = http,
@@ -52,13 +59,18 @@ int main(int argc, char** argv) {
                         .bootparams = options.bootparams,
                         .pageparams = options.pageparams});
     client.Start();
-    rt::Timer shot;
+    rt::Timer poll, shot;
     if (!options.screenshot.empty()) {
-      shot = loop.After(SCREENSHOT_AFTER_MS, [&] {
-        const auto target = std::filesystem::path(options.screenshot).parent_path();
-        if (!target.empty()) std::filesystem::create_directories(target);
-        window.Screenshot(options.screenshot);
-        loop.Quit();
+      const int64_t started = loop.NowMs();
+      poll = loop.Every(SCREENSHOT_POLL_MS, [&, started] {
+        if (!syscode::SysInit::finished && loop.NowMs() - started < SCREENSHOT_DEADLINE_MS) return;
+        poll.Cancel();
+        shot = loop.After(SCREENSHOT_SETTLE_MS, [&] {
+          const auto target = std::filesystem::path(options.screenshot).parent_path();
+          if (!target.empty()) std::filesystem::create_directories(target);
+          window.Screenshot(options.screenshot);
+          loop.Quit();
+        });
       });
     }
     return loop.Run();

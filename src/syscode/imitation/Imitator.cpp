@@ -311,10 +311,8 @@ void Imitator::GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask) 
   }
   const bool animated = animcnt >= ANIMATED_AFTER;
   GpuImage* image = gimage.get();
-  const Imitator* source = this;
   if (cloneof) {
     image = cloneof->gimage.get();
-    source = cloneof;
     if (!image) return;
   }
   if (maskedchild) {
@@ -323,14 +321,14 @@ void Imitator::GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask) 
     return;
   }
   if (image) {
-    SetImageClip(*image, *source);
+    SetImageClip(*image);
     DrawImage(*image, drawmat, drawalpha, animated);
   }
   if (combined || Cached()) return;
   for (size_t i = 0; i < children.size(); ++i) children[i]->GpuRender(drawmat, drawalpha);
 }
 
-void Imitator::SetImageClip(GpuImage& image, const Imitator& source) const {
+void Imitator::SetImageClip(GpuImage& image) const {
   image.texx = image.texy = 0;
   image.clipwidth = image.imagewidth;
   image.clipheight = image.imageheight;
@@ -338,7 +336,6 @@ void Imitator::SetImageClip(GpuImage& image, const Imitator& source) const {
   const rt::DisplayObject* o = Object();
   const rt::DisplayObject* clipper = target ? target->Object() : nullptr;
   if (!clipper || !o || image.drawmatrix.a == 0 || image.drawmatrix.d == 0) return;
-  (void)source;
   const rt::Rect c = clipper->GetBounds(o);
   const rt::Rect r{image.drawmatrix.tx, image.drawmatrix.ty, image.drawmatrix.a, image.drawmatrix.d};
   const double kx = image.imagewidth / image.drawmatrix.a, ky = image.imageheight / image.drawmatrix.d;

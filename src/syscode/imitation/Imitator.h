@@ -158,7 +158,9 @@ class Imitator {
   void RemoveChildAt(size_t index);
   void CopyToSprite();
   void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
-  void SetImageClip(GpuImage& image, const Imitator& source) const;
+  /// The image's clip: the whole image, or while a mask is drawing, the part inside the mask (in
+  /// the image's own rectangle, which for a clone is its source's).
+  void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;

@@ -17,6 +17,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Help.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/CommCrypt.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
@@ -25,6 +26,7 @@
 #include "syscode/sysinit/LoadingScreen.h"
 #include "syscode/sysinit/SysInitScreens.h"
 #include "syscode/util/Util.h"
+#include "syscode/web/JsQuery.h"
 
 namespace syscode {
 
@@ -47,6 +49,7 @@ void SysInit::Reset() {
   rootmc.reset();
   loadermc.reset();
   syscodemc.reset();
+  finished = false;
   clientparams_loaded_ = false;
   clientparams_ = {};
   gpu_mark_.reset();
@@ -58,6 +61,8 @@ void SysInit::StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<
   ConnectServices();
   auto* entry = dynamic_cast<EntryPoint*>(root.get());
   Config::Init(entry ? entry->EntryUrl() : "", entry ? entry->PageParams() : rt::Value::MakeRecord(), bootparams);
+  // Apple's devices draw combined subtrees into bitmaps rather than straight into textures.
+  Imitation::texturerendering = !Config::ios;
   rt::Stage* stage = root->GetStage();
   if (stage) SysInitScreens::InitAligner(stage->StageWidth(), stage->StageHeight());
   rootmc = root;
@@ -83,6 +88,13 @@ void SysInit::OnClientParamsLoaded() {
   Trace("clientparams loaded.");
   Funnel("clientparams");
   if (clientparams_loaded_) loadermc->FinishCurrentModule();
+  // The link's keys are settings of the file: the default frame key and the server's public key.
+  if (!Config::defaultkey.empty() && !CommCrypt::SetDefaultKey(Config::defaultkey))
+    Trace("SysInit: the default key of the client params file is unusable");
+  if (!Config::serverkey.empty() && !CommCrypt::SetServerKey(Config::serverkey))
+    Trace("SysInit: the server key of the client params file is unusable");
+  // The web queries go to the web base address that the file gave.
+  JsQuery::baseuri = Config::extdatauribase;
   // A server with a certificate of its own names the authority that signed it.
   if (!Config::cafile.empty()) services_.http->SetExtraCaFile(Config::cafile);
   services_.loop->SetFrameRate(Config::framerate);
@@ -166,6 +178,7 @@ void SysInit::InitImitation() {
   Trace("Loading finished, Imitation/GPU init...");
   if (auto bar = loadermc->GpuInitBar()) bar->SetAlpha(1);
   if (Util::NumberVal(Config::pageparams["nogpu"]) > 0) Imitation::usegpu = false;
+  Imitation::window = services_.window;
   auto root = rootmc.lock();
   if (!root) return;
   Imitation::Init(*root, [] { OnImitationStarted(); });
@@ -174,6 +187,7 @@ void SysInit::InitImitation() {
 void SysInit::OnImitationStarted() {
   Trace(std::string("Imitation initialized. GPU mode=") + (Imitation::usegpu ? "true" : "false"));
   SysInitScreens::ListenToStage();
+  SysInitScreens::ConnectDebug();
   SysInitScreens::InitWindowManager();
   Sys::OnStageResize();
   auto loader = std::dynamic_pointer_cast<rt::DisplayObject>(loadermc);
@@ -212,6 +226,7 @@ void SysInit::ImitationInitialized() {
 }
 
 void SysInit::StartLogin() {
+  finished = true;
   Funnel("loader_finished");
   auto loader = std::dynamic_pointer_cast<rt::DisplayObject>(loadermc);
   loadermc->RemoveLoader();

@@ -4,6 +4,7 @@
 // hooks through which the core's services reach one another.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ class HttpClient;
 class Loader;
 class Loop;
 class Tween;
+class Window;
 }  // namespace rt
 
 namespace syscode {
@@ -30,6 +32,11 @@ struct StartupServices {
   rt::Loop* loop = nullptr;
   rt::HttpClient* http = nullptr;
   rt::Loader* loader = nullptr;
+  /// The window whose GPU layer the display mirroring draws on.
+  rt::Window* window = nullptr;
+  /// Fills in the hooks that the base UI answers (the core cannot name its classes); run once
+  /// the core's own hooks are in place.
+  std::function<void()> connect_base_ui;
 };
 
 class SysInit {
@@ -55,6 +62,8 @@ class SysInit {
   /// The context menu's handler: the fourth entry toggles the frame-rate line.
   static void menuItemSelectHandler(size_t entry);
 
+  /// True once the sequence has handed over to the login.
+  static inline bool finished = false;
   static inline std::weak_ptr<rt::Container> rootmc;
   static inline std::shared_ptr<LoadingScreen> loadermc;
   static inline std::shared_ptr<SyscodeRoot> syscodemc;

@@ -1,17 +1,30 @@
 #include "syscode/sysinit/SysInitScreens.h"
 
+#include <stdexcept>
+
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/FontRegistry.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/config/Config.h"
+#include "syscode/debug/DebugHost.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
+#include "syscode/friends/FriendsHost.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/ImitationHooks.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
+#include "syscode/platform/PlatformHost.h"
+#include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/windows/Aligner.h"
+#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 
 namespace syscode {
@@ -70,19 +83,67 @@ void SysInitScreens::HideLoginScreen() {
   if (WinMgr::basehandler && WinMgr::basehandler->classname == LOGIN_SCREEN) WinMgr::HideBaseHandler(LOGIN_SCREEN);
 }
 
+void SysInitScreens::ConnectDebug() {
+  DebugHost& debug = DebugHost::Current();
+  debug.loop = rt::Loop::HasCurrent() ? &rt::Loop::Current() : nullptr;
+  debug.rootmc = Imitation::rootmc.get();
+  debug.stage = Imitation::stage;
+  debug.make_overlay = [] { return ClassSpace::Create("uibase.DebugInfo"); };
+  debug.make_indicator = [] { return ClassSpace::Create("uibase.FPSIndicator"); };
+  debug.tweened = [](const rt::DisplayObject& object) { return rt::Tween::IsTweening(&object); };
+  debug.event_listeners = [] { return static_cast<int64_t>(Util::CountEventListeners()); };
+  debug.take_dispatches = [] {
+    const int64_t count = Util::dispatch_count;
+    Util::dispatch_count = 0;
+    return count;
+  };
+  debug.sequencer_steps = [] { return Sys::gsqc ? static_cast<int64_t>(Sys::gsqc->anims.size()) : int64_t{-1}; };
+  debug.memory_bytes = [] { return rt::ProcessMemory::ResidentBytes(); };
+}
+
+void SysInitScreens::ConnectDialogs() {
+  PlatformHost& platform = PlatformHost::Current();
+  platform.winmgr_initialized = [] { return WinMgr::initialized; };
+  platform.update_background = [] { WinMgr::UpdateBackground(); };
+  platform.ask_yes_no = [](const std::string& title, const std::string& text, const std::string& yes,
+                           const std::string& no, std::function<void(int)> answer) {
+    if (!Modules::Loaded(UIBase::MODULE)) return false;
+    UIBase::AskYesNo(title, text, yes, no,
+                     [answer](const rt::Value& args) { answer(static_cast<int>(Util::NumberVal(args[0]))); });
+    return true;
+  };
+  FriendsHost& friends = FriendsHost::Current();
+  friends.show_message = [](const std::string& title, const std::string& text) { UIBase::ShowMessage(title, text); };
+  friends.emulator_enabled = [] { return Config::EmulatorEnabled(); };
+  friends.external_call = [](const std::string& function) { return Util::ExternalCall(function); };
+}
+
 void SysInitScreens::ConnectDisplay() {
+  ImitationHooks::Install();
+  ConnectDialogs();
+  DisplayUtilHost& display = DisplayUtilHost::Current();
+  display.new_instance = [](const std::string& module, const std::string& name) -> std::shared_ptr<rt::DisplayObject> {
+    if (!Modules::Loaded(module)) return nullptr;
+    return ClassSpace::Create(name);
+  };
+  display.module_root = [](const std::string& module) -> std::shared_ptr<rt::Container> {
+    return Modules::Loaded(module) ? Modules::GetModuleMC(module) : nullptr;
+  };
+  display.is_module_root = [](const rt::DisplayObject& object) {
+    for (const auto& [name, record] : Modules::modulelist)
+      if (record.mc.get() == &object) return true;
+    return false;
+  };
+  WinMgr::makesymbol = [](const std::string& symbol) {
+    auto clip = ClassSpace::Create(symbol);
+    if (!clip) throw std::runtime_error("WinMgr: no class for symbol \"" + symbol + "\"");
+    return clip;
+  };
   ModulesHost& modules = ModulesHost::Current();
   modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
-  modules.stage_width = StageWidth;
-  modules.stage_height = StageHeight;
-  modules.collect_children_all = [](rt::Container& layer) { Imitation::CollectChildrenAll(&layer); };
 
   SysHost& sys = SysHost::Current();
-  sys.update_frame = [] { Imitation::UpdateFrame(); };
-  sys.collect_children = [](rt::Container& parent) { Imitation::CollectChildren(&parent); };
-  sys.dispatch_global_event = [](const std::string& name) { Imitation::DispatchGlobalEvent(name); };
-  sys.unfreeze_events = [] { Imitation::UnFreezeAllEvents(); };
   sys.window_opened = [](const std::string& window) { return WinMgr::WindowOpened(window); };
   sys.open_window = [](const std::string& window, const rt::Value& properties) {
     auto record = std::make_shared<WinProperties>();

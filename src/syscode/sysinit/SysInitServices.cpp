@@ -88,6 +88,7 @@ void SysInit::ConnectServices() {
   ConnectServicesOfData();
   ModulesHost::Current().loop = services_.loop;
   SysInitScreens::ConnectDisplay();
+  if (services_.connect_base_ui) services_.connect_base_ui();
 }
 
 }  // namespace syscode

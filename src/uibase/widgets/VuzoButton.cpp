@@ -4,6 +4,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/util/Util.h"

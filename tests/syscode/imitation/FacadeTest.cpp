@@ -122,7 +122,7 @@ TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
   Imitator* child = node->children.at(0).get();
   Imitation::GotoFrame(*clip, std::string("red"));
   EXPECT_EQ(node->children.at(0).get(), child);  // no re-sync for the frame it shows
-  Imitation::GotoFrame(*clip, std::string("blue"), false);
+  Imitation::GotoFrame(*clip, "blue", false);
   EXPECT_EQ(clip->CurrentFrame(), 2);
   ASSERT_EQ(node->children.size(), 1u);
   EXPECT_FALSE(node->children[0]->bitmapped);  // re-synced, not drawn until the next frame
@@ -315,6 +315,43 @@ TEST_P(FacadeTest, AMaskShowsItsSiblingOnlyInsideIt) {
   EXPECT_EQ(Shown(20, 75), 0x0000ffu);
 }
 
+TEST_P(FacadeTest, AnAlphaMaskHidesBothOnTheGpuAndMasksInTheSpriteFallback) {
+  auto content = rt::Make<rt::Sprite>();
+  content->AddChild(Box(0xff8000, 0, 0, 80, 80));
+  auto mask = rt::Make<rt::Sprite>();
+  mask->AddChild(Box(0xffffff, 0, 0, 40, 40));
+  Imitation::rootmc->AddChild(content);
+  Imitation::rootmc->AddChild(mask);
+  Frame();
+  Imitation::SetMaskedMov(*mask, content.get(), true);
+  Frame();
+  if (GetParam() == Path::Gpu) {
+    EXPECT_EQ(Shown(20, 20), BACKGROUND);
+  } else {
+    EXPECT_EQ(Shown(20, 20), 0xff8000u);
+    EXPECT_EQ(Shown(60, 60), BACKGROUND);
+  }
+  Imitation::SetMaskedMov(*mask, nullptr);
+  Imitation::SetMaskedMov(*mask, content.get());
+  Frame();
+  EXPECT_EQ(Shown(20, 20), 0xff8000u);
+  EXPECT_EQ(Shown(60, 60), BACKGROUND);
+  // A masked object at half opacity shows at half opacity, not at a quarter.
+  content->SetAlpha(0.5);
+  Frame();
+  EXPECT_NEAR(int(Shown(20, 20) >> 16), (0xff + (BACKGROUND >> 16)) / 2, 3);
+}
+
+TEST_P(FacadeTest, TheLastValuesOfATweenShowInTheSameFrameInTheSpriteFallback) {
+  auto box = AddBox(0xff0000, 10, 10, 20, 20);
+  Frame();
+  box->SetPosition(100, 60);
+  // The GPU path draws the live transforms; the sprites show them after the next update, or now.
+  EXPECT_EQ(Shown(110, 70), GetParam() == Path::Gpu ? 0xff0000u : BACKGROUND);
+  Imitation::UpdateToDisplay(box.get());
+  EXPECT_EQ(Shown(110, 70), 0xff0000u);
+}
+
 TEST_P(FacadeTest, MasksThatTheArtSetsAreFollowedWithoutAnAnnouncement) {
   auto panel = rt::Make<rt::Sprite>();
   panel->SetPosition(10, 10);
@@ -344,6 +381,40 @@ TEST_P(FacadeTest, CallbackRunsAtOnceAndNoWindowFallsBackToSprites) {
   EXPECT_FALSE(Imitation::AcceptsDriver("llvmpipe (LLVM 15.0.6, 256 bits) SOFTWARE", false));
   EXPECT_TRUE(Imitation::AcceptsDriver("llvmpipe software", true));
   EXPECT_TRUE(Imitation::AcceptsDriver("Mesa Intel(R) UHD Graphics", false));
+}
+
+class BoundsTest : public MirrorFixture, public ::testing::Test {
+ protected:
+  void SetUp() override { StartMirror(Path::Sprites); }
+  void TearDown() override { StopMirror(); }
+};
+
+TEST_F(BoundsTest, FiltersWidenTheImageByWhatTheyDrawOutsideTheShape) {
+  struct Case {
+    const char* what;
+    rt::Filter filter;
+    rt::Rect bounds;
+  };
+  const Case cases[] = {
+      {"inner glow", rt::Filter::Glow(0xffffff, 1, 8, 8, 2, 1, true), {0, 0, 20, 20}},
+      {"blur 10 at quality 2", rt::Filter::Blur(10, 10, 2), {-10, -10, 40, 40}},
+      {"shadow at 180°", rt::Filter::DropShadow(6, 180, 0, 1, 0, 0), {-6, 0, 26, 20}},
+      {"shadow at 45°", rt::Filter::DropShadow(4, 45, 0, 1, 4, 4), {0, 0, 24, 24}},
+  };
+  for (const Case& c : cases) {
+    auto box = Box(0xff0000, 0, 0, 20, 20);
+    box->SetFilters({c.filter});
+    Imitation::rootmc->AddChild(box);
+    Imitation::CollectChildren();
+    EXPECT_EQ(Imitation::FindImitator(box.get())->GetFilteredBounds(), c.bounds) << c.what;
+    Imitation::SetBoundsBorder(*box, 3);
+    EXPECT_EQ(Imitation::FindImitator(box.get())->GetFilteredBounds(), c.bounds.Inflated(3, 3)) << c.what;
+  }
+  // Zero-width bounds give no image and are tried again at every update.
+  auto empty = rt::Make<rt::Shape>();
+  Imitation::rootmc->AddChild(empty);
+  Frame();
+  EXPECT_FALSE(Imitation::FindImitator(empty.get())->bitmapped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FacadeTest, ::testing::Values(Path::Gpu, Path::Sprites), PathName);

@@ -4,6 +4,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
+#include "syscode/config/Config.h"
 #include "syscode/imitation/GpuImage.h"
 
 namespace syscode {
@@ -119,6 +120,38 @@ TEST_F(MirrorGpuTest, TheMirrorDrawsOnTheBackBufferAndTheStageStillShowsItsOwnOb
   EXPECT_EQ(shown->GetPixel32(30, 30) & 0xFFFFFF, 0x0000ffu);
   EXPECT_EQ(shown->GetPixel32(100, 100) & 0xFFFFFF, BACKGROUND);
   Stage().RemoveChild(own.get());
+}
+
+TEST_F(MirrorGpuTest, TheHeatOverlayMarksFreshRastersAndFades) {
+  Config::settings = rt::Value::MakeRecord({{"SHOWHOT", "1"}});
+  StopMirror();
+  StartMirror(Path::Gpu);
+  Config::settings = rt::Value::MakeRecord();
+  ASSERT_TRUE(Imitation::showhot);
+  ASSERT_NE(Imitation::HeatImage(false), nullptr);
+  Imitation::rootmc->AddChild(Box(0x0000ff, 10, 10, 30, 30));
+  Frame();
+  EXPECT_GT(Imitation::Capture()->GetPixel32(20, 20) >> 16 & 255, 0x80u);  // reddened
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(Imitation::Capture()->GetPixel32(20, 20) & 0xFFFFFF, 0x0000ffu);
+}
+
+TEST_F(MirrorGpuTest, WithoutTextureRenderingACombinedSubtreeIsUploadedFromOneBitmap) {
+  Imitation::texturerendering = false;
+  auto group = rt::Make<rt::Sprite>();
+  group->SetPosition(10, 10);
+  group->AddChild(Box(0xff0000, 0, 0, 30, 30));
+  group->AddChild(Box(0x00ff00, 20, 20, 30, 30));
+  Imitation::rootmc->AddChild(group);
+  Frame();
+  const auto before = Imitation::Capture();
+  Imitation::Combine(*group, true);
+  Frame();
+  Imitator* node = Imitation::FindImitator(group.get());
+  ASSERT_TRUE(node->combined && node->bitmapped);
+  ASSERT_NE(node->gimage, nullptr);
+  EXPECT_FALSE(node->gimage->rendertarget);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *before, 8), 0.01);
 }
 
 class SnapTest : public MirrorFixture, public ::testing::Test {

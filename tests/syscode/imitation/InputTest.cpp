@@ -124,6 +124,38 @@ TEST_F(InputTest, OverlaysFollowTheFieldsOwnVisibilityAndScreensSwitchThemOff) {
   EXPECT_EQ(Stage().Focus().get(), Overlay());
 }
 
+TEST_F(InputTest, OnTheRightToLeftSiteTypingGoesToAHiddenInputAndTheCaretBlinksAtTheLeft) {
+  Config::rtl = true;
+  RtlUtil::rtl_config = true;
+  Frame();
+  Imitation::RTLEditSetup(*field);
+  RtlUtil* editor = Imitation::FindImitator(field.get())->rtl_util.get();
+  ASSERT_NE(editor->HiddenInput(), nullptr);
+  EXPECT_FALSE(editor->HiddenInput()->Visible());
+  rt::MouseEvent click(rt::events::MOUSE_DOWN, 30, 20, true);
+  Overlay()->Dispatch(click);
+  EXPECT_EQ(RtlUtil::FocusMarker(), editor->HiddenInput());
+  EXPECT_EQ(Stage().Focus().get(), editor->HiddenInput());
+  editor->HiddenInput()->HandleTextInput("\u0628\u0627\u0628");
+  EXPECT_EQ(editor->RealText(), "\u0628\u0627\u0628");
+  EXPECT_EQ(Imitation::GetRTLEditText(*field), "\u0628\u0627\u0628");
+  EXPECT_NE(Overlay()->HtmlText().find("\u0628"), std::string::npos);  // shown shaped
+  Frame();
+  EXPECT_EQ(field->Text(), "\u0628\u0627\u0628");  // the next update carries it to the field
+  EXPECT_EQ(changed, 1);
+  rt::Event enter(rt::events::ENTER_FRAME);
+  for (int i = 0; i < 11; ++i) Overlay()->Dispatch(enter);
+  ASSERT_NE(RtlUtil::Caret(), nullptr);
+  EXPECT_GT(RtlUtil::Caret()->Alpha(), 0.5);
+  // At the left end of the right-aligned text, where right-to-left text ends.
+  EXPECT_DOUBLE_EQ(RtlUtil::Caret()->X(), Overlay()->X() + Overlay()->GetLineMetrics(0).x - 1);
+  EXPECT_GT(RtlUtil::Caret()->X(), Overlay()->X() + Overlay()->Width() / 2);
+  editor->HiddenInput()->SetFocused(false);
+  editor->OnInputFocusOut();
+  EXPECT_EQ(RtlUtil::Caret()->Alpha(), 0);
+  EXPECT_EQ(RtlUtil::FocusMarker(), nullptr);
+}
+
 TEST_F(InputTest, TheRightToLeftSiteKeepsTheTypedTextApartFromTheShapedOne) {
   EXPECT_EQ(Imitation::GetRTLEditText(*field), "");  // the field's text elsewhere
   Config::rtl = true;

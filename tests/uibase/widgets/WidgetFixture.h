@@ -62,6 +62,8 @@ class WidgetFixture : public ::testing::Test {
     syscode::WebHost::Reset();
     syscode::WebHost::Current().loader = &loader;
     syscode::Lang::Reset();
+    // The core's frame step: the mirror's drag, update and drawing.
+    mirror_frames_ = loop.AddFrameListener([] { syscode::Imitation::UpdateFrame(); });
   }
   ~WidgetFixture() override {
     rt::Tween::KillTweensOf(layer.get(), rt::Tween::Scope::Subtree);
@@ -168,6 +170,7 @@ class WidgetFixture : public ::testing::Test {
   rt::AppFolder app{app_root};
   rt::HttpClient http{loop};
   rt::Loader loader{app, http, loop};
+  rt::ScopedConnection mirror_frames_;
 };
 
 }  // namespace uibase
