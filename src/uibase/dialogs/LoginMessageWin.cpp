@@ -1,5 +1,7 @@
 #include "uibase/dialogs/LoginMessageWin.h"
 
+#include <algorithm>
+
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
@@ -83,14 +85,15 @@ void LoginMessageWin::PictureArrived(const std::shared_ptr<rt::Bitmap>& picture)
   if (!params || !params->values["loading"].Bool()) return;
   params->values.Set("loading", false);
   picturewait_.Cancel();
-  auto slot = Child<rt::Container>("PICTURE");
-  if (picture && slot) {
-    // The picture fills its slot, keeping its proportions.
-    const rt::Rect box = slot->GetRect(slot.get());
+  auto slot = ChildByName("PICTURE");
+  if (picture && slot && picture->Width() > 0 && picture->Height() > 0) {
+    // The picture stands inside the slot's border, whole, centred, never stretched.
+    rt::Rect box = slot->GetRect(this);
+    box = {box.x + SLOT_BORDER, box.y + SLOT_BORDER, box.width - 2 * SLOT_BORDER, box.height - 2 * SLOT_BORDER};
     const double scale = std::min(box.width / picture->Width(), box.height / picture->Height());
     picture->SetScale(scale);
     picture->SetPosition(box.x + (box.width - picture->Width()) / 2, box.y + (box.height - picture->Height()) / 2);
-    slot->AddChild(picture);
+    AddChildAt(picture, ChildIndex(slot.get()) + 1);
   }
   syscode::Imitation::CollectChildrenAll(this);
   syscode::WinMgr::WindowDataArrived(this);

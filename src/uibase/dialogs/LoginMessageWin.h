@@ -25,6 +25,8 @@ class LoginMessageWin : public syscode::Win {
   static constexpr int PICTURE_FRAME = 2;
   /// How long the window waits for its picture before it opens without it.
   static constexpr int64_t PICTURE_WAIT_MS = 10000;
+  /// The width of the picture slot's border, inside which the picture stands.
+  static constexpr double SLOT_BORDER = 8;
 
   static inline std::shared_ptr<LoginMessageWin> mc;
 

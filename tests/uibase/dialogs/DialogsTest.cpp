@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "DialogsFixture.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/windows/UIBase.h"
 #include "uibase/dialogs/ConnectWait.h"
@@ -27,6 +29,25 @@ class DialogsTest : public DialogsFixture {
     LoginMessageWin::mc.reset();
     LogoutWindow::mc.reset();
     AppDeactivated::mc.reset();
+  }
+  /// A picture of a winter sky over hills, as the back end would attach to an offer.
+  void WritePicture(const std::string& file) {
+    auto scene = rt::Make<rt::Sprite>();
+    rt::Graphics& g = scene->GetGraphics();
+    g.BeginFill(0x8cc8f0);
+    g.DrawRect(0, 0, 320, 168);
+    g.BeginFill(0xffe27a);
+    g.DrawCircle(250, 50, 26);
+    g.BeginFill(0xf4f8ff);
+    g.DrawEllipse(-40, 100, 240, 120);
+    g.BeginFill(0xdfe9f5);
+    g.DrawEllipse(120, 116, 260, 100);
+    g.EndFill();
+    rt::BitmapData picture(320, 168);
+    picture.Draw(*scene);
+    const std::vector<uint8_t> png = picture.EncodePng();
+    std::ofstream(app_root / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
   template <class T>
   static T* Front() {
@@ -264,11 +285,22 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
   ASSERT_NE(Front<LoginMessageWin>(), nullptr);
   Settle();
   EXPECT_FALSE(Front<LoginMessageWin>()->btn2.Mc()->Visible());
-  Resize(1280, 720);
-  SavePicture("loginmessage-picture-1280x720");
   Front<LoginMessageWin>()->btn1.Click();
   Settle();
   EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/offre"});
+
+  // A picture that arrives stands in its slot.
+  WritePicture("offre.png");
+  LoginMessageWin::Show("Offre d’hiver", "", "app:/offre.png", "J’en profite", "", true);
+  loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
+  ASSERT_NE(Front<LoginMessageWin>(), nullptr);
+  Settle();
+  auto slot = Front<LoginMessageWin>()->ChildByName("PICTURE");
+  auto shown = Front<LoginMessageWin>()->ChildAt(Front<LoginMessageWin>()->ChildIndex(slot.get()) + 1);
+  ASSERT_NE(std::dynamic_pointer_cast<rt::Bitmap>(shown), nullptr);
+  EXPECT_DOUBLE_EQ(shown->ScaleX(), shown->ScaleY());
+  Resize(1280, 720);
+  SavePicture("loginmessage-picture-1280x720");
 }
 
 TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {
@@ -334,6 +366,37 @@ TEST_F(DialogsTest, PicturesOfTheMessageAndQuestionWindows) {
     Settle();
     SavePicture("question-" + std::to_string(width) + "x" + std::to_string(height));
     Front<MessageWin>()->btn1.Click();
+    Settle();
+  }
+}
+
+}  // namespace
+}  // namespace uibase
+
+namespace uibase {
+namespace {
+
+/// A window that waits for data it never gets, so the load-wait overlay stays in front.
+class Waiting : public syscode::Win {
+ public:
+  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override { properties->waitfordata = true; }
+};
+
+TEST_F(DialogsTest, TheLoadWaitOverlayStandsInTheMiddleWhileAWindowWaits) {
+  const syscode::WinRegistration<Waiting> registration("wintest.Waiting");
+  for (const auto& [width, height] : {std::pair{800, 480}, std::pair{1280, 720}}) {
+    Resize(width, height);
+    WinMgr::OpenWindow(syscode::WinClasses::Of<Waiting>());
+    Settle();
+    ASSERT_TRUE(WinMgr::loadwait->Visible());
+    const rt::Rect shown = WinMgr::loadwait->ChildByName("BOOK")
+                               ->GetRect(stage.get())
+                               .Union(WinMgr::loadwait->ChildByName("PROGRESS")->GetRect(stage.get()));
+    EXPECT_NEAR(shown.x + shown.width / 2, width / 2.0, 1);
+    EXPECT_NEAR(shown.y + shown.height / 2, height / 2.0, 1);
+    SavePicture("loadwait-" + std::to_string(width) + "x" + std::to_string(height));
+    WinMgr::RemoveWindow(syscode::WinClasses::Of<Waiting>());
+    WinMgr::HideLoadWait();
     Settle();
   }
 }
