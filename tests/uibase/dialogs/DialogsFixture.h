@@ -9,6 +9,7 @@
 
 #include "../../syscode/windows/WinFixture.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/lang/Lang.h"
 #include "uibase/dialogs/DialogText.h"
@@ -53,6 +54,16 @@ class DialogsFixture : public syscode::WinFixture {
     std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
+  /// A tap in the middle of an object, through the stage and the real pointer input.
+  void Tap(const rt::DisplayObject& object) {
+    const rt::Rect box = object.GetRect(syscode::Imitation::rootmc.get());
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    rt::MouseEvent down(rt::events::MOUSE_DOWN, x, y, true);
+    stage->Dispatch(down);
+    rt::MouseEvent up(rt::events::MOUSE_UP, x, y, false);
+    stage->Dispatch(up);
+  }
+
   /// Resizes the stage as the core does on a resize.
   void Resize(int width, int height) {
     stage->Resize(width, height);

@@ -129,6 +129,22 @@ TEST_F(DialogsTest, AQuestionReportsTheFirstAnswerOnceAfterItHasClosed) {
   EXPECT_EQ(mine, rt::Value::MakeList({7}));
 }
 
+TEST_F(DialogsTest, TapsReachAWindowOnlyOnceItHasOpenedAndItsButtonWorks) {
+  int closed = 0;
+  MessageWin::Show("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
+  MessageWin* win = WaitFor<MessageWin>();
+  ASSERT_NE(win, nullptr);
+  std::shared_ptr<rt::Clip> button = win->btnclose.Mc();
+  loop.RunFor(200);
+  Tap(*button);  // still opening: its touches are frozen
+  Settle();
+  EXPECT_EQ(Front<MessageWin>(), win);
+  Tap(*button);
+  Settle();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
 TEST_F(DialogsTest, TheBackKeyClosesAMessageAndItsCallbackRuns) {
   int closed = 0;
   syscode::UIBase::ShowMessage("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
