@@ -12,6 +12,7 @@
 #include "syscode/web/MyLoader.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
@@ -45,8 +46,8 @@ void LoginMessageWin::Show(const std::string& title, const std::string& msg, con
 }
 
 void LoginMessageWin::Init() {
-  btn1 = DialogButton(Child<rt::Clip>("BTN1"));
-  btn2 = DialogButton(Child<rt::Clip>("BTN2"));
+  btn1 = DialogText::Button(*this, "BTN1");
+  btn2 = DialogText::Button(*this, "BTN2");
 }
 
 void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
@@ -63,11 +64,11 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
   DialogText::SetHtml(*this, "TITLE", values["title"].Text(""));
   DialogText::SetHtml(*this, "MESSAGE", values["msg"].Text(""));  // only the text frame has one
   const std::string link = values["btn1"].Text("");
-  btn1.SetCaption(link);
-  btn1.SetVisible(!link.empty());
-  btn1.OnClick([this] { OnLink(); });
-  btn2.SetCaption(values["btn2"].Text(""));
-  btn2.SetVisible(values["close_btn"].Bool());
+  btn1->SetCaption(link);
+  btn1->SetVisible(!link.empty());
+  btn1->AddEventClick([this](syscode::TouchEvent&) { OnLink(); });
+  btn2->SetCaption(values["btn2"].Text(""));
+  btn2->SetVisible(values["close_btn"].Bool());
   if (auto icon = Child<rt::Clip>("ICON")) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
   countdown_.Start(btn2, count, [this] { syscode::WinMgr::CloseWindow(this); });

@@ -10,13 +10,14 @@
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/dialogs/CloseCountdown.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace rt {
 class Bitmap;
 }
 
 namespace uibase {
+
+class VuzoButton;
 
 class LoginMessageWin : public syscode::Win {
  public:
@@ -50,7 +51,7 @@ class LoginMessageWin : public syscode::Win {
   syscode::WinCallback callbackfunc;
   rt::Value callbackparams = rt::Value::MakeList();
   int yesnoresult = 0;
-  DialogButton btn1, btn2;
+  std::shared_ptr<VuzoButton> btn1, btn2;
 
  private:
   void LoadPicture(const std::string& address);

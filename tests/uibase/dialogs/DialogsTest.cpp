@@ -15,6 +15,7 @@
 #include "uibase/dialogs/NoticeWin.h"
 #include "uibase/dialogs/ShutdownWait.h"
 #include "uibase/dialogs/WaitAnim.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 namespace {
@@ -49,6 +50,9 @@ class DialogsTest : public DialogsFixture {
     std::ofstream(app_root / file, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
+  static std::string Caption(const VuzoButton& button) {
+    return button.captionfield ? button.captionfield->Text() : "(no caption)";
+  }
   template <class T>
   static T* Front() {
     return WinMgr::currentwindow ? dynamic_cast<T*>(WinMgr::currentwindow->mc.get()) : nullptr;
@@ -74,8 +78,8 @@ TEST_F(DialogsTest, AMessageCountsDownOnItsCloseButtonBeforeItWorks) {
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(Text(*win, "TITLE"), "Attention");
   EXPECT_EQ(Text(*win, "MESSAGE"), "Le château ferme ses portes.");
-  EXPECT_FALSE(win->btn1.Mc()->Visible());
-  EXPECT_TRUE(win->btnclose.Mc()->Visible());
+  EXPECT_FALSE(win->btn1->Visible());
+  EXPECT_TRUE(win->btnclose->Visible());
   struct Step {
     int64_t at_ms;  // since the window was prepared
     const char* caption;
@@ -90,11 +94,11 @@ TEST_F(DialogsTest, AMessageCountsDownOnItsCloseButtonBeforeItWorks) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.at_ms);
     loop.RunFor(start + step.at_ms - loop.NowMs());
-    EXPECT_EQ(win->btnclose.Caption(), step.caption);
-    EXPECT_EQ(win->btnclose.Enabled(), step.enabled);
-    EXPECT_EQ(Text(*win->btnclose.Mc(), "CAPTION"), step.caption);
+    EXPECT_EQ(Caption(*win->btnclose), step.caption);
+    EXPECT_EQ(win->btnclose->btnenabled, step.enabled);
+    EXPECT_EQ(Text(*win->btnclose, "CAPTION"), step.caption);
   }
-  win->btnclose.Click();
+  Tap(*win->btnclose);
   Settle();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
@@ -113,16 +117,16 @@ TEST_F(DialogsTest, AQuestionReportsTheFirstAnswerOnceAfterItHasClosed) {
   MessageWin* win = WaitFor<MessageWin>();
   ASSERT_NE(win, nullptr);
   Settle();
-  EXPECT_EQ(win->btn1.Caption(), "Oui");
-  EXPECT_TRUE(win->btn2.Mc()->Visible());
-  EXPECT_FALSE(win->btnclose.Mc()->Visible());
+  EXPECT_EQ(Caption(*win->btn1), "Oui");
+  EXPECT_TRUE(win->btn2->Visible());
+  EXPECT_FALSE(win->btnclose->Visible());
   PressBack();  // a question cannot be dismissed
   Settle();
   ASSERT_EQ(Front<MessageWin>(), win);
 
-  win->btn2.Click();
-  win->btn2.Click();  // a double tap
-  win->btn1.Click();
+  Tap(*win->btn2);
+  Tap(*win->btn2);  // a double tap
+  Tap(*win->btn1);
   Settle();
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], rt::Value::MakeList({2, 7}));
@@ -134,7 +138,7 @@ TEST_F(DialogsTest, TapsReachAWindowOnlyOnceItHasOpenedAndItsButtonWorks) {
   MessageWin::Show("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
   MessageWin* win = WaitFor<MessageWin>();
   ASSERT_NE(win, nullptr);
-  std::shared_ptr<rt::Clip> button = win->btnclose.Mc();
+  std::shared_ptr<rt::Clip> button = win->btnclose;
   loop.RunFor(200);
   Tap(*button);  // still opening: its touches are frozen
   Settle();
@@ -164,7 +168,7 @@ TEST_F(DialogsTest, TwoMessagesAskedForWhileOneOpensOpenOneAfterTheOther) {
   ASSERT_NE(first, nullptr);
   Settle();
   EXPECT_EQ(Text(*first, "TITLE"), "Un");
-  first->btnclose.Click();
+  Tap(*first->btnclose);
   Settle();
   MessageWin* second = Front<MessageWin>();
   ASSERT_NE(second, nullptr);
@@ -193,7 +197,7 @@ TEST_F(DialogsTest, TheConnectingOverlayGrowsFromACornerSpinnerToADarkScreen) {
   Settle();
   SavePicture("connectwait-small-1280x720");
 
-  overlay.OnShaderTap();
+  Tap(*shader);  // anywhere: the shader covers the stage
   EXPECT_FALSE(ConnectWait::mini);
   EXPECT_DOUBLE_EQ(anim->X(), 640);
   EXPECT_DOUBLE_EQ(anim->Y(), caption->Y() + 100);
@@ -219,7 +223,7 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   ConnectionLost* lost = WaitFor<ConnectionLost>();
   ASSERT_NE(lost, nullptr);
   Settle();
-  EXPECT_EQ(lost->btnclose.Caption(), "Se reconnecter");
+  EXPECT_EQ(Caption(*lost->btnclose), "Se reconnecter");
   EXPECT_EQ(Text(*lost, "MESSAGE"), "La liaison avec le château est rompue.");
   SavePicture("connectionlost-800x480");
   PressBack();
@@ -232,11 +236,11 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   AppDeactivated* resume = WaitFor<AppDeactivated>();
   ASSERT_NE(resume, nullptr);
   Settle();
-  EXPECT_EQ(resume->btnclose.Caption(), "D’accord");
+  EXPECT_EQ(Caption(*resume->btnclose), "D’accord");
   Resize(1280, 720);
   Settle();
   SavePicture("appdeactivated-1280x720");
-  resume->btnclose.Click();
+  Tap(*resume->btnclose);
   Settle();
   EXPECT_EQ(resumed, 1);
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
@@ -277,19 +281,19 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
       [&](const rt::Value& args) { calls.push_back(args); }, rt::Value::MakeList({"x"}), 2, 3);
   LoginMessageWin* win = WaitFor<LoginMessageWin>();
   ASSERT_NE(win, nullptr);
-  EXPECT_EQ(win->btn2.Caption(), "- 3 -");
-  EXPECT_FALSE(win->btn2.Enabled());
+  EXPECT_EQ(Caption(*win->btn2), "- 3 -");
+  EXPECT_FALSE(win->btn2->btnenabled);
   EXPECT_EQ(Text(*win, "TITLE"), "Nouveauté");
   Settle(4500);
-  EXPECT_EQ(win->btn2.Caption(), "Fermer");
-  EXPECT_TRUE(win->btn2.Enabled());
+  EXPECT_EQ(Caption(*win->btn2), "Fermer");
+  EXPECT_TRUE(win->btn2->btnenabled);
   SavePicture("loginmessage-800x480");
   PressBack();
   Settle();
   ASSERT_EQ(Front<LoginMessageWin>(), win);
 
-  win->btn1.Click();  // a link caption without an address: closes, opens nothing
-  win->btn1.Click();
+  Tap(*win->btn1);  // a link caption without an address: closes, opens nothing
+  Tap(*win->btn1);
   Settle();
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(calls.size(), 1u);
@@ -300,8 +304,8 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
   loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
   ASSERT_NE(Front<LoginMessageWin>(), nullptr);
   Settle();
-  EXPECT_FALSE(Front<LoginMessageWin>()->btn2.Mc()->Visible());
-  Front<LoginMessageWin>()->btn1.Click();
+  EXPECT_FALSE(Front<LoginMessageWin>()->btn2->Visible());
+  Tap(*Front<LoginMessageWin>()->btn1);
   Settle();
   EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/offre"});
 
@@ -330,13 +334,13 @@ TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {
   ASSERT_NE(win, nullptr);
   Settle();
   EXPECT_EQ(Text(*win, "TXT_QUIT"), "Tu veux vraiment quitter le jeu ?");
-  EXPECT_EQ(win->btnlogout.Caption(), "Se déconnecter");
+  EXPECT_EQ(Caption(*win->btnlogout), "Se déconnecter");
   SavePicture("logout-800x480");
   PressBack();
   Settle();
   ASSERT_EQ(Front<LogoutWindow>(), win);
 
-  win->btnlogout.Click();
+  Tap(*win->btnlogout);
   Settle();
   EXPECT_EQ(syscode::Config::loginuserid, "");
   EXPECT_EQ(syscode::Config::stoc, "");
@@ -374,14 +378,14 @@ TEST_F(DialogsTest, PicturesOfTheMessageAndQuestionWindows) {
     ASSERT_NE(WaitFor<MessageWin>(), nullptr);
     Settle();
     SavePicture("message-" + std::to_string(width) + "x" + std::to_string(height));
-    Front<MessageWin>()->btnclose.Click();
+    Tap(*Front<MessageWin>()->btnclose);
     Settle();
     MessageWin::AskYesNo(syscode::Lang::Get("quit_app"), syscode::Lang::Get("are_you_sure_quit_the_game"),
                          syscode::Lang::Get("yes"), syscode::Lang::Get("no"), {});
     ASSERT_NE(WaitFor<MessageWin>(), nullptr);
     Settle();
     SavePicture("question-" + std::to_string(width) + "x" + std::to_string(height));
-    Front<MessageWin>()->btn1.Click();
+    Tap(*Front<MessageWin>()->btn1);
     Settle();
   }
 }
