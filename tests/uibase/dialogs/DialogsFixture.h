@@ -12,6 +12,8 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/platform/PlatformHost.h"
+#include "syscode/state/SysHost.h"
 #include "uibase/dialogs/DialogText.h"
 #include "uibase/dialogs/Dialogs.h"
 
@@ -36,7 +38,11 @@ class DialogsFixture : public syscode::WinFixture {
     loop.RunUntil([&] { return loaded; }, SETTLE_MS);
     EXPECT_TRUE(loaded);
   }
-  ~DialogsFixture() override { syscode::Lang::Reset(); }
+  ~DialogsFixture() override {
+    syscode::Lang::Reset();
+    syscode::SysHost::Reset();
+    syscode::PlatformHost::Reset();
+  }
 
   /// The text of a label child (a clip holding FIELD) of the window in front, or of `parent`.
   static std::string Text(const rt::Container& parent, const std::string& child) {

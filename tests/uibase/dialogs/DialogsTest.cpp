@@ -7,6 +7,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/state/SysHost.h"
 #include "syscode/windows/UIBase.h"
 #include "uibase/dialogs/ConnectWait.h"
 #include "uibase/dialogs/LoginMessageWin.h"
@@ -244,6 +245,35 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   Settle();
   EXPECT_EQ(resumed, 1);
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
+TEST_F(DialogsTest, TheCoreReachesTheConnectionWindowsAndTheQuestionThroughItsHooks) {
+  Dialogs::ConnectCore();
+  syscode::SysHost& sys = syscode::SysHost::Current();
+  sys.show_connect_wait();
+  EXPECT_TRUE(sys.connect_wait_shown());
+  sys.hide_connect_wait();
+  EXPECT_FALSE(sys.connect_wait_shown());
+
+  int reconnects = 0;
+  sys.show_connection_lost(syscode::Lang::Get("server_connect_error"), [&] { ++reconnects; });
+  ConnectionLost* lost = WaitFor<ConnectionLost>();
+  ASSERT_NE(lost, nullptr);
+  Settle();
+  Tap(*lost->btnclose);
+  Settle();
+  EXPECT_EQ(reconnects, 1);
+
+  int answer = 0;
+  ASSERT_TRUE(syscode::PlatformHost::Current().ask_yes_no("Quitter Velmora", "Tu pars ?", "Oui", "Non",
+                                                          [&](int pressed) { answer = pressed; }));
+  MessageWin* question = WaitFor<MessageWin>();
+  ASSERT_NE(question, nullptr);
+  Settle();
+  Tap(*question->btn2);
+  Settle();
+  EXPECT_EQ(answer, 2);
+  EXPECT_TRUE(syscode::PlatformHost::Current().winmgr_initialized());
 }
 
 TEST_F(DialogsTest, TheMaintenancePanelShowsTheTimeLeft) {
