@@ -347,3 +347,24 @@ TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
 
 }  // namespace
 }  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AModuleThatNeverLoadsDoesNotHoldTheQueueForEver) {
+  Modules::SetModuleData("ghost", "ghost");  // no such file
+  WinMgr::OpenWindow("ghost.Ghost", Props("ghost"));
+  Settle();
+  EXPECT_NE(WinMgr::loadingwindow, nullptr);
+  EXPECT_FALSE(errors.empty());  // the loader's own error report
+  WinMgr::OpenWindow(Many(), Props("next"));
+  Settle();
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);  // still waiting behind the load
+  loop.RunFor(WinMgr::MODULE_LOAD_LIMIT_MS);
+  Settle();
+  EXPECT_EQ(WinMgr::loadingwindow, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare next", "AfterOpen next"}));
+}
+
+}  // namespace
+}  // namespace syscode

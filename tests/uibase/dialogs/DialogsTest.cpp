@@ -150,6 +150,29 @@ TEST_F(DialogsTest, TapsReachAWindowOnlyOnceItHasOpenedAndItsButtonWorks) {
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
 }
 
+TEST_F(DialogsTest, AMessageShowsTheIconItWasGiven) {
+  struct Case {
+    int icon;
+    int frame;  // 0: the frame of the label
+    const char* label;
+  };
+  const Case cases[] = {{1, 0, "TRIANGLE1"}, {2, 0, "TRIANGLE2"}, {5, 5, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    MessageWin::Show("Info", "Icône", {}, c.icon);
+    MessageWin* win = WaitFor<MessageWin>();
+    ASSERT_NE(win, nullptr);
+    auto icon = win->Child<rt::Clip>("ICON");
+    if (c.frame)
+      EXPECT_EQ(icon->CurrentFrame(), c.frame);
+    else
+      EXPECT_EQ(icon->CurrentFrame(), icon->FrameOfLabel(c.label));
+    Settle();
+    Tap(*win->btnclose);
+    Settle();
+  }
+}
+
 TEST_F(DialogsTest, TheBackKeyClosesAMessageAndItsCallbackRuns) {
   int closed = 0;
   syscode::UIBase::ShowMessage("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
