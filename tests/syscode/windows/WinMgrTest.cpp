@@ -368,3 +368,26 @@ TEST_F(WinMgrTest, AModuleThatNeverLoadsDoesNotHoldTheQueueForEver) {
 
 }  // namespace
 }  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AWindowCoveredWhileItWaitsForDataOpensWhenItComesBack) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
+  Settle();
+  rt::Clip* waiting = Current();
+  WinMgr::OpenWindow(A(), Props("A again"));  // raised in front of the waiting window
+  WinMgr::WindowDataArrived(waiting);         // the data arrive while it is covered
+  EXPECT_EQ(waiting->Alpha(), 0);
+  WinMgr::CloseWindow(Current());
+  Settle();
+  ASSERT_EQ(Current(), waiting);
+  EXPECT_EQ(waiting->Alpha(), 1);
+  EXPECT_EQ(calls.back(), "AfterOpen W");
+  EXPECT_FALSE(WinMgr::Busy());
+}
+
+}  // namespace
+}  // namespace syscode
