@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/value/Value.h"
-#include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/TouchEvent.h"
 
 namespace uibase {
 

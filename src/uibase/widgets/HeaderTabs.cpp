@@ -14,8 +14,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<HeaderTabs> CLASS("uibase.HeaderTabs");
-
 constexpr const char* INACTIVE = "INACTIVE";
 constexpr const char* ACTIVE = "ACTIVE";
 constexpr const char* TOINACTIVE = "TOINACTIVE";
@@ -103,6 +101,10 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
   const auto target = weak.lock();
   const Tab* active = target ? Find(*target) : nullptr;
   if (!active) return;
+  if (!target->Visible()) {
+    // A hidden tab has no slide to wait for: clicks count again from the next frame.
+    rt::Tween::DelayedCall(0, rt::Guard(this, [this] { animating = false; }));
+  }
   const int place = active->position;
   for (Tab& tab : tabs_) {
     if (!tab.mc->Visible()) continue;

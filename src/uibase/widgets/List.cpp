@@ -30,6 +30,9 @@ void List::Set(const std::string& rowprefix, rt::Value list, double height, int 
   }
   MakeRows();
   if (scrollrect) {
+    // The display tree masks the rows too, so that the tree drawn by itself shows what the
+    // mirror shows.
+    SetMask(scrollrect);
     syscode::Imitation::CollectChildrenAll();
     syscode::Imitation::SetMaskedMov(*scrollrect, this);
     syscode::Imitation::AddEventMask(*scrollrect, *this);

@@ -129,6 +129,42 @@ TEST_F(ScrollBarTest, ABarWhoseWindowLeftTheDisplayDropsItselfOnTheNextFrame) {
   EXPECT_DOUBLE_EQ(bar->firstpos, 0);
 }
 
+TEST_F(ScrollBarTest, TheThumbDragsWithinTheTrackAndTheArrowsStepTheRange) {
+  bar->Set(100, 10, 0);
+  bar->buttonstep = 22;
+  const auto thumb = bar->ChildByName("THUMB");
+  const double x = bar->X() + thumb->X(), top = thumb->Y();
+  const double travel = bar->barsize - bar->ThumbLength();
+  Press(x, top);
+  EXPECT_TRUE(bar->dragging);
+  for (double y = top; y <= top + travel / 2; y += 10) {
+    Move(x, y, true);
+    Frames(1);
+  }
+  Move(x, top + travel / 2, true);
+  Frames(1);
+  Move(x, top + travel / 2, true);
+  EXPECT_NEAR(bar->firstpos, 45, 0.5) << "half the travel is half the range";
+  Move(x, top + 500, true);
+  Frames(1);
+  Move(x, top + 500, true);
+  EXPECT_DOUBLE_EQ(bar->firstpos, 90) << "the thumb stops at the end of the track";
+  Release(x, top + 500);
+  EXPECT_FALSE(bar->dragging);
+
+  bar->Set(100, 10, 60);
+  const auto down = bar->ChildByName("BTNDOWN");
+  const rt::Rect arrow = down->GetRect(syscode::Imitation::rootmc.get());
+  Tap(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+  EXPECT_DOUBLE_EQ(bar->firstpos, 82);
+  Tap(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+  EXPECT_DOUBLE_EQ(bar->firstpos, 90) << "the down arrow stops at the last page";
+  const rt::Rect up = bar->ChildByName("BTNUP")->GetRect(syscode::Imitation::rootmc.get());
+  for (int i = 0; i < 5; ++i) Tap(up.x + up.width / 2, up.y + up.height / 2);
+  EXPECT_DOUBLE_EQ(bar->firstpos, 0);
+  EXPECT_EQ(reported.back(), 0);
+}
+
 TEST_F(ScrollBarTest, TheBarTakesItsPlacedLength) {
   auto tall = std::dynamic_pointer_cast<ScrollBarMov>(Make("uibase.ScrollBarMov"));
   tall->SetScaleY(1.5);

@@ -33,6 +33,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/WebHost.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -46,6 +47,7 @@ class WidgetFixture : public ::testing::Test {
     syscode::Config::ResetForTests();
     syscode::Imitation::Reset();
     syscode::DisplayUtilHost::Reset();
+    RegisterWidgetClasses();
     for (const char* module : {"uibase", "characters", "serialboosterchars"}) library.LoadFile(ModuleFile(module));
     syscode::DisplayUtilHost::Current().new_instance = [this](const std::string&, const std::string& name) {
       return Make(name);
@@ -60,6 +62,8 @@ class WidgetFixture : public ::testing::Test {
     syscode::WebHost::Reset();
     syscode::WebHost::Current().loader = &loader;
     syscode::Lang::Reset();
+    // The core's frame step: the mirror's drag, update and drawing.
+    mirror_frames_ = loop.AddFrameListener([] { syscode::Imitation::UpdateFrame(); });
   }
   ~WidgetFixture() override {
     rt::Tween::KillTweensOf(layer.get(), rt::Tween::Scope::Subtree);
@@ -166,6 +170,7 @@ class WidgetFixture : public ::testing::Test {
   rt::AppFolder app{app_root};
   rt::HttpClient http{loop};
   rt::Loader loader{app, http, loop};
+  rt::ScopedConnection mirror_frames_;
 };
 
 }  // namespace uibase
