@@ -88,6 +88,18 @@ void StretchShader(rt::Shape& shader) {
   shader.SetScaleY((StageHeight() + 2 * SHADER_BLEED) / SHADER_SIZE);
 }
 
+/// Centres what the overlay's art shows on the stage, whichever corner it is drawn from. Its own
+/// backing, when the art has one, is left out: the manager's shaders already dim the screen.
+void AlignLoadWait(rt::Clip& overlay) {
+  auto backing = overlay.ChildByName("SHADER");
+  if (backing) backing->SetVisible(false);
+  rt::Rect box;
+  for (const auto& child : overlay.Children())
+    if (child != backing) box = box.Union(child->GetRect(&overlay));
+  overlay.SetPosition(StageWidth() / 2 - (box.x + box.width / 2) * overlay.ScaleX(),
+                      StageHeight() / 2 - (box.y + box.height / 2) * overlay.ScaleY());
+}
+
 void Remove(rt::DisplayObject& object) {
   if (rt::Container* parent = object.Parent()) parent->RemoveChild(&object);
 }
@@ -183,10 +195,8 @@ void WinMgr::OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> pro
 
 void WinMgr::RaiseCovered(const std::shared_ptr<WinObj>& record) {
   windowstack.erase(std::find(windowstack.begin(), windowstack.end(), record));
-  Imitation::ChangeParent(*record->mc, *L().foreground);
-  Imitation::EnableInput(*record->mc, true);
   if (currentwindow) CoverWindow(currentwindow);
-  currentwindow = record;
+  BringToFront(record);
   UpdateBackground();
 }
 
@@ -259,6 +269,9 @@ void WinMgr::BringToFront(const std::shared_ptr<WinObj>& record) {
   if (!record->mc) return;
   Imitation::ChangeParent(*record->mc, *L().foreground);
   Imitation::EnableInput(*record->mc, true);
+  // A window covered while it waited for its data has never been seen: it opens now that it is
+  // back, or it would stand invisible and frozen in front.
+  if (!record->opened && !record->properties->openanim && !record->properties->waitfordata) StartWindowOpenAnim(record);
 }
 
 void WinMgr::CoverWindow(const std::shared_ptr<WinObj>& record) {
@@ -389,6 +402,7 @@ void WinMgr::OnOpenAnimFinished(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::FinishOpening(const std::shared_ptr<WinObj>& record, bool covered) {
   if (!record->mc) return;  // hidden meanwhile
+  record->opened = true;
   record->properties->openanim = false;
   Imitation::UnFreezeEvents(*record->mc);
   Platform::AddBackHandler(record->BackHandle());
@@ -560,7 +574,7 @@ void WinMgr::ReAlign() {
   if (!l.background) return;
   StretchShader(*l.shader);
   StretchShader(*l.overshader);
-  if (loadwait) loadwait->SetPosition(StageWidth() / 2, StageHeight() / 2);
+  if (loadwait) AlignLoadWait(*loadwait);
   UpdateBackground();
 }
 
