@@ -72,8 +72,28 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
     Imitation::FreeBitmapAll(logo.get());
   }
   ReadStoredRecords();
+  MakeInputs();
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();
+}
+
+void LoginScreen::MakeInputs() {
+  // The layout's labels become the fields the player types into.
+  const struct {
+    const char* panel;
+    const char* child;
+    int maxchars;
+  } inputs[] = {{PANEL_INPUT, "INPUT_LOGINEMAIL", MAX_ADDRESS},
+                {PANEL_INPUT, "INPUT_LOGINPASSWORD", MAX_PASSWORD},
+                {PANEL_INPUT, "CODE_INP", CODE_LENGTH},
+                {PANEL_LOGIN_ERROR, "INPUT_PASS", MAX_ADDRESS},
+                {PANEL_LOGIN_ERROR, "INPUT_INFOS", MAX_ADDRESS}};
+  for (const auto& input : inputs) {
+    if (auto field = Field(input.panel, input.child)) {
+      field->SetType(rt::TextType::Input);
+      field->SetMaxChars(input.maxchars);
+    }
+  }
 }
 
 void LoginScreen::ReadStoredRecords() {
