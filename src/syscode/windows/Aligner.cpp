@@ -8,11 +8,14 @@
 #include "runtime/display/Container.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/diag/DBG.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace syscode {
 
 namespace {
+double MirrorDpi() { return Imitation::dpi > 0 ? Imitation::dpi : Aligner::BASE_DPI; }
+
 /// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child, else its content.
 rt::Rect FitRect(rt::DisplayObject& clip) {
   if (auto* container = dynamic_cast<rt::Container*>(&clip)) {
@@ -22,6 +25,8 @@ rt::Rect FitRect(rt::DisplayObject& clip) {
   return clip.GetRect(&clip);
 }
 }  // namespace
+
+std::function<double()> Aligner::dpi = MirrorDpi;
 
 void Aligner::Init(double width, double height) { StageResized(width, height); }
 
@@ -118,7 +123,7 @@ void Aligner::Reset() {
   margins = {};
   basescale = 1;
   autoaligned.clear();
-  dpi = [] { return BASE_DPI; };
+  dpi = MirrorDpi;
   notifications_shown = [] { return false; };
 }
 

@@ -52,8 +52,8 @@ class Aligner {
   static inline double basescale = 1;
   static inline std::map<std::string, Entry, std::less<>> autoaligned;
 
-  /// The screen's dots per inch; start-up installs the platform's.
-  static inline std::function<double()> dpi = [] { return BASE_DPI; };
+  /// The screen's dots per inch: by default the mirroring's (the window's density).
+  static std::function<double()> dpi;
   /// Whether the notification bar is shown; the bar's class installs it.
   static inline std::function<bool()> notifications_shown = [] { return false; };
 

@@ -27,6 +27,13 @@ const rt::SymbolClasses::Registration<ScrollBarMov> CLASSES[] = {
 /// Halves go upwards.
 double RoundHalfUp(double v) { return std::floor(v + 0.5); }
 
+/// The pointer now, on the stage or in an object's coordinates. The stage's own record is read,
+/// which is up to date while a pointer event is being handled.
+rt::Point PointerAt(const rt::DisplayObject* object = nullptr) {
+  const rt::Point stage = syscode::Imitation::StagePointer();
+  return object ? syscode::Imitation::GlobalToLocal(stage, *object) : stage;
+}
+
 rt::ScopedConnection& ClearListener() {
   static rt::ScopedConnection connection;
   return connection;
@@ -187,9 +194,9 @@ void ScrollBarMov::SetScrollRect(std::shared_ptr<rt::DisplayObject> area) {
 
 void ScrollBarMov::OnStageDown(rt::Event&) {
   if (!scrollrect || !Visible()) return;
-  const rt::Point local = syscode::Imitation::GetMousePos(scrollrect.get());
+  const rt::Point local = PointerAt(scrollrect.get());
   if (!scrollrect->LocalBounds().Contains(local.x, local.y)) return;
-  const rt::Point screen = syscode::Imitation::GetMousePos();
+  const rt::Point screen = PointerAt();
   mouseDownX = mouseLastX = screen.x;
   mouseDownY = mouseLastY = screen.y;
   mouseDownPos = firstpos;
@@ -202,7 +209,7 @@ void ScrollBarMov::OnAreaMove(rt::Event&) {
   const rt::Container* parent = Parent();
   if (!parent || !parent->Parent()) return;
   const rt::Point down = syscode::Imitation::GlobalToLocal({mouseDownX, mouseDownY}, *this);
-  const rt::Point now = syscode::Imitation::GetMousePos(this);
+  const rt::Point now = PointerAt(this);
   if (std::abs(down.x - now.x) > DRAG_THRESHOLD || std::abs(down.y - now.y) > DRAG_THRESHOLD) global_dragging = true;
   const double height = Height();
   if (height <= 0) return;
@@ -228,11 +235,11 @@ void ScrollBarMov::OnFrame() {
   }
   if (dragging) {
     if (scrollrect) {
-      const rt::Point inarea = syscode::Imitation::GetMousePos(scrollrect.get());
+      const rt::Point inarea = PointerAt(scrollrect.get());
       const double areawidth = scrollrect->ScaleX() != 0 ? scrollrect->Width() / scrollrect->ScaleX() : 0;
-      if (inarea.x < areawidth) velocity = mouseLastY - syscode::Imitation::GetMousePos().y;
+      if (inarea.x < areawidth) velocity = mouseLastY - PointerAt().y;
     }
-    const rt::Point screen = syscode::Imitation::GetMousePos();
+    const rt::Point screen = PointerAt();
     mouseLastX = screen.x;
     mouseLastY = screen.y;
     ReportScroll();

@@ -78,9 +78,10 @@ class WinFixture : public ::testing::Test {
     Util::SetDebugConsole([this](const std::string& line) { debug.push_back(line); });
     loop.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
     Imitation::Reset();
-    Imitation::rootmc = rt::Make<rt::Clip>();
-    Imitation::stage = stage.get();
     Sys::gsqc = std::make_shared<SqControl>("GSQC");
+    Imitation::gsqc = Sys::gsqc.get();
+    stage->AddChild(initclip);
+    Imitation::Init(*initclip, [] {});  // no window: the sprite fallback, at once
     Aligner::Reset();
     Aligner::Init(STAGE_WIDTH, STAGE_HEIGHT);
     WinMgr::Reset();
@@ -175,6 +176,7 @@ class WinFixture : public ::testing::Test {
   rt::Loader loader{app, http, loop};
   rt::Library library;
   std::shared_ptr<rt::Stage> stage = rt::Make<rt::Stage>(STAGE_WIDTH, STAGE_HEIGHT);
+  std::shared_ptr<rt::Clip> initclip = rt::Make<rt::Clip>();
   std::unique_ptr<Android> layer;
   std::vector<std::string> debug;
   std::vector<std::string> errors;

@@ -1,0 +1,15 @@
+#include "components/SerialCharComponent.h"
+
+#include "runtime/module/SymbolClasses.h"
+
+namespace components {
+
+namespace {
+const rt::SymbolClasses::Registration<SerialCharComponent> CLASS("uibase.SerialCharComponent");
+}
+
+// Its figures keep their own animations between drawings: they are stopped once, when made.
+SerialCharComponent::SerialCharComponent()
+    : CharacterComponent("serialboosterchars", "SerialBoosterChars", "SERIAL1", false) {}
+
+}  // namespace components
