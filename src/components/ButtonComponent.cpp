@@ -17,8 +17,6 @@
 namespace components {
 
 namespace {
-const rt::SymbolClasses::Registration<ButtonComponent> CLASS("uibase.ButtonComponent");
-
 constexpr const char* BOLD_FONT = "aabasefontbold";
 constexpr const char* RTL_BOLD_FONT = "aarabicafontbold";
 /// What the caption is written in when no bold font was registered.

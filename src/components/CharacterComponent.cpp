@@ -12,8 +12,6 @@
 namespace components {
 
 namespace {
-const rt::SymbolClasses::Registration<CharacterComponent> CLASS("uibase.CharacterComponent");
-
 std::shared_ptr<rt::Clip> ClipChild(const rt::Container* parent, const char* name) {
   return parent ? parent->Child<rt::Clip>(name) : nullptr;
 }

@@ -6,7 +6,6 @@
 namespace components {
 
 namespace {
-const rt::SymbolClasses::Registration<CommonGfx> CLASS("uibase.CommonGfx");
 constexpr const char* MODULE = "uibase";
 }  // namespace
 

@@ -4,9 +4,7 @@
 
 namespace components {
 
-namespace {
-const rt::SymbolClasses::Registration<SerialCharComponent> CLASS("uibase.SerialCharComponent");
-}
+namespace {}
 
 // Its figures keep their own animations between drawings: they are stopped once, when made.
 SerialCharComponent::SerialCharComponent()

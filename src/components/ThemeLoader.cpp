@@ -6,9 +6,7 @@
 
 namespace components {
 
-namespace {
-const rt::SymbolClasses::Registration<ThemeLoader> CLASS("uibase.ThemeLoader");
-}
+namespace {}
 
 void ThemeLoader::Setup() {
   syscode::Util::DebugConsole("configUI");

@@ -12,9 +12,7 @@
 
 namespace uibase {
 
-namespace {
-const rt::SymbolClasses::Registration<CountryFlagMov> CLASS("uibase.CountryFlagMov");
-}
+namespace {}
 
 void CountryFlagMov::Init() { Clear(); }
 

@@ -14,8 +14,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<HeaderTabs> CLASS("uibase.HeaderTabs");
-
 constexpr const char* INACTIVE = "INACTIVE";
 constexpr const char* ACTIVE = "ACTIVE";
 constexpr const char* TOINACTIVE = "TOINACTIVE";

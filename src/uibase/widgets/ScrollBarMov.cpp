@@ -13,17 +13,6 @@
 namespace uibase {
 
 namespace {
-// The skins are the same bar in other colours.
-const rt::SymbolClasses::Registration<ScrollBarMov> CLASSES[] = {
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov2"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov3"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov6"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov7"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov8"),
-    rt::SymbolClasses::Registration<ScrollBarMov>("uibase.ScrollBarMov9"),
-};
-
 /// Halves go upwards.
 double RoundHalfUp(double v) { return std::floor(v + 0.5); }
 

@@ -8,9 +8,7 @@
 
 namespace uibase {
 
-namespace {
-const rt::SymbolClasses::Registration<ShineEffect> CLASS(ShineEffect::SYMBOL);
-}
+namespace {}
 
 std::shared_ptr<ShineEffect> ShineEffect::Attach(rt::Container& target, bool repeat, double delay) {
   auto shine =

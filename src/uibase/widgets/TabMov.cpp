@@ -10,7 +10,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<TabMov> CLASS("uibase.TabMov");
 constexpr int MAX_TABS = 9;
 }  // namespace
 

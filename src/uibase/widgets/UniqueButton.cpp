@@ -9,9 +9,7 @@
 
 namespace uibase {
 
-namespace {
-const rt::SymbolClasses::Registration<UniqueButton> CLASS("uibase.UniqueButton");
-}
+namespace {}
 
 void UniqueButton::Init() {
   LABEL = ChildByName("LABEL");

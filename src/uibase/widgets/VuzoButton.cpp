@@ -12,27 +12,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<VuzoButton> CLASSES[] = {
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_1x1_ok"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_1x1_normal"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_1x1_cancel"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_1x1_normal_header"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_1x1_cancel_header"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_2x1_ok"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_2x1_cancel"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_3x1_ok"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_3x1_normal"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_3x1_cancel"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_triangle_normal_left"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.vuzo_button_triangle_normal_right"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.GreenButton"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.RedButton"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.GoldButton"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.BlueButton"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.SmallGreenButton"),
-    rt::SymbolClasses::Registration<VuzoButton>("uibase.CloseButton"),
-};
-
 rt::Filter PressedShadow() {
   rt::Filter shadow = rt::Filter::DropShadow(2, 45, 0x000000, 0.8, 2, 2, 1, 1);
   shadow.inner = true;

@@ -9,8 +9,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<VuzoCharacters> CLASS("uibase.VuzoCharacters");
-
 // Each booster leads to the character who makes it, and each level of a win series to its
 // patron.
 const std::map<std::string, std::string>& AliasTable() {

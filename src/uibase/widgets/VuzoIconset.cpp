@@ -11,7 +11,6 @@
 namespace uibase {
 
 namespace {
-const rt::SymbolClasses::Registration<VuzoIconset> CLASS("uibase.VuzoIconset");
 constexpr std::string_view VARIANT_SITES = "|tr|xa|";
 }  // namespace
 

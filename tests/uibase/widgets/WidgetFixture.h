@@ -33,6 +33,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/WebHost.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -46,6 +47,7 @@ class WidgetFixture : public ::testing::Test {
     syscode::Config::ResetForTests();
     syscode::Imitation::Reset();
     syscode::DisplayUtilHost::Reset();
+    RegisterWidgetClasses();
     for (const char* module : {"uibase", "characters", "serialboosterchars"}) library.LoadFile(ModuleFile(module));
     syscode::DisplayUtilHost::Current().new_instance = [this](const std::string&, const std::string& name) {
       return Make(name);
