@@ -147,6 +147,10 @@ void FallBack() {
 
 }  // namespace
 
+ImitationState::ImitationState() = default;
+ImitationState& ImitationState::operator=(ImitationState&&) noexcept = default;
+ImitationState::~ImitationState() { root.reset(); }
+
 ImitationState& ImitationState::Get() {
   static ImitationState state;
   return state;
@@ -329,6 +333,7 @@ void Imitation::Reset() {
   GpuShader::Dispose();
   GpuImage::ClearPool();
   RtlUtil::Reset();
+  s.root.reset();
   s = ImitationState();
   active = false;
   usegpu = true;

@@ -150,8 +150,8 @@ class Imitation {
   /// The global step sequencer, handed over by the core's start; not owned. `UpdateAll` and
   /// `Prepare` with an object lengthen its next delay by the time they took.
   static inline SqControl* gsqc = nullptr;
-  /// The window whose GPU layer `Init` asks for a context; not owned. None: the request fails
-  /// at once and the sprite fallback runs.
+  /// The window whose GPU layer `Init` asks for a context; not owned, it outlives the mirroring
+  /// (or `Reset` runs first). None: the request fails at once and the sprite fallback runs.
   static inline rt::Window* window = nullptr;
   /// The screen density in dots per inch; none (0): the window's, or 160 without a window.
   static inline double dpi = 0;
@@ -162,8 +162,8 @@ class Imitation {
   /// false, keeps the GPU path for a hardware context, and falls back to sprites for a software
   /// driver (unless the window was told to accept one, as tests do), a refused request or no
   /// window. Then makes the root clip and its node, starts the pointer handling and calls
-  /// `callback` once without arguments, in either mode. Without a GPU request the callback runs
-  /// before `Init` returns.
+  /// `callback` once without arguments, in either mode. The window answers the request at once,
+  /// so the callback runs before `Init` returns. The init clip must be on the stage.
   static void Init(rt::Container& initclip, std::function<void()> callback);
   /// Whether a context of that driver description serves the GPU path: not a software renderer
   /// (the word "software" in any case), unless software drivers are allowed.

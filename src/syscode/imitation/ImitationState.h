@@ -49,6 +49,11 @@ struct ImitationState {
   rt::Connection rebuilt;
   bool drawhook = false;
 
+  ImitationState();
+  ImitationState& operator=(ImitationState&&) noexcept;
+  /// The tree goes first: its nodes leave the lookup table as they go.
+  ~ImitationState();
+
   static ImitationState& Get();
 };
 

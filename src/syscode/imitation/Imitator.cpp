@@ -85,7 +85,10 @@ void Imitator::Dispose() {
   // The partners of a mask pair and the clones must not keep pointing here.
   if (maskedchild && maskedchild->mask == this) maskedchild->mask = nullptr;
   if (mask && mask->maskedchild == this) mask->maskedchild = nullptr;
-  for (Imitator* clone : clones) clone->cloneof = nullptr;
+  for (Imitator* clone : clones) {
+    clone->cloneof = nullptr;
+    clone->FreeBitmap();
+  }
   if (cloneof) std::erase(cloneof->clones, this);
   if (Imitation::ActiveRenderTarget() == this) Imitation::SetRenderTarget(nullptr);
   obj.reset();
@@ -155,6 +158,19 @@ void Imitator::CollectChildren() {
     }
   }
   while (children.size() > kids.size()) RemoveChildAt(kids.size());
+  LinkAuthoredMasks();
+}
+
+void Imitator::LinkAuthoredMasks() {
+  for (size_t i = 0; i < children.size(); ++i) {
+    const rt::DisplayObject* o = children[i]->Object();
+    const rt::DisplayObject* m = o ? o->Mask().get() : nullptr;
+    if (!m || m->Parent() != Object()) continue;
+    Imitator* masknode = Imitation::FindImitator(m);
+    if (masknode && masknode->maskedchild != children[i].get()) {
+      masknode->SetMaskedMov(const_cast<rt::DisplayObject*>(o));
+    }
+  }
 }
 
 bool Imitator::ChildrenMoved() const {
@@ -295,25 +311,24 @@ void Imitator::GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask) 
   }
   const bool animated = animcnt >= ANIMATED_AFTER;
   GpuImage* image = gimage.get();
-  const Imitator* source = this;
   if (cloneof) {
     image = cloneof->gimage.get();
-    source = cloneof;
     if (!image) return;
   }
   if (maskedchild) {
-    if (image) GpuMaskedRender(matrix, alpha);
+    // A leaf mask, as the art may name one, clips without an image of its own.
+    if (image || !ObjectContainer()) GpuMaskedRender(matrix, alpha);
     return;
   }
   if (image) {
-    SetImageClip(*image, *source);
+    SetImageClip(*image);
     DrawImage(*image, drawmat, drawalpha, animated);
   }
   if (combined || Cached()) return;
   for (size_t i = 0; i < children.size(); ++i) children[i]->GpuRender(drawmat, drawalpha);
 }
 
-void Imitator::SetImageClip(GpuImage& image, const Imitator& source) const {
+void Imitator::SetImageClip(GpuImage& image) const {
   image.texx = image.texy = 0;
   image.clipwidth = image.imagewidth;
   image.clipheight = image.imageheight;
@@ -321,7 +336,6 @@ void Imitator::SetImageClip(GpuImage& image, const Imitator& source) const {
   const rt::DisplayObject* o = Object();
   const rt::DisplayObject* clipper = target ? target->Object() : nullptr;
   if (!clipper || !o || image.drawmatrix.a == 0 || image.drawmatrix.d == 0) return;
-  (void)source;
   const rt::Rect c = clipper->GetBounds(o);
   const rt::Rect r{image.drawmatrix.tx, image.drawmatrix.ty, image.drawmatrix.a, image.drawmatrix.d};
   const double kx = image.imagewidth / image.drawmatrix.a, ky = image.imageheight / image.drawmatrix.d;

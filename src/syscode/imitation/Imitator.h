@@ -150,12 +150,17 @@ class Imitator {
   /// The container's children are no longer those of the lists, in that order (a reorder sends
   /// no event, so the update looks).
   bool ChildrenMoved() const;
+  /// Links the masks that the display tree itself holds between children (authored in the art)
+  /// as the mirror's masks.
+  void LinkAuthoredMasks();
   void InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject>& child);
   void MoveChild(size_t from, size_t to);
   void RemoveChildAt(size_t index);
   void CopyToSprite();
   void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
-  void SetImageClip(GpuImage& image, const Imitator& source) const;
+  /// The image's clip: the whole image, or while a mask is drawing, the part inside the mask (in
+  /// the image's own rectangle, which for a clone is its source's).
+  void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;

@@ -372,8 +372,8 @@ void Imitator::UpdateMaskedTexture() {
 }
 
 void Imitator::GpuMaskedRender(const rt::Matrix& matrix, double alpha) {
-  if (alphamask || !maskedchild || !gimage) return;
-  Imitation::SetRenderTarget(this, gimage->texwidth, gimage->texheight);
+  if (alphamask || !maskedchild) return;
+  Imitation::SetRenderTarget(this, gimage ? gimage->texwidth : 0, gimage ? gimage->texheight : 0);
   maskedchild->GpuRender(matrix, alpha, false);
   Imitation::SetRenderTarget(nullptr);
 }

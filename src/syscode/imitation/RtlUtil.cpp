@@ -6,6 +6,7 @@
 #include "runtime/display/Container.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/platform/Platform.h"
@@ -62,6 +63,7 @@ void RtlUtil::RTLEditSetup(rt::TextField& field) {
   MakeCaret(field);
   const double w = field.Width(), h = field.Height();
   input_ = Platform::CreateStageText(field.X() + 1, field.Y() + 1, w, h, field.Multiline(), HIDDEN_FONT_SIZE);
+  if (!input_) input_ = OwnHiddenInput(field, w, h);
   if (input_) {
     input_->SetVisible(false);
     input_->SetRestrict(field.Restrict());
@@ -125,10 +127,24 @@ void RtlUtil::LoadArabicText(const std::string& text, bool keeplayout) {
   }
 }
 
+std::shared_ptr<rt::TextField> RtlUtil::OwnHiddenInput(rt::TextField& field, double w, double h) {
+  rt::Stage* stage = field.GetStage();
+  if (!stage) return nullptr;
+  auto input = rt::Make<rt::TextField>();
+  input->SetType(rt::TextType::Input);
+  input->SetMultiline(field.Multiline());
+  input->SetPosition(field.X() + 1, field.Y() + 1);
+  input->SetWidth(w);
+  input->SetHeight(h);
+  stage->AddChild(input);
+  return input;
+}
+
 void RtlUtil::OnClick() {
   if (!input_) return;
   marker_ = input_.get();
   Platform::FocusStageText(input_);
+  if (rt::Stage* stage = input_->GetStage(); stage && stage->Focus() != input_) stage->SetFocus(input_);
   Platform::SelectEndStageText(*input_);
 }
 
@@ -186,6 +202,7 @@ void RtlUtil::Dispose() {
     if (rt::Container* up = field->Parent()) up->RemoveChild(field.get());
   }
   if (input_) Platform::DisposeStageText(*input_);
+  if (input_ && input_->Parent()) input_->Parent()->RemoveChild(input_.get());
   if (marker_ == input_.get()) marker_ = nullptr;
   input_.reset();
   tf_.reset();

@@ -66,6 +66,9 @@ class RtlUtil {
 
  private:
   void MakeCaret(rt::TextField& field);
+  /// Where the device has no text input of its own (the desktop): a hidden input field on the
+  /// stage, which takes the keys while it has the focus.
+  static std::shared_ptr<rt::TextField> OwnHiddenInput(rt::TextField& field, double w, double h);
 
   std::weak_ptr<rt::TextField> tf_;
   std::shared_ptr<rt::TextField> input_;

@@ -105,9 +105,9 @@ class MirrorFixture {
   }
 
   static void Save(const rt::BitmapData& picture, const std::string& name) {
-    std::filesystem::create_directories(SCREENS_DIR);
+    std::filesystem::create_directories(VELMORA_SCREENS_DIR);
     const auto png = picture.EncodePng();
-    FILE* f = std::fopen((std::string(SCREENS_DIR) + "/" + name).c_str(), "wb");
+    FILE* f = std::fopen((std::string(VELMORA_SCREENS_DIR) + "/" + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(png.data(), 1, png.size(), f);
     std::fclose(f);

@@ -4,6 +4,7 @@
 #include "runtime/display/Filter.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/gpu/GpuContext.h"
+#include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/GpuImage.h"
 
@@ -193,6 +194,23 @@ TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
   Imitation::FreeBitmap(*panel);
   Frame();
   EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
+}
+
+TEST_P(MirrorTest, AWindowOfTheBaseArtShowsAsTheRuntimeDrawsIt) {
+  rt::Library library;
+  library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
+  StopMirror();
+  StartMirror(GetParam(), 800, 480);
+  auto window = library.Create("uibase.MessageWin");
+  ASSERT_NE(window, nullptr);
+  window->SetPosition(400 - window->Width() / 2, 240 - window->Height() / 2);
+  Imitation::rootmc->AddChild(window);
+  Frame();
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-window.png" : "mirror-sprites-window.png");
+  auto direct = DirectDrawing();
+  Save(*direct, "mirror-direct-window.png");
+  EXPECT_LT(Mismatch(*shown, *direct, 48), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MirrorTest, ::testing::Values(Path::Gpu, Path::Sprites), PathName);
