@@ -15,6 +15,7 @@ namespace {
 class HelpTest : public uibase::UiFixture {
  protected:
   HelpTest() {
+    Help::Register();
     library.LoadFile(ModuleFile("help"));
     syscode::PlatformHost::Current().open_browser = [this](const std::string& address) { opened.push_back(address); };
   }

@@ -30,6 +30,7 @@
 #include "syscode/web/WebHost.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -49,6 +50,7 @@ class UiFixture : public ::testing::Test {
     syscode::WebHost::Current().http = &http;
     syscode::JsQuery::baseuri = WEB;
     syscode::Lang::Reset();
+    RegisterWidgetClasses();
     syscode::Config::ResetForTests();
     syscode::Imitation::Reset();
     syscode::Imitation::rootmc.reset();

@@ -27,8 +27,6 @@ using syscode::Lang;
 
 namespace {
 
-const syscode::WinRegistration<LoginScreen> REGISTRATION(LoginScreen::SYMBOL);
-
 constexpr const char* PANEL_INPUT = "PANEL_INPUT";
 constexpr const char* PANEL_LOGIN_ERROR = "PANEL_LOGIN_ERROR";
 constexpr const char* PANEL_CONN_ERROR = "PANEL_CONN_ERROR";
@@ -45,6 +43,8 @@ constexpr double GUEST_TEXT_Y[] = {65, 47, 28, 0};
 constexpr double DIMMED = 0.5;
 
 }  // namespace
+
+void LoginScreen::Register() { syscode::WinRegistration<LoginScreen> registration(SYMBOL); }
 
 // ---- Start ----
 

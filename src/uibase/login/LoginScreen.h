@@ -66,6 +66,10 @@ class LoginScreen : public syscode::Win {
   bool checkPrivacy = false;
   bool checkTos = false;
 
+  /// Enters the screen in the class registry and the window class table; start-up calls it
+  /// once, before the base UI module is loaded.
+  static void Register();
+
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterClose() override;
   /// Removes the screen as the base screen.

@@ -18,6 +18,7 @@
 #include "syscode/web/JsQuery.h"
 #include "uibase/login/LoginScreen.h"
 #include "uibase/widgets/Button.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -26,6 +27,8 @@ class LoginFixture : public DialogsFixture {
   static constexpr const char* WEB = "http://web.local/";
 
   LoginFixture() {
+    RegisterWidgetClasses();
+    LoginScreen::Register();
     syscode::Config::android = syscode::Config::mobile = true;
     syscode::Config::siteid = "fr";
     LoadTexts();
