@@ -16,6 +16,7 @@
 #include "syscode/state/SysHost.h"
 #include "uibase/dialogs/DialogText.h"
 #include "uibase/dialogs/Dialogs.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -25,6 +26,7 @@ class DialogsFixture : public syscode::WinFixture {
   static constexpr uint32_t RGB_MASK = 0xffffff;
 
   DialogsFixture() {
+    RegisterWidgetClasses();
     Dialogs::Register();
     library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
     syscode::Modules::SetModuleData("uibase", "uibase");
