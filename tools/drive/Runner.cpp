@@ -38,7 +38,13 @@ Runner::Runner(Target& target, Script script, RunOptions options, std::ostream& 
 
 int Runner::Run() {
   for (const Step& step : script_.steps) {
-    if (!Do(step) || !Healthy()) {
+    bool done = false;
+    try {
+      done = Do(step) && Healthy();
+    } catch (const std::exception& error) {
+      Fail(error.what());
+    }
+    if (!done) {
       out_ << script_.name << ":" << step.line << ": " << failure_ << "\n";
       SaveFailurePicture(step.line);
       return 1;

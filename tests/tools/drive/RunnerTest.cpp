@@ -248,6 +248,14 @@ TEST_F(RunnerTest, APictureFailsWhenTheMirrorShowsSomethingElse) {
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-stale-difference.png"));
 }
 
+TEST_F(RunnerTest, APictureThatCannotBeWrittenFailsItsLine) {
+  screens_ = "/proc/drive-no-screens";
+  EXPECT_EQ(Play("start\npicture scene\n"), 1);
+  EXPECT_NE(output_.str().find("scene:2: /proc/drive-no-screens/scene-scene.png: cannot write the picture"),
+            std::string::npos)
+      << output_.str();
+}
+
 TEST_F(RunnerTest, HandsThePlayerFaultsAndMessagesToTheStandIn) {
   EXPECT_EQ(Play("player $EMAIL $PASSWORD\nfault delay_ms 3000\ninject \"<NEWS/>\"\nexpect text <NEWS/>\n"), 0)
       << output_.str();
