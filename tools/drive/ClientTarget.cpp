@@ -12,6 +12,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
 #include "runtime/net/LocalNetwork.h"
+#include "runtime/text/TextField.h"
 #include "standin/LocalStandin.h"
 #include "standin/StandinCore.h"
 #include "syscode/config/ProgramOptions.h"
@@ -133,6 +134,14 @@ std::shared_ptr<rt::BitmapData> ClientTarget::Mirror() {
 }
 
 uint32_t ClientTarget::Background() { return 0xFF000000u | world_->window.GetStage().Background(); }
+
+std::vector<std::shared_ptr<rt::DisplayObject>> ClientTarget::Overlays() {
+  // The mirroring puts a native input field on the stage over every editable text it shows.
+  std::vector<std::shared_ptr<rt::DisplayObject>> overlays;
+  for (const auto& child : world_->window.GetStage().Children())
+    if (std::dynamic_pointer_cast<rt::TextField>(child)) overlays.push_back(child);
+  return overlays;
+}
 
 std::vector<std::string> ClientTarget::Windows() {
   using syscode::WinMgr;

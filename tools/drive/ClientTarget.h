@@ -33,6 +33,7 @@ class ClientTarget final : public Target {
   std::shared_ptr<rt::BitmapData> Screen() override;
   std::shared_ptr<rt::BitmapData> Mirror() override;
   uint32_t Background() override;
+  std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override;
   std::vector<std::string> Windows() override;
   bool OpenWindow(const std::string& name, std::string* error) override;
   const std::vector<SentCommand>& Sent() override;

@@ -136,6 +136,15 @@ std::shared_ptr<rt::BitmapData> Picture::Draw(const rt::DisplayObject& root, int
   return picture;
 }
 
+void Picture::Overlay(rt::BitmapData& picture, const std::vector<std::shared_ptr<rt::DisplayObject>>& objects) {
+  for (const auto& object : objects) {
+    if (!object || !object->VisibleInTree()) continue;
+    rt::ColorTransform opacity;
+    opacity.alphaMultiplier = object->Alpha();
+    picture.Draw(*object, object->ConcatenatedMatrix(), opacity);
+  }
+}
+
 Difference Picture::Compare(const rt::BitmapData& a, const rt::BitmapData& b) {
   Difference difference;
   if (a.Width() != b.Width() || a.Height() != b.Height()) {

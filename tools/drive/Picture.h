@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Geometry.h"
@@ -48,6 +49,8 @@ class Picture {
   /// Draws `root` and its subtree in its own coordinates, as the stage would with `root` at
   /// its top-left corner, over an opaque background of `argb`.
   static std::shared_ptr<rt::BitmapData> Draw(const rt::DisplayObject& root, int width, int height, uint32_t argb);
+  /// Draws the objects over the picture where the stage shows them, with their opacity.
+  static void Overlay(rt::BitmapData& picture, const std::vector<std::shared_ptr<rt::DisplayObject>>& objects);
   static Difference Compare(const rt::BitmapData& a, const rt::BitmapData& b);
   /// `a` dimmed, with the cells where `b` differs in red: for a failure's picture.
   static std::shared_ptr<rt::BitmapData> Marked(const rt::BitmapData& a, const rt::BitmapData& b);

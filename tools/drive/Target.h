@@ -11,6 +11,7 @@
 
 namespace rt {
 class Container;
+class DisplayObject;
 class Loop;
 class Window;
 }  // namespace rt
@@ -51,6 +52,9 @@ class Target {
   virtual std::shared_ptr<rt::BitmapData> Mirror() = 0;
   /// The colour the mirror's picture starts from (0xAARRGGBB).
   virtual uint32_t Background() = 0;
+  /// What the real stage shows over the mirror (the native input fields over editable texts),
+  /// top last; the check lays them over both pictures alike.
+  virtual std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() = 0;
 
   /// The window and base screen names shown now ("uibase.LoginScreen"), front first.
   virtual std::vector<std::string> Windows() = 0;

@@ -21,10 +21,13 @@ namespace {
 /// picture that a mirror would show.
 class Scene : public Target {
  public:
+  static constexpr uint32_t BACKGROUND = 0xF0E8D8;  // the dark texts show on it
+
   bool Start(const TargetOptions& options, std::string*) override {
     window_ = std::make_unique<rt::Window>(
         loop_, rt::WindowOptions{.width = options.width, .height = options.height, .use_gpu = false, .hidden = true});
     rt::Stage& stage = window_->GetStage();
+    stage.SetBackground(BACKGROUND);
     auto button = Box(stage, "BUTTON", 20, 20, 80, 30);
     label_ = Text(stage, "LABEL", 120, 20, rt::TextType::Dynamic);
     input_ = Text(stage, "INPUT", 20, 100, rt::TextType::Input);
@@ -46,7 +49,8 @@ class Scene : public Target {
   rt::Container* Root() override { return window_ ? &window_->GetStage() : nullptr; }
   std::shared_ptr<rt::BitmapData> Screen() override { return window_->Capture(); }
   std::shared_ptr<rt::BitmapData> Mirror() override { return mirror ? mirror() : nullptr; }
-  uint32_t Background() override { return 0xFF000000; }
+  uint32_t Background() override { return 0xFF000000u | BACKGROUND; }
+  std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override { return overlays; }
   std::vector<std::string> Windows() override { return {"scene.Main"}; }
   bool OpenWindow(const std::string& name, std::string* error) override {
     *error = "the scene has no window " + name;
@@ -102,6 +106,7 @@ class Scene : public Target {
   std::vector<rt::ScopedConnection> connections_;
   std::function<std::shared_ptr<rt::BitmapData>()> mirror;
   std::function<void()> on_start;
+  std::vector<std::shared_ptr<rt::DisplayObject>> overlays;
   std::vector<SentCommand> sent;
   std::vector<std::string> reports;
   std::string player, fault;
@@ -246,6 +251,22 @@ TEST_F(RunnerTest, APictureFailsWhenTheMirrorShowsSomethingElse) {
       << output_.str();
   EXPECT_NE(output_.str().find("within 16,16 88x36"), std::string::npos) << output_.str();
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-stale-difference.png"));
+}
+
+TEST_F(RunnerTest, TheInputFieldsOverTheMirrorCountInBothPictures) {
+  // A mirror that leaves the typed text to the input field laid over it on the stage.
+  auto mirror_without_input = [this] {
+    scene_->input_->SetVisible(false);
+    auto picture = Picture::Draw(*scene_->Root(), 320, 200, scene_->Background());
+    scene_->input_->SetVisible(true);
+    return picture;
+  };
+  const std::string script = "tap INPUT\ntype \"Bonjour tout le monde !\"\npicture typed\n";
+  scene_->mirror = mirror_without_input;
+  EXPECT_EQ(Play(script), 1) << "the typed text is missing from the mirror alone";
+  Fresh().mirror = mirror_without_input;
+  scene_->on_start = [this] { scene_->overlays = {scene_->input_}; };
+  EXPECT_EQ(Play(script), 0) << output_.str();
 }
 
 TEST_F(RunnerTest, APictureThatCannotBeWrittenFailsItsLine) {
