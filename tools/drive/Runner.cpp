@@ -85,6 +85,7 @@ bool Runner::Do(const Step& step) {
     case Verb::Wait: return Wait(step);
     case Verb::Expect: return Expect(step);
     case Verb::Picture: return Picture(step);
+    case Verb::Allow: allowed_.push_back(step.args[1]); return true;
     case Verb::Open: {
       std::string error;
       if (!target_.OpenWindow(step.args[0], &error)) return Fail("no window " + step.args[0] + ": " + error);
@@ -297,7 +298,12 @@ bool Runner::Healthy() {
   if (!failure_.empty()) return false;
   if (!running_) return true;
   const auto reports = target_.Reports();
-  if (reports.size() > reports_seen_) return Fail("the client sent an error report: " + reports[reports_seen_]);
+  for (; reports_seen_ < reports.size(); ++reports_seen_) {
+    const std::string& report = reports[reports_seen_];
+    const bool expected = std::any_of(allowed_.begin(), allowed_.end(),
+                                      [&](const std::string& text) { return report.find(text) != std::string::npos; });
+    if (!expected) return Fail("the client sent an error report: " + report);
+  }
   if (const auto uncaught = target_.Uncaught(); !uncaught.empty())
     return Fail("an error reached the loop: " + uncaught.front());
   const uint64_t frame = target_.GetLoop().FrameCount();

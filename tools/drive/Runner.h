@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Script.h"
 #include "Target.h"
@@ -77,6 +78,8 @@ class Runner {
   size_t commands_seen_ = 0;
   uint64_t texts_checked_at_ = UINT64_MAX;
   std::string failure_;
+  /// Texts of the error reports that the script expects.
+  std::vector<std::string> allowed_;
 };
 
 }  // namespace drive

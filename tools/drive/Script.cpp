@@ -23,25 +23,17 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 18> VERBS = {{
-    {"seed", Verb::Seed, 1, 1},
-    {"size", Verb::Size, 2, 2},
-    {"path", Verb::Path, 1, 1},
-    {"start", Verb::Start, 0, 0},
-    {"tap", Verb::Tap, 1, 2},
-    {"drag", Verb::Drag, 3, 4},
-    {"type", Verb::Type, 1, 1},
-    {"press", Verb::Press, 1, NO_LIMIT},
-    {"resize", Verb::Resize, 2, 2},
-    {"deactivate", Verb::Deactivate, 0, 0},
-    {"activate", Verb::Activate, 0, 0},
-    {"wait", Verb::Wait, 0, 3},
-    {"expect", Verb::Expect, 2, 3},
-    {"player", Verb::Player, 2, 3},
-    {"fault", Verb::Fault, 1, 2},
-    {"inject", Verb::Inject, 1, 1},
-    {"open", Verb::Open, 1, 1},
-    {"picture", Verb::Picture, 1, 1},
+constexpr std::array<VerbInfo, 19> VERBS = {{
+    {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
+    {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
+    {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
+    {"type", Verb::Type, 1, 1},         {"press", Verb::Press, 1, NO_LIMIT},
+    {"resize", Verb::Resize, 2, 2},     {"deactivate", Verb::Deactivate, 0, 0},
+    {"activate", Verb::Activate, 0, 0}, {"wait", Verb::Wait, 0, 3},
+    {"expect", Verb::Expect, 2, 3},     {"player", Verb::Player, 2, 3},
+    {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
+    {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
+    {"allow", Verb::Allow, 2, 2},
 }};
 
 /// The fields of the stand-in's fault plan that a script may set.
@@ -287,6 +279,9 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       for (std::string_view field : FAULT_FIELDS)
         if (field == a[0]) return true;
       return Fail(error, "the fault plan has no field \"" + a[0] + "\"");
+    case Verb::Allow:
+      if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
+      return true;
     case Verb::Picture:
       if (!SafeName(a[0])) return Fail(error, "a picture's name is letters, digits, - and _");
       return true;

@@ -31,6 +31,7 @@ enum class Verb {
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Open,        ///< open NAME: asks the window manager for a window
   Picture,     ///< picture NAME: saves the screen and checks it
+  Allow,       ///< allow report TEXT: error reports that hold the text fail nothing from here on
 };
 
 /// What a `wait` or an `expect` looks at.

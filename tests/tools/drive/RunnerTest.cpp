@@ -232,6 +232,11 @@ TEST_F(RunnerTest, FailsOnAnErrorReportAndOnARawTranslationId) {
             std::string::npos)
       << output_.str();
   Fresh();
+  scene_->reports = {"LOGOUT: ProcessorClassMissing"};
+  EXPECT_EQ(Play("allow report ProcessorClassMissing\nwait 1s\n"), 0) << "a report the script expects";
+  scene_->reports.push_back("errorlog: something else");
+  EXPECT_EQ(Play("allow report ProcessorClassMissing\nwait 1s\n"), 1);
+  Fresh();
   EXPECT_EQ(Play("start\ninject \"(\\\"win_title\\\")\"\n"), 1);
   EXPECT_NE(output_.str().find("scene:2: the translation id \"win_title\" has no wording"), std::string::npos)
       << output_.str();

@@ -77,6 +77,7 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"expect text", "expect takes 2 to 3 words, not 1"},
       {"fault melt 3", "the fault plan has no field \"melt\""},
       {"picture ../x", "a picture's name is letters, digits, - and _"},
+      {"allow crash x", "allow takes report and a text it holds"},
       {"type \"open", "a text without its closing quote"},
       {"type \"a\\n\"", "only \\\" and \\\\ may follow a backslash"},
   };
