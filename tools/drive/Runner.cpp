@@ -61,9 +61,11 @@ int Runner::Run() {
 
 bool Runner::Do(const Step& step) {
   const bool setting = step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path;
-  if (setting) return Setting(step);
-  if (!started_ && !Boot()) return false;
+  if (!setting && !started_ && !Boot()) return false;
   switch (step.verb) {
+    case Verb::Seed:
+    case Verb::Size:
+    case Verb::Path: return Setting(step);
     case Verb::Start: return true;
     case Verb::Tap: return Tap(step);
     case Verb::Drag: return Drag(step);
@@ -92,8 +94,11 @@ bool Runner::Do(const Step& step) {
       Frames(SETTLE_FRAMES);
       return true;
     }
-    default: return Standin(step);
+    case Verb::Player:
+    case Verb::Fault:
+    case Verb::Inject: return Standin(step);
   }
+  return Fail("a command the runner does not know");
 }
 
 bool Runner::Setting(const Step& step) {
