@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <optional>
 
+#include "ProtocolClient.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalNetwork.h"
 #include "standin/LocalStandin.h"
 #include "standin/StandinCore.h"
 
 namespace drive {
 namespace {
+
+using standin::ProtocolClient;
 
 class StandinControlTest : public ::testing::Test {
  protected:
@@ -71,6 +75,35 @@ TEST_F(StandinControlTest, GivesTheStandInAnAccountThatItsLoginTakes) {
   EXPECT_FALSE(control_->SetPlayer("aline@velmora.local", "x", "Bruno", &error));
   EXPECT_EQ(error, "the stand-in already has aline@velmora.local, named Aline");
   EXPECT_FALSE(control_->SetPlayer("aline", "x", "", &error));
+}
+
+TEST_F(StandinControlTest, InjectsIntoTheNextListenAnswerOfThePlayerLoggedIn) {
+  ProtocolClient client(standin_.Core().ParamsFile());
+  rt::HttpClient http(loop_);
+  auto send = [&](rt::HttpRequest request) {
+    std::optional<rt::HttpResponse> answer;
+    rt::Transfer t = http.Send(std::move(request), [&](const rt::HttpResponse& r) { answer = r; });
+    EXPECT_TRUE(loop_.RunUntil([&] { return answer.has_value(); }, 60000));
+    return answer.value_or(rt::HttpResponse{});
+  };
+  auto game = [&](char channel, int64_t mn, const std::string& body) {
+    const std::string url = standin::LocalStandin::BaseAddress() + "game?CID=" + client.Cid() + "&CH=" + channel +
+                            "&MN=" + std::to_string(mn) + "&TRY=1";
+    auto frame = standin::FrameCodec::Parse(
+        send(rt::HttpRequest::PostBytes(url, client.Seal(channel, client.RequestText(channel, mn, body)))).body);
+    return frame ? client.Open(*frame) : ProtocolClient::Answer{};
+  };
+  const nlohmann::json query = {
+      {"cmd", "login"}, {"loginname", standin::StandinCore::DEFAULT_EMAIL}, {"password", control_->Password()}};
+  const auto web = send(
+      rt::HttpRequest::PostText(standin::LocalStandin::BaseAddress() + "mobil.php", query.dump(), "application/json"));
+  ASSERT_EQ(client.AcceptLogin(game('C', 0, client.LoginBody(nlohmann::json::parse(web.Text())["data"]))), 0);
+  ASSERT_EQ(game('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");  // the welcome
+
+  std::string error;
+  ASSERT_TRUE(control_->Inject("<NOTIFICATIONS LIST=\"FRIENDSUPDATE\" />", &error)) << error;
+  EXPECT_NE(game('L', 1, "<LISTEN READY=\"1\" />").text.find("<NOTIFICATIONS LIST=\"FRIENDSUPDATE\" />"),
+            std::string::npos);
 }
 
 TEST_F(StandinControlTest, ReadsTheFirstPlayersPasswordAndInjectsOnlyToSomeoneLoggedIn) {
