@@ -1,11 +1,13 @@
 #include "app/BaseUiHooks.h"
 
 #include "components/ComponentClasses.h"
+#include "help/Help.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
 #include "uibase/dialogs/ConnectWait.h"
 #include "uibase/dialogs/Dialogs.h"
 #include "uibase/dialogs/NoticeWin.h"
+#include "uibase/login/LoginScreen.h"
 #include "uibase/notifications/Notifications.h"
 #include "uibase/widgets/WidgetClasses.h"
 
@@ -15,6 +17,8 @@ void BaseUiHooks::Install() {
   uibase::RegisterWidgetClasses();
   components::RegisterComponentClasses();
   uibase::Dialogs::Register();
+  uibase::LoginScreen::Register();
+  help::Help::Register();
   uibase::Notifications::InstallHosts();
 
   syscode::SysHost& sys = syscode::SysHost::Current();

@@ -22,10 +22,8 @@ using syscode::Imitation;
 
 namespace {
 
-const syscode::WinRegistration<Help> REGISTRATION(Help::SYMBOL);
-// The help's own tab strip and sub-topic buttons carry the base UI's classes.
-const rt::SymbolClasses::Registration<uibase::HeaderTabs> TABS("help.HelpTabs");
-const rt::SymbolClasses::Registration<uibase::VuzoButton> SUBTAB_BUTTON("help.SubTopicButton");
+constexpr const char* TABS_SYMBOL = "help.HelpTabs";
+constexpr const char* SUBTAB_SYMBOL = "help.SubTopicButton";
 
 constexpr const char* ICONS[Help::TOPICS] = {"HELP_GAMERULES", "HELP_BOOSTERS", "HELP_CASTLE", "HELP_CLAN",
                                              "HELP_CHAT",      "HELP_RANKLIST", "HELP_GOLD",   "HELP_LIBRARY",
@@ -49,6 +47,13 @@ void ShowHtml(const std::shared_ptr<rt::TextField>& field, const std::string& ht
 }
 
 }  // namespace
+
+void Help::Register() {
+  syscode::WinRegistration<Help> registration(SYMBOL);
+  // The help's own tab strip and sub-topic buttons carry the base UI's classes.
+  rt::SymbolClasses::Register(TABS_SYMBOL, [] { return std::make_shared<uibase::HeaderTabs>(); });
+  rt::SymbolClasses::Register(SUBTAB_SYMBOL, [] { return std::make_shared<uibase::VuzoButton>(); });
+}
 
 std::string Help::TabTitleId(int t) { return "c_help_tab" + TwoDigits(t); }
 std::string Help::SpeechId(int t) { return "c_help_speech_" + TwoDigits(t); }

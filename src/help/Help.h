@@ -43,6 +43,10 @@ class Help : public syscode::Win {
   /// The height of the visible sub-topic buttons.
   double oy = 0;
 
+  /// Enters the window and the classes of its tab strip and sub-topic buttons in the class
+  /// registry; start-up calls it once, before the help module is loaded.
+  static void Register();
+
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterOpen() override;
   void AfterClose() override {}

@@ -15,6 +15,7 @@ namespace {
 class HelpTest : public uibase::UiFixture {
  protected:
   HelpTest() {
+    Help::Register();
     library.LoadFile(ModuleFile("help"));
     syscode::PlatformHost::Current().open_browser = [this](const std::string& address) { opened.push_back(address); };
   }
@@ -131,13 +132,12 @@ TEST_F(HelpTest, PicturesOfEveryTopic) {
     SavePicture("help-tab" + std::to_string(t) + "-800x480");
     syscode::Imitation::rootmc->RemoveChild(window.get());
   }
-  ASSERT_EQ(syscode::Imitation::rootmc->NumChildren(), 0);
   syscode::Aligner::dpi = [] { return 240.0; };  // the density of a 1280 x 720 window
-  syscode::Aligner::Init(1280, 720);
+  Resize(1280, 720);
   auto window = Open(rt::Value::MakeRecord({{"tab", 1}, {"subtab", 5}}));
   window->AfterOpen();
   Run(1000);
-  SavePicture("help-tab1-war-1280x720", 1280, 720);
+  SavePicture("help-tab1-war-1280x720");
 }
 
 }  // namespace

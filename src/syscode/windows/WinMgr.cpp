@@ -88,6 +88,18 @@ void StretchShader(rt::Shape& shader) {
   shader.SetScaleY((StageHeight() + 2 * SHADER_BLEED) / SHADER_SIZE);
 }
 
+/// Centres what the overlay's art shows on the stage, whichever corner it is drawn from. Its own
+/// backing, when the art has one, is left out: the manager's shaders already dim the screen.
+void AlignLoadWait(rt::Clip& overlay) {
+  auto backing = overlay.ChildByName("SHADER");
+  if (backing) backing->SetVisible(false);
+  rt::Rect box;
+  for (const auto& child : overlay.Children())
+    if (child != backing) box = box.Union(child->GetRect(&overlay));
+  overlay.SetPosition(StageWidth() / 2 - (box.x + box.width / 2) * overlay.ScaleX(),
+                      StageHeight() / 2 - (box.y + box.height / 2) * overlay.ScaleY());
+}
+
 void Remove(rt::DisplayObject& object) {
   if (rt::Container* parent = object.Parent()) parent->RemoveChild(&object);
 }
@@ -560,7 +572,7 @@ void WinMgr::ReAlign() {
   if (!l.background) return;
   StretchShader(*l.shader);
   StretchShader(*l.overshader);
-  if (loadwait) loadwait->SetPosition(StageWidth() / 2, StageHeight() / 2);
+  if (loadwait) AlignLoadWait(*loadwait);
   UpdateBackground();
 }
 

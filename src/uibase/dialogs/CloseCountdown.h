@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+#include <memory>
 #include "runtime/loop/Loop.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace uibase {
+
+class VuzoButton;
 
 class CloseCountdown {
  public:
@@ -17,7 +19,7 @@ class CloseCountdown {
 
   /// Starts on the button (which the dialog keeps); a count of 0 or less sets the button up at
   /// once. `close` is what the enabled button does.
-  void Start(DialogButton button, int64_t count, std::function<void()> close);
+  void Start(std::shared_ptr<VuzoButton> button, int64_t count, std::function<void()> close);
   /// The count the next tick shows.
   int64_t Count() const { return count_; }
 
@@ -25,7 +27,7 @@ class CloseCountdown {
   void Tick();
   void SetUp();
 
-  DialogButton button_;
+  std::shared_ptr<VuzoButton> button_;
   std::function<void()> close_;
   int64_t count_ = 0;
   rt::Timer timer_;

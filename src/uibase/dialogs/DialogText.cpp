@@ -1,10 +1,13 @@
 #include "uibase/dialogs/DialogText.h"
 
+#include <stdexcept>
+
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
@@ -31,6 +34,12 @@ void DialogText::SetLang(const rt::Container& parent, const std::string& child, 
 void DialogText::ShowFrame(rt::Clip& clip, const rt::Value& frame) {
   if (frame.IsText()) return syscode::Imitation::GotoFrame(clip, frame.Text());
   syscode::Imitation::GotoFrame(clip, static_cast<int>(syscode::Util::NumberVal(frame, 1)));
+}
+
+std::shared_ptr<VuzoButton> DialogText::Button(const rt::Container& parent, const std::string& child) {
+  auto button = parent.Child<VuzoButton>(child);
+  if (!button) throw std::runtime_error("no button " + child + " in " + parent.SymbolName());
+  return button;
 }
 
 std::string DialogText::Countdown(int64_t count) { return "- " + std::to_string(count) + " -"; }

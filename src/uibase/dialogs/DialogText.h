@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/value/Value.h"
@@ -13,6 +14,8 @@ class TextField;
 }  // namespace rt
 
 namespace uibase {
+
+class VuzoButton;
 
 class DialogText {
  public:
@@ -29,6 +32,8 @@ class DialogText {
   static void SetLang(const rt::Container& parent, const std::string& child, const std::string& id);
   /// Moves a clip to a frame given by label (a text) or by number, through the mirror.
   static void ShowFrame(rt::Clip& clip, const rt::Value& frame);
+  /// The base UI button of a layout child; throws, naming the child, when the art has none.
+  static std::shared_ptr<VuzoButton> Button(const rt::Container& parent, const std::string& child);
   /// What a close button shows while it counts down: "- 3 -".
   static std::string Countdown(int64_t count);
 };

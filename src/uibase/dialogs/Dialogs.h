@@ -10,6 +10,10 @@ class Dialogs {
  public:
   Dialogs() = delete;
   static void Register();
+  /// Fills the core's hooks for these windows: the connection-lost window, the connecting
+  /// overlay, the question the back key asks and the resume window of the platform layer, and
+  /// the window manager's own calls. Start-up calls it once its hosts are set up.
+  static void ConnectCore();
 };
 
 }  // namespace uibase

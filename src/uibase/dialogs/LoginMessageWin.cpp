@@ -1,5 +1,7 @@
 #include "uibase/dialogs/LoginMessageWin.h"
 
+#include <algorithm>
+
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
@@ -10,6 +12,7 @@
 #include "syscode/web/MyLoader.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
@@ -43,8 +46,8 @@ void LoginMessageWin::Show(const std::string& title, const std::string& msg, con
 }
 
 void LoginMessageWin::Init() {
-  btn1 = DialogButton(Child<rt::Clip>("BTN1"));
-  btn2 = DialogButton(Child<rt::Clip>("BTN2"));
+  btn1 = DialogText::Button(*this, "BTN1");
+  btn2 = DialogText::Button(*this, "BTN2");
 }
 
 void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
@@ -61,11 +64,11 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
   DialogText::SetHtml(*this, "TITLE", values["title"].Text(""));
   DialogText::SetHtml(*this, "MESSAGE", values["msg"].Text(""));  // only the text frame has one
   const std::string link = values["btn1"].Text("");
-  btn1.SetCaption(link);
-  btn1.SetVisible(!link.empty());
-  btn1.OnClick([this] { OnLink(); });
-  btn2.SetCaption(values["btn2"].Text(""));
-  btn2.SetVisible(values["close_btn"].Bool());
+  btn1->SetCaption(link);
+  btn1->SetVisible(!link.empty());
+  btn1->AddEventClick([this](syscode::TouchEvent&) { OnLink(); });
+  btn2->SetCaption(values["btn2"].Text(""));
+  btn2->SetVisible(values["close_btn"].Bool());
   if (auto icon = Child<rt::Clip>("ICON")) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
   countdown_.Start(btn2, count, [this] { syscode::WinMgr::CloseWindow(this); });
@@ -83,14 +86,15 @@ void LoginMessageWin::PictureArrived(const std::shared_ptr<rt::Bitmap>& picture)
   if (!params || !params->values["loading"].Bool()) return;
   params->values.Set("loading", false);
   picturewait_.Cancel();
-  auto slot = Child<rt::Container>("PICTURE");
-  if (picture && slot) {
-    // The picture fills its slot, keeping its proportions.
-    const rt::Rect box = slot->GetRect(slot.get());
+  auto slot = ChildByName("PICTURE");
+  if (picture && slot && picture->Width() > 0 && picture->Height() > 0) {
+    // The picture stands inside the slot's border, whole, centred, never stretched.
+    rt::Rect box = slot->GetRect(this);
+    box = {box.x + SLOT_BORDER, box.y + SLOT_BORDER, box.width - 2 * SLOT_BORDER, box.height - 2 * SLOT_BORDER};
     const double scale = std::min(box.width / picture->Width(), box.height / picture->Height());
     picture->SetScale(scale);
     picture->SetPosition(box.x + (box.width - picture->Width()) / 2, box.y + (box.height - picture->Height()) / 2);
-    slot->AddChild(picture);
+    AddChildAt(picture, ChildIndex(slot.get()) + 1);
   }
   syscode::Imitation::CollectChildrenAll(this);
   syscode::WinMgr::WindowDataArrived(this);

@@ -10,13 +10,14 @@
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/dialogs/CloseCountdown.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace rt {
 class Bitmap;
 }
 
 namespace uibase {
+
+class VuzoButton;
 
 class LoginMessageWin : public syscode::Win {
  public:
@@ -25,6 +26,8 @@ class LoginMessageWin : public syscode::Win {
   static constexpr int PICTURE_FRAME = 2;
   /// How long the window waits for its picture before it opens without it.
   static constexpr int64_t PICTURE_WAIT_MS = 10000;
+  /// The width of the picture slot's border, inside which the picture stands.
+  static constexpr double SLOT_BORDER = 8;
 
   static inline std::shared_ptr<LoginMessageWin> mc;
 
@@ -48,7 +51,7 @@ class LoginMessageWin : public syscode::Win {
   syscode::WinCallback callbackfunc;
   rt::Value callbackparams = rt::Value::MakeList();
   int yesnoresult = 0;
-  DialogButton btn1, btn2;
+  std::shared_ptr<VuzoButton> btn1, btn2;
 
  private:
   void LoadPicture(const std::string& address);

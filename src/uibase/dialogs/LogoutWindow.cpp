@@ -7,22 +7,27 @@
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
 void LogoutWindow::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   syscode::Util::StopAllChildrenMov(this);
-  btnx = DialogButton(Child<rt::Clip>("BTNX"));
-  btnx.SetCaption("X");
-  btnx.OnClick([this] { syscode::WinMgr::CloseWindow(this); });
+  btnx = DialogText::Button(*this, "BTNX");
+  // The cross is a caption on a captioned button and the button's own picture on the round one.
+  if (btnx->captionfield)
+    btnx->SetCaption(CROSS);
+  else
+    btnx->SetIcon(CROSS);
+  btnx->AddEventClick([this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); });
   DialogText::SetLang(*this, "TXT_QUIT", "are_you_sure_quit_the_game");
-  btnquit = DialogButton(Child<rt::Clip>("BTN_QUIT"));
-  btnquit.SetLang("quit");
-  btnquit.OnClick([] { syscode::Platform::ExitApplication(); });
+  btnquit = DialogText::Button(*this, "BTN_QUIT");
+  btnquit->SetLang("quit");
+  btnquit->AddEventClick([](syscode::TouchEvent&) { syscode::Platform::ExitApplication(); });
   DialogText::SetLang(*this, "TXT_LOGOUT", "do_you_want_to_logout");
-  btnlogout = DialogButton(Child<rt::Clip>("BTN_LOGOUT"));
-  btnlogout.SetLang("logout");
-  btnlogout.OnClick([this] { Logout(); });
+  btnlogout = DialogText::Button(*this, "BTN_LOGOUT");
+  btnlogout->SetLang("logout");
+  btnlogout->AddEventClick([this](syscode::TouchEvent&) { Logout(); });
   properties->canclose = false;
   syscode::Aligner::SetAutoAlign(SharedAs<rt::DisplayObject>());
 }

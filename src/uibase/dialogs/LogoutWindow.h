@@ -6,15 +6,17 @@
 #include <memory>
 
 #include "syscode/windows/WinProtocol.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace uibase {
+
+class VuzoButton;
 
 class LogoutWindow : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "uibase.LogoutWindow";
   /// The device record of the e-mail login.
   static constexpr const char* LOGIN_RECORD = "login";
+  static constexpr const char* CROSS = "X";
 
   static inline std::shared_ptr<LogoutWindow> mc;
 
@@ -24,7 +26,7 @@ class LogoutWindow : public syscode::Win {
   /// Empties the login fields, keeps the stored login from logging in by itself, and closes.
   void Logout();
 
-  DialogButton btnx, btnquit, btnlogout;
+  std::shared_ptr<VuzoButton> btnx, btnquit, btnlogout;
 };
 
 }  // namespace uibase

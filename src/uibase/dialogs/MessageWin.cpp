@@ -8,6 +8,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
@@ -37,9 +38,9 @@ rt::Value MessageWin::IconFrame(int icon) {
 }
 
 void MessageWin::Init() {
-  btn1 = DialogButton(Child<rt::Clip>("BTN1"));
-  btn2 = DialogButton(Child<rt::Clip>("BTN2"));
-  btnclose = DialogButton(Child<rt::Clip>("BTNCLOSE"));
+  btn1 = DialogText::Button(*this, "BTN1");
+  btn2 = DialogText::Button(*this, "BTN2");
+  btnclose = DialogText::Button(*this, "BTNCLOSE");
 }
 
 void MessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
@@ -55,22 +56,26 @@ void MessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   auto icon = Child<rt::Clip>("ICON");
   if (values["yesno"].Bool()) {
     yesnoresult = 0;
-    btn1.SetCaption(values["btn1"].Text(""));
-    btn2.SetCaption(values["btn2"].Text(""));
-    btn1.OnClick([this] { OnAnswer("BTN1"); });
-    btn2.OnClick([this] { OnAnswer("BTN2"); });
-    btn1.SetVisible(true);
-    btn2.SetVisible(true);
-    btnclose.SetVisible(false);
+    btn1->SetCaption(values["btn1"].Text(""));
+    btn2->SetCaption(values["btn2"].Text(""));
+    for (const auto& button : {btn1, btn2}) {
+      button->AddEventClick(rt::Bind(this, &MessageWin::OnAnswerClick));
+      button->SetVisible(true);
+    }
+    btnclose->SetVisible(false);
     if (icon) syscode::Imitation::GotoFrame(*icon, std::string(WARNING_ICON));
     return;
   }
-  btn1.SetVisible(false);
-  btn2.SetVisible(false);
-  btnclose.SetVisible(true);
+  btn1->SetVisible(false);
+  btn2->SetVisible(false);
+  btnclose->SetVisible(true);
   if (icon) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
   countdown_.Start(btnclose, count, [this] { syscode::WinMgr::CloseWindow(this); });
+}
+
+void MessageWin::OnAnswerClick(syscode::TouchEvent& event) {
+  if (event.target) OnAnswer(event.target->Name());
 }
 
 void MessageWin::OnAnswer(const std::string& button) {

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "runtime/value/Value.h"
+#include "syscode/imitation/TouchEvent.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/dialogs/CloseCountdown.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace uibase {
+
+class VuzoButton;
 
 class MessageWin : public syscode::Win {
  public:
@@ -39,13 +41,14 @@ class MessageWin : public syscode::Win {
 
   /// A tap on an answer button ("BTN1" or "BTN2"); only the first answer counts.
   void OnAnswer(const std::string& button);
+  void OnAnswerClick(syscode::TouchEvent& event);
 
   std::shared_ptr<syscode::WinProperties> params;
   syscode::WinCallback callbackfunc;
   rt::Value callbackparams = rt::Value::MakeList();
   int yesnoresult = 0;
 
-  DialogButton btn1, btn2, btnclose;
+  std::shared_ptr<VuzoButton> btn1, btn2, btnclose;
 
  private:
   CloseCountdown countdown_;

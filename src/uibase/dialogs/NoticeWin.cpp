@@ -4,6 +4,7 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 
@@ -31,9 +32,9 @@ void NoticeWin::Prepare(const std::shared_ptr<syscode::WinProperties>& propertie
     callbackfunc = properties->callbackfunc;
     callbackparams = properties->callbackparams.IsList() ? properties->callbackparams : rt::Value::MakeList();
   }
-  btnclose = DialogButton(Child<rt::Clip>("BTNCLOSE"));
-  btnclose.SetLang(ButtonLang());
-  btnclose.OnClick([this] { syscode::WinMgr::CloseWindow(this); });
+  btnclose = DialogText::Button(*this, "BTNCLOSE");
+  btnclose->SetLang(ButtonLang());
+  btnclose->AddEventClick([this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); });
 }
 
 void NoticeWin::AfterClose() {

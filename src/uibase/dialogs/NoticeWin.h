@@ -8,9 +8,10 @@
 
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
-#include "uibase/dialogs/DialogButton.h"
 
 namespace uibase {
+
+class VuzoButton;
 
 class NoticeWin : public syscode::Win {
  public:
@@ -23,7 +24,7 @@ class NoticeWin : public syscode::Win {
   std::shared_ptr<syscode::WinProperties> params;
   syscode::WinCallback callbackfunc;
   rt::Value callbackparams = rt::Value::MakeList();
-  DialogButton btnclose;
+  std::shared_ptr<VuzoButton> btnclose;
 
  protected:
   /// The translation id of the button's caption.

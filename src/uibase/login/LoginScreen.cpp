@@ -27,8 +27,6 @@ using syscode::Lang;
 
 namespace {
 
-const syscode::WinRegistration<LoginScreen> REGISTRATION(LoginScreen::SYMBOL);
-
 constexpr const char* PANEL_INPUT = "PANEL_INPUT";
 constexpr const char* PANEL_LOGIN_ERROR = "PANEL_LOGIN_ERROR";
 constexpr const char* PANEL_CONN_ERROR = "PANEL_CONN_ERROR";
@@ -45,6 +43,8 @@ constexpr double GUEST_TEXT_Y[] = {65, 47, 28, 0};
 constexpr double DIMMED = 0.5;
 
 }  // namespace
+
+void LoginScreen::Register() { syscode::WinRegistration<LoginScreen> registration(SYMBOL); }
 
 // ---- Start ----
 
@@ -72,8 +72,28 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
     Imitation::FreeBitmapAll(logo.get());
   }
   ReadStoredRecords();
+  MakeInputs();
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();
+}
+
+void LoginScreen::MakeInputs() {
+  // The layout's labels become the fields the player types into.
+  const struct {
+    const char* panel;
+    const char* child;
+    int maxchars;
+  } inputs[] = {{PANEL_INPUT, "INPUT_LOGINEMAIL", MAX_ADDRESS},
+                {PANEL_INPUT, "INPUT_LOGINPASSWORD", MAX_PASSWORD},
+                {PANEL_INPUT, "CODE_INP", CODE_LENGTH},
+                {PANEL_LOGIN_ERROR, "INPUT_PASS", MAX_ADDRESS},
+                {PANEL_LOGIN_ERROR, "INPUT_INFOS", MAX_ADDRESS}};
+  for (const auto& input : inputs) {
+    if (auto field = Field(input.panel, input.child)) {
+      field->SetType(rt::TextType::Input);
+      field->SetMaxChars(input.maxchars);
+    }
+  }
 }
 
 void LoginScreen::ReadStoredRecords() {

@@ -45,6 +45,10 @@ class LoginScreen : public syscode::Win {
   /// The server's message after a login opens this long after the answer.
   static constexpr int64_t SERVER_MESSAGE_DELAY_MS = 1000;
   static constexpr const char* CODE_DIGITS = "0-9";
+  /// The longest texts the fields take: an e-mail address, a password, a friendly-game code.
+  static constexpr int MAX_ADDRESS = 254;
+  static constexpr int MAX_PASSWORD = 128;
+  static constexpr int CODE_LENGTH = 4;
 
   /// The live screen, set and cleared by the window manager.
   static inline std::shared_ptr<LoginScreen> mc;
@@ -61,6 +65,10 @@ class LoginScreen : public syscode::Win {
   bool inputenabled = true;
   bool checkPrivacy = false;
   bool checkTos = false;
+
+  /// Enters the screen in the class registry and the window class table; start-up calls it
+  /// once, before the base UI module is loaded.
+  static void Register();
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterClose() override;
@@ -90,6 +98,7 @@ class LoginScreen : public syscode::Win {
   std::shared_ptr<rt::Container> PanelClip(const char* panel) const;
 
  private:
+  void MakeInputs();
   void ReadStoredRecords();
   void StartAutoLogin();
   void DrawInput();

@@ -77,11 +77,14 @@ class WinMgrTest : public WinFixture {
 };
 
 TEST_F(WinMgrTest, QueuedWindowsOpenOneAfterTheOtherAndCoveredOnesComeBack) {
+  int changes = 0;
+  rt::ScopedConnection listening = stage->AddListener(WinMgr::WINDOWCHANGE, [&](rt::Event&) { ++changes; });
   WinMgr::OpenWindow(Many(), Props("1"));
   WinMgr::OpenWindow(Many(), Props("2"));  // not a single window: both wait
   EXPECT_EQ(WinMgr::sheduledwindows.size(), 2u);
   Settle();
   EXPECT_EQ(calls, (std::vector<std::string>{"Prepare 1", "AfterOpen 1"}));
+  EXPECT_EQ(changes, 1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->Alpha(), 1);
   EXPECT_EQ(WinMgr::sheduledwindows.size(), 1u);  // the end of an opening moves nothing
@@ -109,6 +112,7 @@ TEST_F(WinMgrTest, QueuedWindowsOpenOneAfterTheOtherAndCoveredOnesComeBack) {
   Settle();
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
   EXPECT_EQ(Platform::BackHandlerCount(), 0u);
+  EXPECT_EQ(changes, 6);  // three windows made and three hidden; raising and returning announce nothing
   EXPECT_TRUE(errors.empty());
 }
 
@@ -313,6 +317,32 @@ TEST_F(WinMgrTest, TheBackgroundShaderStandsBehindOpenAndCoveredWindows) {
   WinMgr::CloseWindow(Current());
   Settle();
   EXPECT_FALSE(shader->Visible());
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
+  WinMgr::ShowBaseHandler(A(), Props("base A"));
+  ASSERT_NE(SingleA::mc, nullptr);
+  EXPECT_EQ(SingleA::mc->Parent(), WinMgr::basemc.get());
+  EXPECT_EQ(WinMgr::basehandler->mc, SingleA::mc);
+  WinMgr::OpenWindow(Many(), Props("window"));
+  Settle();
+  WinMgr::ShowBaseHandler(B(), Props("base B"));  // the window in front stays
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_EQ(SingleB::mc->Parent(), WinMgr::basemc.get());
+  ASSERT_NE(Current(), nullptr);
+  WinMgr::HideBaseHandler(B());
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(WinMgr::basehandler, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare base A", "Prepare window", "AfterOpen window",
+                                             "AfterClose base A", "Prepare base B", "AfterClose base B"}));
+  WriteModule("remote", "Remote");
+  EXPECT_THROW(WinMgr::ShowBaseHandler("remote.Remote"), std::runtime_error);  // its module is not loaded
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 
 #include "../../syscode/windows/WinFixture.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/platform/PlatformHost.h"
+#include "syscode/state/SysHost.h"
 #include "uibase/dialogs/DialogText.h"
 #include "uibase/dialogs/Dialogs.h"
+#include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
 
@@ -22,6 +26,7 @@ class DialogsFixture : public syscode::WinFixture {
   static constexpr uint32_t RGB_MASK = 0xffffff;
 
   DialogsFixture() {
+    RegisterWidgetClasses();
     Dialogs::Register();
     library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
     syscode::Modules::SetModuleData("uibase", "uibase");
@@ -35,7 +40,11 @@ class DialogsFixture : public syscode::WinFixture {
     loop.RunUntil([&] { return loaded; }, SETTLE_MS);
     EXPECT_TRUE(loaded);
   }
-  ~DialogsFixture() override { syscode::Lang::Reset(); }
+  ~DialogsFixture() override {
+    syscode::Lang::Reset();
+    syscode::SysHost::Reset();
+    syscode::PlatformHost::Reset();
+  }
 
   /// The text of a label child (a clip holding FIELD) of the window in front, or of `parent`.
   static std::string Text(const rt::Container& parent, const std::string& child) {
@@ -53,6 +62,16 @@ class DialogsFixture : public syscode::WinFixture {
     std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
+  /// A tap in the middle of an object, through the stage and the real pointer input.
+  void Tap(const rt::DisplayObject& object) {
+    const rt::Rect box = object.GetRect(syscode::Imitation::rootmc.get());
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    rt::MouseEvent down(rt::events::MOUSE_DOWN, x, y, true);
+    stage->Dispatch(down);
+    rt::MouseEvent up(rt::events::MOUSE_UP, x, y, false);
+    stage->Dispatch(up);
+  }
+
   /// Resizes the stage as the core does on a resize.
   void Resize(int width, int height) {
     stage->Resize(width, height);

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "DialogsFixture.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/state/SysHost.h"
 #include "syscode/windows/UIBase.h"
 #include "uibase/dialogs/ConnectWait.h"
 #include "uibase/dialogs/LoginMessageWin.h"
@@ -13,6 +16,7 @@
 #include "uibase/dialogs/NoticeWin.h"
 #include "uibase/dialogs/ShutdownWait.h"
 #include "uibase/dialogs/WaitAnim.h"
+#include "uibase/widgets/VuzoButton.h"
 
 namespace uibase {
 namespace {
@@ -27,6 +31,28 @@ class DialogsTest : public DialogsFixture {
     LoginMessageWin::mc.reset();
     LogoutWindow::mc.reset();
     AppDeactivated::mc.reset();
+  }
+  /// A picture of a winter sky over hills, as the back end would attach to an offer.
+  void WritePicture(const std::string& file) {
+    auto scene = rt::Make<rt::Sprite>();
+    rt::Graphics& g = scene->GetGraphics();
+    g.BeginFill(0x8cc8f0);
+    g.DrawRect(0, 0, 320, 168);
+    g.BeginFill(0xffe27a);
+    g.DrawCircle(250, 50, 26);
+    g.BeginFill(0xf4f8ff);
+    g.DrawEllipse(-40, 100, 240, 120);
+    g.BeginFill(0xdfe9f5);
+    g.DrawEllipse(120, 116, 260, 100);
+    g.EndFill();
+    rt::BitmapData picture(320, 168);
+    picture.Draw(*scene);
+    const std::vector<uint8_t> png = picture.EncodePng();
+    std::ofstream(app_root / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  static std::string Caption(const VuzoButton& button) {
+    return button.captionfield ? button.captionfield->Text() : "(no caption)";
   }
   template <class T>
   static T* Front() {
@@ -53,8 +79,8 @@ TEST_F(DialogsTest, AMessageCountsDownOnItsCloseButtonBeforeItWorks) {
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(Text(*win, "TITLE"), "Attention");
   EXPECT_EQ(Text(*win, "MESSAGE"), "Le château ferme ses portes.");
-  EXPECT_FALSE(win->btn1.Mc()->Visible());
-  EXPECT_TRUE(win->btnclose.Mc()->Visible());
+  EXPECT_FALSE(win->btn1->Visible());
+  EXPECT_TRUE(win->btnclose->Visible());
   struct Step {
     int64_t at_ms;  // since the window was prepared
     const char* caption;
@@ -69,11 +95,11 @@ TEST_F(DialogsTest, AMessageCountsDownOnItsCloseButtonBeforeItWorks) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.at_ms);
     loop.RunFor(start + step.at_ms - loop.NowMs());
-    EXPECT_EQ(win->btnclose.Caption(), step.caption);
-    EXPECT_EQ(win->btnclose.Enabled(), step.enabled);
-    EXPECT_EQ(Text(*win->btnclose.Mc(), "CAPTION"), step.caption);
+    EXPECT_EQ(Caption(*win->btnclose), step.caption);
+    EXPECT_EQ(win->btnclose->btnenabled, step.enabled);
+    EXPECT_EQ(Text(*win->btnclose, "CAPTION"), step.caption);
   }
-  win->btnclose.Click();
+  Tap(*win->btnclose);
   Settle();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
@@ -92,20 +118,36 @@ TEST_F(DialogsTest, AQuestionReportsTheFirstAnswerOnceAfterItHasClosed) {
   MessageWin* win = WaitFor<MessageWin>();
   ASSERT_NE(win, nullptr);
   Settle();
-  EXPECT_EQ(win->btn1.Caption(), "Oui");
-  EXPECT_TRUE(win->btn2.Mc()->Visible());
-  EXPECT_FALSE(win->btnclose.Mc()->Visible());
+  EXPECT_EQ(Caption(*win->btn1), "Oui");
+  EXPECT_TRUE(win->btn2->Visible());
+  EXPECT_FALSE(win->btnclose->Visible());
   PressBack();  // a question cannot be dismissed
   Settle();
   ASSERT_EQ(Front<MessageWin>(), win);
 
-  win->btn2.Click();
-  win->btn2.Click();  // a double tap
-  win->btn1.Click();
+  Tap(*win->btn2);
+  Tap(*win->btn2);  // a double tap
+  Tap(*win->btn1);
   Settle();
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], rt::Value::MakeList({2, 7}));
   EXPECT_EQ(mine, rt::Value::MakeList({7}));
+}
+
+TEST_F(DialogsTest, TapsReachAWindowOnlyOnceItHasOpenedAndItsButtonWorks) {
+  int closed = 0;
+  MessageWin::Show("Info", "Bienvenue !", [&](const rt::Value&) { ++closed; });
+  MessageWin* win = WaitFor<MessageWin>();
+  ASSERT_NE(win, nullptr);
+  std::shared_ptr<rt::Clip> button = win->btnclose;
+  loop.RunFor(200);
+  Tap(*button);  // still opening: its touches are frozen
+  Settle();
+  EXPECT_EQ(Front<MessageWin>(), win);
+  Tap(*button);
+  Settle();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
 }
 
 TEST_F(DialogsTest, TheBackKeyClosesAMessageAndItsCallbackRuns) {
@@ -127,7 +169,7 @@ TEST_F(DialogsTest, TwoMessagesAskedForWhileOneOpensOpenOneAfterTheOther) {
   ASSERT_NE(first, nullptr);
   Settle();
   EXPECT_EQ(Text(*first, "TITLE"), "Un");
-  first->btnclose.Click();
+  Tap(*first->btnclose);
   Settle();
   MessageWin* second = Front<MessageWin>();
   ASSERT_NE(second, nullptr);
@@ -156,7 +198,7 @@ TEST_F(DialogsTest, TheConnectingOverlayGrowsFromACornerSpinnerToADarkScreen) {
   Settle();
   SavePicture("connectwait-small-1280x720");
 
-  overlay.OnShaderTap();
+  Tap(*shader);  // anywhere: the shader covers the stage
   EXPECT_FALSE(ConnectWait::mini);
   EXPECT_DOUBLE_EQ(anim->X(), 640);
   EXPECT_DOUBLE_EQ(anim->Y(), caption->Y() + 100);
@@ -182,7 +224,7 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   ConnectionLost* lost = WaitFor<ConnectionLost>();
   ASSERT_NE(lost, nullptr);
   Settle();
-  EXPECT_EQ(lost->btnclose.Caption(), "Se reconnecter");
+  EXPECT_EQ(Caption(*lost->btnclose), "Se reconnecter");
   EXPECT_EQ(Text(*lost, "MESSAGE"), "La liaison avec le château est rompue.");
   SavePicture("connectionlost-800x480");
   PressBack();
@@ -195,14 +237,43 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   AppDeactivated* resume = WaitFor<AppDeactivated>();
   ASSERT_NE(resume, nullptr);
   Settle();
-  EXPECT_EQ(resume->btnclose.Caption(), "D’accord");
+  EXPECT_EQ(Caption(*resume->btnclose), "D’accord");
   Resize(1280, 720);
   Settle();
   SavePicture("appdeactivated-1280x720");
-  resume->btnclose.Click();
+  Tap(*resume->btnclose);
   Settle();
   EXPECT_EQ(resumed, 1);
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
+}
+
+TEST_F(DialogsTest, TheCoreReachesTheConnectionWindowsAndTheQuestionThroughItsHooks) {
+  Dialogs::ConnectCore();
+  syscode::SysHost& sys = syscode::SysHost::Current();
+  sys.show_connect_wait();
+  EXPECT_TRUE(sys.connect_wait_shown());
+  sys.hide_connect_wait();
+  EXPECT_FALSE(sys.connect_wait_shown());
+
+  int reconnects = 0;
+  sys.show_connection_lost(syscode::Lang::Get("server_connect_error"), [&] { ++reconnects; });
+  ConnectionLost* lost = WaitFor<ConnectionLost>();
+  ASSERT_NE(lost, nullptr);
+  Settle();
+  Tap(*lost->btnclose);
+  Settle();
+  EXPECT_EQ(reconnects, 1);
+
+  int answer = 0;
+  ASSERT_TRUE(syscode::PlatformHost::Current().ask_yes_no("Quitter Velmora", "Tu pars ?", "Oui", "Non",
+                                                          [&](int pressed) { answer = pressed; }));
+  MessageWin* question = WaitFor<MessageWin>();
+  ASSERT_NE(question, nullptr);
+  Settle();
+  Tap(*question->btn2);
+  Settle();
+  EXPECT_EQ(answer, 2);
+  EXPECT_TRUE(syscode::PlatformHost::Current().winmgr_initialized());
 }
 
 TEST_F(DialogsTest, TheMaintenancePanelShowsTheTimeLeft) {
@@ -240,19 +311,19 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
       [&](const rt::Value& args) { calls.push_back(args); }, rt::Value::MakeList({"x"}), 2, 3);
   LoginMessageWin* win = WaitFor<LoginMessageWin>();
   ASSERT_NE(win, nullptr);
-  EXPECT_EQ(win->btn2.Caption(), "- 3 -");
-  EXPECT_FALSE(win->btn2.Enabled());
+  EXPECT_EQ(Caption(*win->btn2), "- 3 -");
+  EXPECT_FALSE(win->btn2->btnenabled);
   EXPECT_EQ(Text(*win, "TITLE"), "Nouveauté");
   Settle(4500);
-  EXPECT_EQ(win->btn2.Caption(), "Fermer");
-  EXPECT_TRUE(win->btn2.Enabled());
+  EXPECT_EQ(Caption(*win->btn2), "Fermer");
+  EXPECT_TRUE(win->btn2->btnenabled);
   SavePicture("loginmessage-800x480");
   PressBack();
   Settle();
   ASSERT_EQ(Front<LoginMessageWin>(), win);
 
-  win->btn1.Click();  // a link caption without an address: closes, opens nothing
-  win->btn1.Click();
+  Tap(*win->btn1);  // a link caption without an address: closes, opens nothing
+  Tap(*win->btn1);
   Settle();
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(calls.size(), 1u);
@@ -263,12 +334,23 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
   loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
   ASSERT_NE(Front<LoginMessageWin>(), nullptr);
   Settle();
-  EXPECT_FALSE(Front<LoginMessageWin>()->btn2.Mc()->Visible());
-  Resize(1280, 720);
-  SavePicture("loginmessage-picture-1280x720");
-  Front<LoginMessageWin>()->btn1.Click();
+  EXPECT_FALSE(Front<LoginMessageWin>()->btn2->Visible());
+  Tap(*Front<LoginMessageWin>()->btn1);
   Settle();
   EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/offre"});
+
+  // A picture that arrives stands in its slot.
+  WritePicture("offre.png");
+  LoginMessageWin::Show("Offre d’hiver", "", "app:/offre.png", "J’en profite", "", true);
+  loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
+  ASSERT_NE(Front<LoginMessageWin>(), nullptr);
+  Settle();
+  auto slot = Front<LoginMessageWin>()->ChildByName("PICTURE");
+  auto shown = Front<LoginMessageWin>()->ChildAt(Front<LoginMessageWin>()->ChildIndex(slot.get()) + 1);
+  ASSERT_NE(std::dynamic_pointer_cast<rt::Bitmap>(shown), nullptr);
+  EXPECT_DOUBLE_EQ(shown->ScaleX(), shown->ScaleY());
+  Resize(1280, 720);
+  SavePicture("loginmessage-picture-1280x720");
 }
 
 TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {
@@ -282,13 +364,13 @@ TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {
   ASSERT_NE(win, nullptr);
   Settle();
   EXPECT_EQ(Text(*win, "TXT_QUIT"), "Tu veux vraiment quitter le jeu ?");
-  EXPECT_EQ(win->btnlogout.Caption(), "Se déconnecter");
+  EXPECT_EQ(Caption(*win->btnlogout), "Se déconnecter");
   SavePicture("logout-800x480");
   PressBack();
   Settle();
   ASSERT_EQ(Front<LogoutWindow>(), win);
 
-  win->btnlogout.Click();
+  Tap(*win->btnlogout);
   Settle();
   EXPECT_EQ(syscode::Config::loginuserid, "");
   EXPECT_EQ(syscode::Config::stoc, "");
@@ -326,14 +408,45 @@ TEST_F(DialogsTest, PicturesOfTheMessageAndQuestionWindows) {
     ASSERT_NE(WaitFor<MessageWin>(), nullptr);
     Settle();
     SavePicture("message-" + std::to_string(width) + "x" + std::to_string(height));
-    Front<MessageWin>()->btnclose.Click();
+    Tap(*Front<MessageWin>()->btnclose);
     Settle();
     MessageWin::AskYesNo(syscode::Lang::Get("quit_app"), syscode::Lang::Get("are_you_sure_quit_the_game"),
                          syscode::Lang::Get("yes"), syscode::Lang::Get("no"), {});
     ASSERT_NE(WaitFor<MessageWin>(), nullptr);
     Settle();
     SavePicture("question-" + std::to_string(width) + "x" + std::to_string(height));
-    Front<MessageWin>()->btn1.Click();
+    Tap(*Front<MessageWin>()->btn1);
+    Settle();
+  }
+}
+
+}  // namespace
+}  // namespace uibase
+
+namespace uibase {
+namespace {
+
+/// A window that waits for data it never gets, so the load-wait overlay stays in front.
+class Waiting : public syscode::Win {
+ public:
+  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override { properties->waitfordata = true; }
+};
+
+TEST_F(DialogsTest, TheLoadWaitOverlayStandsInTheMiddleWhileAWindowWaits) {
+  const syscode::WinRegistration<Waiting> registration("wintest.Waiting");
+  for (const auto& [width, height] : {std::pair{800, 480}, std::pair{1280, 720}}) {
+    Resize(width, height);
+    WinMgr::OpenWindow(syscode::WinClasses::Of<Waiting>());
+    Settle();
+    ASSERT_TRUE(WinMgr::loadwait->Visible());
+    const rt::Rect shown = WinMgr::loadwait->ChildByName("BOOK")
+                               ->GetRect(stage.get())
+                               .Union(WinMgr::loadwait->ChildByName("PROGRESS")->GetRect(stage.get()));
+    EXPECT_NEAR(shown.x + shown.width / 2, width / 2.0, 1);
+    EXPECT_NEAR(shown.y + shown.height / 2, height / 2.0, 1);
+    SavePicture("loadwait-" + std::to_string(width) + "x" + std::to_string(height));
+    WinMgr::RemoveWindow(syscode::WinClasses::Of<Waiting>());
+    WinMgr::HideLoadWait();
     Settle();
   }
 }

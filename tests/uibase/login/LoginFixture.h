@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogsFixture.h"
+#include "../UiFixture.h"
 #include "runtime/net/LocalNetwork.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/platform/PlatformHost.h"
@@ -21,45 +21,23 @@
 
 namespace uibase {
 
-class LoginFixture : public DialogsFixture {
+class LoginFixture : public UiFixture {
  protected:
   static constexpr const char* WEB = "http://web.local/";
 
   LoginFixture() {
+    LoginScreen::Register();
     syscode::Config::android = syscode::Config::mobile = true;
     syscode::Config::siteid = "fr";
-    LoadTexts();
+    LoadTexts({"windows", "login"});
     syscode::JsQuery::baseuri = WEB;
     network.ServeHttp(WEB, [this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) { Answer(r, reply); });
     syscode::PlatformHost::Current().open_browser = [this](const std::string& a) { opened.push_back(a); };
-    syscode::Imitation::Reset();
-    stage->AddChild(initclip);
-    syscode::Imitation::Init(*initclip, [] {});
-    syscode::WinMgr::Reset();
-    syscode::WinMgr::makesymbol = [this](const std::string& symbol) { return Make(symbol); };
-    syscode::WinMgr::Init();
   }
   ~LoginFixture() override {
     syscode::WinMgr::HideBaseHandler(LoginScreen::SYMBOL);
     syscode::Comm::Reset();
     syscode::PlatformHost::Reset();
-  }
-
-  /// The windows' and the login's wording, merged into one translation table.
-  void LoadTexts() {
-    syscode::Lang::Reset();
-    std::string merged;
-    for (const char* file : {"windows", "login"}) {
-      std::ifstream in(std::string(VELMORA_LANG_DIR) + "/" + file + ".json");
-      std::string text((std::istreambuf_iterator<char>(in)), {});
-      text = text.substr(text.find('{') + 1, text.rfind('}') - text.find('{') - 1);
-      merged += (merged.empty() ? "" : ",") + text;
-    }
-    std::ofstream(app_root / "texts.json") << "{" << merged << "}";
-    bool loaded = false;
-    syscode::Lang::LoadLangData("app:/texts.json", [&](bool ok) { loaded = ok; });
-    loop.RunUntil([&] { return loaded; }, SETTLE_MS);
-    ASSERT_TRUE(loaded);
   }
 
   /// Shows the login screen as start-up does, and lets the first answers come.
@@ -105,13 +83,6 @@ class LoginFixture : public DialogsFixture {
     ASSERT_TRUE(target) << path;
     TapObject(*target);
   }
-  void TapObject(const rt::DisplayObject& target) {
-    syscode::Imitation::UpdateFrame();
-    const rt::Rect box = target.GetBounds(syscode::Imitation::rootmc.get());
-    const syscode::Imitation::PointerData at{box.x + box.width / 2, box.y + box.height / 2, true};
-    syscode::Imitation::HandleMouseDown(at);
-    syscode::Imitation::HandleMouseUp({at.stageX, at.stageY, false});
-  }
   /// Closes the window in front (a message) with its close button, as the player does.
   void CloseMessage() {
     Settle();
@@ -139,7 +110,6 @@ class LoginFixture : public DialogsFixture {
   }
 
   rt::LocalNetwork network;
-  std::shared_ptr<rt::Clip> initclip = rt::Make<rt::Clip>();
   std::map<std::string, std::deque<std::string>> answers = {{"ping", {R"({"error":0,"errormsg":"pong"})"}}};
   std::set<std::string> held;
   std::vector<rt::Value> queries;

@@ -27,6 +27,9 @@ TEST_F(LoginScreenTest, ANewPlayerGetsAPingAndTheInputPanelWithTheGuestButtonOff
   EXPECT_TRUE(PanelShown("PANEL_INPUT"));
   EXPECT_FALSE(PanelShown("PANEL_CONN_ERROR"));
   EXPECT_EQ(InputText("INPUT_LOGINEMAIL"), "");
+  for (const char* input : {"INPUT_LOGINEMAIL", "INPUT_LOGINPASSWORD", "CODE_INP"})
+    EXPECT_EQ(screen->Field("PANEL_INPUT", input)->Type(), rt::TextType::Input) << input;
+  EXPECT_EQ(screen->Field("PANEL_INPUT", "CODE_INP")->MaxChars(), 4);
   EXPECT_TRUE(screen->Field("PANEL_INPUT", "INPUT_LOGINPASSWORD")->DisplayAsPassword());
   EXPECT_FALSE(ButtonAt("PANEL_INPUT", "BTN_GUEST")->btnenabled);
   EXPECT_TRUE(ButtonAt("PANEL_INPUT", "BTN_LOGIN")->btnenabled);
@@ -60,6 +63,7 @@ TEST_F(LoginScreenTest, WithAutomaticLoginSwitchedOffThePanelComesFilledAndMaske
   EXPECT_EQ(InputText("INPUT_LOGINEMAIL"), "a@b.fr");
   EXPECT_EQ(InputText("INPUT_LOGINPASSWORD"), SECRET);
   EXPECT_TRUE(screen->Field("PANEL_INPUT", "INPUT_LOGINPASSWORD")->DisplayAsPassword());
+  SavePicture("login-input-filled-800x480");
 
   answers["login"] = {LoginData()};
   Tap("PANEL_INPUT.BTN_LOGIN");

@@ -42,17 +42,6 @@ class NotificationsTest : public UiFixture {
     for (const BarItem& item : Notifications::items) names.push_back(item.record.name);
     return names;
   }
-  /// A tap through the mirroring's pointer route, at the middle of the object.
-  static void Tap(const rt::DisplayObject& target) {
-    const rt::Rect box = target.GetBounds(syscode::Imitation::rootmc.get());
-    TapAt(box.x + box.width / 2, box.y + box.height / 2);
-  }
-  static void TapAt(double x, double y) {
-    syscode::Imitation::UpdateFrame();
-    syscode::Imitation::HandleMouseMove({x, y, false});
-    syscode::Imitation::HandleMouseDown({x, y, true});
-    syscode::Imitation::HandleMouseUp({x, y, false});
-  }
   void Swipe(double from, double y, double to) {
     rt::MouseEvent down(rt::events::MOUSE_DOWN, from, y, true);
     stage->Dispatch(down);
@@ -74,8 +63,11 @@ TEST_F(NotificationsTest, TheBarIsBuiltClosedAndHiddenWithOnlyItsEdgeInView) {
   EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
   EXPECT_FALSE(Alert(Notifications::Opener()));
   EXPECT_EQ(OpenerIcon(), "BELL");
+  const auto bar = Notifications::mc;
+  const int layers = syscode::Imitation::rootmc->NumChildren();
   Notifications::Init();
-  EXPECT_EQ(syscode::Imitation::rootmc->NumChildren(), 1) << "built once";
+  EXPECT_EQ(Notifications::mc, bar) << "built once";
+  EXPECT_EQ(syscode::Imitation::rootmc->NumChildren(), layers);
 }
 
 TEST_F(NotificationsTest, AClosedBarSortsByPriorityThenNewestFirst) {
@@ -223,7 +215,7 @@ TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
   Notifications::SetState(Notifications::State::In, true);
   const auto clip = Notifications::items[1].mc;
   ASSERT_EQ(Notifications::items[1].record.name, "mail");
-  Tap(*clip->ChildByName("HITAREA"));
+  TapObject(*clip->ChildByName("HITAREA"));
   EXPECT_EQ(Order(), (std::vector<std::string>{"plain"})) << "removed at once";
   Run(250);
   EXPECT_EQ(Notifications::state, Notifications::State::In);
@@ -234,7 +226,7 @@ TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
   EXPECT_EQ(acted, 1) << "the action after 0.8 s";
 
   Notifications::SetState(Notifications::State::In, true);
-  Tap(*Notifications::items[0].mc->ChildByName("HITAREA"));
+  TapObject(*Notifications::items[0].mc->ChildByName("HITAREA"));
   Run(1000);
   EXPECT_TRUE(Notifications::items.empty()) << "an item without an action only goes";
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
@@ -246,14 +238,14 @@ TEST_F(NotificationsTest, TheOpenerTogglesTheBoardTakesTapsAndSwipesSlideIt) {
   Notifications::OnWindowChange();
   Run(6000);  // past the village's nudge
   ASSERT_EQ(Notifications::state, Notifications::State::Out);
-  Tap(*Notifications::Opener()->ChildByName("HITAREA"));
+  TapObject(*Notifications::Opener()->ChildByName("HITAREA"));
   EXPECT_EQ(Notifications::state, Notifications::State::In);
   Run(600);
   const rt::Rect board = Notifications::Background()->GetRect(syscode::Imitation::rootmc.get());
   TapAt(board.x + board.width / 2, board.y + board.height - 2);  // its margin below the items
   EXPECT_EQ(Notifications::state, Notifications::State::In) << "the board only keeps taps from below";
   EXPECT_EQ(Notifications::items.size(), 1u);
-  Tap(*Notifications::Opener()->ChildByName("HITAREA"));
+  TapObject(*Notifications::Opener()->ChildByName("HITAREA"));
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
   Run(600);
 
@@ -278,18 +270,25 @@ TEST_F(NotificationsTest, PicturesOfTheBarClosedAndOpen) {
   for (const Size size : {Size{800, 480, 1}, Size{1280, 720, 1.5}}) {
     Notifications::Dispose();
     syscode::Config::mobile = true;
-    syscode::Aligner::Init(size.width, size.height);
+    Resize(size.width, size.height);
     Notifications::Init();
     EXPECT_DOUBLE_EQ(Notifications::appScale, size.scale);
-    Notifications::Add(Record("mail", {}, "Tu as reçu une lettre du royaume."));
-    Notifications::Add(Record("clan", {}, "Le clan des Loups t’invite à le rejoindre !"));
+    Notification mail = Record("unreadedmail", {}, "Tu as reçu une lettre du royaume.");
+    mail.icon = "MESSENGER";
+    Notification clan = Record("claninvites", {}, "Le clan des Loups t’invite à le rejoindre\u00a0!");
+    clan.icon = "CLAN_INVITE";
+    Notifications::Add(mail);
+    Notifications::Add(clan);
     Notifications::OnWindowChange();
     const std::string suffix = "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    SavePicture("notifications-closed" + suffix, size.width, size.height);
-    Notifications::Add(Record("tutorialmission", 50, "Une mission t’attend : gagne une partie avec le moitié-moitié."));
+    SavePicture("notifications-closed" + suffix);
+    Notification mission =
+        Record("tutorialmission", 50, "Une mission t’attend\u00a0: gagne une partie avec le moitié-moitié.");
+    mission.icon = "SELHALF";
+    Notifications::Add(mission);
     Notifications::SetState(Notifications::State::In, true);
     Run(1000);
-    SavePicture("notifications-open-alert" + suffix, size.width, size.height);
+    SavePicture("notifications-open-alert" + suffix);
     EXPECT_TRUE(Alert(Notifications::Opener()));
   }
 }
