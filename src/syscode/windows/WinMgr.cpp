@@ -195,10 +195,8 @@ void WinMgr::OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> pro
 
 void WinMgr::RaiseCovered(const std::shared_ptr<WinObj>& record) {
   windowstack.erase(std::find(windowstack.begin(), windowstack.end(), record));
-  Imitation::ChangeParent(*record->mc, *L().foreground);
-  Imitation::EnableInput(*record->mc, true);
   if (currentwindow) CoverWindow(currentwindow);
-  currentwindow = record;
+  BringToFront(record);
   UpdateBackground();
 }
 
@@ -271,6 +269,9 @@ void WinMgr::BringToFront(const std::shared_ptr<WinObj>& record) {
   if (!record->mc) return;
   Imitation::ChangeParent(*record->mc, *L().foreground);
   Imitation::EnableInput(*record->mc, true);
+  // A window covered while it waited for its data has never been seen: it opens now that it is
+  // back, or it would stand invisible and frozen in front.
+  if (!record->opened && !record->properties->openanim && !record->properties->waitfordata) StartWindowOpenAnim(record);
 }
 
 void WinMgr::CoverWindow(const std::shared_ptr<WinObj>& record) {
@@ -401,6 +402,7 @@ void WinMgr::OnOpenAnimFinished(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::FinishOpening(const std::shared_ptr<WinObj>& record, bool covered) {
   if (!record->mc) return;  // hidden meanwhile
+  record->opened = true;
   record->properties->openanim = false;
   Imitation::UnFreezeEvents(*record->mc);
   Platform::AddBackHandler(record->BackHandle());

@@ -75,6 +75,7 @@ void WinObj::Dispose() {
   modulename.clear();
   properties.reset();
   loaded = false;
+  opened = false;
 }
 
 }  // namespace syscode

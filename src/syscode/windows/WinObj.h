@@ -46,6 +46,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   std::shared_ptr<WinProperties> properties;
   /// True once `winclass` is known.
   bool loaded = false;
+  /// True once the window has finished opening (touches, back key, AfterOpen).
+  bool opened = false;
 
   /// The record's back-key function: closes the window unless `canclose` is false or its own
   /// CanClose() answers false. Registered with the platform 0.01 s after the open animation.
@@ -60,7 +62,7 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   /// The protocol of the live clip, or null.
   WinProtocol* Protocol() const;
 
-  /// Empties every field and sets `loaded` false.
+  /// Empties every field and sets `loaded` and `opened` false.
   void Dispose();
 
  private:

@@ -347,3 +347,47 @@ TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
 
 }  // namespace
 }  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AModuleThatNeverLoadsDoesNotHoldTheQueueForEver) {
+  Modules::SetModuleData("ghost", "ghost");  // no such file
+  WinMgr::OpenWindow("ghost.Ghost", Props("ghost"));
+  Settle();
+  EXPECT_NE(WinMgr::loadingwindow, nullptr);
+  EXPECT_FALSE(errors.empty());  // the loader's own error report
+  WinMgr::OpenWindow(Many(), Props("next"));
+  Settle();
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);  // still waiting behind the load
+  loop.RunFor(WinMgr::MODULE_LOAD_LIMIT_MS);
+  Settle();
+  EXPECT_EQ(WinMgr::loadingwindow, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare next", "AfterOpen next"}));
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AWindowCoveredWhileItWaitsForDataOpensWhenItComesBack) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
+  Settle();
+  rt::Clip* waiting = Current();
+  WinMgr::OpenWindow(A(), Props("A again"));  // raised in front of the waiting window
+  WinMgr::WindowDataArrived(waiting);         // the data arrive while it is covered
+  EXPECT_EQ(waiting->Alpha(), 0);
+  WinMgr::CloseWindow(Current());
+  Settle();
+  ASSERT_EQ(Current(), waiting);
+  EXPECT_EQ(waiting->Alpha(), 1);
+  EXPECT_EQ(calls.back(), "AfterOpen W");
+  EXPECT_FALSE(WinMgr::Busy());
+}
+
+}  // namespace
+}  // namespace syscode
