@@ -203,6 +203,8 @@ void SysInit::OnImitationStarted() {
   mark->SetVisible(true);
   const double scale = mark->ScaleX();
   mark->SetScale(0);
+  // Drawn once at its own size, so that it stays sharp while it grows from nothing.
+  Imitation::SetBitmapScale(*mark, -1);
   Imitation::UpdateAll();
   gpu_mark_ = rt::Tween::To(mark, GPU_MARK_GROW_SECONDS, {{"scale", scale}},
                             {.ease = rt::Ease::BounceOut, .onComplete = rt::Guard(&owner_, [] {

@@ -102,16 +102,6 @@ void SysInitScreens::ConnectDebug() {
 }
 
 void SysInitScreens::ConnectDialogs() {
-  PlatformHost& platform = PlatformHost::Current();
-  platform.winmgr_initialized = [] { return WinMgr::initialized; };
-  platform.update_background = [] { WinMgr::UpdateBackground(); };
-  platform.ask_yes_no = [](const std::string& title, const std::string& text, const std::string& yes,
-                           const std::string& no, std::function<void(int)> answer) {
-    if (!Modules::Loaded(UIBase::MODULE)) return false;
-    UIBase::AskYesNo(title, text, yes, no,
-                     [answer](const rt::Value& args) { answer(static_cast<int>(Util::NumberVal(args[0]))); });
-    return true;
-  };
   FriendsHost& friends = FriendsHost::Current();
   friends.show_message = [](const std::string& title, const std::string& text) { UIBase::ShowMessage(title, text); };
   friends.emulator_enabled = [] { return Config::EmulatorEnabled(); };
@@ -144,12 +134,6 @@ void SysInitScreens::ConnectDisplay() {
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
 
   SysHost& sys = SysHost::Current();
-  sys.window_opened = [](const std::string& window) { return WinMgr::WindowOpened(window); };
-  sys.open_window = [](const std::string& window, const rt::Value& properties) {
-    auto record = std::make_shared<WinProperties>();
-    if (properties.IsRecord()) record->values = properties;
-    WinMgr::OpenWindow(window, record);
-  };
   sys.load_module = [](const std::string& module, std::function<void(double)> progress, std::function<void()> done) {
     Modules::LoadModule(module, std::move(done), std::move(progress));
   };

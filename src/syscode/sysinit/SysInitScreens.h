@@ -28,7 +28,7 @@ class SysInitScreens {
   static void HideLoginScreen();
   /// Fills in the hooks of the core that reach the mirroring, the windows and the dialogs.
   static void ConnectDisplay();
-  /// The platform's and the friend lists' questions and messages, through the standard dialogs.
+  /// The friend lists' messages, through the standard dialogs.
   static void ConnectDialogs();
   /// Points the debug overlay and the frame-rate line at the mirroring, once it has started.
   static void ConnectDebug();

@@ -70,6 +70,9 @@ class DialogsFixture : public syscode::WinFixture {
     stage->Dispatch(down);
     rt::MouseEvent up(rt::events::MOUSE_UP, x, y, false);
     stage->Dispatch(up);
+    // A finger leaves the screen: nothing stays under the pointer for the next window.
+    rt::MouseEvent away(rt::events::MOUSE_MOVE, -1, -1, false);
+    stage->Dispatch(away);
   }
 
   /// Resizes the stage as the core does on a resize.

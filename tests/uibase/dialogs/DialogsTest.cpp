@@ -424,6 +424,55 @@ TEST_F(DialogsTest, TheSpinnerStandsOnTopAndRestartsWhenShownAgain) {
   EXPECT_FALSE(spinner.Visible());
 }
 
+TEST_F(DialogsTest, PicturesOfTheOtherWindowsAtBothSizes) {
+  syscode::Sys::tag_shutdown = rt::Value::MakeRecord({{"REMAINING", 3725000}});
+  for (const auto& [width, height] : {std::pair{800, 480}, std::pair{1280, 720}}) {
+    Resize(width, height);
+    const std::string size = "-" + std::to_string(width) + "x" + std::to_string(height);
+    ConnectionLost::Show(syscode::Lang::Get("server_connect_error"));
+    ASSERT_NE(WaitFor<ConnectionLost>(), nullptr);
+    Settle();
+    SavePicture("connectionlost" + size);
+    Tap(*Front<ConnectionLost>()->btnclose);
+    Settle();
+    AppDeactivated::Show(syscode::Lang::Get("appdeactivated_msg"));
+    ASSERT_NE(WaitFor<AppDeactivated>(), nullptr);
+    Settle();
+    SavePicture("appdeactivated" + size);
+    Tap(*Front<AppDeactivated>()->btnclose);
+    Settle();
+    LoginMessageWin::Show("Bienvenue !", "Le tournoi d’hiver commence ce soir : rejoins la bataille !", "", "Voir", "",
+                          true);
+    ASSERT_NE(WaitFor<LoginMessageWin>(), nullptr);
+    Settle();
+    SavePicture("loginmessage" + size);
+    Tap(*Front<LoginMessageWin>()->btn2);
+    Settle();
+    WinMgr::OpenWindow(syscode::WinClasses::Of<LogoutWindow>());
+    ASSERT_NE(WaitFor<LogoutWindow>(), nullptr);
+    Settle();
+    SavePicture("logout" + size);
+    Tap(*Front<LogoutWindow>()->btnx);
+    Settle();
+    ASSERT_EQ(WinMgr::currentwindow, nullptr);
+
+    auto panel = std::dynamic_pointer_cast<ShutdownWait>(library.Create(ShutdownWait::SYMBOL));
+    panel->SetPosition(width / 2.0 - 180, height / 2.0 - 70);
+    syscode::Imitation::rootmc->AddChild(panel);
+    SavePicture("shutdownwait" + size);
+    syscode::Imitation::rootmc->RemoveChild(panel.get());
+    ConnectWait::Show();
+    Settle();
+    SavePicture("connectwait-small" + size);
+    ConnectWait::Hide();
+    WaitAnim::ShowWaitAnim();
+    Settle();
+    SavePicture("waitanim" + size);
+    WaitAnim::HideWaitAnim();
+  }
+  syscode::Sys::tag_shutdown = rt::Value();
+}
+
 TEST_F(DialogsTest, PicturesOfTheMessageAndQuestionWindows) {
   for (const auto& [width, height] : {std::pair{800, 480}, std::pair{1280, 720}}) {
     Resize(width, height);
