@@ -272,9 +272,9 @@ bool Runner::Picture(const Step& step) {
   rt::Container* root = target_.Root();
   if (!mirror || !root) return true;
   const auto direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
-  const auto overlays = target_.Overlays();
-  drive::Picture::Overlay(*mirror, overlays);
-  drive::Picture::Overlay(*direct, overlays);
+  // The player sees the stage's input fields over the mirror; the tree has their texts in place,
+  // under whatever covers them.
+  drive::Picture::Overlay(*mirror, target_.Overlays());
   const Difference difference = drive::Picture::Compare(*mirror, *direct);
   if (difference.cells < drive::Picture::MIN_CELLS) return true;
   drive::Picture::Save(*mirror, PictureFile(step.args[0] + "-mirror"));

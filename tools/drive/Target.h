@@ -53,7 +53,8 @@ class Target {
   /// The colour the mirror's picture starts from (0xAARRGGBB).
   virtual uint32_t Background() = 0;
   /// What the real stage shows over the mirror (the native input fields over editable texts),
-  /// top last; the check lays them over both pictures alike.
+  /// top last; the check lays them over the mirror's picture, as the player sees them, and
+  /// compares that with the tree, where their texts lie in place.
   virtual std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() = 0;
 
   /// The window and base screen names shown now ("uibase.LoginScreen"), front first.

@@ -258,7 +258,7 @@ TEST_F(RunnerTest, APictureFailsWhenTheMirrorShowsSomethingElse) {
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-stale-difference.png"));
 }
 
-TEST_F(RunnerTest, TheInputFieldsOverTheMirrorCountInBothPictures) {
+TEST_F(RunnerTest, TheInputFieldsOverTheMirrorShowTheirTextWhereTheTreeHasIt) {
   // A mirror that leaves the typed text to the input field laid over it on the stage.
   auto mirror_without_input = [this] {
     scene_->input_->SetVisible(false);
@@ -272,6 +272,17 @@ TEST_F(RunnerTest, TheInputFieldsOverTheMirrorCountInBothPictures) {
   Fresh().mirror = mirror_without_input;
   scene_->on_start = [this] { scene_->overlays = {scene_->input_}; };
   EXPECT_EQ(Play(script), 0) << output_.str();
+  // An input field left on over a window that covers its text shows through it.
+  Fresh().on_start = [this] {
+    auto stray = rt::Make<rt::TextField>();
+    stray->SetText("joueur@velmora.local");
+    stray->SetPosition(20, 24);
+    stray->SetWidth(180);
+    scene_->overlays = {stray};
+  };
+  scene_->mirror = [this] { return Picture::Draw(*scene_->Root(), 320, 200, scene_->Background()); };
+  EXPECT_EQ(Play("picture covered\n"), 1);
+  EXPECT_NE(output_.str().find("the mirror shows something else"), std::string::npos) << output_.str();
 }
 
 TEST_F(RunnerTest, APictureThatCannotBeWrittenFailsItsLine) {
