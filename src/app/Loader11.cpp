@@ -47,12 +47,6 @@ std::string Scheme(const std::string& url) {
 
 void Log(const std::string& line) { syscode::Util::DebugConsole(line); }
 
-std::shared_ptr<rt::TextField> FieldOf(const std::shared_ptr<rt::DisplayObject>& label) {
-  if (auto field = std::dynamic_pointer_cast<rt::TextField>(label)) return field;
-  if (auto clip = std::dynamic_pointer_cast<rt::Container>(label)) return clip->Child<rt::TextField>("FIELD");
-  return nullptr;
-}
-
 std::shared_ptr<rt::DisplayObject> FillOf(const std::shared_ptr<rt::Clip>& bar) {
   auto pb = bar ? bar->Child<rt::Container>("PB") : nullptr;
   return pb ? pb->ChildByName("BAR") : nullptr;
@@ -111,7 +105,6 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
     partners->SetVisible(shown);
     if (shown) partners->GotoAndStop(siteid);
   }
-  Layout();
   if (rt::Stage* stage = root->GetStage())
     resize_ = stage->AddListener(rt::events::RESIZE, rt::Guard(this, [this](rt::Event&) { Layout(); }));
   Log("Starting loader...mobile: " + syscode::Util::StringVal(boot["mobile"]));
@@ -192,7 +185,7 @@ void Loader11::FatalError(const std::string& text) {
   Log("Loader11 FATAL ERROR: " + text);
   auto fatal = ChildByName("FATALTXT");
   if (!fatal) return;
-  if (auto field = FieldOf(fatal)) syscode::Util::SetText(*field, text);
+  if (auto field = syscode::Util::FieldOf(fatal)) syscode::Util::SetText(*field, text);
   fatal->SetVisible(true);
 }
 
@@ -212,7 +205,7 @@ void Loader11::Layout() {
   if (auto logo = ChildByName("GAMELOGO")) logo->SetPosition(w / 2, LOGO_CENTRE_Y * sy - LOGO_BOX_HEIGHT / 2);
   if (auto fatal = ChildByName("FATALTXT")) {
     fatal->SetPosition(0, FATAL_Y * sy);
-    if (auto field = FieldOf(fatal)) field->SetWidth(w);
+    if (auto field = syscode::Util::FieldOf(fatal)) field->SetWidth(w);
   }
   if (auto bars = ChildByName("LOADERS")) bars->SetPosition(w / 2, BARS_AT_HEIGHT * h);
   if (auto backdrop = ChildByName("BACKDROP")) CoverStage(*backdrop, w, h);
