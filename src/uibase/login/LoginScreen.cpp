@@ -73,6 +73,11 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
   }
   ReadStoredRecords();
   MakeInputs();
+  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) {
+    // The manager announces a change before it records it: look once it has.
+    rt::Loop::Current().Post(rt::Guard(this, [this] { OnWindowChange(); }));
+  }));
+  Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();
 }
@@ -118,7 +123,19 @@ void LoginScreen::StartAutoLogin() {
   }
 }
 
+void LoginScreen::OnWindowChange() {
+  const bool covered = syscode::WinMgr::currentwindow || !syscode::WinMgr::windowstack.empty();
+  if (covered) return Imitation::EnableInput(*this, false);
+  // Panel order as in Panel, after None.
+  const int shown = static_cast<int>(pagename) - 1;
+  if (shown >= 0 && shown < static_cast<int>(std::size(PANELS)))
+    if (auto panel = PanelClip(PANELS[shown])) Imitation::EnableInput(*panel, true);
+  SetInputsEnable(inputenabled);
+}
+
 void LoginScreen::AfterClose() {
+  if (windowchange_) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+  windowchange_.reset();
   SetInputsEnable(false);
   if (auto problem = PanelClip(PANEL_INPUT) ? PanelClip(PANEL_INPUT)->ChildByName("TXT_PROBLEM") : nullptr)
     Imitation::RemoveEvents(problem.get());

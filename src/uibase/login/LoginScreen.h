@@ -14,6 +14,7 @@
 #include <string>
 
 #include "runtime/value/Value.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/login/LoginRecords.h"
 
@@ -111,6 +112,9 @@ class LoginScreen : public syscode::Win {
   void ToggleCheck(const char* box);
   void SetPanelInputs(const char* panel, std::initializer_list<const char*> buttons,
                       std::initializer_list<const char*> inputs, bool enable);
+  /// The fields the device shows over the screen go off while a window covers it, and come
+  /// back as they were when the last window has gone.
+  void OnWindowChange();
   /// The consent articles of the site.
   static std::string PrivacyAddress();
   static std::string TosAddress();
@@ -131,6 +135,8 @@ class LoginScreen : public syscode::Win {
   static std::string FailureText(const rt::Value& answer);
   /// "server_connect_error", a line break, "#" and the code.
   static std::string CodeText(int code);
+
+  syscode::Imitation::EventHandler windowchange_;
 };
 
 }  // namespace uibase

@@ -2,7 +2,9 @@
 
 #include "LoginFixture.h"
 #include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/link/LinkSession.h"
+#include "syscode/windows/UIBase.h"
 #include "uibase/dialogs/LoginMessageWin.h"
 #include "uibase/dialogs/MessageWin.h"
 #include "uibase/login/LoginRecords.h"
@@ -245,6 +247,36 @@ TEST_F(LoginScreenTest, PicturesOfEveryPanel) {
     Settle();
     SavePicture("login-social" + size);
   }
+}
+
+}  // namespace
+}  // namespace uibase
+
+namespace uibase {
+namespace {
+
+/// The input fields the device shows over the stage, as the player sees them.
+int VisibleStageFields() {
+  int count = 0;
+  if (!syscode::Imitation::stage) return 0;
+  syscode::Imitation::UpdateFrame();
+  for (const auto& child : syscode::Imitation::stage->Children())
+    if (std::dynamic_pointer_cast<rt::TextField>(child) && child->Visible()) ++count;
+  return count;
+}
+
+TEST_F(LoginScreenTest, AWindowOverTheScreenTakesItsFieldsAwayUntilItCloses) {
+  auto screen = Start();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(PanelShown("PANEL_INPUT"));
+  const int shown = VisibleStageFields();
+  EXPECT_GT(shown, 0) << "the e-mail and password fields are typed into on the device";
+  syscode::UIBase::ShowMessage("Titre", "Un message par-dessus l’écran.");
+  Settle();
+  ASSERT_TRUE(Current());
+  EXPECT_EQ(VisibleStageFields(), 0) << "a field would show through the window";
+  CloseMessage();
+  EXPECT_EQ(VisibleStageFields(), shown);
 }
 
 }  // namespace
