@@ -132,6 +132,7 @@ void SysInitScreens::ConnectDisplay() {
   ModulesHost& modules = ModulesHost::Current();
   modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
+  modules.goto_frame = [](rt::Clip& clip, int frame) { Imitation::GotoFrame(clip, frame); };
 
   SysHost& sys = SysHost::Current();
   sys.load_module = [](const std::string& module, std::function<void(double)> progress, std::function<void()> done) {
