@@ -66,7 +66,9 @@ void Imitation::UpdateAll(rt::DisplayObject* object) {
   if (!active || !S().root) return;
   if (object) return UpdateTimed(*object);
   S().root->UpdateAll();
-  TouchManager::CheckMouseOut();
+  // The out and over of the still pointer come after the update: a button that takes its hover
+  // look then has dropped its images, and the drawing that follows must not find it without.
+  if (TouchManager::CheckMouseOut()) S().root->UpdateAll();
   restoring = false;
 }
 

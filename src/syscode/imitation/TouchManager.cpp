@@ -253,11 +253,12 @@ void TouchManager::PointerMove(const PointerEventData& event, const Excluded& ex
   ShowCursor(found && found->usehandcursor);
 }
 
-void TouchManager::CheckMouseOut() {
-  if (!activeHandler) return;
+bool TouchManager::CheckMouseOut() {
+  if (!activeHandler) return false;
   const rt::Point now = Imitation::StagePointer();
-  if (FindHandlerAt(now.x, now.y) == activeHandler) return;
+  if (FindHandlerAt(now.x, now.y) == activeHandler) return false;
   PointerMove({now.x, now.y, false});
+  return true;
 }
 
 void TouchManager::Poll() {

@@ -36,8 +36,9 @@ class TouchManager {
   /// The topmost entry hit at a stage point, never one of the excluded objects; null for none.
   static std::shared_ptr<TouchHandler> FindHandlerAt(double x, double y, const Excluded& excluded = {});
   /// At the end of each whole-mirror update: the hovered entry gets its out when something
-  /// else now lies topmost under the still pointer.
-  static void CheckMouseOut();
+  /// else now lies topmost under the still pointer. True when it delivered that move, whose
+  /// handlers may have changed looks since the update.
+  static bool CheckMouseOut();
 
   static void AddEventHandler(rt::DisplayObject& object, const std::string& kind, TouchFunction fn,
                               const rt::Value& params);

@@ -19,16 +19,30 @@ rt::TextField* DialogText::Field(const rt::Container& parent, const std::string&
 }
 
 void DialogText::Set(const rt::Container& parent, const std::string& child, const std::string& text) {
-  if (rt::TextField* field = Field(parent, child)) syscode::Util::SetText(*field, text);
+  if (rt::TextField* field = Field(parent, child)) {
+    syscode::Util::SetText(*field, text);
+    Changed(parent, child);
+  }
 }
 
 void DialogText::SetHtml(const rt::Container& parent, const std::string& child, const std::string& html) {
-  if (rt::TextField* field = Field(parent, child)) field->SetHtmlText(html);
+  if (rt::TextField* field = Field(parent, child)) {
+    field->SetHtmlText(html);
+    Changed(parent, child);
+  }
 }
 
 void DialogText::SetLang(const rt::Container& parent, const std::string& child, const std::string& id) {
-  rt::TextField* field = Field(parent, child);
-  if (field) syscode::Lang::Set(field->SharedAs<rt::TextField>(), id);
+  if (rt::TextField* field = Field(parent, child)) {
+    syscode::Lang::Set(field->SharedAs<rt::TextField>(), id);
+    Changed(parent, child);
+  }
+}
+
+void DialogText::Changed(const rt::Container& parent, const std::string& child) {
+  // A label drawn with an outline is one image in the mirror, which sees no change of the
+  // field inside it; a window that was drawn before its texts came would keep the old text.
+  if (auto label = parent.ChildByName(child)) syscode::Imitation::FreeBitmapAll(label.get());
 }
 
 void DialogText::ShowFrame(rt::Clip& clip, const rt::Value& frame) {

@@ -32,6 +32,8 @@ class DialogText {
   static void SetLang(const rt::Container& parent, const std::string& child, const std::string& id);
   /// Moves a clip to a frame given by label (a text) or by number, through the mirror.
   static void ShowFrame(rt::Clip& clip, const rt::Value& frame);
+  /// Drops the mirror's images of a label child whose text changed.
+  static void Changed(const rt::Container& parent, const std::string& child);
   /// The base UI button of a layout child; throws, naming the child, when the art has none.
   static std::shared_ptr<VuzoButton> Button(const rt::Container& parent, const std::string& child);
   /// What a close button shows while it counts down: "- 3 -".

@@ -132,6 +132,28 @@ TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
   EXPECT_EQ(Shown(15, 15), 0x0000ffu);
 }
 
+TEST_P(FacadeTest, ALookThatTheStillPointerChangesAfterTheUpdateIsDrawnInTheSameFrame) {
+  // A backdrop that takes the pointer, and over it, under the resting pointer, a new clip that
+  // takes another frame and drops its images when the pointer comes over it.
+  auto backdrop = AddBox(0x00ff00, 0, 0, WIDTH, HEIGHT);
+  Imitation::AddButtonStop(*backdrop);
+  rt::MouseEvent rest(rt::events::MOUSE_MOVE, 15, 15, false);
+  Stage().Dispatch(rest);
+  Frame();
+  auto clip = TwoFrameClip();
+  clip->SetPosition(10, 10);
+  Imitation::rootmc->AddChild(clip);
+  int overs = 0;
+  Imitation::AddEventMouseOver(*clip, [&](TouchEvent&) {
+    ++overs;
+    clip->GotoAndStop("blue");
+    Imitation::FreeBitmapAll(clip.get());
+  });
+  Frame();
+  EXPECT_EQ(overs, 1);
+  EXPECT_EQ(Shown(15, 15), 0x0000ffu) << "the clip is drawn with its new frame, not left out";
+}
+
 TEST_P(FacadeTest, AnUpdateOfOneSubtreeDelaysTheGlobalSequencerByItsTime) {
   SqControl sequencer("gsqc");
   Imitation::gsqc = &sequencer;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../MirrorCompare.h"
 #include "DialogsFixture.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -374,6 +375,23 @@ TEST_F(DialogsTest, TheLoginMessageCountsDownFollowsItsLinkAndIgnoresTheBackKey)
   EXPECT_DOUBLE_EQ(shown->ScaleX(), shown->ScaleY());
   Resize(1280, 720);
   SavePicture("loginmessage-picture-1280x720");
+}
+
+TEST_F(DialogsTest, AMessageWithAPictureOpenedRightAfterAResizeShowsItsTitleAndCaptionsInTheMirror) {
+  WritePicture("offre.png");
+  Resize(1280, 720);
+  LoginMessageWin::Show("Offre d’hiver", "", "app:/offre.png", "J’en profite", "", true);
+  loop.RunUntil([] { return LoginMessageWin::mc && LoginMessageWin::mc->Alpha() == 1; }, 2 * SETTLE_MS);
+  LoginMessageWin* win = Front<LoginMessageWin>();
+  ASSERT_NE(win, nullptr);
+  Settle();
+  SavePicture("loginmessage-picture-opened-1280x720");
+  EXPECT_EQ(Text(*win, "TITLE"), "Offre d’hiver");
+  EXPECT_EQ(Caption(*win->btn1), "J’en profite");
+  for (const char* child : {"TITLE", "BTN1", "BTN2"}) {
+    const rt::Rect area = win->ChildByName(child)->GetRect(stage.get());
+    EXPECT_LT(MirrorMismatch(*stage, area), 0.05) << child << " is not shown as the window holds it";
+  }
 }
 
 TEST_F(DialogsTest, LoggingOutEmptiesTheLoginAndStopsTheNextAutomaticLogin) {

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "../MirrorCompare.h"
 #include "WidgetFixture.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 #include "uibase/widgets/UniqueButton.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -200,6 +202,32 @@ TEST_F(ButtonTest, ATouchOnADisabledButtonReachesWhatLiesBeneath) {
   Tap(cx, cy);
   EXPECT_EQ(above, 1);
   EXPECT_EQ(below, 1);
+}
+
+TEST_F(ButtonTest, AButtonMadeUnderTheStillPointerShowsItsHoverLookInTheMirrorAtOnce) {
+  // A dimming backdrop that takes the pointer, as behind every window, with the pointer at rest
+  // over it where the next window's button will stand.
+  auto backdrop = rt::Make<rt::Sprite>();
+  backdrop->GetGraphics().BeginFill(0x203040);
+  backdrop->GetGraphics().DrawRect(0, 0, WIDTH, HEIGHT);
+  layer->AddChild(backdrop);
+  syscode::Imitation::AddButtonStop(*backdrop);
+  const double cx = 560, cy = 340;
+  Move(cx, cy);
+  Frames(2);
+
+  auto next = Make("uibase.vuzo_button_3x1_ok");
+  auto made = std::dynamic_pointer_cast<VuzoButton>(next);
+  ASSERT_NE(made, nullptr);
+  made->SetPosition(cx - made->Width() / 2, cy - made->Height() / 2);
+  made->SetCaption("Jouer");
+  layer->AddChild(made);
+  const rt::Rect area = made->GetRect(stage.get());
+  for (int frame = 1; frame <= 6; ++frame) {
+    Frames(1);
+    EXPECT_LT(MirrorMismatch(*stage, area), 0.05) << "frame " << frame << ", look " << made->CurrentLabel();
+  }
+  EXPECT_EQ(made->CurrentLabel(), "OVER") << "the still pointer's over reached the new button";
 }
 
 class UniqueButtonTest : public WidgetFixture {
