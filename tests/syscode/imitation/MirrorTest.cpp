@@ -196,6 +196,53 @@ TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
   EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
 }
 
+/// The pixels of a picture dark enough to be an ink outline: darker than the stage colour in
+/// every channel and far from the box it surrounds.
+int InkPixels(const rt::BitmapData& picture) {
+  constexpr uint32_t INK = 0x1c;
+  int count = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint32_t p = picture.GetPixel32(x, y);
+      count += (p >> 16 & 255) < INK && (p >> 8 & 255) < INK && (p & 255) < INK;
+    }
+  }
+  return count;
+}
+
+// A hard glow, the ink outline of titles and captions, is as thick in the mirror as in the
+// runtime's own drawing, whether its raster is made at about one pixel per unit or two. The
+// mirror's rasters come a little below the screen's scale, as they cover the glow too.
+TEST_P(MirrorTest, AGlowOutlineIsAsThickAsTheRuntimeDrawsIt) {
+  StopMirror();
+  StartMirror(GetParam(), 320, 200);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto box = Box(0xfff8e0, 0, 0, 120, 60);
+    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
+    box->SetPosition(20, 20);
+    box->SetScale(scale);
+    Imitation::rootmc->AddChild(box);
+    Frame();
+    Imitator* node = Imitation::FindImitator(box.get());
+    ASSERT_TRUE(node && node->bitmapped);
+    EXPECT_LT(node->lastbitmapscale, scale);
+    EXPECT_GT(node->lastbitmapscale, scale * 0.9);
+    auto shown = Imitation::Capture();
+    auto drawn = DirectDrawing();
+    const std::string name = "mirror-glow-" + std::to_string(int(scale));
+    Save(*shown, name + (GetParam() == Path::Gpu ? "-gpu.png" : "-sprites.png"));
+    Save(*drawn, name + "-direct.png");
+    const int mirrored = InkPixels(*shown), direct = InkPixels(*drawn);
+    // The outline is two units wide around the box: 124 × 64 − 120 × 60 units, less its
+    // rounded corners; half as thick an outline leaves half as much ink.
+    EXPECT_GT(direct, int(scale * scale * 700));
+    EXPECT_NEAR(mirrored, direct, direct * 0.15);
+    Imitation::rootmc->RemoveChild(box.get());
+    Frame();
+  }
+}
+
 TEST_P(MirrorTest, AWindowOfTheBaseArtShowsAsTheRuntimeDrawsIt) {
   rt::Library library;
   library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
