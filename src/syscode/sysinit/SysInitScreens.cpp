@@ -144,6 +144,9 @@ void SysInitScreens::ConnectDisplay() {
     if (WinMgr::initialized) WinMgr::ReAlign();
     Modules::AlignWaitMc();
     Aligner::StageResized(StageWidth(), StageHeight());
+    // The screens under a window have just been laid out anew: a background drawn as one
+    // picture is drawn again from them, not kept from before.
+    if (WinMgr::initialized) Imitation::FreeBitmapAll(WinMgr::basemc ? WinMgr::basemc->Parent() : nullptr);
   };
 }
 
