@@ -1,11 +1,13 @@
-# Packing art at build time: velmora_module(<name> [USES <module>...]) checks the folder
-# art/<name>/ and packs it into modules/<name>.vmod of the build folder. The modules it uses are
-# checked against, so a reference to a missing symbol fails the build with its file and line.
+# Packing art at build time: velmora_module(<name> [FILE <path>] [USES <module>...]) checks the
+# folder art/<name>/ and packs it into modules/<name>.vmod of the build folder, and, with FILE,
+# also into client/<path>.vmod, where the game finds it (its address in the module table). The
+# modules it uses are checked against, so a reference to a missing symbol fails the build with
+# its file and line.
 set(VELMORA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
 add_custom_target(modules ALL)
 
 function(velmora_module name)
-  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE" "USES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/art/${name})
   set(output ${VELMORA_MODULE_DIR}/${name}.vmod)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*)
@@ -22,6 +24,18 @@ function(velmora_module name)
     DEPENDS velmora-pack ${sources} ${used}
     COMMENT "Packing the module ${name}"
     VERBATIM)
-  add_custom_target(module_${name} DEPENDS ${output})
+  set(outputs ${output})
+  if(ARG_FILE)
+    set(installed ${CMAKE_BINARY_DIR}/client/${ARG_FILE}.vmod)
+    get_filename_component(installed_dir ${installed} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${installed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${installed_dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${output} ${installed}
+      DEPENDS ${output}
+      VERBATIM)
+    list(APPEND outputs ${installed})
+  endif()
+  add_custom_target(module_${name} DEPENDS ${outputs})
   add_dependencies(modules module_${name})
 endfunction()

@@ -42,3 +42,14 @@ function(velmora_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# Links every object of the given libraries into a program, also those that nothing names: a
+# class that registers itself with the class registry from a static object lives in such a file.
+function(velmora_link_classes target)
+  set(archives)
+  foreach(library IN LISTS ARGN)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+endfunction()

@@ -31,8 +31,8 @@ std::string ClientParams::ToXml() const {
   Set(server, "XSOCKETADDRESS", LOOPBACK);
   Set(server, "XSOCKETPORT", std::to_string(socket_port));
   pugi::xml_node lang = config.append_child("LANG");
-  Set(lang, "ID", "xe");
-  Set(lang, "JSON", BaseAddress() + "dat/lang_xe.json");
+  Set(lang, "ID", "fr");
+  Set(lang, "JSON", "app:/client/dat/lang_fr.json");
   Set(config.append_child("EXTDATA"), "URIBASE", BaseAddress());
   pugi::xml_node keys = config.append_child("KEYS");
   Set(keys, "DEFAULT", default_key_hex);

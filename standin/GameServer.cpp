@@ -197,6 +197,7 @@ void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
   const bool signed_ok =
       player && keys_.Verify("sign", get("UID") + "|" + get("TIME") + "|" + get("GUID"), get("SIGN"));
   auto key = keys_.DecryptLoginKey(get("KV"), get("KD"));
+  if (observer_) observer_("LOGIN");
   const bool forced = faults_.result >= 0 && (faults_.result_command.empty() || faults_.result_command == "LOGIN");
   if (!signed_ok || !key || forced) {
     const int result = forced ? faults_.result : RESULT_LOGIN_REFUSED;
@@ -230,6 +231,7 @@ void GameServer::HandleCommand(GameSession& session, const Request& request, con
     Deliver(route, 'C', SealFor(&session, 'C', session.command.answer));
     return;
   }
+  if (observer_) observer_(request.command);
   CommandAnswer answer;
   const Commands::Handler* handler = commands_.Find(request.command);
   const bool forced =

@@ -42,6 +42,9 @@ class GameServer {
   /// Queues elements for the player's next listen answer, and answers a held listen at once.
   void PushNews(int64_t uid, std::string elements);
 
+  /// Hears the name of every command the server takes, `LOGIN` included, repeats not.
+  void ObserveCommands(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+
   FaultPlan& Faults() { return faults_; }
   Commands& CommandTable() { return commands_; }
   const GameSession* FindSession(std::string_view cid) const;
@@ -80,6 +83,7 @@ class GameServer {
   Commands commands_;
   std::map<std::string, std::unique_ptr<GameSession>> sessions_;
   std::map<uint64_t, Socket> sockets_;
+  std::function<void(const std::string&)> observer_;
 };
 
 }  // namespace standin

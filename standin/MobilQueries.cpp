@@ -1,4 +1,5 @@
-// The web login family under "mobil.php": ping, e-mail login, guest accounts.
+// The web login family under "mobil.php": ping, e-mail login, guest accounts and the
+// password reminder.
 #include <nlohmann/json.hpp>
 
 #include "runtime/codec/Hex.h"
@@ -13,6 +14,8 @@ constexpr int ERROR_BAD_REQUEST = 1;
 constexpr int ERROR_LOGIN_REFUSED = 2;
 constexpr int ERROR_NOT_OFFERED = 4;
 constexpr int ERROR_STORE = 5;
+constexpr int REMINDER_SENT = 3;
+constexpr size_t MAX_LOGINNAME = 254;
 constexpr size_t GUID_BYTES = 16;
 constexpr size_t GUEST_PASSWORD_BYTES = 12;
 
@@ -50,6 +53,17 @@ WebAnswer RegisterGuest(WebContext& c) {
   return JsonAnswer(0, "", nlohmann::json{{"guid", guest.guid}, {"pass", pass}}.dump());
 }
 
+// The answer does not tell whether an account has that address, so that nobody learns from it
+// who plays: every well-formed address is told that the mail is on its way. The stand-in sends
+// no mail.
+WebAnswer Reminder(const WebContext& c, const std::string& loginname) {
+  if (loginname.empty() || loginname.size() > MAX_LOGINNAME)
+    return JsonAnswer(ERROR_BAD_REQUEST, "Indique l’adresse e-mail de ton compte.");
+  c.log(std::string("web: mobil.php reminder2 for ") + (c.store.FindByEmail(loginname) ? "a known" : "an unknown") +
+        " address");
+  return JsonAnswer(REMINDER_SENT, "");
+}
+
 WebAnswer Mobil(WebContext& c, const WebRequest& request) {
   const auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (!body.is_object() || !body.contains("cmd") || !body["cmd"].is_string())
@@ -63,6 +77,7 @@ WebAnswer Mobil(WebContext& c, const WebRequest& request) {
   if (cmd == "login") return Login(c, c.store.FindByEmail(text("loginname")), text("password"));
   if (cmd == "login_guid") return Login(c, c.store.FindByGuid(text("guid")), text("password"));
   if (cmd == "register_guid") return RegisterGuest(c);
+  if (cmd == "reminder2") return Reminder(c, text("loginname"));
   c.log("web: mobil.php " + cmd + " is not offered here");
   return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n'est pas disponible.");
 }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <asio.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -341,6 +342,11 @@ bool StandinServer::Start(std::string* error) {
   m.io_thread = std::thread([&m] { m.io.run(); });
   m.https_thread = std::thread([&m] { m.https->listen_after_bind(); });
   m.http_thread = std::thread([&m] { m.http->listen_after_bind(); });
+  // A stop that came before the servers listen would be missed and leave them listening for
+  // good, so the start ends only once both are up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((!m.https->is_running() || !m.http->is_running()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   m.Write("listening on " + std::string(LOOPBACK) + ":" + std::to_string(m.socket_port) +
           " (game socket) and https:// or http://" + LOOPBACK + ":" + std::to_string(m.https_port) +
           "/; client params in " + ParamsFile().string());

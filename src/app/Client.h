@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "runtime/net/Transfer.h"
 #include "runtime/value/Value.h"
 
 namespace rt {
 class HttpClient;
+class Library;
 class Loader;
 class Loop;
 class Window;
@@ -34,20 +36,28 @@ struct ClientSetup {
 
 class Client {
  public:
+  /// How long the client waits for its client params file before it starts without it.
+  static constexpr int64_t PARAMS_WAIT_MS = 15000;
+
   explicit Client(ClientSetup setup);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  /// Builds the entry clip on the window's stage and starts the boot chain; returns at once,
-  /// the loading goes on on the loop.
+  /// Reads the client params file (the entry's store and ad settings are in it), then builds
+  /// the entry clip on the window's stage and starts the boot chain; returns at once, the
+  /// loading goes on on the loop.
   void Start();
 
   /// The entry clip on the stage; null before Start.
   const std::shared_ptr<EntryClip>& Entry() const { return entry_; }
 
  private:
+  void BuildEntry();
+
   ClientSetup setup_;
+  std::unique_ptr<rt::Library> library_;
+  rt::Transfer params_;
   std::shared_ptr<EntryClip> entry_;
 };
 

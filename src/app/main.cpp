@@ -1,22 +1,26 @@
-// The program: reads its command line and the client params file, opens the window and shows
-// the first screen.
+// The program: reads its command line and checks the client params file, opens the window and
+// runs the client on it.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/Showcase.h"
+#include "app/Client.h"
 #include "runtime/device/ProcessPaths.h"
 #include "runtime/device/Window.h"
-#include "runtime/module/Library.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/ProgramOptions.h"
+#include "syscode/sysinit/SysInit.h"
 
 namespace {
-constexpr int64_t SCREENSHOT_AFTER_MS = 1500;
+/// The picture of `--screenshot` is taken this long after the start-up has reached the login,
+/// or when the start-up has not got there by the deadline.
+constexpr int64_t SCREENSHOT_SETTLE_MS = 1500;
+constexpr int64_t SCREENSHOT_DEADLINE_MS = 30000;
+constexpr int64_t SCREENSHOT_POLL_MS = 100;
 constexpr int64_t PARAMS_WAIT_MS = 15000;
 constexpr int FAILED = 1;
 
@@ -45,20 +49,28 @@ int main(int argc, char** argv) {
     rt::Loader loader(app, http, loop);
     if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
 
-    rt::Window window(loop, {.width = options.width, .height = options.height});
-    rt::Library library;
-    library.LoadFile((folder / "modules" / "uibase.vmod").string());
-    library.LoadFile((folder / "modules" / "demo.vmod").string());
-    auto scene = rt::Make<app::Showcase>(library);
-    window.GetStage().AddChild(scene);
-    scene->Start(window.GetStage());
-    rt::Timer shot;
+    rt::WindowOptions look{.width = options.width, .height = options.height};
+    look.gpu.allow_software = options.softwaregpu;
+    rt::Window window(loop, look);
+    app::Client client({.loop = loop,
+                        .window = window,
+                        .http = http,
+                        .loader = loader,
+                        .bootparams = options.bootparams,
+                        .pageparams = options.pageparams});
+    client.Start();
+    rt::Timer poll, shot;
     if (!options.screenshot.empty()) {
-      shot = loop.After(SCREENSHOT_AFTER_MS, [&] {
-        const auto target = std::filesystem::path(options.screenshot).parent_path();
-        if (!target.empty()) std::filesystem::create_directories(target);
-        window.Screenshot(options.screenshot);
-        loop.Quit();
+      const int64_t started = loop.NowMs();
+      poll = loop.Every(SCREENSHOT_POLL_MS, [&, started] {
+        if (!syscode::SysInit::finished && loop.NowMs() - started < SCREENSHOT_DEADLINE_MS) return;
+        poll.Cancel();
+        shot = loop.After(SCREENSHOT_SETTLE_MS, [&] {
+          const auto target = std::filesystem::path(options.screenshot).parent_path();
+          if (!target.empty()) std::filesystem::create_directories(target);
+          window.Screenshot(options.screenshot);
+          loop.Quit();
+        });
       });
     }
     return loop.Run();

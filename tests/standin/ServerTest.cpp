@@ -234,7 +234,6 @@ TEST_F(ServerTest, StoreAndKeysSurviveARestart) {
 }
 
 TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
-  EXPECT_EQ(client_->Web("dat/lang_xe.json")["server_connect_error"], "La connexion au serveur a été perdue.");
   EXPECT_TRUE(client_->Web("dat/help.json").is_object());
   const auto countries = client_->Web("client_countries.php");
   ASSERT_EQ(countries["error"], 0);

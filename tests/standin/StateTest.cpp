@@ -106,7 +106,8 @@ TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {
   EXPECT_EQ(config.child("SERVER").attribute("HTTPPORT").as_int(), 4443);
   EXPECT_EQ(config.child("SERVER").attribute("XSOCKETPORT").as_int(), 5555);
   EXPECT_STREQ(config.child("EXTDATA").attribute("URIBASE").value(), "https://127.0.0.1:4443/");
-  EXPECT_STREQ(config.child("LANG").attribute("ID").value(), "xe");
+  EXPECT_STREQ(config.child("LANG").attribute("ID").value(), "fr");
+  EXPECT_STREQ(config.child("LANG").attribute("JSON").value(), "app:/client/dat/lang_fr.json");
   EXPECT_STREQ(config.child("KEYS").attribute("DEFAULT").value(), std::string(64, 'a').c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("SERVER").value(), ("3|" + std::string(128, 'b')).c_str());
   EXPECT_STREQ(config.child("KEYS").attribute("CAFILE").value(), "/tmp/x/cert.pem");
@@ -147,7 +148,7 @@ TEST_F(StateTest, TheClientsOwnConfigurationReadsTheParamsFile) {
   EXPECT_EQ(syscode::Config::httpport, 4443);
   EXPECT_EQ(syscode::Config::xsocketport, 5555);
   EXPECT_EQ(syscode::Config::extdatauribase, "https://127.0.0.1:4443/");
-  EXPECT_EQ(syscode::Config::langid, "xe");
+  EXPECT_EQ(syscode::Config::langid, "fr");
   EXPECT_EQ(syscode::Config::defaultkey, rt::Hex::Encode(core->Keys().DefaultKey()));
   EXPECT_EQ(syscode::Config::serverkey, core->Keys().PublicKeyText());
   EXPECT_EQ(syscode::Config::cafile, core->Keys().CertificateFile().string());

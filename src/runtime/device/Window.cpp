@@ -71,6 +71,7 @@ Window::~Window() {
   if (&Clipboard::Current() == &clipboard_) Clipboard::Install(nullptr);
   input_.reset();
   quad_.reset();
+  over_texture_.reset();
   texture_.reset();
   gpu_.reset();
   if (renderer_texture_) SDL_DestroyTexture(renderer_texture_);
@@ -181,7 +182,8 @@ void Window::OnFrame() {
 }
 
 void Window::Present() {
-  FitPicture();  // the stage may have been resized in code
+  if (gpu_draw_) return;  // the client draws and presents at its own pace
+  FitPicture();           // the stage may have been resized in code
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
   Draw(changed);
@@ -229,6 +231,12 @@ void Window::Draw(const Rect& changed) {
 }
 
 std::shared_ptr<BitmapData> Window::Capture() {
+  if (gpu_draw_) {
+    if (!gpu_->Usable()) return nullptr;
+    gpu_draw_();
+    DrawStageOver();
+    return gpu_->ReadPixels(0, 0, Width(), Height());
+  }
   Present();
   Draw({});  // the back buffer is undefined after a swap: draw it again and read it before the next
   const int w = picture_->Width(), h = picture_->Height();
@@ -240,6 +248,45 @@ std::shared_ptr<BitmapData> Window::Capture() {
                        cairo_image_surface_get_stride(surface));
   shot->MarkDirty();
   return shot;
+}
+
+bool Window::SetGpuDraw(std::function<void()> draw) {
+  if (!gpu_) return false;
+  gpu_draw_ = std::move(draw);
+  over_.reset();
+  over_texture_.reset();
+  upload_all_ = true;
+  return true;
+}
+
+void Window::PresentDrawn() {
+  if (!gpu_draw_ || !gpu_->Usable()) return;
+  DrawStageOver();
+  gpu_->Present();
+}
+
+void Window::DrawStageOver() {
+  if (stage_->NumChildren() == 0) return;
+  FitPicture();
+  const int w = Width(), h = Height();
+  bool redraw = !over_ || over_->Width() != w || over_->Height() != h || !over_texture_ || !over_texture_->Live();
+  if (!over_ || over_->Width() != w || over_->Height() != h) over_ = std::make_unique<BitmapData>(w, h);
+  redraw = !stage_->Paint(*picture_).Empty() || redraw;  // keeps the stage's bookkeeping of changes
+  if (redraw) {
+    over_->FillRect(over_->GetRect(), 0);
+    for (const auto& child : stage_->Children()) {
+      if (!child->Visible()) continue;
+      ColorTransform look = child->GetColorTransform();
+      look.alphaMultiplier *= child->Alpha();
+      over_->Draw(*child, child->GetMatrix(), look);
+    }
+    if (!over_texture_ || !over_texture_->Live() || over_texture_->Width() != w || over_texture_->Height() != h) {
+      over_texture_ = std::make_unique<GpuTexture>(*gpu_, w, h);
+    }
+    over_texture_->Upload(*over_);
+  }
+  gpu_->SetRenderTarget(nullptr);
+  quad_->DrawAt(*over_texture_, {0, 0, double(w), double(h)}, w, h);
 }
 
 void Window::Screenshot(const std::string& path) {

@@ -86,6 +86,16 @@ class Window final : public LoopSource, public Owner {
   /// names the file when it cannot be written.
   void Screenshot(const std::string& path);
 
+  /// Lets a client draw the whole back buffer itself on the GPU: while `draw` is set, the
+  /// window no longer shows the stage's picture at its frames; the client draws with `Gpu()` and
+  /// calls `PresentDrawn`, and `Capture` calls `draw` for a fresh picture. Whatever the stage
+  /// itself holds is laid over the client's drawing, so objects placed on the real stage (input
+  /// fields) still show. False, and nothing changes, without a GPU presenter; a null `draw`
+  /// gives the back buffer back to the stage.
+  bool SetGpuDraw(std::function<void()> draw);
+  /// Lays the stage's own objects over what the client drew and shows the back buffer.
+  void PresentDrawn();
+
   void Poll() override;
 
  private:
@@ -101,6 +111,8 @@ class Window final : public LoopSource, public Owner {
   void OnFrame();
   /// Puts the picture on the back buffer; `changed` is the band of rows to upload.
   void Draw(const Rect& changed);
+  /// Draws the stage's objects, without its background, over the back buffer.
+  void DrawStageOver();
 
   Loop& loop_;
   SDL_Window* window_ = nullptr;
@@ -115,6 +127,9 @@ class Window final : public LoopSource, public Owner {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* renderer_texture_ = nullptr;
   bool upload_all_ = true;
+  std::function<void()> gpu_draw_;
+  std::unique_ptr<BitmapData> over_;  // the stage's objects on transparent pixels, while a client draws
+  std::unique_ptr<GpuTexture> over_texture_;
   bool active_ = true;
   ScopedConnection frame_;
   ScopedConnection rebuilt_;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double DEG = std::numbers::pi / 180.0;
 constexpr float CHANNEL = 255.f;
+/// The farthest a blur pass reaches, in pixels; wider than any raster.
+constexpr double MAX_REACH = 1 << 16;
 
 int Quality(const Filter& f) { return std::clamp(f.quality, 1, FilterRaster::MAX_QUALITY); }
 
@@ -73,9 +75,17 @@ void BoxLine(float* line, int count, int step, int radius, float outside, std::v
   }
 }
 
-/// Box blur of `passes` passes, sizes in pixels (the width of the box, as in the filter).
-void Blur(Plane& p, double size_x, double size_y, int passes, float outside) {
-  const int rx = int(size_x / 2), ry = int(size_y / 2);
+/// The reach of one pass of a blur of `size` units, in pixels of a raster drawn at `scale`: the
+/// whole units that the filter reaches (as in the widened bounds), grown with the raster. Cut
+/// to whole units before the scale, a raster made a little below or above one pixel per unit
+/// blurs as far as one made at exactly one.
+int BoxRadius(double size, double scale) {
+  const double reach = std::round(std::trunc(BlurSize(size) / 2) * scale);
+  return std::isfinite(reach) ? int(std::clamp(reach, 0.0, MAX_REACH)) : 0;
+}
+
+/// Box blur of `passes` passes, reaching `rx` and `ry` pixels to each side.
+void Blur(Plane& p, int rx, int ry, int passes, float outside) {
   std::vector<float> copy;
   for (int pass = 0; pass < passes; ++pass) {
     if (rx > 0) {
@@ -103,7 +113,7 @@ void ApplyBlur(Pixels& px, const Filter& f, double scale) {
     for (int y = 0; y < px.height; ++y) {
       for (int x = 0; x < px.width; ++x) p.At(x, y) = Channel(px.At(x, y), shift);
     }
-    Blur(p, BlurSize(f.blurX) * scale, BlurSize(f.blurY) * scale, Quality(f), 0);
+    Blur(p, BoxRadius(f.blurX, scale), BoxRadius(f.blurY, scale), Quality(f), 0);
     for (int y = 0; y < px.height; ++y) {
       for (int x = 0; x < px.width; ++x) {
         uint32_t& v = px.At(x, y);
@@ -132,9 +142,9 @@ Plane Coverage(Pixels& px, const Filter& f, double scale) {
   const double reach_x = px.width + 1.0, reach_y = px.height + 1.0;
   const int dx = int(std::clamp(std::round(d * std::cos(Radians(f))), -reach_x, reach_x));
   const int dy = int(std::clamp(std::round(d * std::sin(Radians(f))), -reach_y, reach_y));
-  const double bx = std::min(BlurSize(f.blurX) * scale, 2 * reach_x);
-  const double by = std::min(BlurSize(f.blurY) * scale, 2 * reach_y);
-  const int pad_x = int(bx / 2) * Quality(f) + std::abs(dx) + 1, pad_y = int(by / 2) * Quality(f) + std::abs(dy) + 1;
+  const int rx = std::min(BoxRadius(f.blurX, scale), int(reach_x));
+  const int ry = std::min(BoxRadius(f.blurY, scale), int(reach_y));
+  const int pad_x = rx * Quality(f) + std::abs(dx) + 1, pad_y = ry * Quality(f) + std::abs(dy) + 1;
   const float outside = f.inner ? 1.f : 0.f;
   Plane p(px.width + 2 * pad_x, px.height + 2 * pad_y, outside);
   for (int y = 0; y < p.height; ++y) {
@@ -145,7 +155,7 @@ Plane Coverage(Pixels& px, const Filter& f, double scale) {
       p.At(x, y) = f.inner ? 1.f - a : a;
     }
   }
-  Blur(p, bx, by, Quality(f), outside);
+  Blur(p, rx, ry, Quality(f), outside);
   const float strength = std::isfinite(f.strength) ? float(std::max(0.0, f.strength)) : 0.f;
   const float alpha = std::isfinite(f.alpha) ? float(std::clamp(f.alpha, 0.0, 1.0)) : 0.f;
   Plane cover(px.width, px.height);

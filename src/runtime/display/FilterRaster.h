@@ -24,7 +24,9 @@ class FilterRaster {
   static Rect Widen(const Rect& bounds, const std::vector<Filter>& filters);
 
   /// Applies `filters` in order to a premultiplied 32-bit image surface that was drawn at
-  /// `scale` pixels per unit; the filter sizes grow with the scale.
+  /// `scale` pixels per unit; the filter sizes grow with the scale. A blur reaches the whole
+  /// units of its widening, each grown to the nearest whole pixel, so that rasters of one
+  /// object made at nearby scales show glows and shadows of the same thickness.
   static void Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale);
 };
 

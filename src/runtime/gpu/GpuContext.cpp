@@ -174,3 +174,13 @@ void GpuContext::Use(const GpuProgram* program, unsigned name) {
 }
 
 }  // namespace rt
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver's shader compiler is loaded at run time and keeps thread-local data, which the
+// C library places in blocks from the ordinary heap. When tracking those blocks, the sanitizer
+// runtime of this toolchain takes one that starts 16 bytes past a page boundary for an older C
+// library's layout, reads the heap's own record in front of it as a start and a size, and the
+// leak check at exit then crashes on the range it made up. Such blocks need no tracking: the
+// thread's own storage points to them, so the leak check still reaches what they hold.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif

@@ -1,6 +1,7 @@
 #include "runtime/module/Library.h"
 
 #include <fmt/format.h>
+#include <pugixml.hpp>
 
 #include <charconv>
 #include <filesystem>
@@ -262,6 +263,25 @@ void Library::LoadFile(const std::string& path, const std::string& module) {
 
 void Library::Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source) {
   Add(ModuleParser::Parse(module, ModuleArchive::Read(bytes, source), source));
+}
+
+std::string Library::LoadDeclared(std::span<const uint8_t> bytes, const std::string& source) {
+  const auto files = ModuleArchive::Read(bytes, source);
+  std::string name;
+  for (const auto& [file, text] : files) {
+    if (!file.ends_with(".xml")) continue;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) continue;  // the parser names the fault
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "module" || !root.attribute("name")) continue;
+    const std::string declared = root.attribute("name").value();
+    if (!name.empty() && declared != name)
+      throw ModuleError(fmt::format("{}/{}: the file belongs to module '{}', not '{}'", source, file, declared, name));
+    name = declared;
+  }
+  if (name.empty()) throw ModuleError(fmt::format("{}: no symbol file names the module", source));
+  Add(ModuleParser::Parse(name, files, source));
+  return name;
 }
 
 void Library::Add(ModuleDef module) {

@@ -31,6 +31,10 @@ class Library {
   /// the library is then as it was. Loading a module again replaces it.
   void LoadFile(const std::string& path, const std::string& module = "");
   void Load(const std::string& module, std::span<const uint8_t> bytes, const std::string& source);
+  /// Loads a module file under the name its symbol files declare (`<module name="…">`), which
+  /// lets a file be stored under any name; gives that name. Throws ModuleError naming `source`
+  /// for a damaged file, one that declares no name, or one whose files disagree.
+  std::string LoadDeclared(std::span<const uint8_t> bytes, const std::string& source);
   /// Takes a module already parsed (the packer and the art viewer read folders of art).
   void Add(ModuleDef module);
 

@@ -130,16 +130,18 @@ void TcpSocket::Impl::OpenLocally(uint64_t epoch, const LocalNetwork::Acceptor& 
   local_ = true;
   std::weak_ptr<void> weak = weak_from_this();
   LocalNetwork::Link link;
-  link.send = [this, weak, epoch](ByteView bytes) {
-    loop_.Post(Guard(weak, [this, epoch, data = Bytes(bytes.begin(), bytes.end())] {
+  // The peer may call after the socket has gone: reach the loop, which outlives it, not the socket.
+  Loop& loop = loop_;
+  link.send = [this, weak, epoch, &loop](ByteView bytes) {
+    loop.Post(Guard(weak, [this, epoch, data = Bytes(bytes.begin(), bytes.end())] {
       if (epoch != epoch_ || state_ != SocketState::Open) return;
       inbox_.insert(inbox_.end(), data.begin(), data.end());
       events_.emplace_back(Event::Received, "");
       Dispatch();
     }));
   };
-  link.close = [this, weak, epoch] {
-    loop_.Post(Guard(weak, [this, epoch] {
+  link.close = [this, weak, epoch, &loop] {
+    loop.Post(Guard(weak, [this, epoch] {
       if (epoch != epoch_ || state_ != SocketState::Open) return;
       peer_ = {};  // the server closed: it needs no word of it
       Close();

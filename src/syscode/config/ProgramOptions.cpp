@@ -106,6 +106,7 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
          "--size", size,
          "The window size (default " + std::to_string(DEFAULT_WIDTH) + "x" + std::to_string(DEFAULT_HEIGHT) + ")")
       ->type_name("WxH");
+  app.add_flag("--software-gpu", softwaregpu, "Draw through the GPU even when its driver is a software renderer");
   app.add_option("--screenshot", screenshot, "Save a picture of the first screen to FILE and quit")->type_name("FILE");
   try {
     app.parse(argc, argv);

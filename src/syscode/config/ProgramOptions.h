@@ -39,6 +39,9 @@ class ProgramOptions {
   int height = DEFAULT_HEIGHT;
   /// The client params file given with `--params`, absolute; empty when none was given.
   std::string paramsfile;
+  /// `--software-gpu`: a software renderer serves the GPU path too (by default it is reported and
+  /// the game draws through plain bitmaps).
+  bool softwaregpu = false;
   /// `--screenshot FILE`: save a picture of the first screen there and quit (for tests).
   std::string screenshot;
   int exitcode = 0;

@@ -1,13 +1,19 @@
 #include "syscode/debug/DebugInfo.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
+#include "syscode/debug/DebugHeat.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/debug/Pools.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -20,7 +26,7 @@ constexpr double BYTES_PER_MB = 1048576;
 uint32_t Upper(uint32_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
 
 void SetField(rt::Container& overlay, const char* name, const std::string& text) {
-  if (auto field = overlay.Child<rt::TextField>(name)) field->SetText(text);
+  if (auto field = Util::FieldOf(overlay.ChildByName(name))) field->SetText(text);
 }
 
 struct Counts {
@@ -30,7 +36,7 @@ struct Counts {
 /// Counts the objects under `parent`, leaving out the overlay and all in it.
 void Walk(const rt::Container& parent, bool visible, const rt::DisplayObject* skip, Counts& counts) {
   for (const auto& child : parent.Children()) {
-    if (child.get() == skip) continue;
+    if (child.get() == skip || child.get() == static_cast<rt::DisplayObject*>(DebugHeat::mc.get())) continue;
     const bool shown = visible && child->Visible();
     ++counts.objects;
     if (shown) ++counts.visible;
@@ -52,6 +58,7 @@ void DebugInfo::Init() {
   mc->SetX(POSITION);
   mc->SetY(POSITION);
   timer_ = host.loop->Every(TICK_MS, [] { HandleTimer(); });
+  ListenToSwitches(*mc);
   if (host.stage) {
     key_down_ = host.stage->AddListener(rt::events::KEY_DOWN, [](rt::Event& e) {
       if (auto* key = dynamic_cast<rt::KeyboardEvent*>(&e)) OnKey(key->keyCode, true);
@@ -60,6 +67,50 @@ void DebugInfo::Init() {
       if (auto* key = dynamic_cast<rt::KeyboardEvent*>(&e)) OnKey(key->keyCode, false);
     });
   }
+}
+
+void DebugInfo::ListenToSwitches(rt::Clip& overlay) {
+  if (auto regions = overlay.ChildByName("REGIONS"))
+    Imitation::AddEventClick(*regions, [](TouchEvent&) {
+      Imitation::showregions = !Imitation::showregions;
+      Imitation::FreeBitmapAll();
+      Imitation::UpdateAll();
+    });
+  if (auto shadow = overlay.ChildByName("SHADOW"))
+    Imitation::AddEventClick(*shadow, [](TouchEvent&) {
+      if (const DebugHost& host = DebugHost::Current(); host.rootmc) DebugHeat::Toggle(*host.rootmc);
+    });
+  if (auto details = overlay.ChildByName("IBTN"))
+    Imitation::AddEventClick(*details, [](TouchEvent&) { TraceDetails(); });
+}
+
+void DebugInfo::TraceDetails() {
+  const ImitationStats stats = Imitation::CollectStats(nullptr, true);
+  Util::Trace({"details:", static_cast<double>(stats.details.size())});
+  for (const ImitationStats::Detail& d : stats.details) {
+    const std::string path = d.object ? Util::MovPathName(*d.object) : "";
+    Util::Trace(
+        {path, std::to_string(d.texwidth) + "," + std::to_string(d.texheight) + "," + (d.combined ? "true" : "false")});
+  }
+  Util::Trace({"---"});
+  Util::trace_event_listeners = true;
+}
+
+std::string DebugInfo::PoolText() {
+  std::map<std::string, size_t> counts;
+  for (const auto& [key, entry] : Pool::pool)
+    if (!entry.objects.empty()) counts[entry.classname] += entry.objects.size();
+  std::string text;
+  for (const auto& [name, count] : counts) text += name + ":" + std::to_string(count) + "\n";
+  const int64_t pop = BitmapDataPool::stat_pop, made = BitmapDataPool::stat_new, push = BitmapDataPool::stat_push;
+  text += std::string(BitmapDataPool::LABEL) + ": " + std::to_string(BitmapDataPool::pool.size()) + "\n";
+  text += std::to_string(pop) + "," + std::to_string(made) + "," + std::to_string(push) + "\n";
+  // With nothing taken from the pool yet, no reuse is shown as none.
+  const int64_t reuse =
+      pop + made > 0 ? std::llround(static_cast<double>(pop) * 100.0 / static_cast<double>(pop + made)) : 0;
+  text += std::to_string(reuse) + "%";
+  BitmapDataPool::stat_pop = BitmapDataPool::stat_new = BitmapDataPool::stat_push = 0;
+  return text;
 }
 
 void DebugInfo::OnKey(uint32_t code, bool down) {
@@ -117,10 +168,13 @@ void DebugInfo::ShowCounts() {
   const double tenths = std::floor(static_cast<double>(host.memory_bytes()) / BYTES_PER_MB * 10);
   const std::string mem = std::to_string(static_cast<int64_t>(tenths));
   SetField(*mc, "MEM", (mem.size() > 1 ? mem.substr(0, mem.size() - 1) : "0") + "." + mem.substr(mem.size() - 1));
+  SetField(*mc, "POOL", PoolText());
+  if (DebugHeat::On()) DebugHeat::Redraw(*host.rootmc, mc.get(), host.stage_width(), host.stage_height());
 }
 
 void DebugInfo::Reset() {
   Hide();
+  DebugHeat::Reset();
   key_down_.Disconnect();
   key_up_.Disconnect();
   timer_.Cancel();

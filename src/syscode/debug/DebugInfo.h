@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Signal.h"
@@ -48,6 +49,11 @@ class DebugInfo {
  private:
   static void OnKey(uint32_t code, bool down);
   static void ShowCounts();
+  /// The click areas: the mirror's region display, the heat map and the detailed statistics.
+  static void ListenToSwitches(rt::Clip& overlay);
+  static void TraceDetails();
+  /// The pools' lines: pooled objects by class, the bitmap pool's size, counters and reuse.
+  static std::string PoolText();
   static inline rt::Connection frame_listener_, key_down_, key_up_;
   static inline rt::Timer timer_;
   static inline std::set<uint32_t> keys_;

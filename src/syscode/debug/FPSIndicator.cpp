@@ -8,6 +8,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -55,7 +56,7 @@ void FPSIndicator::OnFrame() {
   ++frames_;
   const int64_t now = host.loop->NowMs();
   if (now - last_report_ >= REPORT_MS) {
-    if (auto num = mc->Child<rt::TextField>("NUM"))
+    if (auto num = Util::FieldOf(mc->ChildByName("NUM")))
       num->SetText(Report(frames_, now - last_report_, host.take_render_stat(), host.memory_bytes()));
     frames_ = 0;
     last_report_ = now;

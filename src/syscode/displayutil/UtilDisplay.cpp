@@ -43,6 +43,12 @@ std::vector<std::weak_ptr<rt::DisplayObject>>& SkinMarks() {
 
 void Util::StopAllChildrenMov(rt::DisplayObject* clip) { SetPlaying(clip, false); }
 
+std::shared_ptr<rt::TextField> Util::FieldOf(const std::shared_ptr<rt::DisplayObject>& text) {
+  if (auto field = std::dynamic_pointer_cast<rt::TextField>(text)) return field;
+  auto label = std::dynamic_pointer_cast<rt::Container>(text);
+  return label ? label->Child<rt::TextField>("FIELD") : nullptr;
+}
+
 void Util::StartAllChildrenMov(rt::DisplayObject* clip) { SetPlaying(clip, true); }
 
 void Util::RemoveChildren(rt::Container* container) {

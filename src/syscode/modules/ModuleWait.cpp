@@ -12,6 +12,8 @@ namespace syscode {
 namespace {
 /// How many frames the book turns on each display frame.
 constexpr int BOOK_FRAMES_PER_STEP = 2;
+/// The wait overlay's own shade, when its art has one.
+constexpr const char* WAIT_SHADE = "SHADER";
 }  // namespace
 
 void Modules::ShowModuleWait(const std::string& /*name*/, double progress) {
@@ -41,16 +43,34 @@ void Modules::StepBook() {
   }
   const int last = book->TotalFrames();
   const int frame = book->CurrentFrame();
-  book->GotoAndStop(frame >= last ? 1 : std::min(frame + BOOK_FRAMES_PER_STEP, last));
+  ModulesHost::Current().goto_frame(*book, frame >= last ? 1 : std::min(frame + BOOK_FRAMES_PER_STEP, last));
 }
 
 void Modules::AlignWaitMc() {
   if (!waitmc) return;
   const ModulesHost& host = ModulesHost::Current();
-  // The art may be drawn around its origin or from its top-left corner: centre what it shows.
-  const rt::Rect box = waitmc->LocalBounds();
-  waitmc->SetX(host.stage_width() / 2 - (box.x + box.width / 2) * waitmc->ScaleX());
-  waitmc->SetY(host.stage_height() / 2 - (box.y + box.height / 2) * waitmc->ScaleY());
+  const double w = host.stage_width(), h = host.stage_height();
+  // The art may be drawn around its origin or from its top-left corner: centre what it shows,
+  // its shade left out.
+  auto shade = waitmc->ChildByName(WAIT_SHADE);
+  rt::Rect box;
+  for (const auto& child : waitmc->Children())
+    if (child != shade) box = box.Union(child->GetRect(waitmc.get()));
+  if (box.width <= 0 || box.height <= 0) box = waitmc->LocalBounds();
+  waitmc->SetX(w / 2 - (box.x + box.width / 2) * waitmc->ScaleX());
+  waitmc->SetY(h / 2 - (box.y + box.height / 2) * waitmc->ScaleY());
+  if (!shade || waitmc->ScaleX() == 0 || waitmc->ScaleY() == 0) return;
+  // The shade covers the whole stage, whatever its size, so that nothing of the screen being
+  // left shows around it.
+  shade->SetScaleX(1);
+  shade->SetScaleY(1);
+  const rt::Rect own = shade->LocalBounds();
+  if (own.width <= 0 || own.height <= 0) return;
+  const double sx = w / waitmc->ScaleX() / own.width, sy = h / waitmc->ScaleY() / own.height;
+  shade->SetScaleX(sx);
+  shade->SetScaleY(sy);
+  shade->SetX(-waitmc->X() / waitmc->ScaleX() - own.x * sx);
+  shade->SetY(-waitmc->Y() / waitmc->ScaleY() - own.y * sy);
 }
 
 void Modules::HideModuleWait() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/display/Clip.h"
+
 namespace rt {
 class Clip;
 class Container;
@@ -25,6 +27,11 @@ struct ModulesHost {
   std::function<std::shared_ptr<rt::Clip>()> make_wait = [] { return std::shared_ptr<rt::Clip>(); };
   std::function<double()> stage_width = [] { return 0.0; };
   std::function<double()> stage_height = [] { return 0.0; };
+  /// Shows a frame of a clip and tells the display mirroring, which does not follow frame
+  /// changes by itself.
+  std::function<void(rt::Clip& clip, int frame)> goto_frame = [](rt::Clip& clip, int frame) {
+    clip.GotoAndStop(frame);
+  };
   /// Tells the display mirroring that a layer's children changed.
   std::function<void(rt::Container& layer)> collect_children_all = [](rt::Container&) {};
   /// Whether the notification bar has been created, and its two calls.

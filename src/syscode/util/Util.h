@@ -159,6 +159,9 @@ class Util {
 
   /// Stops (or plays) the clip and every clip below it reached through clips only.
   static void StopAllChildrenMov(rt::DisplayObject* clip);
+  /// The text field of a layout's text: the object itself when it is a field, else the field
+  /// `FIELD` of the label clip that holds it; null for neither.
+  static std::shared_ptr<rt::TextField> FieldOf(const std::shared_ptr<rt::DisplayObject>& text);
   static void StartAllChildrenMov(rt::DisplayObject* clip);
   static void RemoveChildren(rt::Container* container);
   /// Descendants accepted by the filter (all without one); the clip itself is not counted.

@@ -387,6 +387,34 @@ TEST(ModuleTest, APackedModuleLoadsAndADamagedOneIsRefusedByName) {
   EXPECT_THROW(library.LoadFile("/nonexistent/none.vmod"), ModuleError);
 }
 
+TEST(ModuleTest, AFileStoredUnderAnyNameLoadsAsTheModuleItDeclares) {
+  const auto bytes = [](const std::map<std::string, std::string>& entries) {
+    const std::string path = (std::filesystem::temp_directory_path() / "module-test-declared.vmod").string();
+    ModuleArchive::Write(path, entries);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
+    return data;
+  };
+  Library library;
+  const auto good = bytes({{"a.xml", R"(<module name="uibase" root="Root"><symbol name="Root"/></module>)"},
+                           {"b.xml", R"(<module name="uibase"><symbol name="Other"/></module>)"}});
+  EXPECT_EQ(library.LoadDeclared(good, "assets/modules/02_uibase.vmod"), "uibase");
+  EXPECT_EQ(library.CreateRoot("uibase")->SymbolName(), "uibase.Root");
+
+  const auto nameless = bytes({{"a.xml", R"(<symbol name="Root"/>)"}});
+  const auto split = bytes({{"a.xml", R"(<module name="one"/>)"}, {"b.xml", R"(<module name="two"/>)"}});
+  for (const auto* file : {&nameless, &split}) {
+    try {
+      library.LoadDeclared(*file, "assets/x.vmod");
+      ADD_FAILURE() << "a module file without one declared name was loaded";
+    } catch (const ModuleError& e) {
+      EXPECT_NE(std::string(e.what()).find("assets/x.vmod"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(library.ModuleNames(), std::vector<std::string>{"uibase"});
+}
+
 TEST(ModuleTest, ArchivesRefuseEntriesThatAreNotPlainNames) {
   const std::string path = (std::filesystem::temp_directory_path() / "module-test-paths.vmod").string();
   ModuleArchive::Write(path, {{"../evil.xml", "<symbol name=\"A\"/>"}});

@@ -8,7 +8,9 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
+#include "syscode/debug/DebugHeat.h"
 #include "syscode/debug/DebugHost.h"
 
 namespace syscode {
@@ -34,7 +36,7 @@ class DebugInfoTest : public ::testing::Test {
     };
     host.make_overlay = [] {
       auto overlay = std::make_shared<rt::Clip>();
-      for (const char* name : {"FPS", "OBJ", "VISIBLE", "TWEEN", "SQ", "MEM", "IMIT"}) {
+      for (const char* name : {"FPS", "OBJ", "VISIBLE", "TWEEN", "SQ", "MEM", "IMIT", "POOL"}) {
         auto field = std::make_shared<rt::TextField>();
         field->SetName(name);
         overlay->AddChild(field);
@@ -134,6 +136,51 @@ TEST_F(DebugInfoTest, HoldingASDAndFFlipsTheOverlay) {
   EXPECT_EQ(DebugInfo::mc->Parent(), nullptr);
   Frames(10);
   EXPECT_EQ(DebugInfo::fps_counter, 0) << "a hidden overlay counts no frames";
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(DebugInfoTest, UnusedPoolsShowNoObjectsAndZeroCounters) {
+  DebugInfo::Init();
+  DebugInfo::mc->SetVisible(true);
+  loop.RunFor(DebugInfo::TICK_MS);
+  EXPECT_EQ(Field("POOL"), "BitmapDataPool: 0\n0,0,0\n0%");
+}
+
+TEST_F(DebugInfoTest, TheHeatMapOutlinesChangedClipsAndStaysOutOfTheCounts) {
+  auto clip = std::make_shared<rt::Clip>();
+  auto box = std::make_shared<rt::Shape>();
+  box->GetGraphics().BeginFill(0xffffff);
+  box->GetGraphics().DrawRect(0, 0, 40, 20);
+  clip->AddChild(box);
+  root->AddChild(clip);
+  DebugHost::Current().stage_width = [] { return 800.0; };
+  DebugHost::Current().stage_height = [] { return 480.0; };
+  DebugInfo::Init();
+  DebugInfo::mc->SetVisible(true);
+  loop.RunFor(DebugInfo::TICK_MS);
+  const std::string objects = Field("OBJ");
+
+  DebugHeat::Toggle(*root);
+  loop.RunFor(DebugInfo::TICK_MS);
+  ASSERT_TRUE(DebugHeat::mc);
+  EXPECT_EQ(root->ChildAt(root->NumChildren() - 1), DebugHeat::mc) << "the sheet lies on top";
+  EXPECT_TRUE(DebugHeat::mc->CacheAsBitmap());
+  EXPECT_FALSE(DebugHeat::mc->MouseEnabled());
+  EXPECT_EQ(Field("OBJ"), objects) << "the sheet is not counted";
+  EXPECT_GE(DebugHeat::mc->LocalBounds().width, 800) << "the sheet covers the stage";
+  const auto first = DebugHeat::mc;
+  loop.RunFor(DebugInfo::TICK_MS);
+  EXPECT_NE(DebugHeat::mc, first) << "each tick draws a new sheet in place of the old one";
+  EXPECT_EQ(first->Parent(), nullptr);
+
+  DebugHeat::Toggle(*root);
+  EXPECT_FALSE(DebugHeat::mc);
+  EXPECT_EQ(root->ChildAt(root->NumChildren() - 1), DebugInfo::mc) << "the sheet is gone";
 }
 
 }  // namespace

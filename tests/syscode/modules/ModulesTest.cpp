@@ -324,9 +324,14 @@ TEST_F(ModulesTest, TheBaseUisWaitArtFillsItsBarAndTurnsItsBook) {
   ASSERT_NE(book, nullptr);
   ASSERT_NE(progress->ChildByName("BAR"), nullptr);
   EXPECT_DOUBLE_EQ(progress->ChildByName("BAR")->ScaleX(), 0.5);
-  const rt::Rect shown = Modules::waitmc->GetBounds(layer.get());
-  EXPECT_NEAR(shown.x + shown.width / 2, 500, 0.5) << "centred on the stage";
+  const rt::Rect shown = book->GetBounds(layer.get()).Union(progress->GetBounds(layer.get()));
+  EXPECT_NEAR(shown.x + shown.width / 2, 500, 0.5) << "the book and its bar are centred on the stage";
   EXPECT_NEAR(shown.y + shown.height / 2, 300, 0.5);
+  const rt::Rect shade = Modules::waitmc->ChildByName("SHADER")->GetBounds(layer.get());
+  EXPECT_NEAR(shade.x, 0, 0.5) << "the shade covers the whole stage";
+  EXPECT_NEAR(shade.y, 0, 0.5);
+  EXPECT_NEAR(shade.width, 1000, 0.5);
+  EXPECT_NEAR(shade.height, 600, 0.5);
   ASSERT_GT(book->TotalFrames(), 2);
   layer->Dispatch(rt::events::ENTER_FRAME);
   EXPECT_EQ(book->CurrentFrame(), 3);

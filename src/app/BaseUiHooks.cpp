@@ -1,0 +1,22 @@
+#include "app/BaseUiHooks.h"
+
+#include "components/ComponentClasses.h"
+#include "help/Help.h"
+#include "uibase/dialogs/Dialogs.h"
+#include "uibase/login/LoginScreen.h"
+#include "uibase/notifications/Notifications.h"
+#include "uibase/widgets/WidgetClasses.h"
+
+namespace app {
+
+void BaseUiHooks::Install() {
+  uibase::RegisterWidgetClasses();
+  components::RegisterComponentClasses();
+  uibase::Dialogs::Register();
+  uibase::LoginScreen::Register();
+  help::Help::Register();
+  uibase::Notifications::InstallHosts();
+  uibase::Dialogs::ConnectCore();
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// A sprite of the sprite fallback's parallel tree: a plain container that the real stage shows,
+// carrying its object's transform, opacity and visibility, and showing the node's raster below
+// its children, placed over the object's bounds.
+#pragma once
+
+#include <memory>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Container.h"
+
+namespace syscode {
+
+class FallbackSprite : public rt::Container {
+ public:
+  FallbackSprite();
+
+  /// Shows `raster` through `place` (raster pixels to the sprite's space), or nothing for null.
+  void SetRaster(std::shared_ptr<rt::BitmapData> raster, const rt::Matrix& place, bool smoothing = true);
+  const std::shared_ptr<rt::BitmapData>& Raster() const { return raster_; }
+  const rt::Matrix& Place() const { return place_; }
+
+  rt::Rect ContentBounds() const override;
+  void DrawContent(rt::Canvas& canvas) const override;
+
+ private:
+  std::shared_ptr<rt::BitmapData> raster_;
+  rt::Matrix place_;
+  bool smoothing_ = true;
+};
+
+}  // namespace syscode

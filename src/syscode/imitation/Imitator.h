@@ -1,0 +1,183 @@
+// One node of the display mirror: it follows one display object under the root clip, keeps the
+// object's image once made, and draws it, on the GPU through a `GpuImage` or, in the sprite
+// fallback, through a plain sprite of the parallel tree that the real stage shows.
+//
+// A node refers to its object weakly and owns its child nodes, its images, its fallback sprite
+// and the native input overlay of an input text field. Every live node is entered in the
+// facade's lookup table under its object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/ColorTransform.h"
+#include "runtime/display/Geometry.h"
+#include "syscode/imitation/FallbackSprite.h"
+
+namespace rt {
+class Container;
+class DisplayObject;
+class TextField;
+}  // namespace rt
+
+namespace syscode {
+
+class GpuImage;
+class RtlUtil;
+struct ImitationStats;
+
+class Imitator {
+ public:
+  /// Builds the node of `object` under `parent` (null for the root) and, recursively, the nodes
+  /// of the object's whole subtree.
+  Imitator(Imitator* parent, const std::shared_ptr<rt::DisplayObject>& object, const rt::ColorTransform* color);
+  ~Imitator();
+  Imitator(const Imitator&) = delete;
+  Imitator& operator=(const Imitator&) = delete;
+
+  /// The last node number handed out; live nodes with an object, and those of containers.
+  static inline int imid = 0;
+  static inline int64_t count = 0;
+  static inline int64_t containers = 0;
+
+  /// Frees the images and the input overlay, disposes the subtree, leaves the lookup table.
+  void Dispose();
+  /// The node of any object, or null.
+  static Imitator* FindImitator(const rt::DisplayObject* object);
+
+  /// Re-syncs the direct child nodes with the container's child list.
+  void CollectChildren();
+  /// The same, then for every child node.
+  void CollectChildrenAll();
+  /// The per-node update: re-sync when marked, properties, images.
+  void UpdateAll();
+  /// Text-change detection, the input overlay and the fallback sprite's copy of the object.
+  void UpdateProperties();
+  /// Drops the node's own images; `FreeBitmapAll` those of the whole subtree.
+  void FreeBitmap();
+  void FreeBitmapAll();
+  /// Switches the overlay of every input text field in the subtree on or off.
+  void EnableInput(bool enable);
+  /// Stores the rasterisation factor; a different one frees a current image.
+  void SetBitmapScale(double scale);
+  /// Draws the node and its subtree on the GPU path through `matrix` (object space to clip
+  /// space) at `alpha`; a masked node is drawn only by its mask unless `skipmask` is off.
+  void GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask = true);
+  /// Adds the subtree's counts to `stats`.
+  void CollectStats(ImitationStats& stats, bool detailed) const;
+  /// Sprite fallback: copies transform, alpha and visibility to the sprite now, with
+  /// `withchildren` also below it through visible objects.
+  void UpdateToDisplay(bool withchildren);
+
+  // ---- Images (rasterisation and combining) ----
+
+  /// The object's bounds in its own space widened by its filters and the bounds border.
+  rt::Rect GetFilteredBounds() const;
+  /// The scale of the node's next image; remembered as `lastbitmapscale`.
+  double CalculateBitmapScale();
+  /// Makes the image of a leaf, a cached object, a clone or a cached mask (for a plain
+  /// container with a drawing of its own: the image of that drawing).
+  void UpdateBitmap();
+  /// Makes a combined node's image: drawn into a texture, or into one bitmap.
+  void CombineToTexture();
+  void CombineToBitmap();
+  /// Switches the node to drawing its subtree as one image, or back.
+  void Combine(bool combine);
+  /// Makes or refreshes a mask node's image on the GPU path.
+  void UpdateMaskedTexture();
+  /// Makes this node the mask of the object's node, or removes its masking for null.
+  void SetMaskedMov(rt::DisplayObject* object, bool alphamask = false, bool changingmask = false);
+  /// Draws the masked node through this mask on the GPU path.
+  void GpuMaskedRender(const rt::Matrix& matrix, double alpha);
+
+  // ---- Native input fields ----
+
+  /// Creates, syncs or removes the overlay of an input text field.
+  void UpdateInput(rt::TextField& field);
+  /// The object's full transform in stage pixels, translation on a 0.05-pixel grid.
+  static rt::Matrix BuildMatrix(const rt::DisplayObject& object);
+
+  // ---- State, read by the facade and the sibling classes ----
+  int id = 0;
+  Imitator* parent = nullptr;
+  std::weak_ptr<rt::DisplayObject> obj;
+  /// Child nodes in display-list order, and at the same index their objects.
+  std::vector<std::unique_ptr<Imitator>> children;
+  std::vector<const rt::DisplayObject*> fchildren;
+  /// The child list changed; the next update re-syncs first.
+  bool changed = false;
+  double bitmapscale = 0;
+  double lastbitmapscale = 0;
+  double boundsborder = 0;
+  bool bitmapped = false;
+  bool combined = false;
+  /// A plain container's image of its own drawing (under its children) is current.
+  bool contentready = false;
+  std::shared_ptr<rt::BitmapData> bitmapdata;
+  std::unique_ptr<GpuImage> gimage;
+  rt::ColorTransform colorTransform;
+  bool hascolormultiplier = false;
+  rt::ColorTransform colorMultiplier;
+  std::shared_ptr<FallbackSprite> fspr;
+  std::string text;
+  bool hastext = false;
+  std::shared_ptr<rt::TextField> input;
+  bool inputenabled = true;
+  Imitator* maskedchild = nullptr;
+  Imitator* mask = nullptr;
+  bool alphamask = false;
+  bool changingmask = false;
+  Imitator* cloneof = nullptr;
+  /// The clones that draw this node's image.
+  std::vector<Imitator*> clones;
+  int animcnt = 0;
+  double hot_updated = 0;
+  bool rtl = false;
+  std::unique_ptr<RtlUtil> rtl_util;
+  rt::Matrix drawmat;
+  rt::Matrix lastmat;
+
+  /// The object, or null once it has gone.
+  rt::DisplayObject* Object() const;
+  rt::Container* ObjectContainer() const;
+  /// True when the object is a container cached as one bitmap (every filtered object is).
+  bool Cached() const;
+
+ private:
+  /// The container's children are no longer those of the lists, in that order (a reorder sends
+  /// no event, so the update looks).
+  bool ChildrenMoved() const;
+  /// Links the masks that the display tree itself holds between children (authored in the art)
+  /// as the mirror's masks.
+  void LinkAuthoredMasks();
+  void InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject>& child);
+  void MoveChild(size_t from, size_t to);
+  void RemoveChildAt(size_t index);
+  void CopyToSprite();
+  void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
+  /// The image's clip: the whole image, or while a mask is drawing, the part inside the mask (in
+  /// the image's own rectangle, which for a clone is its source's).
+  void SetImageClip(GpuImage& image) const;
+  double CappedScale(double s, const rt::Rect& bounds) const;
+  void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
+  void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
+  /// A plain container that draws something of its own below its children.
+  bool HasOwnContent() const;
+  /// The rectangle of the node's image: the filtered bounds, widened to what the subtree paints.
+  rt::Rect ImageBounds() const;
+  /// The colour baked into a leaf's or a cached object's image, without alpha.
+  rt::ColorTransform BakedColor() const;
+  void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
+  void DrawHeat(const rt::Matrix& place);
+  bool disposed_ = false;
+  bool counted_ = false;
+  bool container_ = false;
+  void CreateInput(rt::TextField& field);
+  void SyncInputText(rt::TextField& field);
+  void DropInput();
+};
+
+}  // namespace syscode

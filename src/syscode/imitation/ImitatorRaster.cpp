@@ -1,0 +1,381 @@
+// The images of the mirror nodes: their rectangle and scale, the images of leaves, cached
+// objects and clones, combined subtrees, and masks.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "runtime/display/Canvas.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Container.h"
+#include "runtime/gpu/GpuContext.h"
+#include "runtime/gpu/GpuTexture.h"
+#include "syscode/imitation/GpuImage.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
+
+namespace syscode {
+
+namespace {
+
+/// The fill of rasters while region display is on (0xAARRGGBB).
+constexpr uint32_t REGION_COLOR = 0x55000088;
+/// At or below this scale a raster is stretched by a pixel so that no seam shows at its edge.
+constexpr double TINY_SCALE = 0.1;
+/// Heat added by a rasterisation, up to this much.
+constexpr double HEAT_LIMIT = 2;
+
+/// Widens `r` by the filters that draw outside the shape, as whole numbers cut toward zero.
+rt::Rect WidenByFilters(rt::Rect r, const std::vector<rt::Filter>& filters) {
+  using Kind = rt::Filter::Kind;
+  for (const rt::Filter& f : filters) {
+    const bool inner_only = ((f.kind == Kind::Glow || f.kind == Kind::DropShadow) && f.inner) ||
+                            ((f.kind == Kind::GradientGlow || f.kind == Kind::GradientBevel) && f.inner);
+    if (inner_only) continue;
+    const bool blurs = f.kind == Kind::Blur || f.kind == Kind::DropShadow || f.kind == Kind::Glow ||
+                       f.kind == Kind::GradientGlow || f.kind == Kind::GradientBevel;
+    if (!blurs) continue;
+    double left = std::trunc(f.blurX / 2 * f.quality), right = left;
+    double top = std::trunc(f.blurY / 2 * f.quality), bottom = top;
+    double fx = 0, fy = 0;
+    if (f.kind == Kind::DropShadow || f.kind == Kind::GradientGlow || f.kind == Kind::GradientBevel) {
+      const double angle = f.angle * std::numbers::pi / 180;
+      fx = std::trunc(f.distance * std::cos(angle));
+      fy = std::trunc(f.distance * std::sin(angle));
+    }
+    left = std::max(0.0, left - fx);
+    right = std::max(0.0, right + fx);
+    top = std::max(0.0, top - fy);
+    bottom = std::max(0.0, bottom + fy);
+    r = {r.x - left, r.y - top, r.width + left + right, r.height + top + bottom};
+  }
+  return r;
+}
+
+rt::ColorTransform WithoutAlpha(rt::ColorTransform ct) {
+  ct.alphaMultiplier = 1;
+  ct.alphaOffset = 0;
+  return ct;
+}
+
+/// Applies a colour transform to the painted pixels of a picture.
+void ApplyColor(rt::BitmapData& target, const rt::ColorTransform& ct) {
+  if (ct.IsIdentity()) return;
+  cairo_surface_t* s = target.Surface();
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < target.Height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < target.Width(); ++x) {
+      if (row[x] >> 24) row[x] = rt::BitmapData::Premultiply(ct.Apply(rt::BitmapData::Unpremultiply(row[x])));
+    }
+  }
+  target.MarkDirty();
+}
+
+}  // namespace
+
+rt::Rect Imitator::GetFilteredBounds() const {
+  const rt::DisplayObject* o = Object();
+  if (!o) return {};
+  rt::Rect r = HasOwnContent() && !combined ? o->ContentBounds() : o->GetBounds(o);
+  if (r.width == 0 || r.height == 0) return r;
+  r = WidenByFilters(r, o->Filters());
+  if (boundsborder != 0) r = r.Inflated(boundsborder, boundsborder);
+  return r;
+}
+
+rt::Rect Imitator::ImageBounds() const {
+  const rt::DisplayObject* o = Object();
+  rt::Rect r = GetFilteredBounds();
+  if (!o || r.Empty() || (HasOwnContent() && !combined)) return r;
+  // What the subtree's own filters paint beyond the object's bounds belongs to the image too.
+  const rt::Rect painted = o->PaintedBounds();
+  return painted.Empty() ? r : r.Union(painted);
+}
+
+double Imitator::CalculateBitmapScale() {
+  const rt::DisplayObject* o = Object();
+  if (!o || !Imitation::rootmc) return 1;
+  const rt::Rect b = ImageBounds();
+  if (b.Empty()) return lastbitmapscale > 0 ? lastbitmapscale : 1;
+  rt::Rect d = o->GetBounds(Imitation::rootmc.get());
+  d.width = std::max(1.0, d.width * std::abs(Imitation::rootmc->ScaleX()));
+  d.height = std::max(1.0, d.height * std::abs(Imitation::rootmc->ScaleY()));
+  double best = std::max(d.width / b.width, d.height / b.height);
+  double modifier = 1;
+  for (const Imitator* n = this; n; n = n->parent) {
+    if (n->bitmapscale > 0) modifier *= n->bitmapscale;
+    if (n->bitmapscale < 0) best = std::abs(n->bitmapscale);
+  }
+  double s = CappedScale(best * modifier, b);
+  if (Imitation::restoring) s = CappedScale(std::max(lastbitmapscale, s), b);
+  lastbitmapscale = s;
+  return s;
+}
+
+double Imitator::CappedScale(double s, const rt::Rect& b) const {
+  const double limit = Imitation::maxtexturesize;
+  if (b.width * s > limit) s = limit / b.width;
+  if (b.height * s > limit) s = limit / b.height;
+  return s;
+}
+
+rt::ColorTransform Imitator::BakedColor() const {
+  const rt::DisplayObject* o = Object();
+  if (Cached()) return WithoutAlpha(o->ConcatenatedColorTransform());
+  return WithoutAlpha(colorTransform.Concat(o->GetColorTransform()));
+}
+
+void Imitator::DrawOwnContent(rt::BitmapData& target, const rt::Matrix& m, const rt::ColorTransform& color) const {
+  const rt::DisplayObject* o = Object();
+  if (!o) return;
+  rt::BitmapData layer(target.Width(), target.Height(), true, 0);
+  cairo_t* cr = cairo_create(layer.Surface());
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_set_matrix(cr, &cm);
+  rt::Canvas canvas(cr, std::sqrt(std::abs(m.Determinant())), true);
+  o->DrawContent(canvas);
+  cairo_destroy(cr);
+  layer.MarkDirty();
+  ApplyColor(layer, color);
+  target.DrawBitmap(layer);
+}
+
+void Imitator::PaintObject(rt::BitmapData& target, const rt::Matrix& m, const rt::ColorTransform& color) const {
+  const rt::DisplayObject* o = Object();
+  if (!o) return;
+  if (HasOwnContent() && !combined) {
+    DrawOwnContent(target, m, color);
+  } else {
+    target.Draw(*o, m, color, {}, true);
+  }
+}
+
+void Imitator::RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay) {
+  if (fspr) fspr->SetRaster(bitmapdata, {ax / s, 0, 0, ay / s, scaled.x / s, scaled.y / s});
+}
+
+void Imitator::UpdateBitmap() {
+  FreeBitmap();
+  if (!Imitation::CheckContext()) return;
+  const rt::DisplayObject* o = Object();
+  if (!o) return;
+  const bool content = HasOwnContent() && !combined;
+  if (cloneof) {
+    if (!cloneof->bitmapped) cloneof->UpdateBitmap();
+    if (fspr && cloneof->fspr && cloneof->fspr->Raster()) {
+      fspr->SetRaster(cloneof->fspr->Raster(), cloneof->fspr->Place());
+    }
+    bitmapped = true;
+    return;
+  }
+  const rt::Rect b = ImageBounds();
+  if (b.width <= 0 || b.height <= 0) return;
+  const double s = CappedScale(CalculateBitmapScale(), b);
+  const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
+  rt::Matrix m{s, 0, 0, s, -scaled.x, -scaled.y};
+  const rt::ColorTransform color = BakedColor();
+  if (Imitation::usegpu && !maskedchild) {
+    try {
+      gimage = std::make_unique<GpuImage>(scaled.width, scaled.height);
+    } catch (const std::runtime_error&) {
+      return;  // the context went away: tried again at the next update
+    }
+    gimage->Paint([&](rt::BitmapData& target, const rt::Matrix& mm) { PaintObject(target, mm, color); }, m,
+                  o->ScaleX() >= 10);
+  } else {
+    const int w = std::max(1, int(std::ceil(scaled.width))), h = std::max(1, int(std::ceil(scaled.height)));
+    bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, Imitation::showregions ? REGION_COLOR : 0);
+    double ax = 1, ay = 1;
+    if (s <= TINY_SCALE) {
+      m = m.Then(rt::Matrix::Scaling(1 + 1.0 / w, 1 + 1.0 / h));
+      ax = scaled.width / w;
+      ay = scaled.height / h;
+    }
+    PaintObject(*bitmapdata, m, color);
+    RasterToSprite(scaled, s, ax, ay);
+  }
+  if (content) {
+    contentready = true;
+  } else {
+    bitmapped = true;
+  }
+  if (hot_updated < HEAT_LIMIT) hot_updated += 1;
+}
+
+void Imitator::CombineToTexture() {
+  if (!Imitation::CheckContext()) return;
+  rt::GpuContext* context = Imitation::Context();
+  if (!context) return;
+  const rt::Rect b = ImageBounds();
+  if (b.width <= 0 || b.height <= 0) return;
+  const double s = CappedScale(CalculateBitmapScale(), b);
+  const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
+  if (gimage && gimage->rendertarget && gimage->tex && gimage->tex->Live() && gimage->texwidth >= scaled.width &&
+      gimage->texheight >= scaled.height) {
+    gimage->SetImageSize(scaled.width, scaled.height);
+  } else {
+    gimage.reset();
+    try {
+      gimage = std::make_unique<GpuImage>(scaled.width, scaled.height, true);
+    } catch (const std::runtime_error&) {
+      return;
+    }
+  }
+  context->SetRenderTarget(gimage->tex.get());
+  context->Clear(0);
+  gimage->drawmatrix = {gimage->imagewidth / s, 0, 0, gimage->imageheight / s, scaled.x / s, scaled.y / s};
+  // Object units to the texture's clip space: the bounds' top left corner lands on the first
+  // texel row, as in an uploaded picture, so the texture is sampled the same way.
+  const rt::Matrix inside = rt::Matrix::Translation(-scaled.x / s, -scaled.y / s)
+                                .Then({2 * s / gimage->texwidth, 0, 0, 2 * s / gimage->texheight, -1, -1});
+  if (HasOwnContent()) {
+    try {
+      GpuImage own(scaled.width, scaled.height);
+      own.Paint([&](rt::BitmapData& target, const rt::Matrix& mm) { DrawOwnContent(target, mm, BakedColor()); },
+                {s, 0, 0, s, -scaled.x, -scaled.y});
+      context->SetRenderTarget(gimage->tex.get());
+      own.Render(inside, {1, 1, 1, 1}, true);
+    } catch (const std::runtime_error&) {
+    }
+  }
+  for (size_t i = 0; i < children.size(); ++i) children[i]->GpuRender(inside, 1);
+  context->SetRenderTarget(nullptr);
+  bitmapped = true;
+}
+
+void Imitator::CombineToBitmap() {
+  if (Imitation::usegpu && !Imitation::CheckContext()) return;
+  const rt::DisplayObject* o = Object();
+  if (!o) return;
+  const rt::Rect b = ImageBounds();
+  if (b.width <= 0 || b.height <= 0) return;
+  const double s = CappedScale(CalculateBitmapScale(), b);
+  const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
+  const int w = std::max(1, int(std::ceil(scaled.width))), h = std::max(1, int(std::ceil(scaled.height)));
+  if (bitmapdata && bitmapdata->Width() == w && bitmapdata->Height() == h) {
+    bitmapdata->FillRect(bitmapdata->GetRect(), 0);
+  } else {
+    auto kept = std::move(gimage);
+    FreeBitmap();
+    gimage = std::move(kept);
+    bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, 0);
+  }
+  const rt::Matrix own{s, 0, 0, s, -scaled.x, -scaled.y};
+  const rt::ColorTransform outer = WithoutAlpha(o->ConcatenatedColorTransform());
+  if (HasOwnContent()) DrawOwnContent(*bitmapdata, own, outer);
+  for (const auto& child : children) {
+    const rt::DisplayObject* co = child->Object();
+    if (!co || !co->Visible() || child->maskedchild) continue;
+    rt::Matrix m = (child->fspr ? child->fspr->GetMatrix() : co->GetMatrix())
+                       .Then(rt::Matrix::Scaling(s, s))
+                       .Then(rt::Matrix::Translation(-scaled.x, -scaled.y));
+    if (s <= TINY_SCALE) m = m.Then(rt::Matrix::Scaling(1 + 0.5 / w, 1 + 0.5 / h));
+    rt::ColorTransform look = co->GetColorTransform();
+    look.alphaMultiplier *= co->Alpha();
+    if (child->fspr) {
+      bitmapdata->Draw(*child->fspr, m, look, {}, false);
+    } else {
+      bitmapdata->Draw(*co, m, outer.Concat(look), {}, false);
+    }
+  }
+  if (Imitation::usegpu) {
+    if (!gimage || !gimage->tex || !gimage->tex->Live() || gimage->texwidth < w || gimage->texheight < h) {
+      gimage.reset();
+      try {
+        gimage = std::make_unique<GpuImage>(w, h);
+      } catch (const std::runtime_error&) {
+        return;
+      }
+    } else {
+      gimage->SetImageSize(w, h);
+    }
+    const auto raster = bitmapdata;
+    gimage->Paint([&](rt::BitmapData& target, const rt::Matrix&) { target.DrawBitmap(*raster); }, own);
+    bitmapdata.reset();
+  } else {
+    RasterToSprite(scaled, s, 1, 1);
+  }
+  bitmapped = true;
+}
+
+void Imitator::Combine(bool combine) {
+  if (Cached() || children.empty()) return;
+  combined = combine;
+  if (fspr) {
+    for (auto& child : children) {
+      const rt::DisplayObject* co = child->Object();
+      if (child->fspr) child->fspr->SetVisible(!combine && co && co->Visible());
+    }
+  }
+  FreeBitmap();
+  UpdateAll();
+}
+
+void Imitator::SetMaskedMov(rt::DisplayObject* object, bool alpha, bool changing) {
+  if (object == Object() || !parent) return;
+  if (!object) {
+    if (!maskedchild) return;
+    if (fspr) {
+      UpdateAll();
+      fspr->SetCacheAsBitmap(false);
+      if (maskedchild->fspr) {
+        maskedchild->fspr->SetCacheAsBitmap(false);
+        maskedchild->fspr->SetMask(nullptr);
+      }
+    } else {
+      FreeBitmap();
+      if (rt::DisplayObject* real = maskedchild->Object()) real->SetMask(nullptr);
+    }
+    maskedchild->mask = nullptr;
+    maskedchild = nullptr;
+    return;
+  }
+  Imitator* node = Imitation::FindImitator(object);
+  if (!node || node->mask == this) return;
+  if (maskedchild) SetMaskedMov(nullptr);
+  maskedchild = node;
+  node->mask = this;
+  alphamask = alpha;
+  changingmask = changing;
+  if (fspr) {
+    if (node->fspr) {
+      node->fspr->SetMask(fspr);
+      node->fspr->SetCacheAsBitmap(true);
+    }
+    fspr->SetCacheAsBitmap(true);
+  } else {
+    FreeBitmap();
+    if (auto self = obj.lock()) object->SetMask(self);
+  }
+}
+
+void Imitator::UpdateMaskedTexture() {
+  if (!Imitation::CheckContext()) return;
+  const rt::DisplayObject* o = Object();
+  if (!o || !o->Visible()) return;
+  if (bitmapped && !changingmask) return;
+  if (Cached()) {
+    UpdateBitmap();
+  } else if (!combined) {
+    Combine(true);
+  } else if (Imitation::texturerendering) {
+    CombineToTexture();
+  } else {
+    CombineToBitmap();
+  }
+}
+
+void Imitator::GpuMaskedRender(const rt::Matrix& matrix, double alpha) {
+  if (alphamask || !maskedchild) return;
+  Imitation::SetRenderTarget(this, gimage ? gimage->texwidth : 0, gimage ? gimage->texheight : 0);
+  maskedchild->GpuRender(matrix, alpha, false);
+  Imitation::SetRenderTarget(nullptr);
+}
+
+}  // namespace syscode

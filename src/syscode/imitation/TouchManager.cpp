@@ -1,0 +1,280 @@
+#include "syscode/imitation/TouchManager.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "runtime/display/Container.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
+
+namespace syscode {
+
+namespace {
+
+/// The name of the stage event sent for a press that hit no entry.
+constexpr const char* MISSCLICK = "missclick";
+/// The stage's own listeners of the pointer run before every module's.
+constexpr int FIRST = 1000000;
+
+bool Interactive(const rt::DisplayObject& object) {
+  return dynamic_cast<const rt::Container*>(&object) || dynamic_cast<const rt::TextField*>(&object);
+}
+
+bool Excludes(const TouchManager::Excluded& excluded, const rt::DisplayObject* object) {
+  return std::find(excluded.begin(), excluded.end(), object) != excluded.end();
+}
+
+template <class T>
+void Prune(std::vector<std::weak_ptr<T>>& list) {
+  std::erase_if(list, [](const std::weak_ptr<T>& w) { return w.expired(); });
+}
+
+bool Holds(const std::vector<std::weak_ptr<rt::DisplayObject>>& list, const rt::DisplayObject* object) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& w) { return w.lock().get() == object; });
+}
+
+}  // namespace
+
+void TouchManager::Init(rt::Container& root, rt::Stage& stage) {
+  Reset();
+  mainmc_ = &root;
+  stage_ = &stage;
+  const auto pointer = [](bool down) {
+    return [down](rt::Event& e) {
+      auto* me = dynamic_cast<rt::MouseEvent*>(&e);
+      if (!me) return;
+      const PointerEventData data{me->stageX, me->stageY, me->buttonDown};
+      if (down) {
+        PointerDown(data);
+      } else {
+        PointerUp(data);
+      }
+    };
+  };
+  listeners_.push_back(stage.AddListener(rt::events::MOUSE_DOWN, pointer(true), false, FIRST));
+  listeners_.push_back(stage.AddListener(rt::events::MOUSE_UP, pointer(false), false, FIRST));
+  listeners_.push_back(stage.AddListener(
+      rt::events::ENTER_FRAME, [](rt::Event&) { Poll(); }, false, FIRST));
+}
+
+void TouchManager::Reset() {
+  for (auto& c : listeners_) c.Disconnect();
+  listeners_.clear();
+  handlers.clear();
+  masks_.clear();
+  maskeds_.clear();
+  frozens_.clear();
+  activeHandler.reset();
+  passiveHandler.reset();
+  stageX = stageY = std::nan("");
+  mainmc_ = nullptr;
+  stage_ = nullptr;
+  handcursor = false;
+}
+
+std::shared_ptr<TouchHandler> TouchManager::Find(const rt::DisplayObject* object) {
+  for (const auto& h : handlers) {
+    if (h->obj.get() == object) return h;
+  }
+  return nullptr;
+}
+
+size_t TouchManager::MaskCount() {
+  Prune(masks_);
+  return masks_.size();
+}
+
+size_t TouchManager::FrozenCount() {
+  Prune(frozens_);
+  return frozens_.size();
+}
+
+void TouchManager::AddEventHandler(rt::DisplayObject& object, const std::string& kind, TouchFunction fn,
+                                   const rt::Value& params) {
+  auto entry = Find(&object);
+  if (!entry) {
+    entry = std::make_shared<TouchHandler>(object.SharedAs<rt::DisplayObject>());
+    handlers.push_back(entry);
+  }
+  entry->SetHandler(kind, std::move(fn), params);
+}
+
+void TouchManager::AddButtonStop(rt::DisplayObject& object) {
+  if (!Find(&object)) handlers.push_back(std::make_shared<TouchHandler>(object.SharedAs<rt::DisplayObject>()));
+}
+
+void TouchManager::RemoveHandler(const rt::DisplayObject* object) {
+  if (!object) return;
+  std::erase_if(handlers, [&](const auto& h) { return h->obj.get() == object; });
+}
+
+bool TouchManager::UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup) {
+  ingroup = false;
+  for (const rt::DisplayObject* o = &object; o; o = o->Parent()) {
+    if (o == group) ingroup = true;
+    if (o == mainmc_) return true;
+  }
+  return false;
+}
+
+void TouchManager::DeleteGroup(const rt::DisplayObject& group) {
+  bool ingroup = false;
+  std::erase_if(handlers, [&](const auto& h) { return !UnderRoot(*h->obj, &group, ingroup) || ingroup; });
+  Prune(masks_);
+  std::vector<std::shared_ptr<rt::DisplayObject>> gone;
+  for (const auto& w : masks_) {
+    auto mask = w.lock();
+    if (!UnderRoot(*mask, &group, ingroup) || ingroup) gone.push_back(mask);
+  }
+  for (const auto& mask : gone) RemoveMask(*mask);
+}
+
+void TouchManager::AddMask(rt::DisplayObject& mask, rt::DisplayObject& masked) {
+  if (MaskOf(&masked)) return;  // a masked object keeps its first mask
+  if (!Holds(masks_, &mask)) masks_.push_back(mask.SharedAs<rt::DisplayObject>());
+  maskeds_.emplace_back(masked.SharedAs<rt::DisplayObject>(), mask.SharedAs<rt::DisplayObject>());
+}
+
+void TouchManager::RemoveMask(const rt::DisplayObject& mask) {
+  std::erase_if(masks_, [&](const auto& w) { return w.expired() || w.lock().get() == &mask; });
+  std::erase_if(maskeds_, [&](const auto& pair) {
+    auto m = pair.second.lock();
+    return !m || m.get() == &mask || pair.first.expired();
+  });
+}
+
+const rt::DisplayObject* TouchManager::MaskOf(const rt::DisplayObject* masked) {
+  for (const auto& [object, mask] : maskeds_) {
+    if (object.lock().get() == masked) return mask.lock().get();
+  }
+  return nullptr;
+}
+
+void TouchManager::Freeze(rt::DisplayObject& object) {
+  Prune(frozens_);
+  if (!Holds(frozens_, &object)) frozens_.push_back(object.SharedAs<rt::DisplayObject>());
+}
+
+void TouchManager::UnFreeze(const rt::DisplayObject& object) {
+  std::erase_if(frozens_, [&](const auto& w) { return w.expired() || w.lock().get() == &object; });
+}
+
+void TouchManager::UnFreezeAll() { frozens_.clear(); }
+
+bool TouchManager::Frozen(const rt::DisplayObject* object) { return Holds(frozens_, object); }
+
+bool TouchManager::Hit(const TouchHandler& entry, double x, double y, const Excluded& excluded) {
+  const rt::DisplayObject& o = *entry.obj;
+  if (!o.Visible() || !mainmc_) return false;
+  if (Interactive(o) && !o.MouseEnabled()) return false;
+  if (Excludes(excluded, &o)) return false;
+  const rt::DisplayObject* p = o.Parent();
+  for (; p && p != mainmc_; p = p->Parent()) {
+    if (!p->Visible() || (Interactive(*p) && !p->MouseEnabled()) || Frozen(p)) return false;
+    if (const rt::DisplayObject* mask = MaskOf(p); mask && !mask->GetRect(mainmc_).Contains(x, y)) return false;
+  }
+  if (p != mainmc_) return false;  // outside the root clip
+  return o.GetRect(mainmc_).Contains(x, y);
+}
+
+std::vector<int> TouchManager::PathOf(const rt::DisplayObject& object) {
+  std::vector<int> path;
+  for (const rt::DisplayObject* o = &object; o && o != mainmc_; o = o->Parent()) {
+    const rt::Container* parent = o->Parent();
+    path.push_back(parent ? parent->ChildIndex(o) : 0);
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+bool TouchManager::Higher(const std::vector<int>& a, const std::vector<int>& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) return a[i] > b[i];
+  }
+  return a.size() > b.size();
+}
+
+std::shared_ptr<TouchHandler> TouchManager::FindHandlerAt(double x, double y, const Excluded& excluded) {
+  std::shared_ptr<TouchHandler> best;
+  std::vector<int> bestpath;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    if (!Hit(**it, x, y, excluded)) continue;
+    if (!best) {
+      best = *it;
+      continue;
+    }
+    if (bestpath.empty()) bestpath = PathOf(*best->obj);
+    std::vector<int> path = PathOf(*(*it)->obj);
+    if (Higher(path, bestpath)) {
+      best = *it;
+      bestpath = std::move(path);
+    }
+  }
+  return best;
+}
+
+void TouchManager::PointerDown(const PointerEventData& event, const Excluded& excluded) {
+  auto entry = FindHandlerAt(event.stageX, event.stageY, excluded);
+  if (entry) {
+    passiveHandler = entry;
+    entry->HandleEvent(TouchHandler::MOUSEDOWN, event);
+    return;
+  }
+  if (!stage_) return;
+  rt::MouseEvent miss(MISSCLICK, event.stageX, event.stageY, event.buttonDown, false);
+  miss.localX = event.stageX;
+  miss.localY = event.stageY;
+  stage_->Dispatch(miss);
+}
+
+void TouchManager::PointerUp(const PointerEventData& event, const Excluded& excluded) {
+  auto pressed = std::exchange(passiveHandler, nullptr);
+  if (!pressed) return;
+  pressed->HandleEvent(TouchHandler::MOUSEUP, event);
+  if (FindHandlerAt(event.stageX, event.stageY, excluded) == pressed) pressed->HandleEvent(TouchHandler::CLICK, event);
+}
+
+void TouchManager::PointerMove(const PointerEventData& event, const Excluded& excluded) {
+  const rt::Point now = Imitation::StagePointer();
+  stageX = now.x;
+  stageY = now.y;
+  auto found = FindHandlerAt(event.stageX, event.stageY, excluded);
+  if (activeHandler && activeHandler != found && !Excludes(excluded, activeHandler->obj.get())) {
+    activeHandler->HandleEvent(TouchHandler::MOUSEOUT, event);
+  }
+  if (found) {
+    if (found != activeHandler) found->HandleEvent(TouchHandler::MOUSEOVER, event);
+    found->HandleEvent(TouchHandler::MOUSEMOVE, event);
+  }
+  activeHandler = found;
+  ShowCursor(found && found->usehandcursor);
+}
+
+bool TouchManager::CheckMouseOut() {
+  if (!activeHandler) return false;
+  const rt::Point now = Imitation::StagePointer();
+  if (FindHandlerAt(now.x, now.y) == activeHandler) return false;
+  PointerMove({now.x, now.y, false});
+  return true;
+}
+
+void TouchManager::Poll() {
+  const rt::Point now = Imitation::StagePointer();
+  if (now.x == stageX && now.y == stageY) return;
+  PointerMove({now.x, now.y, false});
+}
+
+void TouchManager::ShowCursor(bool hand) {
+  if (hand == handcursor) return;
+  handcursor = hand;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // System cursors live as long as the program; SDL frees them at exit.
+  static SDL_Cursor* const arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  static SDL_Cursor* const pointing = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  SDL_SetCursor(hand ? pointing : arrow);
+}
+
+}  // namespace syscode

@@ -1,0 +1,93 @@
+// The mirroring's own pointer handling. The screens live under the root clip, which is never on
+// the stage, so the platform's hit-testing cannot serve: objects are registered with functions,
+// the stage's pointer-down and pointer-up events and a once-a-frame poll of the pointer position
+// are tested against the registered objects' bounding rectangles, and the topmost hit receives
+// the event. Mouse and touch are one pointer.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/loop/Signal.h"
+#include "syscode/imitation/TouchHandler.h"
+
+namespace rt {
+class Container;
+class DisplayObject;
+class Stage;
+}  // namespace rt
+
+namespace syscode {
+
+class TouchManager {
+ public:
+  TouchManager() = delete;
+  using Excluded = std::vector<const rt::DisplayObject*>;
+
+  /// Empties the tables, remembers the root clip and the stage and starts listening to the
+  /// stage's pointer-down, pointer-up and frame events.
+  static void Init(rt::Container& root, rt::Stage& stage);
+  /// Forgets everything and stops listening.
+  static void Reset();
+
+  /// The topmost entry hit at a stage point, never one of the excluded objects; null for none.
+  static std::shared_ptr<TouchHandler> FindHandlerAt(double x, double y, const Excluded& excluded = {});
+  /// At the end of each whole-mirror update: the hovered entry gets its out when something
+  /// else now lies topmost under the still pointer. True when it delivered that move, whose
+  /// handlers may have changed looks since the update.
+  static bool CheckMouseOut();
+
+  static void AddEventHandler(rt::DisplayObject& object, const std::string& kind, TouchFunction fn,
+                              const rt::Value& params);
+  static void AddButtonStop(rt::DisplayObject& object);
+  static void RemoveHandler(const rt::DisplayObject* object);
+  static void DeleteGroup(const rt::DisplayObject& group);
+  static void AddMask(rt::DisplayObject& mask, rt::DisplayObject& masked);
+  static void RemoveMask(const rt::DisplayObject& mask);
+  static void Freeze(rt::DisplayObject& object);
+  static void UnFreeze(const rt::DisplayObject& object);
+  static void UnFreezeAll();
+
+  /// A press, a release and a move, as the platform delivers them.
+  static void PointerDown(const PointerEventData& event, const Excluded& excluded = {});
+  static void PointerUp(const PointerEventData& event, const Excluded& excluded = {});
+  static void PointerMove(const PointerEventData& event, const Excluded& excluded = {});
+
+  /// The entry of an object, or null.
+  static std::shared_ptr<TouchHandler> Find(const rt::DisplayObject* object);
+  static size_t HandlerCount() { return handlers.size(); }
+  static size_t MaskCount();
+  static size_t FrozenCount();
+  /// The pointer position as last tracked by a move; not a number before the first.
+  static inline double stageX = std::nan("");
+  static inline double stageY = std::nan("");
+  /// Whether the pointer shows the hand, over an entry with a click function.
+  static inline bool handcursor = false;
+
+  /// The table, oldest registration first.
+  static inline std::vector<std::shared_ptr<TouchHandler>> handlers;
+  static inline std::shared_ptr<TouchHandler> activeHandler;
+  static inline std::shared_ptr<TouchHandler> passiveHandler;
+
+ private:
+  static bool Hit(const TouchHandler& entry, double x, double y, const Excluded& excluded);
+  static bool Higher(const std::vector<int>& a, const std::vector<int>& b);
+  static std::vector<int> PathOf(const rt::DisplayObject& object);
+  static bool UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup);
+  static bool Frozen(const rt::DisplayObject* object);
+  static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);
+  static void Poll();
+  static void ShowCursor(bool hand);
+
+  static inline std::vector<std::weak_ptr<rt::DisplayObject>> masks_;
+  static inline std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::weak_ptr<rt::DisplayObject>>> maskeds_;
+  static inline std::vector<std::weak_ptr<rt::DisplayObject>> frozens_;
+  static inline rt::Container* mainmc_ = nullptr;
+  static inline rt::Stage* stage_ = nullptr;
+  static inline std::vector<rt::Connection> listeners_;
+};
+
+}  // namespace syscode

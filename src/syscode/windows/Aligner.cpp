@@ -1,0 +1,130 @@
+#include "syscode/windows/Aligner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <vector>
+
+#include "runtime/display/Container.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/windows/WinProtocol.h"
+
+namespace syscode {
+
+namespace {
+double MirrorDpi() { return Imitation::dpi > 0 ? Imitation::dpi : Aligner::BASE_DPI; }
+
+/// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child, else its content.
+rt::Rect FitRect(rt::DisplayObject& clip) {
+  if (auto* container = dynamic_cast<rt::Container*>(&clip)) {
+    for (const char* name : {"BOUNDS", "FRAME"})
+      if (auto child = container->ChildByName(name)) return child->GetRect(&clip);
+  }
+  return clip.GetRect(&clip);
+}
+}  // namespace
+
+std::function<double()> Aligner::dpi = MirrorDpi;
+
+void Aligner::Init(double width, double height) { StageResized(width, height); }
+
+void Aligner::StageResized(double width, double height) {
+  DBG::Trace("Aligner resize: " + rt::Value::FormatNumber(width) + "," + rt::Value::FormatNumber(height));
+  stagewidth = width;
+  stageheight = height;
+  basescale = std::max(1.0, dpi() / BASE_DPI);
+  DoAutoAlign();
+}
+
+void Aligner::CenterWindow(rt::DisplayObject* clip, bool /*tostage*/) {
+  if (!clip) return;
+  const double cw = stagewidth - margins.left - margins.right;
+  const double ch = stageheight - margins.top - margins.bottom;
+  const rt::Rect box = FitRect(*clip);
+  double s = basescale;
+  if (box.width > 0) s = std::min(s, cw / box.width);
+  if (box.height > 0) s = std::min(s, ch / box.height);
+  const double x = std::trunc(margins.left + cw / 2 - s * (box.width / 2 + box.x));
+  const double y = std::trunc(margins.top + ch / 2 - s * (box.height / 2 + box.y));
+  clip->SetScale(s);
+  clip->SetPosition(x, y);
+  // The manager's open tween must end on the new pose, not on the one it started for.
+  const auto tweens = rt::Tween::TweensOf(clip);
+  if (tweens.size() == 1) tweens.front()->Retarget({{"scaleX", s}, {"scaleY", s}, {"x", x}, {"y", y}, {"alpha", 1}});
+}
+
+void Aligner::SetAutoAlign(const std::shared_ptr<rt::DisplayObject>& clip, bool tostage) {
+  if (!clip) return;
+  const std::string key = ClassKey(*clip);
+  if (key.empty()) return;
+  Entry& entry = autoaligned[key];
+  entry.classname = key;
+  entry.mc = clip;
+  entry.tostage = tostage;
+  SetMargins();
+  AutoAlignWindow(entry);
+}
+
+void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func) {
+  if (!clip) return;
+  const std::string key = ClassKey(*clip);
+  if (key.empty()) return;
+  Entry& entry = autoaligned[key];
+  entry.classname = key;
+  entry.mc = clip;
+  entry.func = std::move(func);
+  AutoAlignWindow(entry);
+}
+
+void Aligner::AutoAlignWindow(Entry& entry) {
+  if (entry.func) {
+    auto func = entry.func;  // the function may re-register and so replace the entry
+    return func();
+  }
+  if (auto clip = entry.mc.lock()) CenterWindow(clip.get(), entry.tostage);
+}
+
+void Aligner::UnSetAutoAlign(const rt::DisplayObject* clip) {
+  if (clip) autoaligned.erase(ClassKey(*clip));
+}
+
+void Aligner::SetMargins() {
+  const double left = notifications_shown() ? BAR_MARGIN : EDGE_MARGIN;
+  const bool changed = left != margins.left;
+  margins = {left, EDGE_MARGIN, EDGE_MARGIN, EDGE_MARGIN};
+  if (changed) DoAutoAlign();
+}
+
+void Aligner::DoAutoAlign() {
+  SetMargins();
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : autoaligned) keys.push_back(key);
+  // Layout functions may register and unregister clips: look every entry up again.
+  for (const std::string& key : keys) {
+    const auto found = autoaligned.find(key);
+    if (found == autoaligned.end()) continue;
+    auto clip = found->second.mc.lock();
+    if (clip && clip->Parent())
+      AutoAlignWindow(found->second);
+    else
+      autoaligned.erase(found);
+  }
+}
+
+std::string Aligner::ClassKey(const rt::DisplayObject& clip) {
+  const std::string& symbol = clip.SymbolName();
+  return symbol.empty() ? typeid(clip).name() : QualifiedClassName(symbol);
+}
+
+void Aligner::Reset() {
+  stagewidth = stageheight = 0;
+  margins = {};
+  basescale = 1;
+  autoaligned.clear();
+  dpi = MirrorDpi;
+  notifications_shown = [] { return false; };
+}
+
+}  // namespace syscode

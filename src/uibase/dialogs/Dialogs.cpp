@@ -1,0 +1,91 @@
+#include "uibase/dialogs/Dialogs.h"
+
+#include "runtime/module/SymbolClasses.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/platform/PlatformHost.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/windows/UIBase.h"
+#include "syscode/windows/WinMgr.h"
+#include "syscode/windows/WinProtocol.h"
+#include "uibase/dialogs/ConnectWait.h"
+#include "uibase/dialogs/LoginMessageWin.h"
+#include "uibase/dialogs/LogoutWindow.h"
+#include "uibase/dialogs/MessageWin.h"
+#include "uibase/dialogs/NoticeWin.h"
+#include "uibase/dialogs/ShutdownWait.h"
+#include "uibase/dialogs/WaitAnim.h"
+
+namespace uibase {
+
+namespace {
+template <class T>
+void Overlay() {
+  rt::SymbolClasses::Register(T::SYMBOL, [] { return std::make_shared<T>(); });
+}
+template <class T>
+void Window() {
+  syscode::WinRegistration<T> registration(T::SYMBOL);
+}
+}  // namespace
+
+void Dialogs::Register() {
+  Window<MessageWin>();
+  Window<ConnectionLost>();
+  Window<AppDeactivated>();
+  Window<LoginMessageWin>();
+  Window<LogoutWindow>();
+  Overlay<WaitAnim>();
+  Overlay<ConnectWait>();
+  Overlay<ShutdownWait>();
+
+  syscode::UIBase::Dialogs& dialogs = syscode::UIBase::Installed();
+  dialogs.show_message = [](const std::string& title, const std::string& message, syscode::WinCallback callback,
+                            int icon) { MessageWin::Show(title, message, std::move(callback), icon); };
+  dialogs.ask_yes_no = [](const std::string& title, const std::string& message, const std::string& btn1,
+                          const std::string& btn2, syscode::WinCallback callback, rt::Value callbackparams) {
+    MessageWin::AskYesNo(title, message, btn1, btn2, std::move(callback), std::move(callbackparams));
+  };
+  dialogs.show_wait_anim = [](bool shader) { WaitAnim::ShowWaitAnim(shader); };
+  dialogs.hide_wait_anim = [] { WaitAnim::HideWaitAnim(); };
+}
+
+void Dialogs::ConnectCore() {
+  syscode::SysHost& sys = syscode::SysHost::Current();
+  sys.show_connection_lost = [](const std::string& message, std::function<void()> closed) {
+    ConnectionLost::Show(message, [closed = std::move(closed)](const rt::Value&) {
+      if (closed) closed();
+    });
+  };
+  sys.show_connect_wait = [] { ConnectWait::Show(); };
+  sys.hide_connect_wait = [] { ConnectWait::Hide(); };
+  sys.connect_wait_shown = [] { return ConnectWait::mc != nullptr; };
+  sys.window_opened = [](const std::string& window) {
+    return syscode::Modules::Loaded(window.substr(0, window.find('.'))) && syscode::WinMgr::WindowOpened(window);
+  };
+  sys.open_window = [](const std::string& window, const rt::Value& values) {
+    auto properties = std::make_shared<syscode::WinProperties>();
+    if (values.IsRecord()) properties->values = values;
+    syscode::WinMgr::OpenWindow(window, properties);
+  };
+
+  syscode::PlatformHost& platform = syscode::PlatformHost::Current();
+  platform.winmgr_initialized = [] { return syscode::WinMgr::initialized; };
+  platform.update_background = [] { syscode::WinMgr::UpdateBackground(); };
+  platform.ask_yes_no = [](const std::string& title, const std::string& text, const std::string& yes,
+                           const std::string& no, std::function<void(int)> answer) {
+    if (!syscode::Modules::Loaded(syscode::UIBase::MODULE)) return false;
+    MessageWin::AskYesNo(title, text, yes, no, [answer = std::move(answer)](const rt::Value& args) {
+      if (answer) answer(static_cast<int>(args[0].Number()));
+    });
+    return true;
+  };
+  platform.open_resume_window = [](const std::string& text, std::function<void()> closed) {
+    if (!syscode::Modules::Loaded(syscode::UIBase::MODULE)) return false;
+    AppDeactivated::Show(text, [closed = std::move(closed)](const rt::Value&) {
+      if (closed) closed();
+    });
+    return true;
+  };
+}
+
+}  // namespace uibase

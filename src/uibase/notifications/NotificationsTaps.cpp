@@ -1,0 +1,148 @@
+// The bar's answers to the player's touches: the opener, the items, taps beside the open bar and
+// swipes along the left edge; and the hooks through which the rest of the client reaches it.
+#include <cmath>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/Sprite.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ModulesHost.h"
+#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/windows/Aligner.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/notifications/Notifications.h"
+
+namespace uibase {
+
+using syscode::Imitation;
+
+namespace {
+
+constexpr double CLOSE_AFTER_TAP = 0.3;
+constexpr double ACTION_AFTER_TAP = 0.8;
+/// The least horizontal travel of a swipe, in stage pixels, and how much flatter than steep it
+/// must be.
+constexpr double SWIPE_MIN = 40;
+constexpr double SWIPE_FLATNESS = 2;
+constexpr const char* FRIENDLISTCHANGE = "FRIENDLISTCHANGE";
+
+struct StageListeners {
+  Imitation::EventHandler window_change, click, down, up, friends;
+};
+StageListeners& Listeners() {
+  static StageListeners listeners;
+  return listeners;
+}
+
+Imitation::EventHandler Handler(void (*fn)(rt::Event&)) {
+  return std::make_shared<std::function<void(rt::Event&)>>(fn);
+}
+
+}  // namespace
+
+void Notifications::ListenOnStage() {
+  StageListeners& l = Listeners();
+  l.window_change =
+      Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, Handler([](rt::Event&) { OnWindowChange(); }));
+  l.click = Imitation::AddStageEventListener(rt::events::CLICK, Handler(&OnStageClick));
+  l.down = Imitation::AddStageEventListener(rt::events::MOUSE_DOWN, Handler(&OnStageMouseDown));
+  l.up = Imitation::AddStageEventListener(rt::events::MOUSE_UP, Handler(&OnStageMouseUp));
+  l.friends = Handler([](rt::Event&) { syscode::Sys::CheckFriendInvites(); });
+  Imitation::AddGlobalListener(FRIENDLISTCHANGE, l.friends);
+}
+
+void Notifications::OnOpenerTap() {
+  CancelDelayed();
+  SetState(state == State::Out ? State::In : State::Out);
+}
+
+void Notifications::OnItemTap(const rt::Clip* item) {
+  auto it = std::find_if(items.begin(), items.end(), [&](const BarItem& i) { return i.mc.get() == item; });
+  if (it == items.end()) return;
+  std::function<void()> action = it->record.callback;
+  Later(
+      CLOSE_AFTER_TAP, [] { SetState(State::Out); }, true);
+  if (action) Later(ACTION_AFTER_TAP, std::move(action), false);
+  Remove(item);
+}
+
+void Notifications::OnStageClick(rt::Event& event) {
+  auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+  auto slidebar = SlideBar();
+  if (!mouse || !slidebar || state != State::In || !mc->Visible()) return;
+  if (mouse->stageX > slidebar->Width()) SetState(State::Out);
+}
+
+void Notifications::OnStageMouseDown(rt::Event& event) {
+  auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+  if (!mouse) return;
+  swipe_down_ = true;
+  swipe_x_ = mouse->stageX;
+  swipe_y_ = mouse->stageY;
+}
+
+void Notifications::OnStageMouseUp(rt::Event& event) {
+  auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+  if (!mouse || !swipe_down_ || !mc || !mc->Visible()) return;
+  swipe_down_ = false;
+  const double dx = mouse->stageX - swipe_x_, dy = mouse->stageY - swipe_y_;
+  if (std::abs(dx) < SWIPE_MIN || std::abs(dx) < SWIPE_FLATNESS * std::abs(dy) || mouse->stageX >= SWIPE_ZONE) return;
+  if (dx > 0 && state == State::Out) SetState(State::In);
+  if (dx < 0 && state == State::In) SetState(State::Out);
+}
+
+// ---- The hooks ----
+
+void Notifications::InstallHosts() {
+  auto& core = syscode::NotificationsHost::Current();
+  core.add = [](const syscode::Notification& record) { Add(record); };
+  core.remove = [](const std::string& name) { Remove(name); };
+  core.slide_in = [] {
+    CancelDelayed();
+    SetState(State::In);
+  };
+  auto& sys = syscode::SysHost::Current();
+  sys.notification_bar = [] { return mc != nullptr; };
+  sys.notifications_init = [] { Init(); };
+  sys.add_notification = [](const rt::Value& record, std::function<void()> callback) {
+    syscode::Notification item;
+    item.name = record["name"].Text("");
+    if (record["priority"].IsNumber()) item.priority = record["priority"].Number();
+    item.icon = record["icon"].Text("");
+    item.text = record["text"].Text("");
+    item.callback = std::move(callback);
+    Add(item);
+  };
+  auto& modules = syscode::ModulesHost::Current();
+  modules.notifications_created = [] { return mc != nullptr; };
+  modules.notifications_hide = [] { Hide(); };
+  modules.notifications_window_change = [] { OnWindowChange(); };
+  syscode::Aligner::notifications_shown = [] { return mc && mc->Visible(); };
+}
+
+void Notifications::Dispose() {
+  StageListeners& l = Listeners();
+  if (l.window_change) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, l.window_change);
+  if (l.click) Imitation::RemoveStageEventListener(rt::events::CLICK, l.click);
+  if (l.down) Imitation::RemoveStageEventListener(rt::events::MOUSE_DOWN, l.down);
+  if (l.up) Imitation::RemoveStageEventListener(rt::events::MOUSE_UP, l.up);
+  if (l.friends) Imitation::RemoveGlobalListener(FRIENDLISTCHANGE, l.friends);
+  l = {};
+  for (auto* calls : {&delayed_states_, &delayed_calls_}) {
+    for (const auto& call : *calls) call->Kill();
+    calls->clear();
+  }
+  if (mc) {
+    syscode::Aligner::UnSetAutoAlign(mc.get());
+    if (auto parent = mc->ParentPtr()) parent->RemoveChild(mc.get());
+  }
+  mc.reset();
+  items.clear();
+  state = State::Out;
+  appScale = 1;
+  swipe_down_ = false;
+}
+
+}  // namespace uibase

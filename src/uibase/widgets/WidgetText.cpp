@@ -1,0 +1,29 @@
+#include "uibase/widgets/WidgetText.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/display/Container.h"
+#include "runtime/text/TextField.h"
+
+namespace uibase {
+
+std::shared_ptr<rt::TextField> LabelField(const std::shared_ptr<rt::DisplayObject>& child) {
+  if (auto field = std::dynamic_pointer_cast<rt::TextField>(child)) return field;
+  const auto label = std::dynamic_pointer_cast<rt::Container>(child);
+  return label ? label->Child<rt::TextField>("FIELD") : nullptr;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return c < 0x80 ? std::toupper(c) : c; });
+  return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
+  return out;
+}
+
+}  // namespace uibase

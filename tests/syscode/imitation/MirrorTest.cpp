@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "MirrorFixture.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/gpu/GpuContext.h"
+#include "runtime/module/Library.h"
+#include "runtime/text/TextField.h"
+#include "syscode/imitation/GpuImage.h"
+
+namespace syscode {
+namespace {
+
+class MirrorTest : public MirrorFixture, public ::testing::TestWithParam<Path> {
+ protected:
+  void SetUp() override { StartMirror(GetParam()); }
+  void TearDown() override { StopMirror(); }
+
+  /// A small screen: a panel with a drawing of its own and children, a scaled and turned
+  /// group, a glowing badge and a text.
+  void BuildScreen() {
+    auto panel = rt::Make<rt::Sprite>();
+    panel->GetGraphics().BeginFill(0xd8c090);
+    panel->GetGraphics().DrawRect(0, 0, 100, 70);
+    panel->SetPosition(10, 10);
+    panel->AddChild(Box(0xa03020, 8, 8, 30, 20));
+    auto group = rt::Make<rt::Sprite>();
+    group->AddChild(Box(0x3060c0, 0, 0, 20, 20));
+    group->AddChild(Box(0x40a040, 10, 10, 20, 20));
+    group->SetPosition(60, 20);
+    group->SetScale(1.5);
+    group->SetRotation(15);
+    group->SetAlpha(0.8);
+    panel->AddChild(group);
+    auto badge = Box(0xf0d020, 120, 20, 24, 24);
+    badge->SetFilters({rt::Filter::Glow(0xffffff, 1, 6, 6)});
+    auto text = rt::Make<rt::TextField>();
+    text->SetText("Velmora");
+    text->SetPosition(14, 84);
+    text->SetWidth(120);
+    text->SetHeight(24);
+    Imitation::rootmc->AddChild(panel);
+    Imitation::rootmc->AddChild(badge);
+    Imitation::rootmc->AddChild(text);
+  }
+};
+
+TEST_P(MirrorTest, StartsWithTheRightPathAndDescribesItsDriver) {
+  ASSERT_NE(Imitation::rootmc, nullptr);
+  EXPECT_TRUE(Imitation::active);
+  EXPECT_TRUE(Imitation::CheckContext());
+  EXPECT_EQ(Imitation::rootmc->GetStage(), nullptr);  // the root clip is never on the stage
+  if (GetParam() == Path::Gpu) {
+    EXPECT_NE(Imitation::driverinfo, "oldschool");
+    EXPECT_EQ(initclip_->NumChildren(), 0);  // nothing of the mirror is on the stage
+  } else {
+    EXPECT_EQ(Imitation::driverinfo, "oldschool");
+    EXPECT_EQ(initclip_->NumChildren(), 1);  // the fallback tree hangs under the init clip
+  }
+}
+
+TEST_P(MirrorTest, ShowsASmallTreeAsTheRuntimeDrawsIt) {
+  BuildScreen();
+  Frame();
+  auto shown = Imitation::Capture();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->Width(), WIDTH);
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu.png" : "mirror-sprites.png");
+  auto direct = DirectDrawing();
+  Save(*direct, "mirror-direct.png");
+  // Rasters at other scales and sampling differ at edges only.
+  EXPECT_LT(Mismatch(*shown, *direct, 40), 0.03);
+  EXPECT_EQ(shown->GetPixel32(2, 2), 0xFF000000u | BACKGROUND);
+  EXPECT_EQ(shown->GetPixel32(25, 25) & 0xFFFFFF, 0xa03020u);  // the panel's child
+  EXPECT_EQ(shown->GetPixel32(15, 75) & 0xFFFFFF, 0xd8c090u);  // the panel's own drawing
+}
+
+TEST_P(MirrorTest, FollowsMovesWithoutRasterisingAgain) {
+  auto box = Box(0xff8000, 10, 10, 20, 20);
+  Imitation::rootmc->AddChild(box);
+  Frame();
+  Imitator* node = Imitation::FindImitator(box.get());
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(node->bitmapped);
+  const void* image = GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get();
+  box->SetPosition(100, 60);
+  box->SetAlpha(0.5);
+  Frame();
+  const void* after = GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get();
+  EXPECT_EQ(after, image);
+  auto shown = Imitation::Capture();
+  EXPECT_EQ(shown->GetPixel32(15, 15), 0xFF000000u | BACKGROUND);
+  const uint32_t mixed = shown->GetPixel32(110, 70);
+  EXPECT_NEAR(int(mixed >> 16 & 255), (0xff + 0x20) / 2, 3);  // half of the box over the stage
+}
+
+TEST_P(MirrorTest, ANewTextIsRasterisedAgainAndAnUnchangedScreenCostsNothing) {
+  auto text = rt::Make<rt::TextField>();
+  text->SetText("one");
+  Imitation::rootmc->AddChild(text);
+  Frame();
+  Imitator* node = Imitation::FindImitator(text.get());
+  ASSERT_TRUE(node && node->bitmapped);
+  Imitation::GetRenderStat();
+  Frame();
+  EXPECT_EQ(Imitation::GetRenderStat().generateCount, 0u);
+  text->SetText("two");
+  Frame();
+  EXPECT_TRUE(node->bitmapped);
+  if (GetParam() == Path::Gpu) {
+    EXPECT_EQ(Imitation::GetRenderStat().generateCount, 1u);
+  }
+}
+
+TEST_P(MirrorTest, FollowsTheDisplayListNodeForNode) {
+  auto a = Box(0xff0000, 0, 0, 10, 10), b = Box(0x00ff00, 20, 0, 10, 10), c = Box(0x0000ff, 40, 0, 10, 10);
+  for (const auto& box : {a, b, c}) Imitation::rootmc->AddChild(box);
+  Frame();
+  Imitator* na = Imitation::FindImitator(a.get());
+  Imitator* nc = Imitation::FindImitator(c.get());
+  const int64_t live = Imitator::count;
+  Imitation::rootmc->RemoveChild(b.get());
+  Frame();
+  EXPECT_EQ(Imitator::count, live - 1);
+  EXPECT_EQ(Imitation::FindImitator(b.get()), nullptr);
+  EXPECT_EQ(Imitation::FindImitator(a.get()), na);
+  EXPECT_EQ(Imitation::FindImitator(c.get()), nc);
+  EXPECT_TRUE(na->bitmapped && nc->bitmapped);
+  // Swapping reorders the nodes, and the fallback's sprites, without making or dropping any.
+  Imitation::rootmc->SwapChildren(0, 1);
+  Frame();
+  EXPECT_EQ(Imitator::count, live - 1);
+  Imitator* root = Imitation::RootNode();
+  ASSERT_EQ(root->children.size(), 2u);
+  EXPECT_EQ(root->children[0].get(), nc);
+  EXPECT_EQ(root->children[1].get(), na);
+  if (root->fspr) {
+    EXPECT_EQ(root->fspr->ChildAt(0), nc->fspr);
+    EXPECT_EQ(root->fspr->ChildAt(1), na->fspr);
+  }
+}
+
+TEST_P(MirrorTest, AHiddenContainerKeepsItsImagesAndIsNotUpdated) {
+  auto group = rt::Make<rt::Sprite>();
+  auto text = rt::Make<rt::TextField>();
+  text->SetText("kept");
+  group->AddChild(text);
+  Imitation::rootmc->AddChild(group);
+  Frame();
+  Imitator* node = Imitation::FindImitator(text.get());
+  ASSERT_TRUE(node->bitmapped);
+  group->SetVisible(false);
+  text->SetText("changed while hidden");
+  Frame();
+  EXPECT_TRUE(node->bitmapped);  // not visited: the new text is seen when it shows again
+  EXPECT_EQ(node->text, "kept");
+  group->SetVisible(true);
+  Frame();
+  EXPECT_EQ(node->text, "changed while hidden");
+}
+
+TEST_P(MirrorTest, StopFreesEveryImageAndRestartMakesThemAgain) {
+  BuildScreen();
+  Frame();
+  auto before = Imitation::Capture();
+  Imitation::Stop();
+  EXPECT_FALSE(Imitation::active);
+  EXPECT_FALSE(Imitation::FindImitator(Imitation::rootmc->ChildAt(1).get())->bitmapped);
+  Frame();  // nothing while stopped
+  EXPECT_FALSE(Imitation::FindImitator(Imitation::rootmc->ChildAt(1).get())->bitmapped);
+  Imitation::Restart();
+  Frame();
+  EXPECT_TRUE(Imitation::FindImitator(Imitation::rootmc->ChildAt(1).get())->bitmapped);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *before, 2), 0.001);
+}
+
+TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
+  BuildScreen();
+  Frame();
+  auto panel = Imitation::rootmc->ChildAt(0);
+  Imitation::Combine(*panel, true);
+  Frame();
+  Imitator* node = Imitation::FindImitator(panel.get());
+  EXPECT_TRUE(node->combined);
+  EXPECT_TRUE(node->bitmapped);
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-combined.png" : "mirror-sprites-combined.png");
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.03);
+  // While combined, a change inside is not seen until the node is freed.
+  auto inner = std::dynamic_pointer_cast<rt::Shape>(std::dynamic_pointer_cast<rt::Container>(panel)->ChildAt(0));
+  inner->SetVisible(false);
+  Frame();
+  EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xa03020u);
+  Imitation::FreeBitmap(*panel);
+  Frame();
+  EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
+}
+
+/// The pixels of a picture dark enough to be an ink outline: darker than the stage colour in
+/// every channel and far from the box it surrounds.
+int InkPixels(const rt::BitmapData& picture) {
+  constexpr uint32_t INK = 0x1c;
+  int count = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint32_t p = picture.GetPixel32(x, y);
+      count += (p >> 16 & 255) < INK && (p >> 8 & 255) < INK && (p & 255) < INK;
+    }
+  }
+  return count;
+}
+
+// A hard glow, the ink outline of titles and captions, is as thick in the mirror as in the
+// runtime's own drawing, whether its raster is made at about one pixel per unit or two. The
+// mirror's rasters come a little below the screen's scale, as they cover the glow too.
+TEST_P(MirrorTest, AGlowOutlineIsAsThickAsTheRuntimeDrawsIt) {
+  StopMirror();
+  StartMirror(GetParam(), 320, 200);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto box = Box(0xfff8e0, 0, 0, 120, 60);
+    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
+    box->SetPosition(20, 20);
+    box->SetScale(scale);
+    Imitation::rootmc->AddChild(box);
+    Frame();
+    Imitator* node = Imitation::FindImitator(box.get());
+    ASSERT_TRUE(node && node->bitmapped);
+    EXPECT_LT(node->lastbitmapscale, scale);
+    EXPECT_GT(node->lastbitmapscale, scale * 0.9);
+    auto shown = Imitation::Capture();
+    auto drawn = DirectDrawing();
+    const std::string name = "mirror-glow-" + std::to_string(int(scale));
+    Save(*shown, name + (GetParam() == Path::Gpu ? "-gpu.png" : "-sprites.png"));
+    Save(*drawn, name + "-direct.png");
+    const int mirrored = InkPixels(*shown), direct = InkPixels(*drawn);
+    // The outline is two units wide around the box: 124 × 64 − 120 × 60 units, less its
+    // rounded corners; half as thick an outline leaves half as much ink.
+    EXPECT_GT(direct, int(scale * scale * 700));
+    EXPECT_NEAR(mirrored, direct, direct * 0.15);
+    Imitation::rootmc->RemoveChild(box.get());
+    Frame();
+  }
+}
+
+TEST_P(MirrorTest, AWindowOfTheBaseArtShowsAsTheRuntimeDrawsIt) {
+  rt::Library library;
+  library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
+  StopMirror();
+  StartMirror(GetParam(), 800, 480);
+  auto window = library.Create("uibase.MessageWin");
+  ASSERT_NE(window, nullptr);
+  window->SetPosition(400 - window->Width() / 2, 240 - window->Height() / 2);
+  Imitation::rootmc->AddChild(window);
+  Frame();
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-window.png" : "mirror-sprites-window.png");
+  auto direct = DirectDrawing();
+  Save(*direct, "mirror-direct-window.png");
+  EXPECT_LT(Mismatch(*shown, *direct, 48), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MirrorTest, ::testing::Values(Path::Gpu, Path::Sprites), PathName);
+
+}  // namespace
+}  // namespace syscode

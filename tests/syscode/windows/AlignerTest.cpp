@@ -1,0 +1,100 @@
+#include "syscode/windows/Aligner.h"
+
+#include <gtest/gtest.h>
+
+#include "WinFixture.h"
+#include "runtime/display/Sprite.h"
+
+namespace syscode {
+namespace {
+
+/// A clip with a BOUNDS child of the given rectangle.
+std::shared_ptr<rt::Sprite> Window(rt::Rect bounds) {
+  auto clip = rt::Make<rt::Sprite>();
+  auto box = rt::Make<rt::Shape>();
+  box->SetName("BOUNDS");
+  box->GetGraphics().BeginFill(0);
+  box->GetGraphics().DrawRect(bounds.x, bounds.y, bounds.width, bounds.height);
+  clip->AddChild(box);
+  return clip;
+}
+
+class AlignerTest : public WinFixture {};
+
+TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
+  struct Case {
+    double width, height, dpi;
+    bool bar;
+    double scale, x, y;
+  };
+  const Case cases[] = {
+      {1280, 800, 160, false, 1, 240, 160},         {640, 400, 160, false, 0.7875, 5, 11},
+      {1280, 800, 480, false, 1270.0 / 800, 5, 19},  // the density scale 3 is capped by the free area
+      {2400, 1440, 480, false, 1430.0 / 480, 8, 5}, {1280, 800, 120, false, 1, 240, 160},  // never below 1
+      {1280, 800, 160, true, 1, 250, 160},  // the bar widens the left margin to 25
+  };
+  auto clip = Window({0, 0, 800, 480});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " dpi " << c.dpi << (c.bar ? " bar" : ""));
+    Aligner::dpi = [&] { return c.dpi; };
+    Aligner::notifications_shown = [&] { return c.bar; };
+    Aligner::StageResized(c.width, c.height);
+    Aligner::CenterWindow(clip.get());
+    EXPECT_NEAR(clip->ScaleX(), c.scale, 1e-6);
+    EXPECT_DOUBLE_EQ(clip->X(), c.x);
+    EXPECT_DOUBLE_EQ(clip->Y(), c.y);
+  }
+  Aligner::dpi = [] { return 480.0; };
+  Aligner::StageResized(800, 480);
+  EXPECT_DOUBLE_EQ(Aligner::basescale, 3);
+}
+
+TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDisplayList) {
+  auto clip = Window({10, 20, 400, 200});
+  WinMgr::basemc->AddChild(clip);
+  Aligner::SetAutoAlign(clip);
+  EXPECT_DOUBLE_EQ(clip->X(), 190);  // 5 + 790 / 2 - (400 / 2 + 10)
+  bool shown = true;
+  Aligner::notifications_shown = [&] { return shown; };
+  Aligner::SetMargins();  // the bar shows: everything is re-fitted at once
+  EXPECT_DOUBLE_EQ(Aligner::margins.left, 25);
+  EXPECT_DOUBLE_EQ(clip->X(), 200);  // 25 + 770 / 2 - 210
+
+  int laid_out = 0;
+  auto overlay = rt::Make<rt::Shape>();
+  Aligner::SetAutoAlignFunc(overlay, [&] { ++laid_out; });  // off the display list
+  EXPECT_EQ(laid_out, 1);
+  Aligner::StageResized(1000, 600);
+  EXPECT_EQ(laid_out, 1);  // dropped at the next alignment
+  EXPECT_EQ(Aligner::autoaligned.size(), 1u);
+  EXPECT_DOUBLE_EQ(clip->X(), 25 + 970 / 2.0 - 210);
+
+  // One entry per class: a second clip replaces the first, removing either removes it.
+  auto second = Window({0, 0, 100, 100});
+  WinMgr::basemc->AddChild(second);
+  Aligner::SetAutoAlign(second);
+  EXPECT_EQ(Aligner::autoaligned.size(), 1u);
+  Aligner::UnSetAutoAlign(clip.get());
+  EXPECT_TRUE(Aligner::autoaligned.empty());
+}
+
+TEST_F(AlignerTest, AResizeDuringTheOpenAnimationEndsOnTheNewPose) {
+  class Plain : public Win {};
+  static const WinRegistration<Plain> PLAIN("wintest.Plain");
+  WinMgr::OpenWindow(WinClasses::Of<Plain>());
+  loop.RunFor(300);
+  ASSERT_NE(WinMgr::currentwindow, nullptr);
+  ASSERT_TRUE(WinMgr::currentwindow->properties->openanim);
+  stage->Resize(400, 240);
+  Imitation::stage = stage.get();
+  WinMgr::ReAlign();
+  Aligner::StageResized(400, 240);
+  loop.RunFor(SETTLE_MS);
+  rt::Clip* clip = WinMgr::currentwindow->mc.get();
+  EXPECT_NEAR(clip->ScaleX(), 230.0 / 240, 1e-9);
+  EXPECT_DOUBLE_EQ(clip->Y(), 5);
+  EXPECT_DOUBLE_EQ(clip->Alpha(), 1);
+}
+
+}  // namespace
+}  // namespace syscode

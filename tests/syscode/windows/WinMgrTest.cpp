@@ -1,0 +1,393 @@
+#include "syscode/windows/WinMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WinFixture.h"
+
+namespace syscode {
+namespace {
+
+/// What the windows of these tests were told, in order: "Prepare A", "AfterOpen A"...
+std::vector<std::string> calls;
+
+/// A window that logs its protocol calls; the properties key "wait" makes it wait for data,
+/// "noclose" clears `canclose`, and "canclose" gives its CanClose() answer.
+class Probe : public Win {
+ public:
+  void Prepare(const std::shared_ptr<WinProperties>& properties) override {
+    name = properties->values["name"].Text("?");
+    calls.push_back("Prepare " + name);
+    if (properties->values["wait"].Bool()) properties->waitfordata = true;
+    if (properties->values["noclose"].Bool()) properties->canclose = false;
+    answer = properties->values["canclose"];
+  }
+  void AfterOpen() override { calls.push_back("AfterOpen " + name); }
+  std::optional<bool> CanClose() override {
+    if (answer.IsBool()) return answer.Bool();
+    return std::nullopt;
+  }
+  void AfterClose() override { calls.push_back("AfterClose " + name); }
+
+  std::string name;
+  rt::Value answer;
+};
+
+/// May open many times, as the message window does.
+class ManyWin : public Probe {};
+class SingleA : public Probe {
+ public:
+  static inline std::shared_ptr<SingleA> mc;
+};
+class SingleB : public Probe {
+ public:
+  static inline std::shared_ptr<SingleB> mc;
+};
+/// A single window that lives in a module file loaded on demand.
+class Remote : public Probe {
+ public:
+  static inline std::shared_ptr<Remote> mc;
+};
+
+const WinRegistration<ManyWin> MANY("wintest.ManyWin");
+const WinRegistration<SingleA> SINGLE_A("wintest.SingleA");
+const WinRegistration<SingleB> SINGLE_B("wintest.SingleB");
+const WinRegistration<Remote> REMOTE("remote.Remote");
+
+std::shared_ptr<WinProperties> Props(const std::string& name, rt::Value extra = rt::Value::MakeRecord()) {
+  auto properties = std::make_shared<WinProperties>();
+  properties->values = std::move(extra);
+  properties->values.Set("name", name);
+  return properties;
+}
+
+class WinMgrTest : public WinFixture {
+ protected:
+  WinMgrTest() { calls.clear(); }
+  ~WinMgrTest() override {
+    SingleA::mc.reset();
+    SingleB::mc.reset();
+    Remote::mc.reset();
+  }
+  static const WinClass& Many() { return WinClasses::Of<ManyWin>(); }
+  static const WinClass& A() { return WinClasses::Of<SingleA>(); }
+  static const WinClass& B() { return WinClasses::Of<SingleB>(); }
+};
+
+TEST_F(WinMgrTest, QueuedWindowsOpenOneAfterTheOtherAndCoveredOnesComeBack) {
+  int changes = 0;
+  rt::ScopedConnection listening = stage->AddListener(WinMgr::WINDOWCHANGE, [&](rt::Event&) { ++changes; });
+  WinMgr::OpenWindow(Many(), Props("1"));
+  WinMgr::OpenWindow(Many(), Props("2"));  // not a single window: both wait
+  EXPECT_EQ(WinMgr::sheduledwindows.size(), 2u);
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare 1", "AfterOpen 1"}));
+  EXPECT_EQ(changes, 1);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->Alpha(), 1);
+  EXPECT_EQ(WinMgr::sheduledwindows.size(), 1u);  // the end of an opening moves nothing
+  EXPECT_EQ(Platform::BackHandlerCount(), 1u);
+
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare 1", "AfterOpen 1", "AfterClose 1", "Prepare 2", "AfterOpen 2"}));
+
+  // A request while nothing is under way covers the window in front; closing it brings that one back.
+  rt::Clip* second = Current();
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  ASSERT_EQ(WinMgr::windowstack.size(), 1u);
+  EXPECT_EQ(WinMgr::windowstack.back()->mc.get(), second);
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_EQ(Current(), second);
+  EXPECT_TRUE(WinMgr::windowstack.empty());
+  EXPECT_EQ(calls.back(), "AfterClose A");  // the returning window gets no call
+  EXPECT_EQ(SingleA::mc, nullptr);
+
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+  EXPECT_EQ(Platform::BackHandlerCount(), 0u);
+  EXPECT_EQ(changes, 6);  // three windows made and three hidden; raising and returning announce nothing
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WinMgrTest, ASingleWindowIsQueuedOnceAndRaisedWhenCovered) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  WinMgr::OpenWindow(A(), Props("A again"));
+  EXPECT_TRUE(Traced("WinMgr.OpenWindow: Window \"wintest::SingleA\" is already sheduled for Open!"));
+  EXPECT_TRUE(WinMgr::WindowOpened(A()));
+  EXPECT_FALSE(WinMgr::WindowOpened(B()));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  Settle();
+  ASSERT_EQ(Current(), SingleB::mc.get());
+
+  // Asked for again while covered: to the front at once, without animation or call.
+  calls.clear();
+  WinMgr::OpenWindow(A(), Props("A third"));
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  EXPECT_EQ(Current()->Alpha(), 1);
+  ASSERT_EQ(WinMgr::windowstack.size(), 1u);
+  EXPECT_EQ(WinMgr::windowstack.back()->mc.get(), SingleB::mc.get());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Traced("WinMgr.OpenWindow: window is already open!"));
+}
+
+TEST_F(WinMgrTest, AWindowCoveredWhileItOpensStillSettles) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  loop.RunFor(250);  // B is in the middle of its open animation
+  ASSERT_EQ(Current(), SingleB::mc.get());
+  ASSERT_TRUE(WinMgr::currentwindow->properties->openanim);
+  std::shared_ptr<WinProperties> b = WinMgr::currentwindow->properties;
+
+  WinMgr::OpenWindow(A(), Props("A again"));  // raises A, covers B mid-animation
+  Settle();
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  EXPECT_FALSE(b->openanim);
+  EXPECT_EQ(calls.back(), "AfterOpen B");
+  EXPECT_EQ(Platform::BackHandlerCount(), 2u);
+
+  // B can close and a new request is not held back by a stuck opening.
+  WinMgr::CloseWindow(SingleB::mc.get());
+  EXPECT_EQ(SingleB::mc, nullptr);
+  WinMgr::OpenWindow(Many(), Props("M"));
+  Settle();
+  EXPECT_EQ(calls.back(), "AfterOpen M");
+}
+
+TEST_F(WinMgrTest, ADoubleRequestWhileTheModuleLoadsOpensTheWindowOnce) {
+  WriteModule("remote", "Remote");
+  WinMgr::OpenWindow("remote.Remote", Props("R"));
+  loop.RunUntil([] { return WinMgr::loadingwindow != nullptr; }, SETTLE_MS);
+  ASSERT_NE(WinMgr::loadingwindow, nullptr);
+  EXPECT_TRUE(WinMgr::WindowOpened("remote.Remote"));
+  WinMgr::OpenWindow("remote.Remote", Props("R again"));
+  EXPECT_TRUE(WinMgr::sheduledwindows.empty());
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare R", "AfterOpen R"}));
+  EXPECT_EQ(Current(), Remote::mc.get());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(WinMgrTest, NamesOfUnknownModulesOrClassesRaiseAndQueueNothing) {
+  EXPECT_THROW(WinMgr::OpenWindow("nowhere.Thing"), std::runtime_error);
+  WriteModule("remote", "Remote");
+  Modules::SetModuleSwf("remote", rt::Make<rt::Clip>());
+  EXPECT_THROW(WinMgr::OpenWindow("remote.Missing"), std::runtime_error);
+  EXPECT_TRUE(WinMgr::sheduledwindows.empty());
+  // A class asked for by class and by name counts as two windows.
+  Modules::SetModuleData("wintest", "wintest");
+  WinMgr::OpenWindow(A(), Props("A"));
+  EXPECT_FALSE(WinMgr::WindowOpened("wintest.SingleA"));
+}
+
+TEST_F(WinMgrTest, ClosingAStaleClipLeavesTheWindowInFrontAlone) {
+  WinMgr::OpenWindow(Many(), Props("old"));
+  Settle();
+  std::shared_ptr<rt::Clip> stale = WinMgr::currentwindow->mc;
+  WinMgr::CloseWindow(stale.get());
+  Settle();
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  ASSERT_EQ(Current(), SingleA::mc.get());
+
+  WinMgr::CloseWindow(stale.get());  // a late second tap on the old close button
+  Settle();
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  EXPECT_NE(SingleA::mc->Parent(), nullptr);
+
+  // Replacing a stale clip shows the new window in front of the old one, which stays covered.
+  WinMgr::ReplaceWindow(stale.get(), B(), Props("B"));
+  Settle();
+  EXPECT_EQ(Current(), SingleB::mc.get());
+  ASSERT_EQ(WinMgr::windowstack.size(), 1u);
+  EXPECT_EQ(WinMgr::windowstack.back()->mc, SingleA::mc);
+}
+
+TEST_F(WinMgrTest, TheBackKeyClosesOnlyWindowsThatMayClose) {
+  struct Case {
+    const char* name;
+    rt::Value extra;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"plain", rt::Value::MakeRecord(), true},
+      {"canclose false", rt::Value::MakeRecord({{"noclose", true}}), false},
+      {"CanClose false", rt::Value::MakeRecord({{"canclose", false}}), false},
+      {"CanClose overrides", rt::Value::MakeRecord({{"noclose", true}, {"canclose", true}}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinMgr::OpenWindow(Many(), Props(c.name, c.extra));
+    Settle();
+    PressBack();
+    Settle();
+    EXPECT_EQ(WinMgr::currentwindow == nullptr, c.closes);
+    if (WinMgr::currentwindow) WinMgr::CloseWindow(Current());
+    Settle();
+  }
+}
+
+TEST_F(WinMgrTest, TheBackKeyDuringAnOpeningReachesTheWindowBelow) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  loop.RunFor(200);
+  PressBack();  // A's handler is the last registered: A is hidden at once
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_TRUE(WinMgr::windowstack.empty());
+  Settle();
+  EXPECT_EQ(Current(), SingleB::mc.get());
+}
+
+TEST_F(WinMgrTest, AWindowWaitingForDataStaysHiddenAndHoldsTheQueue) {
+  WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
+  Settle();
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->Alpha(), 0);
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_EQ(WinMgr::sheduledwindows.size(), 1u);
+
+  WinMgr::WindowDataArrived(Current());
+  Settle();
+  EXPECT_EQ(Current()->Alpha(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare W", "AfterOpen W"}));
+  EXPECT_FALSE(WinMgr::loadwait->Visible());
+}
+
+TEST_F(WinMgrTest, RemovingTheWindowInFrontShowsNothingNext) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  Settle();
+  WinMgr::RemoveWindow(B());
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+  EXPECT_EQ(WinMgr::windowstack.size(), 1u);  // A stays covered until the next request or close
+  Settle();
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+  EXPECT_EQ(calls.back(), "AfterClose B");
+}
+
+TEST_F(WinMgrTest, OpenAnimationsStartFromTheirPoseAndEndOnTheFittedOne) {
+  struct Case {
+    const char* fade;
+    double scale;  // at the start
+    double dx;     // start x less the fitted x
+  };
+  const Case cases[] = {{"zoom_in", 0.75, 0}, {"zoom_out", 1.5, 0}, {"left", 1, -WINDOW_WIDTH}, {"fade", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fade);
+    auto properties = Props(c.fade);
+    properties->fadeIn = c.fade;
+    WinMgr::OpenWindow(Many(), properties);
+    loop.RunUntil([] { return WinMgr::currentwindow != nullptr; }, SETTLE_MS);
+    ASSERT_NE(Current(), nullptr);
+    const double fitted_x = (STAGE_WIDTH - WINDOW_WIDTH) / 2;
+    EXPECT_DOUBLE_EQ(Current()->ScaleX(), c.scale);
+    if (c.scale == 0.75)
+      EXPECT_DOUBLE_EQ(Current()->X(), STAGE_WIDTH / 2.0 * 0.25 + fitted_x * 0.75);
+    else
+      EXPECT_DOUBLE_EQ(Current()->X(), fitted_x + c.dx);
+    Settle();
+    EXPECT_DOUBLE_EQ(Current()->ScaleX(), 1);
+    EXPECT_DOUBLE_EQ(Current()->X(), fitted_x);
+    WinMgr::CloseWindow(Current());
+    Settle();
+  }
+}
+
+TEST_F(WinMgrTest, TheBackgroundShaderStandsBehindOpenAndCoveredWindows) {
+  rt::DisplayObject* shader = Imitation::rootmc->ChildAt(0)->SharedAs<rt::Container>()->ChildAt(2).get();
+  EXPECT_FALSE(shader->Visible());
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  EXPECT_TRUE(shader->Visible());
+  EXPECT_DOUBLE_EQ(shader->Alpha(), 1);
+  EXPECT_DOUBLE_EQ(shader->Width(), STAGE_WIDTH + 2);
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_FALSE(shader->Visible());
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
+  WinMgr::ShowBaseHandler(A(), Props("base A"));
+  ASSERT_NE(SingleA::mc, nullptr);
+  EXPECT_EQ(SingleA::mc->Parent(), WinMgr::basemc.get());
+  EXPECT_EQ(WinMgr::basehandler->mc, SingleA::mc);
+  WinMgr::OpenWindow(Many(), Props("window"));
+  Settle();
+  WinMgr::ShowBaseHandler(B(), Props("base B"));  // the window in front stays
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_EQ(SingleB::mc->Parent(), WinMgr::basemc.get());
+  ASSERT_NE(Current(), nullptr);
+  WinMgr::HideBaseHandler(B());
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(WinMgr::basehandler, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare base A", "Prepare window", "AfterOpen window",
+                                             "AfterClose base A", "Prepare base B", "AfterClose base B"}));
+  WriteModule("remote", "Remote");
+  EXPECT_THROW(WinMgr::ShowBaseHandler("remote.Remote"), std::runtime_error);  // its module is not loaded
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AModuleThatNeverLoadsDoesNotHoldTheQueueForEver) {
+  Modules::SetModuleData("ghost", "ghost");  // no such file
+  WinMgr::OpenWindow("ghost.Ghost", Props("ghost"));
+  Settle();
+  EXPECT_NE(WinMgr::loadingwindow, nullptr);
+  EXPECT_FALSE(errors.empty());  // the loader's own error report
+  WinMgr::OpenWindow(Many(), Props("next"));
+  Settle();
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);  // still waiting behind the load
+  loop.RunFor(WinMgr::MODULE_LOAD_LIMIT_MS);
+  Settle();
+  EXPECT_EQ(WinMgr::loadingwindow, nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare next", "AfterOpen next"}));
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(WinMgrTest, AWindowCoveredWhileItWaitsForDataOpensWhenItComesBack) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
+  Settle();
+  rt::Clip* waiting = Current();
+  WinMgr::OpenWindow(A(), Props("A again"));  // raised in front of the waiting window
+  WinMgr::WindowDataArrived(waiting);         // the data arrive while it is covered
+  EXPECT_EQ(waiting->Alpha(), 0);
+  WinMgr::CloseWindow(Current());
+  Settle();
+  ASSERT_EQ(Current(), waiting);
+  EXPECT_EQ(waiting->Alpha(), 1);
+  EXPECT_EQ(calls.back(), "AfterOpen W");
+  EXPECT_FALSE(WinMgr::Busy());
+}
+
+}  // namespace
+}  // namespace syscode

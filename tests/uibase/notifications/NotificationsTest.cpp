@@ -1,0 +1,297 @@
+#include "uibase/notifications/Notifications.h"
+
+#include <vector>
+
+#include "../UiFixture.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/text/TextField.h"
+#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/SysHost.h"
+
+namespace uibase {
+namespace {
+
+using syscode::Notification;
+
+class NotificationsTest : public UiFixture {
+ protected:
+  NotificationsTest() {
+    syscode::Sys::screen = "VILLAGE";
+    syscode::Sys::tag_waitstate = rt::Value();
+    Notifications::InstallHosts();
+    Notifications::Init();
+  }
+  ~NotificationsTest() override {
+    Notifications::Dispose();
+    syscode::NotificationsHost::Reset();
+    syscode::SysHost::Reset();
+  }
+
+  static Notification Record(const std::string& name, std::optional<double> priority = std::nullopt,
+                             const std::string& text = "Un message") {
+    Notification n;
+    n.name = name;
+    n.priority = priority;
+    n.icon = "GIFT";
+    n.text = text;
+    return n;
+  }
+  static std::vector<std::string> Order() {
+    std::vector<std::string> names;
+    for (const BarItem& item : Notifications::items) names.push_back(item.record.name);
+    return names;
+  }
+  void Swipe(double from, double y, double to) {
+    rt::MouseEvent down(rt::events::MOUSE_DOWN, from, y, true);
+    stage->Dispatch(down);
+    rt::MouseEvent up(rt::events::MOUSE_UP, to, y + 10, false);
+    stage->Dispatch(up);
+  }
+  static std::string OpenerIcon() { return Notifications::Opener()->Child<rt::Clip>("ICONSET")->CurrentLabel(); }
+  static bool Alert(const std::shared_ptr<rt::Clip>& clip) { return clip->ChildByName("ALERT")->Visible(); }
+  static std::shared_ptr<rt::TextField> Text(const BarItem& item) {
+    return item.mc->Child<rt::Container>("FIELD")->Child<rt::TextField>("FIELD");
+  }
+};
+
+TEST_F(NotificationsTest, TheBarIsBuiltClosedAndHiddenWithOnlyItsEdgeInView) {
+  ASSERT_TRUE(Notifications::mc);
+  EXPECT_EQ(Notifications::mc->ParentPtr(), syscode::Imitation::rootmc);
+  EXPECT_FALSE(Notifications::mc->Visible());
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
+  EXPECT_FALSE(Alert(Notifications::Opener()));
+  EXPECT_EQ(OpenerIcon(), "BELL");
+  const auto bar = Notifications::mc;
+  const int layers = syscode::Imitation::rootmc->NumChildren();
+  Notifications::Init();
+  EXPECT_EQ(Notifications::mc, bar) << "built once";
+  EXPECT_EQ(syscode::Imitation::rootmc->NumChildren(), layers);
+}
+
+TEST_F(NotificationsTest, AClosedBarSortsByPriorityThenNewestFirst) {
+  Run(999);  // the next two clock values differ in their number of digits
+  Notifications::Add(Record("first"));
+  Run(1);
+  Notifications::Add(Record("second"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"second", "first"}));
+  EXPECT_FALSE(Alert(Notifications::Opener()));
+
+  Notifications::Add(Record("urgent", 50));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"urgent", "second", "first"}));
+  EXPECT_TRUE(Alert(Notifications::items[0].mc));
+  EXPECT_FALSE(Alert(Notifications::items[1].mc));
+  EXPECT_TRUE(Alert(Notifications::Opener()));
+  EXPECT_DOUBLE_EQ(Notifications::items[1].priority, 100) << "missing priority";
+  for (size_t i = 0; i < Notifications::items.size(); ++i) {
+    EXPECT_DOUBLE_EQ(Notifications::items[i].mc->X(), 5);
+    EXPECT_DOUBLE_EQ(Notifications::items[i].mc->Y(), 5 + 79.0 * static_cast<double>(i));
+  }
+}
+
+TEST_F(NotificationsTest, ASecondRecordOfANameReplacesTheItemInPlace) {
+  Notifications::Add(Record("mail"));
+  Run(10);
+  Notifications::Add(Record("clan"));
+  const auto clip = Notifications::items[1].mc;
+  const auto time = Notifications::items[1].time;
+  ASSERT_TRUE(time);
+  int called = 0;
+  Notification again = Record("mail", 40, "Deux lettres t’attendent");
+  again.callback = [&] { ++called; };
+  Notifications::Add(again);
+  ASSERT_EQ(Notifications::items.size(), 2u);
+  const BarItem& replaced = Notifications::items[0];
+  EXPECT_EQ(replaced.record.name, "mail") << "priority 40 now comes first";
+  EXPECT_EQ(replaced.mc, clip) << "no new clip";
+  EXPECT_FALSE(replaced.time) << "no new time";
+  EXPECT_EQ(Text(replaced)->Text(), "Deux lettres t’attendent");
+  EXPECT_TRUE(Alert(replaced.mc));
+  EXPECT_EQ(clip->Parent()->NumChildren(), 2);
+  replaced.record.callback();
+  EXPECT_EQ(called, 1);
+}
+
+TEST_F(NotificationsTest, AnOpenBarAddsAtTheBottomUntilTheNextAddWhileClosed) {
+  Notifications::Add(Record("a"));
+  Notifications::SetState(Notifications::State::In, true);
+  Notifications::Add(Record("urgent", 50));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"a", "urgent"}));
+  Notifications::SetState(Notifications::State::Out, true);
+  Notifications::Add(Record("b"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"urgent", "b", "a"}));
+}
+
+TEST_F(NotificationsTest, TheTextSitsByItsNumberOfLines) {
+  Notifications::Add(Record("one", {}, "Court"));
+  Notifications::Add(
+      Record("long", {}, "Une très longue notification qui prend beaucoup de place sur plusieurs lignes"));
+  for (const BarItem& item : Notifications::items) {
+    auto field = Text(item);
+    const int lines = field->NumLines();
+    ASSERT_GE(lines, 1);
+    if (lines <= 4) {
+      EXPECT_DOUBLE_EQ(field->Y(), (std::vector<double>{27, 20, 10, 0})[lines - 1]) << lines;
+    }
+  }
+  EXPECT_EQ(Text(Notifications::items[1])->NumLines(), 1);
+  EXPECT_GE(Text(Notifications::items[0])->NumLines(), 2);
+}
+
+TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
+  Notifications::Add(Record("a"));
+  EXPECT_FALSE(Notifications::mc->Visible()) << "adding does not show a hidden bar";
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  EXPECT_FALSE(Notifications::mc->Visible());
+  syscode::Sys::screen = "WAIT";
+  syscode::Sys::tag_waitstate = rt::Value::MakeRecord({{"ROOMSEL", "1"}});
+  Notifications::OnWindowChange();
+  EXPECT_FALSE(Notifications::mc->Visible()) << "room selection";
+  syscode::Sys::tag_waitstate = rt::Value::MakeRecord({{"ROOMSEL", "0"}});
+  Notifications::OnWindowChange();
+  EXPECT_TRUE(Notifications::mc->Visible());
+  EXPECT_TRUE(syscode::Aligner::notifications_shown());
+
+  EXPECT_TRUE(Notifications::Remove("a"));
+  EXPECT_FALSE(Notifications::Remove("a"));
+  EXPECT_FALSE(Notifications::mc->Visible()) << "the last item went";
+  Notifications::OnWindowChange();
+  EXPECT_FALSE(Notifications::mc->Visible()) << "no empty bar";
+}
+
+TEST_F(NotificationsTest, TheBarLiesCentredAtTheLeftEdgeAndAboveTheWindows) {
+  for (const char* name : {"a", "b", "c"}) Notifications::Add(Record(name));
+  const double height = 79.0 * 3 + 8;
+  EXPECT_NEAR(Notifications::Background()->Height(), height, 0.5);
+  EXPECT_NEAR(Notifications::Background()->Width(), 259, 0.5);
+  EXPECT_DOUBLE_EQ(Notifications::SlideBar()->Y(), 240 - height / 2);
+  EXPECT_DOUBLE_EQ(Notifications::Opener()->X(), 259 - 55);
+  EXPECT_DOUBLE_EQ(Notifications::Opener()->Y(), height / 2);
+  syscode::Imitation::rootmc->AddChild(rt::Make<rt::Sprite>());  // a window layer made later
+  Notifications::OnWindowChange();
+  EXPECT_EQ(syscode::Imitation::rootmc->ChildIndex(Notifications::mc.get()),
+            syscode::Imitation::rootmc->NumChildren() - 1);
+}
+
+TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
+  Notifications::Add(Record("a"));
+  Notifications::OnWindowChange();
+  Run(4900);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Run(150);
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(150);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Run(600);
+  EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
+}
+
+TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
+  EXPECT_TRUE(syscode::SysHost::Current().notification_bar());
+  syscode::NotificationsHost::Current().add(Record("videoad"));
+  syscode::SysHost::Current().add_notification(
+      rt::Value::MakeRecord({{"name", "reward"}, {"icon", "GIFT"}, {"text", "Une récompense"}, {"priority", 50}}),
+      [] {});
+  EXPECT_EQ(Order(), (std::vector<std::string>{"reward", "videoad"}));
+  syscode::NotificationsHost::Current().remove("videoad");
+  EXPECT_EQ(Order(), (std::vector<std::string>{"reward"}));
+  syscode::NotificationsHost::Current().slide_in();
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  EXPECT_EQ(OpenerIcon(), "BELL") << "until it has arrived";
+  Run(600);
+  EXPECT_NEAR(Notifications::SlideBar()->X(), 0, 1e-9);
+  EXPECT_EQ(OpenerIcon(), "X2");
+}
+
+TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
+  int acted = 0;
+  Notification mail = Record("mail");
+  mail.callback = [&] { ++acted; };
+  Notifications::Add(mail);
+  Notifications::Add(Record("plain"));
+  Notifications::OnWindowChange();
+  Notifications::SetState(Notifications::State::In, true);
+  const auto clip = Notifications::items[1].mc;
+  ASSERT_EQ(Notifications::items[1].record.name, "mail");
+  TapObject(*clip->ChildByName("HITAREA"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"plain"})) << "removed at once";
+  Run(250);
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(100);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "closed after 0.3 s";
+  EXPECT_EQ(acted, 0);
+  Run(500);
+  EXPECT_EQ(acted, 1) << "the action after 0.8 s";
+
+  Notifications::SetState(Notifications::State::In, true);
+  TapObject(*Notifications::items[0].mc->ChildByName("HITAREA"));
+  Run(1000);
+  EXPECT_TRUE(Notifications::items.empty()) << "an item without an action only goes";
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  EXPECT_FALSE(Notifications::mc->Visible());
+}
+
+TEST_F(NotificationsTest, TheOpenerTogglesTheBoardTakesTapsAndSwipesSlideIt) {
+  Notifications::Add(Record("a"));
+  Notifications::OnWindowChange();
+  Run(6000);  // past the village's nudge
+  ASSERT_EQ(Notifications::state, Notifications::State::Out);
+  TapObject(*Notifications::Opener()->ChildByName("HITAREA"));
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(600);
+  const rt::Rect board = Notifications::Background()->GetRect(syscode::Imitation::rootmc.get());
+  TapAt(board.x + board.width / 2, board.y + board.height - 2);  // its margin below the items
+  EXPECT_EQ(Notifications::state, Notifications::State::In) << "the board only keeps taps from below";
+  EXPECT_EQ(Notifications::items.size(), 1u);
+  TapObject(*Notifications::Opener()->ChildByName("HITAREA"));
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Run(600);
+
+  Swipe(20, 200, 160);
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Swipe(250, 200, 100);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  Swipe(320, 200, 500);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "ends outside the edge zone";
+  Notifications::SetState(Notifications::State::In, true);
+  rt::MouseEvent beside(rt::events::CLICK, 600, 200, false);
+  stage->Dispatch(beside);
+  EXPECT_EQ(Notifications::state, Notifications::State::Out) << "a tap beside the open bar closes it";
+}
+
+// Pictures to look at: closed, open, and open with an alert item, at both sizes of the design.
+TEST_F(NotificationsTest, PicturesOfTheBarClosedAndOpen) {
+  struct Size {
+    int width, height;
+    double scale;
+  };
+  for (const Size size : {Size{800, 480, 1}, Size{1280, 720, 1.5}}) {
+    Notifications::Dispose();
+    syscode::Config::mobile = true;
+    Resize(size.width, size.height);
+    Notifications::Init();
+    EXPECT_DOUBLE_EQ(Notifications::appScale, size.scale);
+    Notification mail = Record("unreadedmail", {}, "Tu as reçu une lettre du royaume.");
+    mail.icon = "MESSENGER";
+    Notification clan = Record("claninvites", {}, "Le clan des Loups t’invite à le rejoindre\u00a0!");
+    clan.icon = "CLAN_INVITE";
+    Notifications::Add(mail);
+    Notifications::Add(clan);
+    Notifications::OnWindowChange();
+    const std::string suffix = "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    SavePicture("notifications-closed" + suffix);
+    Notification mission =
+        Record("tutorialmission", 50, "Une mission t’attend\u00a0: gagne une partie avec le moitié-moitié.");
+    mission.icon = "SELHALF";
+    Notifications::Add(mission);
+    Notifications::SetState(Notifications::State::In, true);
+    Run(1000);
+    SavePicture("notifications-open-alert" + suffix);
+    EXPECT_TRUE(Alert(Notifications::Opener()));
+  }
+}
+
+}  // namespace
+}  // namespace uibase

@@ -1,0 +1,193 @@
+#include "ClientTarget.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "StandinControl.h"
+#include "app/Client.h"
+#include "runtime/device/Window.h"
+#include "runtime/display/Clip.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
+#include "runtime/net/LocalNetwork.h"
+#include "runtime/text/TextField.h"
+#include "standin/LocalStandin.h"
+#include "standin/StandinCore.h"
+#include "syscode/config/ProgramOptions.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/state/Sys.h"
+#include "syscode/sysinit/SysInit.h"
+#include "syscode/windows/WinMgr.h"
+
+namespace drive {
+
+namespace {
+
+constexpr const char* STANDIN_FOLDER = "standin";
+constexpr const char* DEVICE_FOLDER = "device";
+
+/// "uibase::LoginScreen" and "uibase.LoginScreen" are one window to a script.
+std::string ScriptName(std::string name) {
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+  return name;
+}
+
+}  // namespace
+
+/// Everything of one run, made in this order and taken down in the reverse.
+struct ClientTarget::World {
+  World(const Setup& setup, const TargetOptions& options)
+      : loop(clock, options.seed),
+        standin(network, loop, setup.home / STANDIN_FOLDER,
+                [verbose = setup.verbose](const std::string& line) {
+                  if (verbose) std::fprintf(stderr, "stand-in: %s\n", line.c_str());
+                }),
+        app(setup.app_folder),
+        http(loop),
+        loader(app, http, loop),
+        window(loop, {.width = options.width,
+                      .height = options.height,
+                      .use_gpu = options.gpu,
+                      .gpu = {.allow_software = true},
+                      .hidden = true}) {}
+
+  rt::VirtualClock clock;
+  rt::Loop loop;
+  rt::LocalNetwork network;
+  standin::LocalStandin standin;
+  rt::AppFolder app;
+  rt::HttpClient http;
+  rt::Loader loader;
+  rt::Window window;
+  std::unique_ptr<StandinControl> control;
+  std::unique_ptr<app::Client> client;
+  std::vector<SentCommand> sent;
+  std::vector<std::string> uncaught;
+};
+
+ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
+
+ClientTarget::~ClientTarget() {
+  if (!world_) return;
+  // The core is static and would outlive the loop, the window and the network it runs on.
+  world_->client.reset();
+  syscode::Sys::Shutdown();
+  syscode::SysInit::Reset();
+  syscode::WinMgr::Reset();
+  syscode::Imitation::Reset();
+}
+
+void ClientTarget::IsolateDevice() const {
+  const auto device = setup_.home / DEVICE_FOLDER;
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+    const auto folder = device / variable;
+    std::filesystem::create_directories(folder);
+    setenv(variable, folder.c_str(), 1);
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no desktop keyring: the store's key stays in the run's folder
+}
+
+bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
+  try {
+    IsolateDevice();
+    world_ = std::make_unique<World>(setup_, options);
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  World& w = *world_;
+  if (!w.standin.Start(error)) return false;
+  w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
+  w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
+  w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
+    if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
+    w.uncaught.push_back(message);
+  });
+  rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
+  boot.Set("clientparams", w.standin.Core().ParamsFile().string());
+  syscode::Imitation::window = &w.window;
+  w.client = std::make_unique<app::Client>(
+      app::ClientSetup{.loop = w.loop, .window = w.window, .http = w.http, .loader = w.loader, .bootparams = boot});
+  w.client->Start();
+  return true;
+}
+
+rt::Loop& ClientTarget::GetLoop() { return world_->loop; }
+
+rt::Window& ClientTarget::GetWindow() { return world_->window; }
+
+rt::Container* ClientTarget::Root() {
+  if (syscode::Imitation::rootmc) return syscode::Imitation::rootmc.get();
+  return world_ ? &world_->window.GetStage() : nullptr;
+}
+
+std::shared_ptr<rt::BitmapData> ClientTarget::Screen() {
+  auto picture = world_->window.Capture();
+  return picture ? picture : Mirror();
+}
+
+std::shared_ptr<rt::BitmapData> ClientTarget::Mirror() {
+  if (!syscode::Imitation::active || !syscode::Imitation::rootmc) return nullptr;
+  return syscode::Imitation::Capture();
+}
+
+uint32_t ClientTarget::Background() { return 0xFF000000u | world_->window.GetStage().Background(); }
+
+std::vector<std::shared_ptr<rt::DisplayObject>> ClientTarget::Overlays() {
+  // The mirroring puts a native input field on the stage over every editable text it shows.
+  std::vector<std::shared_ptr<rt::DisplayObject>> overlays;
+  for (const auto& child : world_->window.GetStage().Children())
+    if (std::dynamic_pointer_cast<rt::TextField>(child)) overlays.push_back(child);
+  return overlays;
+}
+
+std::vector<std::string> ClientTarget::Windows() {
+  using syscode::WinMgr;
+  std::vector<std::string> names;
+  if (WinMgr::currentwindow) names.push_back(ScriptName(WinMgr::currentwindow->classname));
+  for (auto it = WinMgr::windowstack.rbegin(); it != WinMgr::windowstack.rend(); ++it)
+    if (*it) names.push_back(ScriptName((*it)->classname));
+  if (WinMgr::basehandler) names.push_back(ScriptName(WinMgr::basehandler->classname));
+  return names;
+}
+
+bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
+  if (!syscode::WinMgr::initialized) {
+    *error = "the window manager has not started";
+    return false;
+  }
+  try {
+    syscode::WinMgr::OpenWindow(name);
+    return true;
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
+const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
+
+std::vector<std::string> ClientTarget::Reports() { return world_->control->Reports(); }
+
+std::vector<std::string> ClientTarget::Uncaught() { return world_->uncaught; }
+
+bool ClientTarget::SetPlayer(const std::string& email, const std::string& password, const std::string& name,
+                             std::string* error) {
+  return world_->control->SetPlayer(email, password, name, error);
+}
+
+bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
+  return world_->control->SetFault(field, value, error);
+}
+
+bool ClientTarget::Inject(const std::string& elements, std::string* error) {
+  return world_->control->Inject(elements, error);
+}
+
+std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
+
+std::string ClientTarget::Password() { return world_->control->Password(); }
+
+}  // namespace drive

@@ -1,0 +1,58 @@
+// The whole client as the driver plays it: the real program's client on a virtual clock with
+// a given seed, in a hidden window of a given size on a given drawing path, with the stand-in
+// inside the process behind the runtime's local network. The device records and the
+// stand-in's state live in a folder of the run, so that every run starts as a new player on a
+// new device unless it is handed the folder of an earlier one.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "Target.h"
+
+namespace drive {
+
+class ClientTarget final : public Target {
+ public:
+  struct Setup {
+    /// The application's folder: modules, client files, sounds.
+    std::filesystem::path app_folder;
+    /// Where the stand-in's state and the device's records are kept.
+    std::filesystem::path home;
+    /// Writes the stand-in's log and the client's errors as they come.
+    bool verbose = false;
+  };
+
+  explicit ClientTarget(Setup setup);
+  ~ClientTarget() override;
+
+  bool Start(const TargetOptions& options, std::string* error) override;
+  rt::Loop& GetLoop() override;
+  rt::Window& GetWindow() override;
+  rt::Container* Root() override;
+  std::shared_ptr<rt::BitmapData> Screen() override;
+  std::shared_ptr<rt::BitmapData> Mirror() override;
+  uint32_t Background() override;
+  std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override;
+  std::vector<std::string> Windows() override;
+  bool OpenWindow(const std::string& name, std::string* error) override;
+  const std::vector<SentCommand>& Sent() override;
+  std::vector<std::string> Reports() override;
+  std::vector<std::string> Uncaught() override;
+  bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,
+                 std::string* error) override;
+  bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
+  bool Inject(const std::string& elements, std::string* error) override;
+  std::string Email() override;
+  std::string Password() override;
+
+ private:
+  struct World;
+  /// Points the user's folders into the home folder and keeps the desktop's keyring out.
+  void IsolateDevice() const;
+
+  Setup setup_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace drive

@@ -1,0 +1,85 @@
+// Plays a checked script against a target on the virtual clock, step by step, and fails at the
+// first step that is not met: an expectation or a wait that times out, a child that is missing,
+// hidden or off the screen, an error report or an uncaught error, a translation id shown
+// without wording, or a picture in which the mirror shows something else than the display tree
+// drawn directly. A failure names the script's line and leaves a picture of the screen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "Target.h"
+
+namespace rt {
+class DisplayObject;
+}
+
+namespace drive {
+
+struct RunOptions {
+  /// Where the pictures go.
+  std::filesystem::path screens;
+  /// What the command line sets; it wins over the script's own seed, size and path.
+  std::optional<uint64_t> seed;
+  std::optional<int> width, height;
+  std::optional<bool> gpu;
+};
+
+class Runner {
+ public:
+  /// How long the client runs after a command that gives it work (a tap, a key, a resize).
+  static constexpr int SETTLE_FRAMES = 2;
+
+  Runner(Target& target, Script script, RunOptions options, std::ostream& out);
+
+  /// Runs the whole script; 0 when every step was met, 1 at the first that was not.
+  int Run();
+
+ private:
+  /// Does one step; false with the reason in `failure_`.
+  bool Do(const Step& step);
+  bool Setting(const Step& step);
+  bool Boot();
+  bool Tap(const Step& step);
+  bool Drag(const Step& step);
+  bool Press(const Step& step);
+  bool Wait(const Step& step);
+  bool Expect(const Step& step);
+  bool Picture(const Step& step);
+  bool Standin(const Step& step);
+
+  /// True when the subject of a wait or an expectation holds now.
+  bool Holds(const Step& step);
+  /// The child at a path, with the reason when it is missing.
+  std::shared_ptr<rt::DisplayObject> Child(const std::string& path);
+  /// Runs the client for `frames` frames.
+  void Frames(int frames);
+  /// An error report, an uncaught error or a raw translation id: false with the reason.
+  bool Healthy();
+  bool Fail(std::string reason);
+  /// The word with `$EMAIL` and `$PASSWORD` put in.
+  std::string Expand(const std::string& word);
+  std::filesystem::path PictureFile(const std::string& name) const;
+  void SaveFailurePicture(int line);
+
+  Target& target_;
+  Script script_;
+  RunOptions options_;
+  std::ostream& out_;
+  TargetOptions settings_;
+  bool started_ = false;  ///< the settings are taken
+  bool running_ = false;  ///< and the client runs
+  size_t reports_seen_ = 0;
+  size_t commands_seen_ = 0;
+  uint64_t texts_checked_at_ = UINT64_MAX;
+  std::string failure_;
+  /// Texts of the error reports that the script expects.
+  std::vector<std::string> allowed_;
+};
+
+}  // namespace drive

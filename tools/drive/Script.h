@@ -1,0 +1,81 @@
+// A scenario script: one command a line, words separated by blanks, texts with blanks in
+// double quotes (\" and \\ inside), `#` to the end of the line a comment. The parser checks
+// every line before anything runs, so a typo fails at once with its line and not after a
+// minute of play. docs/scenarios.md lists the commands.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drive {
+
+enum class Verb {
+  Seed,        ///< seed N: the random source's seed
+  Size,        ///< size W H: the window's first size
+  Path,        ///< path gpu|bitmap: the drawing path
+  Start,       ///< start: boots the client (the first other command does it too)
+  Tap,         ///< tap PATH | tap X Y
+  Drag,        ///< drag PATH DX DY | drag X Y DX DY
+  Type,        ///< type TEXT: typed into the focused input field
+  Press,       ///< press KEY...
+  Resize,      ///< resize W H
+  Deactivate,  ///< deactivate: the window is minimised
+  Activate,    ///< activate: and restored
+  Wait,        ///< wait DURATION | wait window|text|command|child WHAT [DURATION]
+  Expect,      ///< expect [no] text|child TEXT | expect sent|window NAME
+  Player,      ///< player EMAIL PASSWORD [NAME]: an account of the stand-in
+  Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
+  Inject,      ///< inject ELEMENTS: a server message to the logged-in player
+  Open,        ///< open NAME: asks the window manager for a window
+  Picture,     ///< picture NAME: saves the screen and checks it
+  Allow,       ///< allow report TEXT: error reports that hold the text fail nothing from here on
+};
+
+/// What a `wait` or an `expect` looks at.
+enum class Subject { Time, Window, Text, Command, Child };
+
+/// One command of a script, checked.
+struct Step {
+  int line = 0;
+  Verb verb = Verb::Start;
+  Subject subject = Subject::Time;
+  /// `expect no …`: the subject must be absent.
+  bool negated = false;
+  /// The words after the verb (and after the subject and `no`), quotes removed.
+  std::vector<std::string> args;
+  /// The time-out of a wait on the virtual clock, or the time of a plain wait.
+  int64_t timeout_ms = 0;
+};
+
+struct Script {
+  std::string name;  ///< the file's stem, which prefixes its pictures
+  std::vector<Step> steps;
+};
+
+class ScriptParser {
+ public:
+  /// How long a wait for something waits when the script names no time.
+  static constexpr int64_t DEFAULT_TIMEOUT_MS = 30000;
+  /// The longest wait a script may ask for.
+  static constexpr int64_t MAX_WAIT_MS = 3600000;
+
+  /// Parses a whole script; nothing, with "NAME:LINE: reason" in `error`, at the first bad line.
+  static std::optional<Script> Parse(std::string_view text, const std::string& name, std::string* error);
+  /// Reads and parses a file; the error names the file.
+  static std::optional<Script> ParseFile(const std::string& path, std::string* error);
+
+  /// "30s", "500ms", "2m" in milliseconds; nothing for anything else.
+  static std::optional<int64_t> ParseDuration(std::string_view word);
+  /// The words of one line; nothing, with the reason, for an unclosed quote or bad escape.
+  static std::optional<std::vector<std::string>> Words(std::string_view line, std::string* error);
+
+ private:
+  static std::optional<Step> ParseLine(std::vector<std::string> words, std::string* error);
+  static bool CheckArgs(Step& step, std::string* error);
+  static bool ParseSubject(Step& step, std::vector<std::string>& rest, std::string* error);
+};
+
+}  // namespace drive

@@ -1,0 +1,100 @@
+#include "StandinControl.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "standin/StandinCore.h"
+
+namespace drive {
+
+namespace {
+
+constexpr size_t REPORT_CHARS = 200;
+
+std::string ReportText(const std::string& body) {
+  const auto report = nlohmann::json::parse(body, nullptr, false);
+  if (!report.is_object()) return "(unreadable)";
+  std::string text = report.value("cmd", std::string("?"));
+  if (report.contains("message") && report["message"].is_string()) text += ": " + report["message"].get<std::string>();
+  if (text.size() > REPORT_CHARS) text.resize(REPORT_CHARS);
+  return text;
+}
+
+bool Fail(std::string* error, std::string reason) {
+  *error = std::move(reason);
+  return false;
+}
+
+}  // namespace
+
+bool StandinControl::SetPlayer(const std::string& email, const std::string& password, const std::string& name,
+                               std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  int64_t id = player ? player->id : 0;
+  if (player && !name.empty() && player->name != name)
+    return Fail(error, "the stand-in already has " + email + ", named " + player->name);
+  if (!player) {
+    if (email.find('@') == std::string::npos) return Fail(error, email + " is no e-mail address");
+    standin::Player fresh;
+    fresh.email = email;
+    fresh.name = name.empty() ? email.substr(0, email.find('@')) : name;
+    id = store.AddPlayer(fresh);
+  }
+  if (!store.SetPassword(id, password) || !store.Save()) return Fail(error, "the stand-in cannot keep " + email);
+  return true;
+}
+
+bool StandinControl::SetFault(const std::string& field, const std::string& value, std::string* error) {
+  standin::FaultPlan& faults = core_.Game().Faults();
+  if (field == "clear") {
+    faults = {};
+    return true;
+  }
+  nlohmann::json plan = nlohmann::json::parse(faults.ToJson());
+  if (!plan.contains(field)) return Fail(error, "the fault plan has no field " + field);
+  nlohmann::json& slot = plan[field];
+  if (slot.is_boolean()) {
+    if (value != "true" && value != "false") return Fail(error, field + " is true or false, not " + value);
+    slot = value == "true";
+  } else if (slot.is_number()) {
+    const auto number = nlohmann::json::parse(value, nullptr, false);
+    if (!number.is_number_integer()) return Fail(error, field + " is a whole number, not " + value);
+    slot = number;
+  } else {
+    slot = value;
+  }
+  auto changed = standin::FaultPlan::FromJson(plan.dump(), error);
+  if (!changed) return false;
+  faults = *changed;
+  return true;
+}
+
+bool StandinControl::Inject(const std::string& elements, std::string* error) {
+  for (const standin::Player& player : core_.Web().Context().store.Players()) {
+    if (!core_.Game().SessionOf(player.id)) continue;
+    core_.Game().PushNews(player.id, elements.ends_with("\r\n") ? elements : elements + "\r\n");
+    return true;
+  }
+  return Fail(error, "nobody is logged in to the stand-in");
+}
+
+std::vector<std::string> StandinControl::Reports() const {
+  const standin::ReceivedReports& received = core_.Web().Reports();
+  std::vector<std::string> reports(static_cast<size_t>(received.received), "(no longer kept)");
+  const size_t kept = std::min(reports.size(), received.last.size());
+  for (size_t i = 0; i < kept; ++i)
+    reports[reports.size() - kept + i] = ReportText(received.last[received.last.size() - kept + i]);
+  if (received.with_secret > 0 && !reports.empty()) reports.back() = "a report that carries a login token or key";
+  return reports;
+}
+
+std::string StandinControl::Password() const {
+  std::ifstream in(state_ / standin::StandinCore::PASSWORD_FILE);
+  std::string password;
+  in >> password;
+  return password;
+}
+
+}  // namespace drive

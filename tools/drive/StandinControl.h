@@ -1,0 +1,39 @@
+// What a script may do to the stand-in that runs inside the driver: give it an account, set
+// its fault plan field by field, send a server message to whoever is logged in, and read back
+// the error reports the client has sent it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace standin {
+class StandinCore;
+}
+
+namespace drive {
+
+class StandinControl {
+ public:
+  /// Works on `core`, which must outlive it; `state` is the stand-in's state folder.
+  StandinControl(standin::StandinCore& core, std::filesystem::path state) : core_(core), state_(std::move(state)) {}
+
+  /// Makes sure there is an account of that e-mail with that password (and, for a new one,
+  /// that name, else the e-mail's first part); false with the reason.
+  bool SetPlayer(const std::string& email, const std::string& password, const std::string& name, std::string* error);
+  /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
+  /// plan for the field "clear"; false with the reason, the plan unchanged.
+  bool SetFault(const std::string& field, const std::string& value, std::string* error);
+  /// Queues the elements for the next listen answer of the player logged in.
+  bool Inject(const std::string& elements, std::string* error);
+  /// One line for every report received: its kind and message, shortened.
+  std::vector<std::string> Reports() const;
+  /// The password of the first player, as the stand-in wrote it at its first start.
+  std::string Password() const;
+
+ private:
+  standin::StandinCore& core_;
+  std::filesystem::path state_;
+};
+
+}  // namespace drive

@@ -1,0 +1,84 @@
+// What the driver plays: the client with its stand-in (ClientTarget), or in the driver's own
+// tests a small scene. The runner reaches everything it drives and checks through here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/BitmapData.h"
+
+namespace rt {
+class Container;
+class DisplayObject;
+class Loop;
+class Window;
+}  // namespace rt
+
+namespace drive {
+
+/// How a target is set up; the script's first lines and the command line give it.
+struct TargetOptions {
+  uint64_t seed = 1;
+  int width = 800;
+  int height = 480;
+  /// True: the GPU path (a software renderer accepted); false: plain bitmaps.
+  bool gpu = false;
+};
+
+/// A command the client sent to the game server.
+struct SentCommand {
+  std::string name;
+  int64_t at_ms = 0;
+};
+
+class Target {
+ public:
+  virtual ~Target() = default;
+
+  /// Opens the window and starts the client; false with the reason.
+  virtual bool Start(const TargetOptions& options, std::string* error) = 0;
+
+  virtual rt::Loop& GetLoop() = 0;
+  virtual rt::Window& GetWindow() = 0;
+  /// Where name paths are looked up and what the direct drawing draws; null while nothing is
+  /// shown yet.
+  virtual rt::Container* Root() = 0;
+  /// What the player sees now: the window's picture.
+  virtual std::shared_ptr<rt::BitmapData> Screen() = 0;
+  /// What the mirror of `Root` shows now, stage-sized; null when `Root` is drawn by the stage
+  /// itself, or nothing is mirrored yet.
+  virtual std::shared_ptr<rt::BitmapData> Mirror() = 0;
+  /// The colour the mirror's picture starts from (0xAARRGGBB).
+  virtual uint32_t Background() = 0;
+  /// What the real stage shows over the mirror (the native input fields over editable texts),
+  /// top last; the check lays them over the mirror's picture, as the player sees them, and
+  /// compares that with the tree, where their texts lie in place.
+  virtual std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() = 0;
+
+  /// The window and base screen names shown now ("uibase.LoginScreen"), front first.
+  virtual std::vector<std::string> Windows() = 0;
+  /// Asks for a window by its module-qualified name; false with the reason.
+  virtual bool OpenWindow(const std::string& name, std::string* error) = 0;
+
+  /// Every command the game server received, in order.
+  virtual const std::vector<SentCommand>& Sent() = 0;
+  /// The error reports received so far, their messages (secrets masked).
+  virtual std::vector<std::string> Reports() = 0;
+  /// Errors that reached the loop and had no report made of them.
+  virtual std::vector<std::string> Uncaught() = 0;
+
+  /// Makes sure the stand-in has this account; false with the reason.
+  virtual bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,
+                         std::string* error) = 0;
+  /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
+  virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
+  /// Sends elements to the logged-in player with the next listen answer.
+  virtual bool Inject(const std::string& elements, std::string* error) = 0;
+  /// The e-mail and password of the stand-in's first player, for `$EMAIL` and `$PASSWORD`.
+  virtual std::string Email() = 0;
+  virtual std::string Password() = 0;
+};
+
+}  // namespace drive

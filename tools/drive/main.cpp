@@ -1,0 +1,97 @@
+// velmora-drive: plays a scenario script against the whole client, headless, on the virtual
+// clock, with the stand-in inside the process; leaves the pictures the script takes in the
+// screens folder and ends with 0 when every step was met.
+//
+//   velmora-drive tests/scenarios/login-guest.drive
+//   velmora-drive --path gpu --size 1280x720 --screens /tmp/shots tests/scenarios/login-guest.drive
+#include <SDL.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "ClientTarget.h"
+#include "Runner.h"
+#include "Script.h"
+#include "runtime/device/ProcessPaths.h"
+
+namespace {
+
+constexpr int USAGE_ERROR = 2;
+constexpr int MIN_SIDE = 16;
+constexpr int MAX_SIDE = 4096;
+
+/// A new folder for the run's stand-in and device records.
+std::filesystem::path FreshHome() {
+  std::random_device random;
+  return std::filesystem::temp_directory_path() /
+         ("velmora-drive-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Plays a scenario script against the whole client, headless, on the virtual clock."};
+  std::string script_file, screens, home, size, path;
+  std::optional<uint64_t> seed;
+  bool verbose = false;
+  cli.add_option("script", script_file, "the scenario script")->required();
+  cli.add_option("--screens", screens, "where the pictures go (default: screens/ beside the build folder)");
+  cli.add_option("--seed", seed, "the random source's seed, over the script's");
+  cli.add_option("--size", size, "the window's size WIDTHxHEIGHT, over the script's");
+  cli.add_option("--path", path, "the drawing path, over the script's")->check(CLI::IsMember({"gpu", "bitmap"}));
+  bool fresh = false;
+  cli.add_option("--home", home, "keep the stand-in's state and the device's records here, for a later run");
+  cli.add_flag("--fresh", fresh, "empty the --home folder first: a new device and a new stand-in");
+  cli.add_flag("-v,--verbose", verbose, "write the stand-in's log and the client's errors");
+  CLI11_PARSE(cli, argc, argv);
+
+  drive::RunOptions options;
+  options.seed = seed;
+  if (!path.empty()) options.gpu = path == "gpu";
+  if (!size.empty()) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < MIN_SIDE ||
+        height < MIN_SIDE || width > MAX_SIDE || height > MAX_SIDE) {
+      std::cerr << "velmora-drive: --size " << size << ": give WIDTHxHEIGHT, each from 16 to 4096\n";
+      return USAGE_ERROR;
+    }
+    options.width = width;
+    options.height = height;
+  }
+  const auto folder = rt::ProcessPaths::ExecutableFolder();
+  options.screens = screens.empty() ? folder.parent_path() / "screens" : std::filesystem::path(screens);
+
+  std::string error;
+  auto script = drive::ScriptParser::ParseFile(script_file, &error);
+  if (!script) {
+    std::cerr << "velmora-drive: " << error << "\n";
+    return USAGE_ERROR;
+  }
+  // Headless unless told otherwise, and silent.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The video and its graphics libraries stay up to the end of the process, so that what they
+  // still hold at exit is theirs to free and no window of the run unloads them under another.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  const bool keep = !home.empty();
+  if (fresh && !keep) {
+    std::cerr << "velmora-drive: --fresh empties the --home folder; give one\n";
+    return USAGE_ERROR;
+  }
+  std::error_code ignored;
+  if (fresh) std::filesystem::remove_all(home, ignored);
+  const std::filesystem::path home_folder = keep ? std::filesystem::path(home) : FreshHome();
+  int result = 1;
+  {
+    drive::ClientTarget target({.app_folder = folder, .home = home_folder, .verbose = verbose});
+    drive::Runner runner(target, std::move(*script), options, std::cout);
+    result = runner.Run();
+  }
+  if (!keep) std::filesystem::remove_all(home_folder, ignored);
+  return result;
+}
