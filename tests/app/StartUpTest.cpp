@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/Client.h"
+#include "app/Loader11.h"
+#include "runtime/device/Window.h"
+#include "runtime/display/Clip.h"
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/net/AppFolder.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/Loader.h"
+#include "runtime/net/LocalNetwork.h"
+#include "runtime/text/TextField.h"
+#include "syscode/config/ProgramOptions.h"
+#include "syscode/debug/DebugInfo.h"
+#include "syscode/debug/FPSIndicator.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/state/Sys.h"
+#include "syscode/sysinit/SysInit.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/WinMgr.h"
+
+namespace app {
+namespace {
+
+/// The whole client on the virtual clock, from the build's own files, with a client params file
+/// of the test's own and no server behind it: the start-up runs to the login screen.
+class StartUpTest : public ::testing::Test {
+ protected:
+  StartUpTest() {
+    std::filesystem::create_directories(folder);
+    syscode::Util::SetDebugConsole([](const std::string&) {});
+  }
+  ~StartUpTest() override {
+    client.reset();
+    syscode::Sys::Shutdown();
+    syscode::SysInit::Reset();
+    syscode::WinMgr::Reset();
+    syscode::Imitation::Reset();
+    syscode::DebugInfo::Reset();
+    syscode::FPSIndicator::Hide();
+    syscode::Util::SetDebugConsole({});
+    std::filesystem::remove_all(folder);
+  }
+
+  /// Starts the client with these settings (a SETTINGS element's attributes), or with no
+  /// client params file at all; runs until the start-up has handed over to the login.
+  void Start(const std::string& settings, bool withparams = true, rt::Value page = rt::Value::MakeRecord()) {
+    Launch(settings, withparams, std::move(page));
+    loop.RunUntil([] { return syscode::SysInit::finished; }, 60000);
+    ASSERT_TRUE(syscode::SysInit::finished);
+  }
+  void Launch(const std::string& settings, bool withparams, rt::Value page = rt::Value::MakeRecord(),
+              const std::string& wording = "app:/client/dat/lang_fr.json") {
+    rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
+    if (withparams) {
+      const auto file = folder / "clientparams.xml";
+      std::ofstream(file) << "<CONFIG><LANG ID=\"fr\" JSON=\"" << wording << "\"/>"
+                          << "<EXTDATA URIBASE=\"https://127.0.0.1:9/\"/><SETTINGS " << settings << "/></CONFIG>";
+      boot.Set("clientparams", file.string());
+    } else {
+      boot.Set("clientparams", "");
+    }
+    client = std::make_unique<Client>(ClientSetup{
+        .loop = loop, .window = window, .http = http, .loader = loader, .bootparams = boot, .pageparams = page});
+    client->Start();
+  }
+  std::shared_ptr<Loader11> Screen() const { return std::dynamic_pointer_cast<Loader11>(syscode::SysInit::loadermc); }
+  std::shared_ptr<rt::Clip> Bar(int n) const {
+    return Screen()->Child<rt::Container>("LOADERS")->Child<rt::Clip>("LOADER" + std::to_string(n));
+  }
+  bool MarkShown(const char* mark) const {
+    auto icon = Screen()->GPUINIT->Child<rt::Container>("ICON");
+    return icon && icon->ChildByName(mark) && icon->ChildByName(mark)->Visible();
+  }
+
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("velmora-startup-" + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  rt::VirtualClock clock;
+  rt::Loop loop{clock};
+  rt::LocalNetwork network;
+  rt::HttpClient http{loop};
+  rt::AppFolder app{VELMORA_BUILD_DIR};
+  rt::Loader loader{app, http, loop};
+  rt::Window window{loop, {.width = 800, .height = 480, .use_gpu = false, .hidden = true}};
+  std::unique_ptr<Client> client;
+};
+
+TEST_F(StartUpTest, EachStepFillsItsBarAndTheLoginScreenFollows) {
+  Start("FPS=\"30\"");
+  ASSERT_TRUE(Screen());
+  EXPECT_EQ(Screen()->loadedmodules, 8) << "the core, the params, the wording, fonts, base UI and three batches";
+  EXPECT_EQ(Screen()->Parent(), nullptr) << "the loading screen is gone";
+  const char* const icons[] = {"SYSCODE", "CLIENTPARAMS", "LANG",       "FONTS",
+                               "UIBASE",  "BASEGFX",      "VILLAGEMAP", "VELMORA"};
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(Bar(n)->Child<rt::Clip>("ICON")->CurrentLabel(), icons[n - 1]) << n;
+  ASSERT_TRUE(syscode::WinMgr::basehandler);
+  EXPECT_EQ(syscode::WinMgr::basehandler->classname, "uibase.LoginScreen");
+}
+
+TEST_F(StartUpTest, WithoutAParamsFileTheLaterStepsTakeTheBarsOnePlaceEarlier) {
+  // Without the file the wording comes from the site's web server.
+  std::ifstream in(std::string(VELMORA_BUILD_DIR) + "/client/dat/lang_fr.json");
+  const std::string wording{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  network.ServeHttp("http://fr.velmora.example/dat/lang.json", [wording](const rt::HttpRequest&, auto reply) {
+    rt::HttpResponse answer;
+    answer.status = 200;
+    answer.body = rt::ToBytes(wording);
+    reply(answer);
+  });
+  Start("", false);
+  EXPECT_EQ(Screen()->loadedmodules, 7);
+  EXPECT_EQ(Bar(2)->Child<rt::Clip>("ICON")->CurrentLabel(), "LANG");
+  EXPECT_EQ(Bar(7)->Child<rt::Clip>("ICON")->CurrentLabel(), "VELMORA");
+  EXPECT_DOUBLE_EQ(Bar(8)->Alpha(), 0.5) << "one bar before the last stays unused";
+}
+
+TEST_F(StartUpTest, AnUnreadableTranslationFileStopsOnTheLoadingScreenWithItsTextThenCloses) {
+  Launch("", true, rt::Value::MakeRecord(), "app:/client/dat/missing.json");
+  loop.RunUntil([this] { return Screen() && Screen()->ChildByName("FATALTXT")->Visible(); }, 60000);
+  ASSERT_TRUE(Screen());
+  auto fatal = syscode::Util::FieldOf(Screen()->ChildByName("FATALTXT"));
+  ASSERT_TRUE(fatal);
+  EXPECT_EQ(fatal->Text(), syscode::SysInit::LANG_ERROR);
+  EXPECT_EQ(Screen()->loadedmodules, 2) << "no step after the wording";
+  // This build closes the application 5 s later: the loop ends.
+  const int64_t failed = loop.NowMs();
+  loop.Run();
+  EXPECT_GE(loop.NowMs() - failed, syscode::SysInit::EXIT_AFTER_LANG_ERROR_MS - 100);
+  EXPECT_FALSE(syscode::SysInit::finished);
+}
+
+TEST_F(StartUpTest, NoGpuOnThePageEndsWithTheFailureMarkInPlainBitmaps) {
+  Start("FPS=\"30\"", true, rt::Value::MakeRecord({{"nogpu", "1"}}));
+  EXPECT_FALSE(syscode::Imitation::usegpu);
+  EXPECT_EQ(syscode::Imitation::driverinfo, "oldschool");
+  EXPECT_TRUE(MarkShown("FAILURE"));
+  EXPECT_FALSE(MarkShown("SUCCESS"));
+}
+
+TEST_F(StartUpTest, ShowFpsThreeShowsTheLineAtOnceAndTheOverlayThreeSecondsLater) {
+  Start("SHOWFPS=\"3\"");
+  EXPECT_TRUE(syscode::FPSIndicator::mc);
+  EXPECT_FALSE(syscode::DebugInfo::mc) << "the login does not wait for the overlay";
+  loop.RunFor(syscode::SysInit::DEBUG_OVERLAY_DELAY_MS + 100);
+  ASSERT_TRUE(syscode::DebugInfo::mc);
+  EXPECT_TRUE(syscode::DebugInfo::mc->Visible());
+}
+
+}  // namespace
+}  // namespace app
