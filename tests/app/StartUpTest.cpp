@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,6 +39,16 @@ class StartUpTest : public ::testing::Test {
  protected:
   StartUpTest() {
     std::filesystem::create_directories(folder);
+    // A device of the test's own: its folders in the test's, and no desktop keyring.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      std::filesystem::create_directories(folder / variable);
+      setenv(variable, (folder / variable).c_str(), 1);
+    }
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The GL driver stays loaded for the whole run, so that the leak check at exit still knows
+    // whose memory it holds.
+    static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    EXPECT_TRUE(video) << SDL_GetError();
     syscode::Util::SetDebugConsole([](const std::string&) {});
   }
   ~StartUpTest() override {
