@@ -53,6 +53,11 @@ void SysInit::Reset() {
   clientparams_loaded_ = false;
   clientparams_ = {};
   gpu_mark_.reset();
+  timers_.clear();
+}
+
+void SysInit::After(int64_t ms, std::function<void()> fn) {
+  if (services_.loop) timers_.push_back(services_.loop->After(ms, std::move(fn)));
 }
 
 void SysInit::StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<LoadingScreen> loader,
@@ -117,7 +122,7 @@ void SysInit::LoadFlagPack() {
 void SysInit::LangLoaded(bool ok) {
   if (!ok) {
     loadermc->FatalError(LANG_ERROR);
-    SysInitScreens::After(EXIT_AFTER_LANG_ERROR_MS, [] { Platform::ExitApplication(); });
+    After(EXIT_AFTER_LANG_ERROR_MS, [] { Platform::ExitApplication(); });
     return;
   }
   Funnel("lang");
@@ -220,7 +225,7 @@ void SysInit::ImitationInitialized() {
   const int fps = static_cast<int>(Util::NumberVal(Config::settings["SHOWFPS"]));
   if (fps == FPS_LINE || fps == FPS_BOTH) FPSIndicator::Show();
   if (fps == FPS_OVERLAY || fps == FPS_BOTH)
-    SysInitScreens::After(DEBUG_OVERLAY_DELAY_MS, [] {
+    After(DEBUG_OVERLAY_DELAY_MS, [] {
       DebugInfo::Init();
       if (DebugInfo::mc) DebugInfo::mc->SetVisible(true);
     });

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/net/Transfer.h"
 #include "runtime/value/Value.h"
 
@@ -90,12 +92,16 @@ class SysInit {
   /// Fills in the hooks of the core's services.
   static void ConnectServices();
   static std::string FontsAddress();
+  /// Runs `fn` once after `ms` on the loop, unless the run is reset first.
+  static void After(int64_t ms, std::function<void()> fn);
 
   static inline Services services_;
   static inline bool clientparams_loaded_ = false;
   static inline rt::Transfer clientparams_;
   static inline rt::Owner owner_;
   static inline std::shared_ptr<rt::Tween> gpu_mark_;
+  /// The sequence's delayed calls (closing after a failed start, the debug overlay).
+  static inline std::vector<rt::Timer> timers_;
 };
 
 }  // namespace syscode

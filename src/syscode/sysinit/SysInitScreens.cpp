@@ -36,23 +36,12 @@ constexpr const char* BASE_FONT = "aabasefontbold";
 constexpr const char* BASE_FAMILY = "Cabin Bold";
 constexpr const char* ARABIC_FAMILY = "Noto Naskh Arabic Bold";
 
-/// The delayed calls of the start-up; dropped with the run.
-std::vector<rt::Timer>& Timers() {
-  static std::vector<rt::Timer> timers;
-  return timers;
-}
-
-double StageWidth() { return Imitation::stage ? Imitation::stage->StageWidth() : 0.0; }
-double StageHeight() { return Imitation::stage ? Imitation::stage->StageHeight() : 0.0; }
+double StageWidth() { return DisplayUtilHost::Current().stage_width(); }
+double StageHeight() { return DisplayUtilHost::Current().stage_height(); }
 
 }  // namespace
 
 void SysInitScreens::InitAligner(int width, int height) { Aligner::Init(width, height); }
-
-void SysInitScreens::After(int64_t ms, std::function<void()> fn) {
-  if (!rt::Loop::HasCurrent()) return;
-  Timers().push_back(rt::Loop::Current().After(ms, std::move(fn)));
-}
 
 void SysInitScreens::RegisterFonts() {
   rt::FontRegistry::Register(BASE_FONT, BASE_FAMILY);

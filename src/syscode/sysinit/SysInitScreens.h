@@ -13,8 +13,6 @@ class SysInitScreens {
   SysInitScreens() = delete;
 
   static void InitAligner(int width, int height);
-  /// Runs `fn` once after `ms` on the loop, unless the run is reset first.
-  static void After(int64_t ms, std::function<void()> fn);
   /// Binds the font module's two named fonts to installed families.
   static void RegisterFonts();
   /// Reads the avatar art loaded with the first batch.
