@@ -8,11 +8,15 @@
 #include <string>
 
 #include "../widgets/WidgetFixture.h"
+#include "components/ButtonComponent.h"
+#include "components/ComponentClasses.h"
 #include "runtime/module/ModuleParser.h"
+#include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitator.h"
 #include "uibase/army/CastleMov.h"
 #include "uibase/army/SoldierMov.h"
 #include "uibase/army/StatInfo.h"
+#include "uibase/widgets/WidgetText.h"
 
 namespace uibase {
 namespace {
@@ -64,12 +68,12 @@ class ArmyTest : public WidgetFixture {
     library.Add(rt::ModuleParser::Parse("castles", {{"castles.xml", CastlesXml()}, {"dot.svg", DOT}}, "test/castles"));
     library.Add(
         rt::ModuleParser::Parse("soldiers", {{"soldiers.xml", SoldiersXml()}, {"dot.svg", DOT}}, "test/soldiers"));
-    loaded = {"castles", "soldiers"};
+    loaded = {"uibase", "castles", "soldiers"};
   }
   void UseGameArt() {
     library.LoadFile(ModuleFile("castles"));
     library.LoadFile(ModuleFile("soldiers"));
-    loaded = {"castles", "soldiers"};
+    loaded = {"uibase", "castles", "soldiers"};
   }
 
   std::shared_ptr<CastleMov> Castle(double x = 0, double y = 0) { return Place<CastleMov>("uibase.CastleMov", x, y); }
@@ -83,7 +87,8 @@ class ArmyTest : public WidgetFixture {
   }
   static syscode::Imitator* Node(const rt::Clip& picture) { return syscode::Imitation::FindImitator(&picture); }
 
-  std::set<std::string> loaded;
+  /// The base UI is loaded with the game; the graphics modules only when a test says so.
+  std::set<std::string> loaded = {"uibase"};
 };
 
 TEST_F(ArmyTest, ACastleLevelShowsItsFrameAndAnUnknownLevelTheCamp) {
@@ -130,7 +135,7 @@ TEST_F(ArmyTest, TowersAndColoursAreHeldToTheirRangesAndEveryStandingFlagTakesTh
 
 TEST_F(ArmyTest, BeforeTheirModulesAreLoadedTheWrappersOnlySaySoAndTheNextSetupMakesThePicture) {
   UseSmallArt();
-  loaded.clear();
+  loaded = {"uibase"};
   auto castle = Castle();
   auto soldier = Soldier();
   EXPECT_EQ(castle->NumChildren(), 0) << "the stand-in of the layout is dropped";
@@ -142,7 +147,7 @@ TEST_F(ArmyTest, BeforeTheirModulesAreLoadedTheWrappersOnlySaySoAndTheNextSetupM
   EXPECT_EQ(castle->NumChildren(), 0);
   EXPECT_EQ(debug, (std::vector<std::string>{"Castles not loaded!", "Soldiers not loaded!"}));
 
-  loaded = {"castles", "soldiers"};
+  loaded = {"uibase", "castles", "soldiers"};
   castle->Setup(5, 2, 3);
   soldier->Setup(3, 2);
   ASSERT_NE(castle->mc, nullptr);
@@ -290,10 +295,21 @@ TEST_F(ArmyTest, TheGameArtHasEveryLevelTowerStateFlagSkinAndColour) {
 }
 
 TEST_F(ArmyTest, TheStatisticsPanelIsMadeWithItsButtonsAndTexts) {
-  auto panel = Place<StatInfo>("uibase.StatInfo");
+  components::RegisterComponentClasses();
+  auto panel = Place<StatInfo>("uibase.StatInfo", 240, 200);
   ASSERT_NE(panel, nullptr);
-  for (const char* name : {"LEFT", "RIGHT", "RESET", "NUM", "TEXT"})
-    EXPECT_NE(panel->ChildByName(name), nullptr) << name;
+  // Set up as a layout would: arrows either side, a button that clears.
+  const std::pair<const char*, const char*> buttons[] = {{"LEFT", "LEFT"}, {"RIGHT", "RIGHT"}, {"RESET", "CLEAR"}};
+  for (const auto& [name, icon] : buttons) {
+    const auto button = panel->Child<components::ButtonComponent>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->SetIconParam(icon);
+  }
+  for (const char* name : {"NUM", "TEXT"}) ASSERT_NE(LabelField(panel->ChildByName(name)), nullptr) << name;
+  LabelField(panel->ChildByName("NUM"))->SetText("1 250");
+  LabelField(panel->ChildByName("TEXT"))->SetText("Victoires éclatantes");
+  Frames(2);
+  SavePicture("army-statinfo", WIDTH, HEIGHT, 2);
 }
 
 }  // namespace
