@@ -37,11 +37,12 @@ void CastleMov::Setup(int index, int colour, int standing) {
       return;
     }
   }
-  syscode::Util::StopAllChildrenMov(mc.get());
   level = newlevel;
   color = newcolor;
   towers = newtowers;
   ShowFrames(CastleFrame(level));
+  // After the frames have moved, so that what a new frame brings stands still too.
+  syscode::Util::StopAllChildrenMov(mc.get());
   ShowGround();
   CachePicture(*mc, changed, BITMAP_SCALE);
 }

@@ -25,7 +25,8 @@ const char* const DOT =
     R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#808080"/></svg>)~";
 
 /// A "Castles" of 15 frames, each with a CASTLE of four tower states whose standing towers fly
-/// their flags, and a nested clip that would play if nobody stopped it.
+/// their flags; the frame of level 10 holds a clip that can play.
+constexpr int SPARK_FRAME = 10;
 std::string CastlesXml() {
   std::string xml = R"(<module name="castles">
     <symbol name="Flag"><frame label="P1"><draw file="dot.svg"/></frame><frame label="P2"><draw file="dot.svg"/></frame>
@@ -39,8 +40,8 @@ std::string CastlesXml() {
     </symbol>
     <symbol name="Castles">)";
   for (int frame = 1; frame <= CastleMov::LEVEL0_FRAME; ++frame)
-    xml += "<frame label=\"L" + std::to_string(frame) +
-           "\"><place name=\"CASTLE\" symbol=\"Towers\"/><place name=\"SPARK\" symbol=\"Spark\"/></frame>";
+    xml += "<frame label=\"L" + std::to_string(frame) + "\"><place name=\"CASTLE\" symbol=\"Towers\"/>" +
+           (frame == SPARK_FRAME ? "<place name=\"SPARK\" symbol=\"Spark\"/>" : "") + "</frame>";
   return xml + "</symbol></module>";
 }
 
@@ -190,7 +191,10 @@ TEST_F(ArmyTest, ACastleIsOneStoppedBitmapDrawnAgainOnlyWhenItReallyChanges) {
   auto castle = Castle(400, 300);
   castle->Setup(7, 1, 3);
   EXPECT_TRUE(castle->mc->CacheAsBitmap());
-  EXPECT_FALSE(castle->mc->Child<rt::Clip>("SPARK")->IsPlaying()) << "every clip inside is stopped";
+  const auto spark = castle->mc->Child<rt::Clip>("SPARK");
+  spark->Play();
+  castle->Setup(7, 1, 3);
+  EXPECT_FALSE(spark->IsPlaying()) << "every clip inside is stopped";
   Frames(2);
   syscode::Imitator* node = Node(*castle->mc);
   ASSERT_NE(node, nullptr);
