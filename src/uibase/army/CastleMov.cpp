@@ -48,15 +48,11 @@ void CastleMov::Setup(int index, int colour, int standing) {
 }
 
 void CastleMov::ShowFrames(int frame) {
-  const int towerframe = MAX_TOWERS + 1 - towers;
-  if (mc->CurrentFrame() != frame) {
-    mc->GotoAndStop(frame);
-    if (const auto castle = mc->Child<rt::Clip>("CASTLE")) castle->GotoAndStop(towerframe);
-  } else if (const auto castle = mc->Child<rt::Clip>("CASTLE"); castle && castle->CurrentFrame() != towerframe) {
-    castle->GotoAndStop(towerframe);
-  }
+  if (mc->CurrentFrame() != frame) mc->GotoAndStop(frame);
   const auto castle = mc->Child<rt::Clip>("CASTLE");
   if (!castle) return;
+  const int towerframe = MAX_TOWERS + 1 - towers;
+  if (castle->CurrentFrame() != towerframe) castle->GotoAndStop(towerframe);
   for (const char* name : FLAGS)
     if (const auto flag = castle->Child<rt::Clip>(name)) flag->GotoAndStop(color);
 }
