@@ -120,7 +120,8 @@ TEST(CharacterLineupTest, ThePlainModuleHasAStillCeremonyMasterAndEveryCharacter
   const auto master = characters->Child<rt::Clip>("OBJ");
   ASSERT_NE(master, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<CharacterDrawing>(master), nullptr);
-  for (const char* label : {"DEFAULT", "HAPPY", "SAD", "WARN"}) EXPECT_TRUE(master->HasLabel(label)) << label;
+  for (const char* label : {"CALM", "HAPPY", "SAD", "WARN"}) EXPECT_TRUE(master->HasLabel(label)) << label;
+  EXPECT_FALSE(master->HasLabel("DEFAULT")) << "nothing to play from";
   EXPECT_EQ(characters->TotalFrames(), 22);
   for (int frame = 1; frame <= characters->TotalFrames(); ++frame) {
     characters->GotoAndStop(frame);
