@@ -133,5 +133,19 @@ TEST(CharacterLineupTest, ThePlainModuleHasAStillCeremonyMasterAndEveryCharacter
   }
 }
 
+TEST(CharacterLineupTest, BothFilesOfTheBoosterSeriesShowItsFivePatrons) {
+  for (const char* file : {"serialboosterchars", "serialboosterchars_tr"}) {
+    rt::Library library;
+    library.LoadFile(ModuleFile("uibase"));
+    library.LoadFile(ModuleFile(file), "serialboosterchars");
+    const auto series = library.Create("serialboosterchars.SerialBoosterChars");
+    ASSERT_NE(series, nullptr) << file;
+    for (int level = 1; level <= 5; ++level) {
+      ASSERT_TRUE(series->GotoAndStop("SERIAL" + std::to_string(level))) << file << " " << level;
+      EXPECT_NE(series->Child<rt::Clip>("OBJ"), nullptr) << file << " " << level;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gfx
