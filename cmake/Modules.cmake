@@ -1,17 +1,22 @@
-# Packing art at build time: velmora_module(<name> [FILE <path>] [USES <module>...]) checks the
-# folder art/<name>/ and packs it into modules/<name>.vmod of the build folder, and, with FILE,
-# also into client/<path>.vmod, where the game finds it (its address in the module table). The
+# Packing art at build time: velmora_module(<name> [FILE <path>] [MODULE <module>] [USES <module>...])
+# checks the folder art/<name>/ and packs it into modules/<name>.vmod of the build folder, and,
+# with FILE, also into client/<path>.vmod, where the game finds it (its address in the module
+# table). MODULE names the module when the folder is a variant of another (the files of some
+# sites serve under the plain module's name). The
 # modules it uses are checked against, so a reference to a missing symbol fails the build with
 # its file and line.
 set(VELMORA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
 add_custom_target(modules ALL)
 
 function(velmora_module name)
-  cmake_parse_arguments(ARG "" "FILE" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE;MODULE" "USES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/art/${name})
   set(output ${VELMORA_MODULE_DIR}/${name}.vmod)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*)
   set(with)
+  if(ARG_MODULE)
+    set(with --module ${ARG_MODULE})
+  endif()
   set(used)
   foreach(other IN LISTS ARG_USES)
     list(APPEND with --with ${VELMORA_MODULE_DIR}/${other}.vmod)

@@ -75,7 +75,14 @@ TEST_F(PictureComponentsTest, EveryParameterRedrawsAtOnce) {
   EXPECT_EQ(npc->character(), "WIZARD");
 
   npc->DoEmotion("wait");
-  EXPECT_TRUE(figure->IsPlaying()) << "the figure plays from its first expression";
+  EXPECT_FALSE(figure->IsPlaying()) << "a still figure has no idle loop to play";
+  npc->SetCharacter("OFFICER");
+  const auto officer = npc->mc->Child<rt::Clip>("OBJ");
+  ASSERT_NE(officer, nullptr);
+  npc->DoEmotion("wait");
+  EXPECT_TRUE(officer->IsPlaying()) << "the officer idles from DEFAULT";
+  EXPECT_EQ(officer->CurrentFrame(), officer->FrameOfLabel("DEFAULT"));
+  EXPECT_TRUE(officer->Child<rt::Clip>("LEG")->IsPlaying()) << "and taps his foot while he waits";
 
   auto serial = Sized<SerialCharComponent>("uibase.SerialCharComponent", 280, 370);
   Frames(2);

@@ -8,7 +8,9 @@
 #include <iostream>
 
 #include "ArtRenderer.h"
+#include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleFolder.h"
+#include "runtime/module/ModuleParser.h"
 
 namespace {
 // One page keeps the name given; several are numbered: sheet-1.png, sheet-2.png …
@@ -25,6 +27,18 @@ void WritePng(const rt::BitmapData& picture, const std::string& path) {
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!file) throw std::runtime_error(path + ": cannot write");
 }
+
+// A module folder or file, named after itself, or for NAME=PATH a variant loaded as NAME (the files
+// of some sites serve under the plain module's name).
+rt::ModuleDef ReadModule(const std::string& argument) {
+  const size_t equals = argument.find('=');
+  if (equals == std::string::npos) return rt::ModuleFolder::ReadAny(argument);
+  const std::string name = argument.substr(0, equals), path = argument.substr(equals + 1);
+  const bool packed = std::filesystem::path(path).extension() == rt::ModuleArchive::EXTENSION;
+  return rt::ModuleParser::Parse(name, packed ? rt::ModuleArchive::ReadFile(path) : rt::ModuleFolder::Files(path),
+                                 path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,7 +47,9 @@ int main(int argc, char** argv) {
   std::string symbol, frame, sheet, out, background;
   double scale = 1;
   double margin = rt::ArtRenderer::MARGIN;
-  app.add_option("modules", modules, "module folders or module files to load, used ones first")->required();
+  app.add_option("modules", modules,
+                 "module folders or module files to load, used ones first; NAME=PATH loads a variant as NAME")
+      ->required();
   auto* one = app.add_option("-s,--symbol", symbol, "the symbol to render, module.Name");
   app.add_option("-f,--frame", frame, "the frame to show: a number or a label");
   app.add_option("--sheet", sheet, "render every symbol of this module")->excludes(one);
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     rt::Library library;
-    for (const std::string& path : modules) library.Add(rt::ModuleFolder::ReadAny(path));
+    for (const std::string& path : modules) library.Add(ReadModule(path));
     uint32_t fill = 0;
     if (!background.empty()) fill = 0xff000000u | static_cast<uint32_t>(std::stoul(background.substr(1), nullptr, 16));
     rt::ArtRenderer renderer(library, fill, margin);

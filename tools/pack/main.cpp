@@ -16,15 +16,18 @@ int main(int argc, char** argv) {
   CLI::App app{"Checks a module folder and packs it into a module file."};
   std::string folder, out;
   std::vector<std::string> with;
+  std::string module_name;
   app.add_option("folder", folder, "the module folder, art/<module>")->required();
   app.add_option("-o,--out", out, "the module file to write")->required();
   app.add_option("--with", with, "folders or module files of modules this one uses");
+  app.add_option("--module", module_name,
+                 "the module's name, when the folder holds a variant of it (default: the folder's)");
   CLI11_PARSE(app, argc, argv);
   try {
     const auto entries = rt::ModuleFolder::Files(folder);
     std::string trimmed = folder;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    const std::string name = std::filesystem::path(trimmed).filename().string();
+    const std::string name = module_name.empty() ? std::filesystem::path(trimmed).filename().string() : module_name;
     const rt::ModuleDef module = rt::ModuleParser::Parse(name, entries, trimmed);
     std::map<std::string, rt::ModuleDef> others;
     for (const std::string& path : with) {
