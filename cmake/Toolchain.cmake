@@ -53,3 +53,14 @@ function(velmora_link_classes target)
   target_link_libraries(${target} PRIVATE ${ARGN})
   target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
+
+# Every library of the client whose classes register themselves for their symbols: the program,
+# the driver and the whole-client tests link all of them. A new such library joins this list.
+set(VELMORA_CLIENT_CLASSES
+    uibase_dialogs uibase_login uibase_notifications uibase_widgets uibase_army
+    help_window components gfx_characters)
+
+# Links every self-registering class of the client into `target`, as the program has them.
+function(velmora_link_client_classes target)
+  velmora_link_classes(${target} ${VELMORA_CLIENT_CLASSES})
+endfunction()
