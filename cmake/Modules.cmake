@@ -1,13 +1,14 @@
-# Packing art at build time: velmora_module(<name> [FILE <path>] [USES <module>...]) checks the
+# Packing art at build time: velmora_module(<name> [FILE <path>...] [USES <module>...]) checks the
 # folder art/<name>/ and packs it into modules/<name>.vmod of the build folder, and, with FILE,
-# also into client/<path>.vmod, where the game finds it (its address in the module table). The
+# also into client/<path>.vmod for each path, where the game finds it (its address in the module
+# table; a module that the table names after several things has several). The
 # modules it uses are checked against, so a reference to a missing symbol fails the build with
 # its file and line.
 set(VELMORA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
 add_custom_target(modules ALL)
 
 function(velmora_module name)
-  cmake_parse_arguments(ARG "" "FILE" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FILE;USES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/art/${name})
   set(output ${VELMORA_MODULE_DIR}/${name}.vmod)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*)
@@ -25,8 +26,8 @@ function(velmora_module name)
     COMMENT "Packing the module ${name}"
     VERBATIM)
   set(outputs ${output})
-  if(ARG_FILE)
-    set(installed ${CMAKE_BINARY_DIR}/client/${ARG_FILE}.vmod)
+  foreach(file IN LISTS ARG_FILE)
+    set(installed ${CMAKE_BINARY_DIR}/client/${file}.vmod)
     get_filename_component(installed_dir ${installed} DIRECTORY)
     add_custom_command(
       OUTPUT ${installed}
@@ -35,7 +36,7 @@ function(velmora_module name)
       DEPENDS ${output}
       VERBATIM)
     list(APPEND outputs ${installed})
-  endif()
+  endforeach()
   add_custom_target(module_${name} DEPENDS ${outputs})
   add_dependencies(modules module_${name})
 endfunction()
