@@ -100,10 +100,15 @@ TEST_F(SkinModulesTest, EveryMapOfTheTableHasItsMapSkin) {
 }
 
 TEST_F(SkinModulesTest, WithoutASkinTheFieldsKeepTheirColours) {
-  StartWith("none");
-  for (const char* module : SKIN_MODULES) EXPECT_FALSE(Modules::moduledata.contains(module)) << module;
-  EXPECT_EQ(Colour("headerFontcolorLvls", "skin_village"), LAYOUT_COLOUR);
-  EXPECT_EQ(Colour("headerXpPoints", "skin_village"), LAYOUT_COLOUR);
+  // No setting, and one naming a skin that the client does not ship (a path, even): no skin.
+  for (const char* skin : {"none", "winter", "../../etc"}) {
+    Modules::Reset();
+    StartWith(skin);
+    EXPECT_EQ(Config::skin, "none") << skin;
+    for (const char* module : SKIN_MODULES) EXPECT_FALSE(Modules::moduledata.contains(module)) << skin << " " << module;
+    EXPECT_EQ(Colour("headerFontcolorLvls", "skin_village"), LAYOUT_COLOUR) << skin;
+    EXPECT_EQ(Colour("headerXpPoints", "skin_village"), LAYOUT_COLOUR) << skin;
+  }
 }
 
 }  // namespace
