@@ -30,15 +30,20 @@ constexpr const char* TITLE = "qqcs";
 constexpr const char* MESSAGE_TITLE = "Message";
 constexpr const char* MESSAGE_TEXT = "Button clicked. Value=";
 
-/// What the layout sets on each button: its skin, and the size of its caption. The character
-/// keeps its defaults: the king, with his shade.
+/// Each button: what the layout sets on it (its skin and the size of its caption; the character
+/// keeps its defaults, the king with his shade), and what the window writes on it, a caption or
+/// the translation of an id.
 struct ButtonParameters {
   const char* name;
   const char* skin;
   const char* fontsize;
+  const char* caption;
+  const char* langid;
 };
 constexpr ButtonParameters BUTTON_PARAMETERS[MainWindow::BUTTONS] = {
-    {"BTN1", "OK", "MEDIUM"}, {"BTN2", "NORMAL", "SMALL"}, {"BTN3", "NORMAL", "MEDIUM"}};
+    {"BTN1", "OK", "MEDIUM", nullptr, "ok"},
+    {"BTN2", "NORMAL", "SMALL", "valami caption", nullptr},
+    {"BTN3", "NORMAL", "MEDIUM", "continue", nullptr}};
 
 components::ButtonComponent* ButtonOf(const rt::Container& window, const char* name) {
   return dynamic_cast<components::ButtonComponent*>(window.ChildByName(name).get());
@@ -74,14 +79,14 @@ void MainWindow::Show() {
 
 void MainWindow::DoShow() {
   if (auto title = uibase::LabelField(ChildByName("TITLE"))) syscode::Util::SetText(*title, TITLE);
-  const char* const captions[BUTTONS] = {nullptr, "valami caption", "continue"};
   for (int i = 0; i < BUTTONS; ++i) {
-    components::ButtonComponent* button = ButtonOf(*this, BUTTON_PARAMETERS[i].name);
+    const ButtonParameters& parameters = BUTTON_PARAMETERS[i];
+    components::ButtonComponent* button = ButtonOf(*this, parameters.name);
     if (!button) continue;
-    if (captions[i])
-      button->SetCaption(captions[i]);
+    if (parameters.caption)
+      button->SetCaption(parameters.caption);
     else
-      button->SetLang("ok");
+      button->SetLang(parameters.langid);
     rt::Value params = rt::Value::MakeRecord();
     params.Set("value", i + 1);
     button->AddEventClick(&MainWindow::OnClick, params);

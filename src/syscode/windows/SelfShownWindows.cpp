@@ -46,7 +46,7 @@ bool SelfShownWindows::Show(const std::string& symbol, std::string* error) {
 void SelfShownWindows::CoverScreens(const rt::DisplayObject& window) {
   rt::Container* root = Imitation::rootmc.get();
   if (!root || window.Parent() != root) return;
-  // The mirror takes the new window in first, the whole tree: collecting later would make the screens nodes
+  // The mirror takes the whole tree in first: collecting it later would make the screens' nodes
   // afresh, with their fields on.
   Imitation::CollectChildrenAll();
   const auto children = root->Children();
@@ -59,9 +59,9 @@ void SelfShownWindows::CoverScreens(const rt::DisplayObject& window) {
 void SelfShownWindows::PlaceUnderWindows(const std::shared_ptr<rt::DisplayObject>& window) {
   rt::Container* root = Imitation::rootmc.get();
   if (!root || !window) return;
+  // The base screens' layer; the window manager's windows lie in the layers above it.
   const rt::Container* screens = WinMgr::basemc ? WinMgr::basemc->Parent() : nullptr;
-  const int below = screens && screens->Parent() == root ? root->ChildIndex(screens) : -1;
-  if (below < 0) {
+  if (!screens || screens->Parent() != root) {
     root->AddChild(window);
     return;
   }
