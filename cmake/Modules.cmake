@@ -1,15 +1,16 @@
-# Packing art at build time: velmora_module(<name> [FILE <path>] [MODULE <module>] [USES <module>...])
+# Packing art at build time: velmora_module(<name> [FILE <path>...] [MODULE <module>] [USES <module>...])
 # checks the folder art/<name>/ and packs it into modules/<name>.vmod of the build folder, and,
-# with FILE, also into client/<path>.vmod, where the game finds it (its address in the module
-# table). MODULE names the module when the folder is a variant of another (the files of some
-# sites serve under the plain module's name). The
+# with FILE, also into client/<path>.vmod for each path, where the game finds it (its address in
+# the module table; a module that the table names after several things has several). MODULE names
+# the module when the folder is a variant of another (the files of some sites serve under the
+# plain module's name). The
 # modules it uses are checked against, so a reference to a missing symbol fails the build with
 # its file and line.
 set(VELMORA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
 add_custom_target(modules ALL)
 
 function(velmora_module name)
-  cmake_parse_arguments(ARG "" "FILE;MODULE" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE" "FILE;USES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/art/${name})
   set(output ${VELMORA_MODULE_DIR}/${name}.vmod)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*)
@@ -30,8 +31,8 @@ function(velmora_module name)
     COMMENT "Packing the module ${name}"
     VERBATIM)
   set(outputs ${output})
-  if(ARG_FILE)
-    set(installed ${CMAKE_BINARY_DIR}/client/${ARG_FILE}.vmod)
+  foreach(file IN LISTS ARG_FILE)
+    set(installed ${CMAKE_BINARY_DIR}/client/${file}.vmod)
     get_filename_component(installed_dir ${installed} DIRECTORY)
     add_custom_command(
       OUTPUT ${installed}
@@ -40,7 +41,7 @@ function(velmora_module name)
       DEPENDS ${output}
       VERBATIM)
     list(APPEND outputs ${installed})
-  endif()
+  endforeach()
   add_custom_target(module_${name} DEPENDS ${outputs})
   add_dependencies(modules module_${name})
 endfunction()

@@ -50,9 +50,11 @@ std::shared_ptr<BitmapData> ArtRenderer::Symbol(const std::string& symbol, const
   return Picture(*clip, clip->GetBounds(clip.get()), scale, background_, margin_);
 }
 
-std::vector<ArtRenderer::Cell> ArtRenderer::Cells(const std::string& module, bool frames) const {
+std::vector<ArtRenderer::Cell> ArtRenderer::Cells(const std::string& module, bool frames,
+                                                  const std::vector<std::string>& only) const {
   std::vector<Cell> cells;
-  for (const std::string& name : library_.SymbolNames(module)) {
+  const std::vector<std::string> names = only.empty() ? library_.SymbolNames(module) : only;
+  for (const std::string& name : names) {
     const auto clip = library_.Create(name);
     const Timeline* timeline = clip->GetTimeline();
     if (!frames || !timeline || timeline->labels.size() < 2) {
@@ -89,9 +91,9 @@ void ArtRenderer::AddCell(Sprite& sheet, const Cell& cell, double cx, double cy)
   sheet.AddChild(caption);
 }
 
-std::vector<std::shared_ptr<BitmapData>> ArtRenderer::Sheet(const std::string& module, double scale,
-                                                            bool frames) const {
-  const std::vector<Cell> cells = Cells(module, frames);
+std::vector<std::shared_ptr<BitmapData>> ArtRenderer::Sheet(const std::string& module, double scale, bool frames,
+                                                            const std::vector<std::string>& only) const {
+  const std::vector<Cell> cells = Cells(module, frames, only);
   // A large module comes out as several pages, each within the largest picture.
   const double row_height = CELL_HEIGHT + CAPTION_HEIGHT;
   const size_t rows_per_page = std::max<size_t>(1, static_cast<size_t>(BitmapData::MAX_SIDE / (row_height * scale)));

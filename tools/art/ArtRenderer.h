@@ -27,14 +27,16 @@ class ArtRenderer {
   /// with `frames`, a cell for each frame label of a symbol that has several.
   /// A contact sheet of every symbol of a module (with `frames`, one cell per frame label), in
   /// as many pages as it takes to keep each within the largest picture.
-  std::vector<std::shared_ptr<BitmapData>> Sheet(const std::string& module, double scale, bool frames = false) const;
+  /// A non-empty `only` keeps the sheet to those symbols, in that order.
+  std::vector<std::shared_ptr<BitmapData>> Sheet(const std::string& module, double scale, bool frames = false,
+                                                 const std::vector<std::string>& only = {}) const;
 
  private:
   struct Cell {
     std::string symbol;
     std::string frame;  // "" for the first
   };
-  std::vector<Cell> Cells(const std::string& module, bool frames) const;
+  std::vector<Cell> Cells(const std::string& module, bool frames, const std::vector<std::string>& only) const;
   void AddCell(Sprite& sheet, const Cell& cell, double cx, double cy) const;
 
   const Library& library_;

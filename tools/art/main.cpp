@@ -2,6 +2,7 @@
 //
 //   velmora-art art/uibase art/demo --symbol demo.Energy --scale 2.25 -o energy.png
 //   velmora-art build/release/modules/uibase.vmod --sheet uibase --frames -o uibase.png
+//   velmora-art art/uibase --sheet uibase --frames --only uibase.VuzoIconset -o icons.png
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   app.add_option("--sheet", sheet, "render every symbol of this module")->excludes(one);
   bool frames = false;
   app.add_flag("--frames", frames, "on a sheet, one cell for each frame label");
+  std::vector<std::string> only;
+  app.add_option("--only", only, "on a sheet, only these symbols of the module (module.Name), in this order");
   app.add_option("--scale", scale, "pixels per unit")->check(CLI::Range(0.1, 8.0));
   app.add_option("--margin", margin, "units left around a symbol")->check(CLI::Range(0.0, 1000.0));
   app.add_option("--background", background, "a background colour #rrggbb (default: transparent)");
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
     if (symbol.empty() && sheet.empty()) throw std::runtime_error("give --symbol or --sheet");
     std::vector<std::shared_ptr<rt::BitmapData>> pictures;
     if (symbol.empty())
-      pictures = renderer.Sheet(sheet, scale, frames);
+      pictures = renderer.Sheet(sheet, scale, frames, only);
     else
       pictures.push_back(renderer.Symbol(symbol, frame, scale));
     for (size_t i = 0; i < pictures.size(); ++i) WritePng(*pictures[i], PagePath(out, i, pictures.size()));

@@ -19,6 +19,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
+#include "syscode/windows/SelfShownWindows.h"
 #include "syscode/windows/WinMgr.h"
 
 namespace drive {
@@ -161,6 +162,19 @@ bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
   try {
     syscode::WinMgr::OpenWindow(name);
     return true;
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
+bool ClientTarget::ShowWindow(const std::string& name, std::string* error) {
+  if (!syscode::WinMgr::initialized) {
+    *error = "the window manager has not started";
+    return false;
+  }
+  try {
+    return syscode::SelfShownWindows::Show(name, error);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;

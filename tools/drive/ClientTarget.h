@@ -36,6 +36,7 @@ class ClientTarget final : public Target {
   std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override;
   std::vector<std::string> Windows() override;
   bool OpenWindow(const std::string& name, std::string* error) override;
+  bool ShowWindow(const std::string& name, std::string* error) override;
   const std::vector<SentCommand>& Sent() override;
   std::vector<std::string> Reports() override;
   std::vector<std::string> Uncaught() override;

@@ -94,6 +94,12 @@ bool Runner::Do(const Step& step) {
       Frames(SETTLE_FRAMES);
       return true;
     }
+    case Verb::Show: {
+      std::string error;
+      if (!target_.ShowWindow(step.args[0], &error)) return Fail("cannot show " + step.args[0] + ": " + error);
+      Frames(SETTLE_FRAMES);
+      return true;
+    }
     case Verb::Player:
     case Verb::Fault:
     case Verb::Inject: return Standin(step);

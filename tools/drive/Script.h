@@ -30,6 +30,7 @@ enum class Verb {
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Open,        ///< open NAME: asks the window manager for a window
+  Show,        ///< show NAME: loads the module of a window that shows itself and shows it
   Picture,     ///< picture NAME: saves the screen and checks it
   Allow,       ///< allow report TEXT: error reports that hold the text fail nothing from here on
 };

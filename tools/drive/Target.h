@@ -61,6 +61,12 @@ class Target {
   virtual std::vector<std::string> Windows() = 0;
   /// Asks for a window by its module-qualified name; false with the reason.
   virtual bool OpenWindow(const std::string& name, std::string* error) = 0;
+  /// Loads the module of a window that places itself without the window manager (a test
+  /// window) and calls its `Show`; false with the reason. A target without such windows has none.
+  virtual bool ShowWindow(const std::string& name, std::string* error) {
+    *error = "no window that shows itself is called " + name;
+    return false;
+  }
 
   /// Every command the game server received, in order.
   virtual const std::vector<SentCommand>& Sent() = 0;

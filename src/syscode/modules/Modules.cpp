@@ -56,6 +56,10 @@ const std::pair<const char*, const char*> MODULE_ROWS[] = {{"villagemap", ""},
                                                            {"miniquiz", ""},
                                                            {"help", ""}};
 
+/// The skins that come with the client; a skin setting that names another means no skin, since
+/// its files do not exist and the name would otherwise go into their paths.
+const char* const SKINS[] = {"default"};
+
 const char* const MAP_IDS[] = {"HU", "TR", "CZ", "ES", "AR", "PL", "BR",  "RU",   "DE",
                                "RO", "BG", "SI", "US", "FR", "RS", "IND", "SPRT", "GC"};
 const char* const MAP_ROWS[] = {"hu", "wd", "tr", "cz", "es", "ar", "pl", "br",  "ru",
@@ -155,6 +159,11 @@ void Modules::AddMapRows(const std::string& mapid) {
 void Modules::AddSkinRows(const std::string& mapid) {
   const std::string& skin = Config::skin;
   if (skin.empty() || skin == "none" || skin == "NONE") return;
+  if (std::find(std::begin(SKINS), std::end(SKINS), skin) == std::end(SKINS)) {
+    Util::DebugConsole("Modules: unknown skin \"" + skin + "\", none used");
+    Config::skin = "none";
+    return;
+  }
   SetModuleData("skin_map", std::string(MAP_PATH) + "skin_map_" + Lower(mapid) + "_" + skin, "general");
   for (const char* part : {"village", "velmora", "general_ui", "notifications"})
     SetModuleData("skin_" + std::string(part), GFX_PATH + ("skin_" + std::string(part) + "_") + skin, "general");

@@ -59,7 +59,8 @@ class Modules {
   static inline std::shared_ptr<rt::Clip> waitmc;
 
   /// Builds the table from the site, the settings DEFAULTMAP, SKIN and SEASON and the no-cache
-  /// list; called once the client params file has been read.
+  /// list; called once the client params file has been read. A skin that the client does not
+  /// ship counts as none: `Config::skin` becomes "none".
   static void Init();
   /// Makes the row, replacing one of the same name.
   static void SetModuleData(const std::string& name, const std::string& path, const std::string& requiredby = "");

@@ -17,6 +17,7 @@
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
+#include "syscode/modules/SkinRoot.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -108,6 +109,7 @@ void SysInitScreens::ConnectDisplay() {
   display.module_root = [](const std::string& module) -> std::shared_ptr<rt::Container> {
     return Modules::Loaded(module) ? Modules::GetModuleMC(module) : nullptr;
   };
+  display.skin_variable = &SkinRoot::ModuleVariable;
   display.is_module_root = [](const rt::DisplayObject& object) {
     for (const auto& [name, record] : Modules::modulelist)
       if (record.mc.get() == &object) return true;

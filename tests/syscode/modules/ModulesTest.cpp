@@ -129,7 +129,10 @@ TEST_F(ModulesTest, TheTableFollowsSiteMapSkinAndSeason) {
   const Case cases[] = {
       {"tr", "", "none", 1, 57, "map_wd", "characters_tr", "skin_buildings_winter", ""},
       {"xa", "XX", "NONE", 0, 57, "map_wd", "characters_tr", "buildings", ""},
-      {"fr", "U", "xmas", 0, 62, "map_wd", "characters", "buildings", "app:/assets/gfx/maps/skin_map_wd_xmas.vmod"},
+      {"fr", "U", "default", 0, 62, "map_wd", "characters", "buildings",
+       "app:/assets/gfx/maps/skin_map_wd_default.vmod"},
+      // A skin that the client does not ship is no skin: its files are not there.
+      {"fr", "", "xmas", 0, 57, "map_wd", "characters", "buildings", ""},
       {"fr", "SPRT", "none", 0, 57, "map_sprt", "characters", "buildings", ""},
   };
   for (const Case& c : cases) {

@@ -217,6 +217,8 @@ TEST_F(RunnerTest, FailsOnAMissingOrHiddenChildAndAnUnmetExpectation) {
       {"expect window scene.Other\n", "scene:1: window scene.Other is not shown; shown: scene.Main"},
       {"expect sent LOGIN\n", "scene:1: the client has sent no LOGIN"},
       {"open clan.Clan\n", "scene:1: no window clan.Clan: the scene has no window clan.Clan"},
+      {"show testmodule.Nothing\n",
+       "scene:1: cannot show testmodule.Nothing: no window that shows itself is called testmodule.Nothing"},
   };
   for (const Case& c : cases) {
     Fresh();
