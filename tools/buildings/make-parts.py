@@ -338,6 +338,13 @@ def scaffold():
 # ---- Trade emblems: 20 units, centred on the origin --------------------------------------------
 
 EMBLEMS = {
+    "letter": '<path d="M-8 -5h16v10h-16z" fill="#fff8e4" stroke="#33200f" stroke-width="1.3" stroke-linejoin="round"/>'
+              '<path d="M-8 -5l8 6 8 -6" fill="none" stroke="#33200f" stroke-width="1.2"/><circle cx="0" cy="2" r="2" fill="#e5483d"/>',
+    "coin": '<circle cx="0" cy="0" r="7.5" fill="#ffe27a" stroke="#33200f" stroke-width="1.4"/><circle cx="0" cy="0" r="4.6" fill="none" stroke="#c98a1a" stroke-width="1.4"/>',
+    "scroll": '<path d="M-6 -7h11q2 0 2 2v11h-11q-2 0 -2 -2z" fill="#fff8e4" stroke="#33200f" stroke-width="1.3" stroke-linejoin="round"/>'
+              '<path d="M-3 -3h7M-3 0h7M-3 3h5" stroke="#8d5a2e" stroke-width="1.1"/>',
+    "trophy": '<path d="M-5 -7h10v4q0 6 -5 7q-5 -1 -5 -7z" fill="#ffe27a" stroke="#33200f" stroke-width="1.3" stroke-linejoin="round"/>'
+              '<path d="M-5 -5h-3q0 4 3 5M5 -5h3q0 4 -3 5" fill="none" stroke="#33200f" stroke-width="1.2"/><path d="M-4 7h8l-1 -3h-6z" fill="#c98a1a" stroke="#33200f" stroke-width="1.1"/>',
     "anvil": '<path d="M-8 -3h12q4 0 5 -3h-3v-1h-14z M-4 -3l-2 6h12l-2 -6z" fill="#6f7a86" stroke="#33200f" stroke-width="1.3" stroke-linejoin="round"/>'
              '<path d="M-9 -7h10" stroke="#c9d2dc" stroke-width="1.2"/>',
     "mug": '<path d="M-6 -6h9v10q0 2 -2 2h-5q-2 0 -2 -2z" fill="#e09a1b" stroke="#33200f" stroke-width="1.3"/>'
@@ -567,9 +574,115 @@ def main():
     props()
     castle_parts()
     statue_parts()
+    village_parts()
     ground("bld_ground.svg", 70, 30)
     ground("bld_ground_l.svg", 96, 40)
     write_symbols()
+
+
+# ---- The other buildings of the village, the farms and the land ------------------------------------
+
+def tree(cx, cy, k, light="#8fd06a", leaf="#3f8f3a", pine=False):
+    if pine:
+        return (f'<path d="M{cx - 2 * k:.1f} {cy}v{-7 * k:.1f}h{4 * k:.1f}v{7 * k:.1f}z" fill="#7a4a22" stroke="{INK}" stroke-width="1.5"/>'
+                f'<path d="M{cx} {cy - 40 * k:.1f}l{12 * k:.1f} {18 * k:.1f}h{-5 * k:.1f}l{9 * k:.1f} {14 * k:.1f}h{-32 * k:.1f}l{9 * k:.1f} {-14 * k:.1f}h{-5 * k:.1f}z" '
+                f'fill="#2f7a3a" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>'
+                f'<path d="M{cx - 2 * k:.1f} {cy - 34 * k:.1f}l{-5 * k:.1f} {8 * k:.1f}" stroke="#8fd06a" stroke-width="2" stroke-linecap="round"/>')
+    return (f'<ellipse cx="{cx}" cy="{cy + 1}" rx="{13 * k:.1f}" ry="{4 * k:.1f}" fill="#1d5a1a" opacity=".22"/>'
+            f'<path d="M{cx - 2 * k:.1f} {cy}v{-9 * k:.1f}h{4 * k:.1f}v{9 * k:.1f}z" fill="#7a4a22" stroke="{INK}" stroke-width="1.6"/>'
+            f'<path d="M{cx - 11 * k:.1f} {cy - 9 * k:.1f}q{-7 * k:.1f} {-8 * k:.1f} {1 * k:.1f} {-13 * k:.1f} 0 {-11 * k:.1f} {10 * k:.1f} {-11 * k:.1f}'
+            f't{10 * k:.1f} {11 * k:.1f}q{8 * k:.1f} {5 * k:.1f} {1 * k:.1f} {13 * k:.1f} {-11 * k:.1f} {4 * k:.1f} {-22 * k:.1f} 0z" fill="{leaf}" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>'
+            f'<path d="M{cx - 7 * k:.1f} {cy - 21 * k:.1f}q0 {-8 * k:.1f} {7 * k:.1f} {-8 * k:.1f} {3 * k:.1f} 0 {5 * k:.1f} {2 * k:.1f} {-8 * k:.1f} 0 {-12 * k:.1f} {6 * k:.1f}z" fill="{light}"/>')
+
+
+def tile(name, a, fill, extra=""):
+    f = (0.0, 0.0)
+    p = [f, add(f, L, a), add(add(f, L, a), R, a), add(f, R, a)]
+    body = [poly(p, fill), extra]
+    write(name, bounds(p), [grad("t", "#e9d3a0", "#c7a577"), grad("w", "#6cc0d4", "#2b7594")], body)
+
+
+def village_parts():
+    write("bld_tree1.svg", (-20, -44, 40, 50), [], [tree(0, 0, 1.2)])
+    write("bld_tree2.svg", (-34, -46, 68, 52), [], [tree(-12, -4, 1.0), tree(12, 2, 1.25)])
+    write("bld_tree3.svg", (-26, -58, 52, 64), [], [tree(-8, 0, 1.3, pine=True), tree(12, 4, 0.9, pine=True)])
+    write("bld_tree4.svg", (-36, -42, 72, 48), [], [tree(-14, 0, 0.8, light="#b5e07a", leaf="#5aa83f"), tree(8, -6, 1.1),
+                                                   tree(20, 4, 0.7, light="#b5e07a", leaf="#5aa83f")])
+    rocks = []
+    for name, k in (("bld_mountain_s.svg", 1.0), ("bld_mountain_m.svg", 1.5), ("bld_mountain_l.svg", 2.0)):
+        body = [f'<ellipse cx="0" cy="0" rx="{40 * k:.0f}" ry="{12 * k:.0f}" fill="#1d5a1a" opacity=".2"/>',
+                f'<path d="M{-38 * k:.1f} 0l{20 * k:.1f} {-36 * k:.1f} {10 * k:.1f} {8 * k:.1f} {12 * k:.1f} {-22 * k:.1f} {34 * k:.1f} {50 * k:.1f}q{-38 * k:.1f} {10 * k:.1f} {-76 * k:.1f} 0z" '
+                f'fill="url(#m)" stroke="{INK}" stroke-width="1.8" stroke-linejoin="round"/>',
+                f'<path d="M{4 * k:.1f} {-50 * k:.1f}l{-6 * k:.1f} {10 * k:.1f} {5 * k:.1f} {-2 * k:.1f} {4 * k:.1f} {5 * k:.1f} {5 * k:.1f} {-4 * k:.1f}z" fill="#fff" stroke="{INK}" stroke-width="1.2" stroke-linejoin="round"/>',
+                f'<path d="M{-18 * k:.1f} {-36 * k:.1f}l{-8 * k:.1f} {16 * k:.1f}" stroke="#fff" stroke-width="2" opacity=".4" stroke-linecap="round"/>']
+        write(name, (-42 * k, -54 * k, 84 * k, 68 * k), [grad("m", "#c9c1b0", "#7d7466")], body)
+    tile("bld_path1.svg", 22, "url(#t)", '<circle cx="-4" cy="-10" r="1.6" fill="#a8875a"/><circle cx="6" cy="-12" r="1.2" fill="#a8875a"/>')
+    tile("bld_path2.svg", 22, "url(#t)", '<path d="M-10 -11h6M2 -8h8M-2 -16h6" stroke="#a8875a" stroke-width="1.6" stroke-linecap="round"/>')
+    tile("bld_water.svg", 22, "url(#w)", '<path d="M-10 -12q3 -2 6 0M2 -9q3 -2 6 0" stroke="#fff" stroke-width="1.6" fill="none" opacity=".7" stroke-linecap="round"/>')
+    # A field seen from the corner, its crop chosen by colour variables.
+    f = (0.0, 0.0)
+    a = 40
+    p = [f, add(f, L, a), add(add(f, L, a), R, a), add(f, R, a)]
+    body = [poly(p, "url(#soil)")]
+    for i in range(1, 6):
+        q = add(f, L, a * i / 6)
+        body.append(line(add(q, R, 2), add(q, R, a - 2), "#6e4320", 1.2, ' opacity=".4"'))
+    write("bld_field.svg", bounds(p), [grad("soil", "#b98552", "#8d5a2e")], body)
+    body = []
+    for i in range(1, 6):
+        for j in range(1, 6):
+            q = add(add(f, L, a * i / 6), R, a * j / 6)
+            body.append(f'<path d="M{q[0]:.1f} {q[1]:.1f}q-3 -8 0 -11q3 3 0 11z" fill="var(--crop, #e8c84a)" stroke="{INK}" stroke-width="0.9"/>')
+    write("bld_crops.svg", bounds(p + [up(add(add(f, L, a / 2), R, a / 2), 60)]), [], body)
+    body = []
+    for i in range(1, 6):
+        for j in range(1, 6):
+            q = add(add(f, L, a * i / 6), R, a * j / 6)
+            body.append(f'<circle cx="{q[0]:.1f}" cy="{q[1] - 2:.1f}" r="1.8" fill="#7cc04a"/>')
+    write("bld_sprouts.svg", bounds(p), [], body)
+    write("bld_haystack.svg", (-14, -24, 28, 28), [grad("h", "#ffe27a", "#c98a1a")], [
+        '<ellipse cx="0" cy="0" rx="12" ry="3" fill="#1d5a1a" opacity=".2"/>',
+        f'<path d="M-11 0q-2 -16 11 -20q13 4 11 20z" fill="url(#h)" stroke="{INK}" stroke-width="1.6"/>',
+        '<path d="M-6 -6q6 -3 12 0M-4 -12q4 -2 8 0" stroke="#a8752a" stroke-width="1.2" fill="none"/>'])
+    write("bld_windmill.svg", (-30, -84, 60, 88), [grad("w", "#fff6dc", "#e2c894"), grad("r", "#e5483d", "#a81c17")], [
+        '<ellipse cx="0" cy="0" rx="14" ry="3.5" fill="#1d5a1a" opacity=".2"/>',
+        f'<path d="M-10 0l4 -40h12l4 40z" fill="url(#w)" stroke="{INK}" stroke-width="1.8" stroke-linejoin="round"/>',
+        f'<path d="M-8 -40l8 -10 8 10z" fill="url(#r)" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>',
+        '<path d="M-3 0v-8q3 -4 6 0v8z" fill="#5d3819"/>',
+        f'<g stroke="{INK}" stroke-width="1.4" fill="#fdf3d8" stroke-linejoin="round"><path d="M0 -44l-4 -32h8z"/><path d="M0 -44l28 -4v8z"/>'
+        '<path d="M0 -44l4 32h-8z"/><path d="M0 -44l-28 4v-8z"/></g>',
+        f'<circle cx="0" cy="-44" r="3" fill="#8d5a2e" stroke="{INK}" stroke-width="1.2"/>'])
+    write("bld_stones.svg", (-60, -52, 120, 62), [grad("s", "#d6cfc0", "#8a8172")], [
+        '<ellipse cx="0" cy="0" rx="56" ry="16" fill="#1d5a1a" opacity=".2"/>',
+        f'<ellipse cx="0" cy="-2" rx="30" ry="9" fill="#c7a577" stroke="{INK}" stroke-width="1.2" opacity=".7"/>'] + [
+        f'<path d="M{x - 6} {y}v{-h}q6 -4 12 0v{h}z" fill="url(#s)" stroke="{INK}" stroke-width="1.7" stroke-linejoin="round"/>'
+        for x, y, h in ((-40, -10, 24), (-20, -16, 30), (4, -18, 34), (26, -14, 28), (44, -6, 22), (-46, 6, 20), (46, 8, 18))] + [
+        f'<path d="M-14 -44h28v6h-28z" fill="url(#s)" stroke="{INK}" stroke-width="1.6"/>',
+        '<path d="M-8 -16v-20q8 -4 16 0v20z" fill="#e5483d" stroke="#33200f" stroke-width="1.5"/>',
+        '<path d="M0 -34v16M-5 -28h10" stroke="#ffe27a" stroke-width="2"/>'])
+    write("bld_board.svg", (-28, -54, 56, 58), [grad("w", "#b98552", "#6e4320"), grad("p", "#fdf3d8", "#eed9a8")], [
+        '<ellipse cx="0" cy="0" rx="24" ry="5" fill="#1d5a1a" opacity=".2"/>',
+        f'<path d="M-18 0v-48M18 0v-48" stroke="#5d3819" stroke-width="4" stroke-linecap="round"/>',
+        f'<rect x="-24" y="-46" width="48" height="30" rx="3" fill="url(#w)" stroke="{INK}" stroke-width="1.8"/>',
+        f'<path d="M-26 -46l26 -8 26 8z" fill="#a81c17" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>',
+        f'<rect x="-19" y="-42" width="14" height="18" fill="url(#p)" stroke="{INK}" stroke-width="1.1" transform="rotate(-6 -12 -33)"/>',
+        f'<rect x="-2" y="-41" width="18" height="12" fill="url(#p)" stroke="{INK}" stroke-width="1.1" transform="rotate(4 7 -35)"/>',
+        '<circle cx="-12" cy="-41" r="1.4" fill="#e5483d"/><circle cx="7" cy="-40" r="1.4" fill="#3d9bda"/>',
+        '<path d="M-15 -36h6M-15 -32h6M1 -36h10" stroke="#8d5a2e" stroke-width="1"/>'])
+    write("bld_campfire.svg", (-14, -26, 28, 30), [grad("f", "#ffe27a", "#e5483d")], [
+        '<ellipse cx="0" cy="0" rx="12" ry="3.5" fill="#33200f" opacity=".25"/>',
+        '<path d="M-10 0l20 -5M-10 -5l20 5" stroke="#6e4320" stroke-width="3.4" stroke-linecap="round"/>',
+        f'<path d="M-6 -3q-3 -10 4 -18q0 7 4 8q1 -4 -1 -7q8 6 5 17z" fill="url(#f)" stroke="{INK}" stroke-width="1.3" stroke-linejoin="round"/>'])
+    write("bld_podium.svg", (-34, -36, 68, 40), [grad("g", "#ffe27a", "#e09a1b"), grad("s", "#f2f2f2", "#9ba3ad"), grad("b", "#e3a77a", "#9c5a2e")], [
+        '<ellipse cx="0" cy="0" rx="32" ry="5" fill="#1d5a1a" opacity=".2"/>',
+        f'<path d="M-30 0v-14h20v14z" fill="url(#s)" stroke="{INK}" stroke-width="1.6"/>',
+        f'<path d="M10 0v-10h20v10z" fill="url(#b)" stroke="{INK}" stroke-width="1.6"/>',
+        f'<path d="M-10 0v-22h20v22z" fill="url(#g)" stroke="{INK}" stroke-width="1.6"/>',
+        star(0, -11, 5, "#fff8e4"),
+        f'<path d="M-5 -32h10v4q0 5 -5 6q-5 -1 -5 -6z" fill="url(#g)" stroke="{INK}" stroke-width="1.3"/>'])
+    write("bld_rope.svg", (0, 0, 84, 30), [grad("p", "#fdf3d8", "#eed9a8")], [
+        '<path d="M2 2q40 8 80 0" stroke="#8d5a2e" stroke-width="2" fill="none"/>',
+        f'<path d="M6 5h72v20l-6 4 -6 -4 -6 4 -6 -4 -6 4 -6 -4 -6 4 -6 -4 -6 4 -6 -4 -6 4 -6 -4z" fill="url(#p)" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>'])
 
 
 # ---- The buildings, composed of the parts ---------------------------------------------------------
@@ -678,13 +791,92 @@ def write_symbols():
             lines.append(f'    <frame label="l{lv}">{piece((ground, 0, 4, BG_NAME))}'
                          f'<place name="BUILDINGGRAPH" symbol="{name}_{lv}" vars="{vars_attr}"/></frame>')
         lines.append('  </symbol>')
-    lines += castle_symbols() + statue_symbols()
+    lines += castle_symbols() + statue_symbols() + village_symbols()
     lines.append('</module>')
     with open(os.path.join(OUT, "buildings.xml"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
 CASTLE_LEVELS = 10
+
+SIGN = [("bld_sign.svg", 20, 20)]
+
+
+def signed(emblem, dx=0, dy=0):
+    return [("bld_sign.svg", 20 + dx, 20 + dy), ("@Emblem" + emblem.capitalize(), 31.5 + dx, -7.5 + dy)]
+
+
+# The other buildings of the village, by frame label: the pieces of BUILDINGGRAPH and its colours.
+VILLAGE = {
+    "Postoffice": {"l1": ([("bld_birdhouse.svg", 40, -2), ("bld_timber_m.svg", 0, 8), ("bld_flag.svg", -44, -44)] + signed("letter"),
+                          "roof=#3d9bda; roof2=#1a659b; flag=#3d9bda; flag2=#1a659b")},
+    "Bank": {"l1": ([("bld_stone_m.svg", 0, 8), ("bld_barrel.svg", -40, 24)] + signed("coin"), "roof=#ffd34d; roof2=#c98a1a"),
+             "l10": ([("bld_stone_tower.svg", 34, -12), ("bld_finial.svg", 43, -88), ("bld_stone_xl.svg", 0, 8),
+                      ("bld_columns.svg", -64, 34), ("bld_flag.svg", -52, -70)] + signed("coin"),
+                     "roof=#ffd34d; roof2=#c98a1a; roofedge=#8d5a2e")},
+    "Library": {"l0": ([("bld_scaffold.svg", 0, 6)] + signed("scroll", 0, -6), ""),
+                "l1": ([("bld_stone_tower.svg", -44, -20), ("bld_timber_l.svg", 0, 8), ("bld_lantern.svg", -8, 24)] + signed("scroll"),
+                       "roof=#8d5a2e; roof2=#5d3819")},
+    "Stonehenge": {"l1": ([("bld_stones.svg", 0, 10), ("bld_flag.svg", 40, -8, 'vars="flag=#56b93a; flag2=#2a7d12"')], "")},
+    "Ranklist": {"l1": ([("bld_timber_tower.svg", -20, -8), ("bld_flag.svg", -11, -90), ("bld_podium.svg", 12, 22)],
+                        "roof=#ffd34d; roof2=#c98a1a")},
+    "Lobby": {"l1": ([("bld_tent.svg", 0, 14, 'scale="2.3"'), ("bld_flag.svg", 0, -52), ("bld_barrel.svg", 40, 18),
+                      ("bld_tent.svg", -46, 22, 'vars="flag=#3d9bda; flag2=#1a659b"')], "flag=#e09a1b; flag2=#a86a10")},
+    "StartVelmora": {"l1": ([("bld_timber_tower.svg", -46, 2), ("bld_timber_tower.svg", 36, 2), ("bld_flag.svg", -37, -80),
+                             ("bld_flag.svg", 45, -80), ("@StartRope", -40, -56, 'name="ROPE"'), ("@EmblemSwords", 0, 10, 'scale="1.6"')],
+                            "roof=#e5483d; roof2=#a81c17")},
+    "FacebookFp": {"l1": ([("bld_board.svg", 0, 8), ("bld_flowers.svg", -22, 14)], "")},
+    "Camp": {"l1": ([("bld_tent.svg", -22, 2, 'vars="flag=#56b93a; flag2=#2a7d12"'), ("bld_tent.svg", 20, 0), ("bld_campfire.svg", 0, 20),
+                     ("bld_barrel.svg", 40, 18), ("bld_crate.svg", -40, 22)], "")},
+    "Wood1_1x1": {"l1": ([("bld_tree1.svg", 0, 0)], "")},
+    "Wood2_1x1": {"l1": ([("bld_tree2.svg", 0, 0)], "")},
+    "Wood3_1x1": {"l1": ([("bld_tree3.svg", 0, 0)], "")},
+    "Wood4_1x1": {"l1": ([("bld_tree4.svg", 0, 0)], "")},
+    "Mountain1_2x2": {"l1": ([("bld_mountain_s.svg", 0, 0)], "")},
+    "Mountain1_3x3": {"l1": ([("bld_mountain_m.svg", 0, 0)], "")},
+    "Mountain1_4x4": {"l1": ([("bld_mountain_l.svg", 0, 0)], "")},
+    "Corn1_2x2": {"l1": ([("bld_field.svg", 0, 0, 'scale="0.8"'), ("bld_crops.svg", 0, 0, 'scale="0.8"')], "")},
+    "Path1_1x1": {"l1": ([("bld_path1.svg", 0, 0)], "")},
+    "Path2_1x1": {"l1": ([("bld_path2.svg", 0, 0)], "")},
+    "Water1_1x1": {"l1": ([("bld_water.svg", 0, 0)], "")},
+}
+
+# The farm's crops by picture variant: wheat, cabbages, lavender.
+CROPS = ["crop=#e8c84a", "crop=#7cc04a", "crop=#9a7ae0"]
+
+
+def village_symbols():
+    lines = ['  <style name="rope" font="Vollkorn ExtraBold" size="13" color="#5d3819" align="center"/>',
+             '  <!-- The banner over the start building; the village writes its text. -->',
+             f'  <symbol name="StartRope">{piece(("bld_rope.svg", 0, 0))}<label name="FIELD" style="rope" at="6,7" size="72,18" text="Jouer"/></symbol>']
+    for name, frames in VILLAGE.items():
+        for label, (pieces, _) in frames.items():
+            lines.append(f'  <symbol name="{name}_{label}">{"".join(piece(e) for e in pieces)}</symbol>')
+        lines.append(f'  <symbol name="{name}">')
+        for label, (_, vars_attr) in frames.items():
+            v = f' vars="{vars_attr}"' if vars_attr else ""
+            ground = piece(("bld_ground.svg", 0, 4, BG_NAME)) if "_" not in name else ""
+            lines.append(f'    <frame label="{label}">{ground}<place name="BUILDINGGRAPH" symbol="{name}_{label}"{v}/></frame>')
+        lines.append('  </symbol>')
+    # The farm: the field keeps its crop (the graph's frame) as it grows level by level.
+    lines.append('  <symbol name="FarmField">')
+    lines.append(f'    {piece(("bld_field.svg", 0, 0))}')
+    for n, crop in enumerate(CROPS, start=1):
+        crops = piece(("bld_crops.svg", 0, 0, 'vars="' + crop + '"'))
+        lines.append(f'    <frame label="V{n}">{crops}</frame>')
+    lines.append('  </symbol>')
+    farm = {0: [("bld_field.svg", 0, 0), ("bld_sprouts.svg", 0, 0, 'alpha="0.6"')], 1: [("bld_sprouts.svg", 0, 0)], 2: [], 3: [("bld_haystack.svg", 30, -2)],
+            4: [("bld_haystack.svg", 30, -2), ("bld_timber_s.svg", -30, -16, 'scale="0.8"')],
+            5: [("bld_windmill.svg", -34, -14), ("bld_haystack.svg", 30, -2), ("bld_fence.svg", 20, 16)]}
+    lines.append('  <symbol name="Farmer">')
+    for lv in range(6):
+        graph = {0: 'visible="false"', 1: 'scale="0.7"'}.get(lv, "")
+        back = [e for e in farm[lv] if e[0] in ("bld_windmill.svg", "bld_timber_s.svg")]
+        front = [e for e in farm[lv] if e not in back]
+        body = "".join(piece(e) for e in back) + f'<place name="BUILDINGGRAPH" symbol="FarmField" {graph}/>' + "".join(piece(e) for e in front)
+        lines.append(f'    <frame label="l{lv}">{body}</frame>')
+    lines.append('  </symbol>')
+    return lines
 
 
 def castle_symbols():

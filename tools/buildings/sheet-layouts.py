@@ -25,10 +25,22 @@ lines.append(f'  <symbol name="Workshops">{"".join(body)}</symbol>')
 body = []
 for lv in range(10):
     x = 140 + (lv % 5) * 260
-    y = 200 + (lv // 5) * 230
+    y = 230 + (lv // 5) * 270
     body.append(f'<label style="uibase.heading" at="{x - 120},{y + 20}" size="240,24" align="center" text="Château, niveau {lv}"/>')
     body.append(f'<place symbol="buildings.Castle" frame="l{lv}" at="{x},{y}"/>')
 lines.append(f'  <symbol name="Castles">{"".join(body)}</symbol>')
+body = []
+VILLAGE = [("Postoffice", "l1"), ("Bank", "l1"), ("Bank", "l10"), ("Library", "l0"), ("Library", "l1"), ("Stonehenge", "l1"),
+           ("Ranklist", "l1"), ("Lobby", "l1"), ("StartVelmora", "l1"), ("FacebookFp", "l1"), ("Camp", "l1")]
+VILLAGE += [("Farmer", f"l{lv}") for lv in range(6)]
+VILLAGE += [(n, "l1") for n in ("Wood1_1x1", "Wood2_1x1", "Wood3_1x1", "Wood4_1x1", "Mountain1_2x2", "Mountain1_3x3",
+                                "Mountain1_4x4", "Corn1_2x2", "Path1_1x1", "Path2_1x1", "Water1_1x1")]
+for i, (name, frame) in enumerate(VILLAGE):
+    x = 90 + (i % 6) * 170
+    y = 160 + (i // 6) * 195
+    body.append(f'<label style="uibase.heading" at="{x - 85},{y + 16}" size="170,24" align="center" text="{name} {frame}"/>')
+    body.append(f'<place symbol="buildings.{name}" frame="{frame}" at="{x},{y}"/>')
+lines.append(f'  <symbol name="Village">{"".join(body)}</symbol>')
 lines.append('</module>')
 with open(os.path.join(out, "buildsheet.xml"), "w") as f:
     f.write("\n".join(lines) + "\n")

@@ -4,6 +4,7 @@
 
 #include "BuildingFixture.h"
 #include "uibase/buildings/Building.h"
+#include "uibase/widgets/WidgetText.h"
 
 namespace uibase {
 namespace {
@@ -118,6 +119,30 @@ TEST_F(BuildingTest, TheStatueShowsEveryBadgeAtEveryRank) {
   EXPECT_EQ(statue->BUILDINGGRAPH, graph);
   EXPECT_EQ(graph->CurrentLabel(), "TWD");
   EXPECT_EQ(rank->CurrentFrame(), 5);
+}
+
+TEST_F(BuildingTest, AFarmKeepsItsCropAsItGrows) {
+  const auto farm = Building::Create("Farmer");
+  farm->SetLevel(0);
+  const auto graph = std::dynamic_pointer_cast<rt::Clip>(farm->BUILDINGGRAPH);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->TotalFrames(), 3);
+  graph->GotoAndStop(3);
+  for (int level = 1; level <= 5; ++level) {
+    farm->SetLevel(level);
+    EXPECT_EQ(farm->BUILDINGGRAPH, graph) << "level " << level;
+    EXPECT_EQ(graph->CurrentFrame(), 3) << "level " << level;
+  }
+}
+
+TEST_F(BuildingTest, TheStartBuildingHasItsBannerText) {
+  const auto start = Building::Create("StartVelmora");
+  start->SetLevel(1);
+  const auto graph = std::dynamic_pointer_cast<rt::Container>(start->BUILDINGGRAPH);
+  ASSERT_NE(graph, nullptr);
+  const auto rope = graph->Child<rt::Container>("ROPE");
+  ASSERT_NE(rope, nullptr);
+  EXPECT_NE(LabelField(rope->ChildByName("FIELD")), nullptr);
 }
 
 }  // namespace
