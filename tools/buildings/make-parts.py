@@ -185,7 +185,7 @@ def tower(name, s, h, rise, style, slit=True):
             p = up(add(f, L, s * 0.38), y)
             body.append(poly([p, add(p, L, 5), up(add(p, L, 5), 10), up(p, 10)], "url(#gl)"))
     body.append(poly([out(top), out(ltop), peak], "url(#rf)"))
-    body.append(poly([out(top), out(rtop), peak], "url(#rf)", ' style="filter:none"'))
+    body.append(poly([out(top), out(rtop), peak], "url(#rf)"))
     body.append(poly([out(top), out(rtop), peak], "#000000", ' opacity=".16"'))
     body.append(line(add(peak, (out(ltop)[0] - peak[0], out(ltop)[1] - peak[1]), 0.2),
                      add(peak, (out(ltop)[0] - peak[0], out(ltop)[1] - peak[1]), 0.75), "#ffffff", 2, ' opacity=".45"'))
@@ -691,10 +691,11 @@ def village_parts():
 # (file, x, y) or (file, x, y, extra attributes); pieces listed first stand behind.
 WORKSHOPS = {
     "Blacksmith": dict(style="stone", vars="roof=#7d8794; roof2=#454d58; beam=#5d3819", emblem="anvil", prop="bld_anvil.svg",
-                       tower="stone", back=lambda lv: [("bld_chimney.svg", 8, -44)] + ([("bld_chimney.svg", -30, -58)] if lv >= 3 else [])),
+                       tower="stone", back=lambda lv: [("bld_chimney.svg", 8, -44 if lv < 4 else -60)]
+                       + ([("bld_chimney.svg", -30, -58 if lv < 4 else -74)] if lv >= 3 else [])),
     "Inn": dict(style="timber", vars="roof=#e5483d; roof2=#a81c17", emblem="mug", prop="bld_barrel.svg", tower="timber",
                 blocks={1: "tall", 2: "l", 3: "l", 4: "xl", 5: "xl"},
-                back=lambda lv: [("bld_chimney.svg", -16, -54)] if lv >= 2 else [],
+                back=lambda lv: [("bld_chimney.svg", -20, -70 if lv < 4 else -80)] if lv >= 2 else [],
                 front=lambda lv: [("bld_barrel.svg", 42, 10)] + ([("bld_barrel.svg", 52, 4), ("bld_lantern.svg", -6, 10)] if lv >= 3 else [])),
     "Petmerchant": dict(style="timber", vars="roof=#7cc04a; roof2=#3f7f22; beam=#8d5a2e", emblem="paw", prop="bld_kennel.svg",
                         blocks={1: "long", 2: "long", 3: "long", 4: "l", 5: "l"},
@@ -741,32 +742,32 @@ def piece(entry):
     return f'<draw file="{file}" at="{x + bx * scale:g},{y + by * scale:g}"{extra}/>'
 
 
-def level_pieces(name, spec, lv):
-    style = spec["style"]
+def level_pieces(name, plan, lv):
+    style = plan["style"]
     out = []
-    sign = [("bld_sign.svg", 20, 14), ("@Emblem" + spec["emblem"].capitalize(), 31.5, -13.5)]
+    sign = [("bld_sign.svg", 20, 14), ("@Emblem" + plan["emblem"].capitalize(), 31.5, -13.5)]
     if lv == 0:
         return [("bld_scaffold.svg", 0, 6)] + sign
     if lv >= 3 and name != "Wizard":
         out.append((f"bld_{style}_annex.svg", -42, -6))
-    if lv >= 4 and spec.get("tower"):
-        out.append((f"bld_{spec['tower']}_tower.svg", 30, -10))
+    if lv >= 4 and plan.get("tower"):
+        out.append((f"bld_{plan['tower']}_tower.svg", 30, -10))
         out.append(("bld_flag.svg", 39, -92))
-    out += spec.get("back", lambda _: [])(lv)
-    if "main" in spec:
-        out += spec["main"](lv)
+    out += plan.get("back", lambda _: [])(lv)
+    if "main" in plan:
+        out += plan["main"](lv)
         if lv >= 2:
             out.append((f"bld_{style}_annex.svg", -28, 18))
     else:
-        out.append((f"bld_{style}_{spec.get('blocks', BLOCKS)[lv]}.svg", 0, 8))
+        out.append((f"bld_{style}_{plan.get('blocks', BLOCKS)[lv]}.svg", 0, 8))
     if lv >= 3 and name != "University":
         out.append(("bld_fence.svg", -34, 30))
-    if spec.get("prop") and lv >= 1:
-        out.append((spec["prop"], -40, 26))
-    out += spec.get("front", lambda _: [])(lv)
+    if plan.get("prop") and lv >= 1:
+        out.append((plan["prop"], -40, 26))
+    out += plan.get("front", lambda _: [])(lv)
     if lv >= 5:
         if name != "University":
-            out.append(("bld_flag.svg", -44, -60))
+            out.append(("bld_flag.svg", -62, 28, 'scale="1.3"'))
         out.append(("bld_lantern.svg", 10, 24))
         out.append(("bld_flowers.svg", -14, 30))
     out += [(f, x, y + 6) for f, x, y in sign]
@@ -780,14 +781,14 @@ def write_symbols():
              '  <symbol name="Module"/>']
     for emblem in EMBLEMS:
         lines.append(f'  <symbol name="Emblem{emblem.capitalize()}">{piece((f"bld_em_{emblem}.svg", 0, 0))}</symbol>')
-    for name, spec in WORKSHOPS.items():
+    for name, plan in WORKSHOPS.items():
         for lv in range(LEVELS + 1):
-            body = "".join(piece(p) for p in level_pieces(name, spec, lv))
+            body = "".join(piece(p) for p in level_pieces(name, plan, lv))
             lines.append(f'  <symbol name="{name}_{lv}">{body}</symbol>')
         lines.append(f'  <symbol name="{name}">')
         for lv in range(LEVELS + 1):
             ground = "bld_ground_l.svg" if lv >= 4 else "bld_ground.svg"
-            vars_attr = spec["vars"] + ("; roofedge=#e09a1b" if lv >= 5 else "")
+            vars_attr = plan["vars"] + ("; roofedge=#e09a1b" if lv >= 5 else "")
             lines.append(f'    <frame label="l{lv}">{piece((ground, 0, 4, BG_NAME))}'
                          f'<place name="BUILDINGGRAPH" symbol="{name}_{lv}" vars="{vars_attr}"/></frame>')
         lines.append('  </symbol>')

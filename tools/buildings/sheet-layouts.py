@@ -11,7 +11,7 @@ out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 WORKSHOPS = ["Blacksmith", "Inn", "Petmerchant", "Scientist", "Wizard", "General", "Architect", "Pirate", "University"]
 LEVELS = 6
-CELL_W, CELL_H = 150, 150
+CELL_W, CELL_H = 150, 165
 lines = ['<module name="buildsheet">']
 body = []
 for col in range(LEVELS):

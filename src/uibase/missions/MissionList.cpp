@@ -143,7 +143,6 @@ void MissionList::FillBadge(rt::Clip& clip, const MissionRow& row) {
   timer->rlresetremaining = row.rlresetremaining;
   timer->rlresettimeref = row.rlresettimeref;
   timer->Start();
-  timers_.push_back(timer);
 }
 
 void MissionList::SetUpScrollBar() {
@@ -169,8 +168,8 @@ void MissionList::OnScroll(double position) {
 }
 
 void MissionList::Destroy() {
-  for (const auto& timer : timers_) timer->Destroy();
-  timers_.clear();
+  for (const auto& row : rows_)
+    if (const auto timer = row->Child<VuzoWeeklyTimer>("TIMER_SMALL")) timer->Destroy();
 }
 
 }  // namespace uibase

@@ -61,7 +61,6 @@ class MissionList : public rt::SymbolClip {
   std::shared_ptr<ScrollBarMov> bar_;
   double oy_ = 0;
   std::vector<std::shared_ptr<rt::Clip>> rows_;
-  std::vector<std::shared_ptr<VuzoWeeklyTimer>> timers_;
 };
 
 }  // namespace uibase

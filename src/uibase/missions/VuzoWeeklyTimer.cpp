@@ -77,8 +77,7 @@ void VuzoWeeklyTimer::SetIcon(const char* child, const char* label) {
 }
 
 void VuzoWeeklyTimer::UpdateRLResetTime() {
-  if (!started_) {
-    started_ = true;
+  if (!rlresettimer_.Active()) {
     rlresettimer_ = rt::Loop::Current().Every(TICK_MS, rt::Bind(this, &VuzoWeeklyTimer::UpdateRLResetTime));
   }
   SetVisible(true);

@@ -31,7 +31,7 @@ class VuzoWeeklyTimer : public rt::SymbolClip {
   int32_t rlresettimeref = 0;
 
   void Init() override;
-  /// Draws at once; the first call starts the one-second redraw.
+  /// Draws at once and starts the one-second redraw unless it runs.
   void Start();
   /// Stops the redraw and leaves the parent; safe before Start and twice.
   void Destroy();
@@ -47,7 +47,6 @@ class VuzoWeeklyTimer : public rt::SymbolClip {
   void SetIcon(const char* child, const char* label);
 
   rt::Timer rlresettimer_;
-  bool started_ = false;
 };
 
 }  // namespace uibase

@@ -87,6 +87,7 @@ TEST_F(MissionListTest, ABadgeRowShowsTheStatuesOfThisLevelAndTheNext) {
 
 TEST_F(MissionListTest, TheCountdownRunsFromWhenTheSecondsArrived) {
   syscode::Sys::mydata.xpt = 6000;
+  syscode::Sys::mydata.cw1 = 4;
   syscode::Sys::rlresetremaining = 100;
   syscode::Sys::rlresettimeref = loop.NowMs();
   Run(30000);  // the list is opened half a minute after the answer
@@ -100,10 +101,12 @@ TEST_F(MissionListTest, TheCountdownRunsFromWhenTheSecondsArrived) {
   Run(1000);
   EXPECT_EQ(Text(*timer, "LABEL2"), "09");
 
+  const auto idle = list->Rows()[1]->Child<VuzoWeeklyTimer>("TIMER_SMALL");
   list->Destroy();
   EXPECT_EQ(timer->Parent(), nullptr);
   EXPECT_FALSE(timer->Running());
-  EXPECT_EQ(list->Rows().size(), 1U) << "the rows stay";
+  EXPECT_EQ(idle->Parent(), nullptr) << "every row's countdown goes";
+  EXPECT_EQ(list->Rows().size(), 2U) << "the rows stay";
 }
 
 TEST_F(MissionListTest, WithoutAWeeklyTimeTheRowsShowNoCountdown) {

@@ -84,6 +84,9 @@ TEST_F(VuzoWeeklyTimerTest, StartsHiddenThenTicksEverySecondUntilDestroyed) {
   EXPECT_EQ(timer->Parent(), nullptr);
   EXPECT_FALSE(timer->Running());
   timer->Destroy();
+  timer->Start();
+  EXPECT_TRUE(timer->Running()) << "a countdown started again after its end runs again";
+  timer->Destroy();
 }
 
 TEST_F(VuzoWeeklyTimerTest, DestroyBeforeStartLeavesTheParentAndStartsNoTimer) {
