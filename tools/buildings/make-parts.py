@@ -504,27 +504,36 @@ def statue_parts():
         write(f"bld_plinth{rank}.svg", (-44, -82, 88, 88), defs, body)
     stone = [grad("s", "#f4f1ea", "#b4ac9c", "metal", "metal2")]
     figures = {
-        # EXT: the first games: a young squire raising a small flag.
-        "ext": ['<path d="M-8 -21l2 -24h12l2 24z" fill="url(#s)"/>', '<circle cx="0" cy="-51" r="7" fill="url(#s)"/>',
-                '<path d="M6 -42l8 -14" stroke="#33200f" stroke-width="3" stroke-linecap="round"/>',
-                '<path d="M14 -56v-18" stroke="#5d3819" stroke-width="2.4"/>',
-                '<path d="M14 -74l12 4 -12 4z" fill="#e5483d"/>'],
-        # XPT: experience of the week: an owl of wisdom.
-        "xpt": ['<path d="M-13 -21q-4 -20 4 -34l4 5h10l4 -5q8 14 4 34z" fill="url(#s)"/>',
-                '<circle cx="-5" cy="-45" r="4.6" fill="#fff"/><circle cx="5" cy="-45" r="4.6" fill="#fff"/>',
-                '<circle cx="-5" cy="-45" r="2" fill="#33200f"/><circle cx="5" cy="-45" r="2" fill="#33200f"/>',
-                '<path d="M-2 -40l2 3 2 -3z" fill="#e09a1b"/>', '<path d="M-8 -30q8 6 16 0" fill="none" stroke="#33200f" stroke-width="1.2"/>'],
+        # EXT: the first games: a young squire in a round helmet, raising a pennant.
+        "ext": ['<path d="M-9 -21l2 -20q5 -4 10 0l2 20z" fill="url(#s)"/>',
+                '<path d="M-14 -40q-4 10 2 16h8v-16z" fill="url(#s)"/>',
+                '<circle cx="0" cy="-48" r="7" fill="url(#s)"/>',
+                '<path d="M-8 -49q0 -9 8 -9t8 9z" fill="url(#s)"/>',
+                '<path d="M6 -38l8 -16" stroke="#33200f" stroke-width="3.4" stroke-linecap="round"/>',
+                '<path d="M14 -52v-22" stroke="#5d3819" stroke-width="2.4" stroke-linecap="round"/>',
+                '<path d="M14 -74l13 4 -13 5z" fill="#e5483d" stroke="#33200f" stroke-width="1.3" stroke-linejoin="round"/>'],
+        # XPT: experience of the week: the owl of wisdom.
+        "xpt": ['<path d="M-13 -21q-5 -18 2 -32l-2 -9 7 5q6 -2 12 0l7 -5 -2 9q7 14 2 32z" fill="url(#s)"/>',
+                '<path d="M-7 -30q7 5 14 0" fill="none" stroke="#33200f" stroke-width="1.3"/>',
+                '<path d="M-6 -25q6 3 12 0" fill="none" stroke="#33200f" stroke-width="1.1" opacity=".6"/>',
+                '<circle cx="-5" cy="-45" r="5" fill="#fff8e4" stroke="#33200f" stroke-width="1.4"/>',
+                '<circle cx="5" cy="-45" r="5" fill="#fff8e4" stroke="#33200f" stroke-width="1.4"/>',
+                '<circle cx="-4.4" cy="-45" r="2.2" fill="#33200f"/><circle cx="4.4" cy="-45" r="2.2" fill="#33200f"/>',
+                '<path d="M-2 -40l2 4 2 -4z" fill="#e09a1b" stroke="#33200f" stroke-width="1" stroke-linejoin="round"/>'],
         # TWD: areas won in the week: a knight's shield with crossed spears.
         "twd": ['<path d="M-18 -68l36 44M18 -68l-36 44" stroke="#8d5a2e" stroke-width="3" stroke-linecap="round"/>',
                 '<path d="M-13 -60h26v16q0 14 -13 22q-13 -8 -13 -22z" fill="url(#s)"/>',
                 '<path d="M0 -56v30M-9 -46h18" stroke="#e5483d" stroke-width="4"/>'],
-        # XPM: best match score: a horse rearing, the victor's mount.
-        "xpm": ['<path d="M-14 -21l4 -16q-2 -10 6 -16l2 -12q6 -2 10 4l8 2 -2 6 -7 -1q2 12 -3 19l2 14h-5l-2 -10q-5 2 -9 1l-1 9z" fill="url(#s)"/>',
-                '<circle cx="5" cy="-63" r="1.2" fill="#33200f"/>'],
-        # CW1: a win series: a laurel-crowned fist holding a sword up.
-        "cw1": ['<path d="M-3 -76h6v36h-6z" fill="#dfe5ec"/>', '<path d="M-9 -40h18v4h-18z" fill="#e09a1b"/>',
-                '<path d="M-7 -36h14l-2 15h-10z" fill="url(#s)"/>',
-                '<path d="M-16 -44q-4 -14 6 -22M16 -44q4 -14 -6 -22" fill="none" stroke="#56b93a" stroke-width="3.4" stroke-linecap="round"/>'],
+        # XPM: the best match: the knight of the chessboard.
+        "xpm": ['<path d="M-12 -21q-1 -10 6 -16q-8 -2 -9 -9l10 -12q2 -8 8 -10l2 -5 3 6q8 5 7 22q-1 10 2 24z" fill="url(#s)"/>',
+                '<path d="M-14 -21h28v-4h-28z" fill="url(#s)"/>',
+                '<circle cx="1" cy="-55" r="1.6" fill="#33200f"/>',
+                '<path d="M-13 -47l4 1" stroke="#33200f" stroke-width="1.4" stroke-linecap="round"/>',
+                '<path d="M6 -60q5 6 4 16" fill="none" stroke="#33200f" stroke-width="1.2" opacity=".5"/>'],
+        # CW1: a win series: a sword raised in a laurel wreath.
+        "cw1": ['<path d="M-16 -44q-4 -14 6 -22M16 -44q4 -14 -6 -22" fill="none" stroke="#56b93a" stroke-width="3.4" stroke-linecap="round"/>',
+                '<path d="M-3 -76l3 -4 3 4v36h-6z" fill="#dfe5ec"/>', '<path d="M-9 -40h18v4h-18z" fill="#e09a1b"/>',
+                '<path d="M-7 -36h14l-2 15h-10z" fill="url(#s)"/>'],
         # CW2: a series with no loss: a tower of unbroken defence.
         "cw2": ['<path d="M-12 -21v-36h4v-5h5v5h6v-5h5v5h4v36z" fill="url(#s)"/>',
                 '<path d="M-4 -21v-10q4 -6 8 0v10z" fill="#5d3819"/>', '<path d="M-2 -46h4v-6h-4z" fill="#33200f"/>',

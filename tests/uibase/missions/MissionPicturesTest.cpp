@@ -79,13 +79,13 @@ TEST_F(MissionPicturesTest, SheetOfTheStatuesAtEveryRank) {
       graph->GotoAndStop(badges[row]);
       graph->Child<rt::Clip>("LEVEL")->GotoAndStop(std::max(rank, 1));
       if (rank == 0) statue->SetLevel(0);
-      statue->SetPosition(120 + rank * 90, 110 + row * 100);
+      statue->SetPosition(120 + rank * 90, 140 + row * 125);
       layer->AddChild(statue);
     }
-    Label(badges[row], -70, 80 + row * 100);
+    Label(badges[row], -70, 100 + row * 125);
   }
   for (int rank = 0; rank <= 7; ++rank) Label(rank == 0 ? "l0" : "rang " + std::to_string(rank), 20 + rank * 90, 8);
-  Save("sheet-statues", 840, 700, 0xff9ccd5e);
+  Save("sheet-statues", 840, 800, 0xff9ccd5e);
 }
 
 TEST_F(MissionPicturesTest, SheetOfTheRowsPictures) {
