@@ -808,6 +808,9 @@ def write_symbols():
 
 
 CASTLE_LEVELS = 10
+# The castle stands on seven cells of the village, about 190 units across.
+CASTLE_SCALE = 0.8
+BG_CASTLE = 'name="BG" scale="0.8"'
 
 SIGN = [("bld_sign.svg", 20, 20)]
 
@@ -918,8 +921,8 @@ def castle_symbols():
     for lv in range(CASTLE_LEVELS):
         vars_attr = "roof=#ffd34d; roof2=#e09a1b" if lv >= 9 else ("roof=#e5483d; roof2=#a81c17" if lv >= 8 else "")
         v = f' vars="{vars_attr}"' if vars_attr else ""
-        lines.append(f'    <frame label="l{lv}">{piece(("bld_chill.svg", 0, 10, BG_NAME))}'
-                     f'<place name="BUILDINGGRAPH" symbol="Castle_{lv}"{v}/></frame>')
+        lines.append(f'    <frame label="l{lv}">{piece(("bld_chill.svg", 0, 8, BG_CASTLE))}'
+                     f'<place name="BUILDINGGRAPH" symbol="Castle_{lv}" scale="{CASTLE_SCALE}"{v}/></frame>')
     lines.append('  </symbol>')
     return lines
 
