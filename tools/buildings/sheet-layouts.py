@@ -37,8 +37,8 @@ VILLAGE += [(n, "l1") for n in ("Wood1_1x1", "Wood2_1x1", "Wood3_1x1", "Wood4_1x
                                 "Mountain1_4x4", "Corn1_2x2", "Path1_1x1", "Path2_1x1", "Water1_1x1")]
 for i, (name, frame) in enumerate(VILLAGE):
     x = 90 + (i % 6) * 170
-    y = 160 + (i // 6) * 195
-    body.append(f'<label style="uibase.heading" at="{x - 85},{y + 16}" size="170,24" align="center" text="{name} {frame}"/>')
+    y = 150 + (i // 6) * 200
+    body.append(f'<label style="uibase.heading" at="{x - 85},{y + 44}" size="170,24" align="center" text="{name} {frame}"/>')
     body.append(f'<place symbol="buildings.{name}" frame="{frame}" at="{x},{y}"/>')
 lines.append(f'  <symbol name="Village">{"".join(body)}</symbol>')
 lines.append('</module>')
