@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -135,8 +136,9 @@ class Checker {
     Walk(start, path);
   }
 
-  // Also counts the objects an instance can hold at most (every frame's children together), so
-  // that symbols nested in many copies cannot ask for unbounded memory.
+  // Also counts the objects an instance can hold at most, so that symbols nested in many copies
+  // cannot ask for unbounded memory. A clip makes the children of the frame it shows and drops
+  // those of the frame it leaves, so its key frames count by the largest of them, not together.
   long Walk(const SymbolDef& s, std::vector<const SymbolDef*>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
       if (path[i] != &s) continue;
@@ -153,16 +155,20 @@ class Checker {
       return t ? Walk(*t, path) : 1;
     };
     if (!s.extends.empty()) objects += visit(s.extends, s.pos);
-    auto places = [&](const std::vector<ElementDef>& items) {
+    auto places = [&](const std::vector<ElementDef>& items, long base) {
+      long count = 0;
       for (const ElementDef& e : items) {
-        objects += e.kind == ElementKind::Place ? visit(e.symbol, e.pos) : 1;
-        if (objects > ModuleChecker::MAX_OBJECTS)
+        count += e.kind == ElementKind::Place ? visit(e.symbol, e.pos) : 1;
+        if (base + count > ModuleChecker::MAX_OBJECTS)
           Fail(e.pos, s.name, fmt::format("an instance would hold more than {} objects", ModuleChecker::MAX_OBJECTS));
       }
+      return count;
     };
-    places(s.below);
-    places(s.above);
-    for (const KeyFrameDef& k : s.frames) places(k.items);
+    objects += places(s.below, objects);
+    objects += places(s.above, objects);
+    long largest = 0;
+    for (const KeyFrameDef& k : s.frames) largest = std::max(largest, places(k.items, objects));
+    objects += largest;
     path.pop_back();
     objects_[&s] = objects;
     return objects;

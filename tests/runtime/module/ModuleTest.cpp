@@ -352,6 +352,21 @@ TEST(ModuleTest, MistakesNameTheFileTheLineAndTheName) {
   }
 }
 
+TEST(ModuleTest, AClipsKeyFramesCountByTheLargestForTheObjectsItCanHold) {
+  // B holds 1001 objects; A shows one B a frame on 150 frames, far more than the limit together
+  // but never more than one B at a time, while two B on one frame of 100 copies are too many.
+  const std::string b = "<symbol name=\"B\"><repeat count=\"1000\"><draw file=\"square.svg\"/></repeat></symbol>";
+  std::string many_frames = "<module>" + b + "<symbol name=\"A\">";
+  for (int i = 0; i < 150; ++i) many_frames += "<frame><place symbol=\"B\"/></frame>";
+  many_frames += "</symbol></module>";
+  const std::string heavy_frame = "<module>" + b +
+                                  "<symbol name=\"A\"><frame/><frame><repeat count=\"100\"><place symbol=\"B\"/>"
+                                  "</repeat></frame></symbol></module>";
+  EXPECT_EQ(ErrorOf({{"a.xml", many_frames}}), "");
+  EXPECT_NE(ErrorOf({{"a.xml", heavy_frame}}).find("demo.A: an instance would hold more than 100000 objects"),
+            std::string::npos);
+}
+
 TEST(ModuleTest, ALibraryRefusesASymbolThatContainsItself) {
   Library library;
   EXPECT_THROW(library.Add(ModuleParser::Parse("demo", {{"a.xml", R"(<module>

@@ -1,0 +1,37 @@
+// The buildings fixture with the rows' French wording loaded and a mission list to place.
+#pragma once
+
+#include <string>
+
+#include "../buildings/BuildingFixture.h"
+#include "runtime/text/TextField.h"
+#include "uibase/missions/MissionList.h"
+#include "uibase/missions/VuzoWeeklyTimer.h"
+#include "uibase/widgets/WidgetText.h"
+
+namespace uibase {
+
+class MissionFixture : public BuildingFixture {
+ protected:
+  MissionFixture() {
+    LoadWording(R"({"badge_task_xpt": "Gagne de l’expérience cette semaine",
+                    "tmission_selhalf_task_1": "Utilise le booster du forgeron en partie",
+                    "shield_mission_desc": "Protège toutes les régions",
+                    "weekly_reset_remaining2": "Fin de la semaine dans :"})");
+    syscode::Sys::mydata.id = 42;
+    syscode::Sys::mydata.gamecount = 50;
+  }
+  ~MissionFixture() override { MissionList::mapareas = nullptr; }
+
+  static std::string Text(const std::shared_ptr<rt::DisplayObject>& label) {
+    const auto field = LabelField(label);
+    return field ? field->Text() : "<none>";
+  }
+  static std::string Text(rt::Container& parent, const char* child) { return Text(parent.ChildByName(child)); }
+  static std::string BarText(rt::Clip& row) {
+    const auto bar = row.Child<rt::Clip>("BAR");
+    return Text(bar->Child<rt::Clip>("FIELD")->ChildByName("FIELD"));
+  }
+};
+
+}  // namespace uibase
