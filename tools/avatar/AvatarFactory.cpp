@@ -1,6 +1,6 @@
 #include "AvatarFactory.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "MyLoader.h"
 #include "Util.h"
@@ -9,84 +9,40 @@
 #include "runtime/display/Clip.h"
 #include "runtime/module/Library.h"
 #include "syscode/avatar/AvatarFactory.h"
+#include "syscode/avatar/AvatarParts.h"
 
 namespace avatarpicture {
 
 namespace {
 
 using Tables = syscode::AvatarFactory;
+using Parts = syscode::AvatarParts;
 
 constexpr const char* HEAD_CLASS = "AVATARHEAD";
 constexpr const char* BASE_CHILD = "BASE";
-constexpr size_t MIN_NAME_FIELDS = 3;
-constexpr size_t NUMBER_FIELD = 3;
 constexpr uint32_t PICTURE_WHITE = 0xFFFFFFFF;
 /// The kinds counted and shown; the head part keeps its own visibility.
 const std::vector<std::string> KINDS = {"hair", "hairb", "eye", "ear", "mouth", "nose", "facial"};
 
-struct StringField {
-  const char* name;
-  size_t position;
-};
-constexpr std::array<StringField, 12> STRING_FIELDS = {{{"head", 2},
-                                                        {"hair", 4},
-                                                        {"eye", 6},
-                                                        {"ear", 8},
-                                                        {"mouth", 10},
-                                                        {"nose", 12},
-                                                        {"facial", 14},
-                                                        {"backcolor", 17},
-                                                        {"headcolor", 19},
-                                                        {"haircolor", 21},
-                                                        {"eyecolor", 23},
-                                                        {"facialcolor", 25}}};
-
-std::vector<std::string> Fields(const std::string& name) {
-  std::vector<std::string> fields(1);
-  for (char c : name) {
-    if (c == '_')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
+constexpr size_t FIELD_DIGITS = 2;
+constexpr int HEX_BASE = 16;
+constexpr int HEX_LETTERS_FROM = 10;
 
 /// Two upper-case hexadecimal digits at a position; reading stops at any other character.
 int ReadField(std::string_view definition, size_t position) {
   int value = 0;
-  for (size_t i = position; i < position + 2 && i < definition.size(); ++i) {
+  for (size_t i = position; i < position + FIELD_DIGITS && i < definition.size(); ++i) {
     const char c = definition[i];
     int digit = -1;
     if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + HEX_LETTERS_FROM;
     if (digit < 0) break;
-    value = value * 16 + digit;
+    value = value * HEX_BASE + digit;
   }
   return value;
 }
 
 bool IsKind(const std::string& kind) { return std::find(KINDS.begin(), KINDS.end(), kind) != KINDS.end(); }
-
-uint32_t ColorAt(std::span<const uint32_t> table, int index) {
-  return table[static_cast<size_t>(std::max(1, std::min(index, static_cast<int>(table.size()))) - 1)];
-}
-
-std::optional<uint32_t> TintOf(const std::string& kind, const syscode::AvatarProperties& p) {
-  if (kind == "head" || kind == "ear" || kind == "nose") return ColorAt(Tables::head_colors, p.headcolor);
-  if (kind == "hair" || kind == "hairb") return ColorAt(Tables::hair_colors, p.haircolor);
-  if (kind == "eye") return ColorAt(Tables::eye_colors, p.eyecolor);
-  if (kind == "facial")
-    return p.sex == 2 ? ColorAt(Tables::female_hairdecor_colors, p.facialcolor)
-                      : ColorAt(Tables::male_facial_colors, p.facialcolor);
-  return std::nullopt;
-}
 
 /// A plain colour transform: the whole `BASE` in the colour, its transparency kept.
 void Tint(rt::DisplayObject& base, uint32_t rgb) { base.SetColorTransform(rt::ColorTransform::Tint(rgb)); }
@@ -130,9 +86,9 @@ void AvatarFactory::AnalyzeAssetMov() {
     if (!head) continue;
     head->GotoAndStop(1);
     for (const auto& child : head->Children()) {
-      const std::vector<std::string> fields = Fields(child->Name());
-      const auto count = counts.find(Lower(fields[0]));
-      if (fields.size() >= MIN_NAME_FIELDS && count != counts.end() && IsKind(count->first)) ++count->second;
+      const std::vector<std::string> fields = Parts::NameFields(child->Name());
+      const auto count = counts.find(Parts::Kind(fields));
+      if (fields.size() >= Parts::MIN_NAME_FIELDS && count != counts.end() && IsKind(count->first)) ++count->second;
     }
   }
 }
@@ -143,29 +99,18 @@ syscode::AvatarProperties AvatarFactory::CreateProperties(std::string_view defin
   if (definition.empty()) return p;
   const char sex = definition[0];
   ChangeSex(p, sex >= '0' && sex <= '9' ? sex - '0' : 0);
-  for (const StringField& field : STRING_FIELDS) SetProperty(p, field.name, ReadField(definition, field.position));
+  for (const auto& field : Parts::StringFields())
+    SetProperty(p, field.name, ReadField(definition, static_cast<size_t>(field.position)));
   return p;
 }
 
 void AvatarFactory::ChangeSex(syscode::AvatarProperties& p, int sex) {
   p.sex = std::max(1, std::min(sex, sexcount));
-  for (const auto& [name, count] : propcounts[static_cast<size_t>(p.sex)]) {
-    int* value = p.Field(name);
-    if (!value) continue;
-    if (*value < 1)
-      *value = 1;
-    else if (*value > count)
-      *value = count;
-  }
+  Parts::ClampToCounts(p, propcounts[static_cast<size_t>(p.sex)]);
 }
 
 int AvatarFactory::SetProperty(syscode::AvatarProperties& p, std::string_view name, int value) {
-  int* stored = p.Field(name);
-  if (!stored) return 0;
-  *stored = std::max(value, 1);
-  const auto& counts = propcounts[static_cast<size_t>(p.sex)];
-  if (const auto count = counts.find(name); count != counts.end() && *stored > count->second) *stored = count->second;
-  return *stored;
+  return Parts::SetClamped(p, name, value, propcounts[static_cast<size_t>(p.sex)]);
 }
 
 std::shared_ptr<rt::Clip> AvatarFactory::CreateAvatarMov(const syscode::AvatarProperties& p, AvatarMembers* members) {
@@ -192,7 +137,7 @@ void AvatarFactory::UpdateProperties(rt::Clip& clip, const syscode::AvatarProper
   clip.GotoAndStop(p.sex);
   if (auto back = clip.Child<rt::Container>("BACK")) {
     auto base = back->ChildByName(BASE_CHILD);
-    Tint(base ? *base : *back, ColorAt(Tables::back_colors, p.backcolor));
+    Tint(base ? *base : *back, Parts::ColorAt(Tables::back_colors, p.backcolor));
   }
   auto head = clip.Child<rt::Clip>("HEAD");
   if (!head) return;
@@ -203,13 +148,13 @@ void AvatarFactory::UpdateProperties(rt::Clip& clip, const syscode::AvatarProper
   for (const std::string& kind : KINDS) lists.parts[kind];
   for (const auto& child : head->Children()) {
     if (auto part = std::dynamic_pointer_cast<rt::Clip>(child)) part->GotoAndStop(1);
-    const std::vector<std::string> fields = Fields(child->Name());
-    const std::string kind = Lower(fields[0]);
-    if (fields.size() >= MIN_NAME_FIELDS && IsKind(kind)) {
+    const std::vector<std::string> fields = Parts::NameFields(child->Name());
+    const std::string kind = Parts::Kind(fields);
+    if (fields.size() >= Parts::MIN_NAME_FIELDS && IsKind(kind)) {
       auto& list = lists.parts[kind];
       auto part = std::dynamic_pointer_cast<rt::Clip>(child);
       if (kind == "hairb") {
-        const int design = fields.size() > NUMBER_FIELD ? std::atoi(fields[NUMBER_FIELD].c_str()) : 0;
+        const int design = Parts::DesignNumber(fields);
         if (design >= 1) {
           if (static_cast<int>(list.size()) < design) list.resize(static_cast<size_t>(design));
           list[static_cast<size_t>(design - 1)] = part;
@@ -223,7 +168,7 @@ void AvatarFactory::UpdateProperties(rt::Clip& clip, const syscode::AvatarProper
     auto* container = dynamic_cast<rt::Container*>(child.get());
     auto base = container ? container->ChildByName(BASE_CHILD) : nullptr;
     if (child->Visible() && base)
-      if (const auto tint = TintOf(kind, p)) Tint(*base, *tint);
+      if (const auto tint = Parts::TintOf(kind, p)) Tint(*base, *tint);
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
+#include "syscode/avatar/AvatarParts.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
@@ -16,11 +16,6 @@ namespace syscode {
 
 namespace {
 
-constexpr char NAME_SEPARATOR = '_';
-/// A part's name: kind, colour code, an unread field, design number.
-constexpr size_t MIN_NAME_FIELDS = 3;
-constexpr size_t COLOR_FIELD = 1;
-constexpr size_t NUMBER_FIELD = 3;
 /// Below this size a picture shows the face enlarged.
 constexpr int ENLARGE_BELOW = 70;
 constexpr double ENLARGEMENT = 1.25;
@@ -37,42 +32,9 @@ constexpr double SHADOW_DISTANCE = 6;
 constexpr double SHADOW_ANGLE = 45;
 constexpr double SHADOW_ALPHA = 0.05;
 
-/// Where the twelve values of a definition string stand, in the order they are read.
-struct StringField {
-  const char* name;
-  int position;
-};
-constexpr std::array<StringField, 12> STRING_FIELDS = {{{"head", 2},
-                                                        {"hair", 4},
-                                                        {"eye", 6},
-                                                        {"ear", 8},
-                                                        {"mouth", 10},
-                                                        {"nose", 12},
-                                                        {"facial", 14},
-                                                        {"backcolor", 17},
-                                                        {"headcolor", 19},
-                                                        {"haircolor", 21},
-                                                        {"eyecolor", 23},
-                                                        {"facialcolor", 25}}};
+/// Where the two dots of a definition string stand.
 constexpr int SEPARATOR_1 = 1;
 constexpr int SEPARATOR_2 = 16;
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> fields(1);
-  for (char c : text) {
-    if (c == NAME_SEPARATOR)
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 int ReadHexField(std::string_view definition, int position) {
   if (position >= static_cast<int>(definition.size())) return 0;
@@ -88,34 +50,6 @@ std::string Hex2(int value) {
   static constexpr char DIGITS[] = "0123456789ABCDEF";
   const int byte = ((value % BYTE_VALUES) + BYTE_VALUES) % BYTE_VALUES;
   return {DIGITS[byte / HEX_BASE], DIGITS[byte % HEX_BASE]};
-}
-
-/// The colour at a 1-based index, held to the table.
-uint32_t ColorAt(std::span<const uint32_t> table, int index) {
-  const int clamped = std::max(1, std::min(index, static_cast<int>(table.size())));
-  return table[static_cast<size_t>(clamped - 1)];
-}
-
-/// The tint of a part's `BASE`, or none for parts that keep their drawn colours.
-std::optional<uint32_t> TintOf(std::string_view kind, const AvatarProperties& p) {
-  using F = AvatarFactory;
-  if (kind == "head" || kind == "ear" || kind == "nose") return ColorAt(F::head_colors, p.headcolor);
-  if (kind == "hair" || kind == "hairb") return ColorAt(F::hair_colors, p.haircolor);
-  if (kind == "eye" || kind == "eyeanim") return ColorAt(F::eye_colors, p.eyecolor);
-  if (kind == "facial")
-    return p.sex == 2 ? ColorAt(F::female_hairdecor_colors, p.facialcolor)
-                      : ColorAt(F::male_facial_colors, p.facialcolor);
-  return std::nullopt;
-}
-
-/// The colour tables' lengths, the colour counts of a sex.
-void SetColorCounts(std::map<std::string, int, std::less<>>& counts, int sex) {
-  using F = AvatarFactory;
-  counts["backcolor"] = static_cast<int>(F::back_colors.size());
-  counts["headcolor"] = static_cast<int>(F::head_colors.size());
-  counts["haircolor"] = static_cast<int>(F::hair_colors.size());
-  counts["eyecolor"] = static_cast<int>(F::eye_colors.size());
-  counts["facialcolor"] = static_cast<int>(sex == 2 ? F::female_hairdecor_colors.size() : F::male_facial_colors.size());
 }
 
 bool IsKind(const std::string& name) {
@@ -146,7 +80,7 @@ void AvatarFactory::AnalyzeSex(rt::Clip& avatarhead, int sex) {
   auto& counts = propcounts[static_cast<size_t>(sex)];
   counts.clear();
   counts["head"] = 0;
-  SetColorCounts(counts, sex);
+  AvatarParts::SetColorCounts(counts, sex);
   auto head = avatarhead.Child<rt::Clip>(HEAD_CHILD);
   if (!head) return;
   for (int frame = 1; frame < head->TotalFrames(); ++frame) {
@@ -156,16 +90,16 @@ void AvatarFactory::AnalyzeSex(rt::Clip& avatarhead, int sex) {
     for (const std::string& kind : Kinds())
       if (kind != "head") counts[kind] = 0;
     for (const auto& child : head->Children()) {
-      const std::vector<std::string> fields = Split(child->Name());
-      const std::string kind = Lower(fields[0]);
+      const std::vector<std::string> fields = AvatarParts::NameFields(child->Name());
+      const std::string kind = AvatarParts::Kind(fields);
       const auto count = counts.find(kind);
-      if (fields.size() < MIN_NAME_FIELDS || count == counts.end() || !IsKind(kind)) continue;
+      if (fields.size() < AvatarParts::MIN_NAME_FIELDS || count == counts.end() || !IsKind(kind)) continue;
       AvatarPart part;
       part.id = count->second + 1;
       part.classdef = child->SymbolName();
       part.name = kind;
-      part.color = fields[COLOR_FIELD];
-      part.num = fields.size() > NUMBER_FIELD ? std::atoi(fields[NUMBER_FIELD].c_str()) : 0;
+      part.color = fields[AvatarParts::COLOR_FIELD];
+      part.num = AvatarParts::DesignNumber(fields);
       part.x = child->X(), part.y = child->Y();
       part.scaleX = child->ScaleX(), part.scaleY = child->ScaleY(), part.rotation = child->Rotation();
       part.matrix = child->GetMatrix();
@@ -192,13 +126,14 @@ AvatarProperties AvatarFactory::CreateProperties(std::string_view definition) {
     return p;
   }
   ChangeSex(p, ReadSex(definition));
-  for (const StringField& field : STRING_FIELDS) SetProperty(p, field.name, ReadHexField(definition, field.position));
+  for (const auto& field : AvatarParts::StringFields())
+    SetProperty(p, field.name, ReadHexField(definition, field.position));
   return p;
 }
 
 std::string AvatarFactory::FormatProperties(const AvatarProperties& p) {
   std::string text = std::to_string(p.sex);
-  for (const StringField& field : STRING_FIELDS) {
+  for (const auto& field : AvatarParts::StringFields()) {
     if (field.position == SEPARATOR_2 + 1) text += '.';
     if (field.position == SEPARATOR_1 + 1) text += '.';
     const int* value = p.Field(field.name);
@@ -209,23 +144,12 @@ std::string AvatarFactory::FormatProperties(const AvatarProperties& p) {
 
 void AvatarFactory::ChangeSex(AvatarProperties& p, int sex) {
   p.sex = std::max(1, std::min(sex, sexcount));
-  for (const auto& [name, count] : propcounts[static_cast<size_t>(p.sex)]) {
-    if (name == "hairb" && !p.hairb) p.hairb = 0;
-    int* value = p.Field(name);
-    if (!value) continue;
-    if (*value < 1)
-      *value = 1;
-    else if (*value > count)
-      *value = count;
-  }
+  AvatarParts::ClampToCounts(p, propcounts[static_cast<size_t>(p.sex)]);
 }
 
 int AvatarFactory::SetProperty(AvatarProperties& p, std::string_view name, int value) {
-  if (!p.Set(name, value)) return 0;
-  int& stored = *p.Field(name);
-  if (stored < 1) stored = 1;
-  if (const int* count = Count(p.sex, name); count && stored > *count) stored = *count;
-  return stored;
+  if (p.sex < 1 || p.sex > sexcount) return p.Set(name, value) ? value : 0;
+  return AvatarParts::SetClamped(p, name, value, propcounts[static_cast<size_t>(p.sex)]);
 }
 
 void AvatarFactory::RandomizeProperties(AvatarProperties& p, int sex) {
@@ -281,7 +205,7 @@ void AvatarFactory::Build(rt::Clip& clip, const AvatarProperties& p, AvatarMembe
   clip.AddChild(head);
   auto* backclip = dynamic_cast<rt::Container*>(back.get());
   auto backbase = backclip ? backclip->ChildByName(BASE_CHILD) : nullptr;
-  Imitation::SetColor(backbase ? *backbase : *back, ColorAt(back_colors, p.backcolor));
+  Imitation::SetColor(backbase ? *backbase : *back, AvatarParts::ColorAt(back_colors, p.backcolor));
 
   members.parts.clear();
   for (const std::string& kind : Kinds()) members.parts[kind];
@@ -330,7 +254,7 @@ void AvatarFactory::PlacePart(rt::Container& head, const AvatarPart& part, const
   if (clip->Visible() && base) {
     if (part.name == "head")
       clip->SetFilters({rt::Filter::DropShadow(SHADOW_DISTANCE, SHADOW_ANGLE, 0x000000, SHADOW_ALPHA, 0, 0)});
-    if (const auto tint = TintOf(part.name, p)) Imitation::SetColor(*base, *tint);
+    if (const auto tint = AvatarParts::TintOf(part.name, p)) Imitation::SetColor(*base, *tint);
   }
   if (announce) Imitation::Update(*clip);
 }
@@ -368,7 +292,7 @@ std::vector<std::shared_ptr<rt::DisplayObject>> AvatarFactory::NewSymbols(const 
   tools->GotoAndStop("CLEAR");
   tools->GotoAndStop(1);
   for (const auto& child : tools->Children())
-    if (Split(child->Name())[0] == name) symbols.push_back(child);
+    if (AvatarParts::NameFields(child->Name())[0] == name) symbols.push_back(child);
   return symbols;
 }
 
