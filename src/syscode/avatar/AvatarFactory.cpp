@@ -148,8 +148,9 @@ void AvatarFactory::ChangeSex(AvatarProperties& p, int sex) {
 }
 
 int AvatarFactory::SetProperty(AvatarProperties& p, std::string_view name, int value) {
-  if (p.sex < 1 || p.sex > sexcount) return p.Set(name, value) ? value : 0;
-  return AvatarParts::SetClamped(p, name, value, propcounts[static_cast<size_t>(p.sex)]);
+  static const std::map<std::string, int, std::less<>> UNCOUNTED;
+  const bool counted = p.sex >= 1 && p.sex <= sexcount;
+  return AvatarParts::SetClamped(p, name, value, counted ? propcounts[static_cast<size_t>(p.sex)] : UNCOUNTED);
 }
 
 void AvatarFactory::RandomizeProperties(AvatarProperties& p, int sex) {

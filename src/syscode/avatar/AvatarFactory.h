@@ -11,6 +11,15 @@
 // An avatar clip holds `BACK` (the background square) and `HEAD` (the placed parts, armour as
 // `ARMOR`); it is drawn on a square of 250 units whose origin is the middle of its bottom edge.
 // Every user scales it to its own size. All state is static and lives on the loop's thread.
+//
+// What the module "avatars" holds for it: "AVATARHEAD" with frame 1 for men and 2 for women; on
+// each a `HEAD` with one frame per head shape (its last frame is not read), whose children are
+// the parts, named `kind_colour_x_number` (kinds: head, hair, hairb, eye, eyeanim, ear, mouth,
+// mouthanim, nose, facial, armor, armorb; back hair numbered after the hair it belongs to); a
+// part's child `BASE` takes its colour; an eye shows open on frame 1 and closed on frame 2, its
+// `BASE` the pupil; eye and mouth variants 1 to 3 serve the reactions, eye variant 3 with 20
+// frames of tears. A `TOOLS` holds the editor's picker symbols, named after its tabs, and a frame
+// "CLEAR". "AvatarBackground" is the square, its `BASE` (or itself) tinted.
 #pragma once
 
 #include <array>

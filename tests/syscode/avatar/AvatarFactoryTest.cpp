@@ -236,6 +236,20 @@ TEST_F(AvatarFactoryTest, AReactionRunsItsTimeThenTheAvatarBlinksAgain) {
   EXPECT_TRUE(reopened);
 }
 
+TEST_F(AvatarFactoryTest, EveryStartReplacesTheRunningLoopInsteadOfAddingOne) {
+  auto members = std::make_shared<AvatarMembers>();
+  F::CreateAvatarAnim("1.01010101010101.0101010101", true, members);
+  for (int i = 0; i < 5; ++i) F::StartAnim(members);
+  loop.RunFor(30000);
+  // One blink step holds at most its four tweens: the opening, the glance, the pupil's hiding
+  // and the closing.
+  EXPECT_LE(rt::Tween::Count(), 4u);
+  EXPECT_GE(rt::Tween::Count(), 1u);
+  members->mc.reset();
+  members.reset();
+  loop.RunFor(1000);
+}
+
 TEST_F(AvatarFactoryTest, ThePreviewOfTheCryingReactionStandsStill) {
   auto members = std::make_shared<AvatarMembers>();
   F::CreateAvatarAnim("2.01010101010101.0101010101", true, members, 3);
