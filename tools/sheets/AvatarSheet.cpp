@@ -27,6 +27,8 @@ constexpr int REACTIONS = 3;
 /// The level and league of the framed avatar.
 constexpr int FRAMED_LEVEL = 24;
 constexpr int FRAMED_LEAGUE = 3;
+/// The units left around the framed avatar's square.
+constexpr double FRAME_ROOM = 16;
 
 /// A live avatar clip drawn as the lists draw one: its square filling the picture, cut at it.
 std::shared_ptr<rt::Bitmap> Snapshot(const rt::DisplayObject& avatar) {
@@ -89,6 +91,29 @@ void AvatarSheet::AddReactionRow(int first) {
     AddCell(Snapshot(*avatar), "réaction " + std::to_string(anim), first + anim);
   }
   AddFramedAvatar(definition, first + REACTIONS + 1);
+  AddEmptyStates(first + REACTIONS + 2);
+}
+
+void AvatarSheet::AddEmptyStates(int first) {
+  struct State {
+    const char* id;
+    bool seat;
+    const char* caption;
+  };
+  const State states[] = {
+      {"-1", false, "poupée 1"}, {"-2", false, "poupée 2"}, {"", true, "place vide"}, {"", false, "sans avatar"}};
+  int index = first;
+  for (const State& state : states) {
+    auto clip = std::dynamic_pointer_cast<syscode::AvatarMov>(syscode::ClassSpace::Create(syscode::AvatarMov::SYMBOL));
+    if (!clip) return;
+    clip->mt = state.seat;
+    clip->Clear();
+    clip->ShowUID(rt::Value(state.id));
+    auto picture = std::make_shared<rt::BitmapData>(AVATAR_SIZE, AVATAR_SIZE, true, 0);
+    const double fit = AVATAR_SIZE / syscode::AvatarMov::SIDE;
+    picture->Draw(*clip, rt::Matrix::Scaling(fit, fit));
+    AddCell(rt::Make<rt::Bitmap>(picture), state.caption, index++);
+  }
 }
 
 void AvatarSheet::AddFramedAvatar(const std::string& definition, int index) {
@@ -98,11 +123,11 @@ void AvatarSheet::AddFramedAvatar(const std::string& definition, int index) {
   framed->avatar()->anim = true;
   framed->avatar()->ShowInternalShape("1", definition);
   framed->ShowFrame(FRAMED_LEVEL, FRAMED_LEAGUE);
-  // Fitted whole into the cell: a frame may stand out of the avatar's square.
-  const rt::Rect bounds = framed->PaintedBounds();
-  const double fit = AVATAR_SIZE / std::max({bounds.width, bounds.height, 1.0});
+  // The avatar's square with room around it for the frame and the crown above it.
+  const double side = syscode::AvatarMov::SIDE + 2 * FRAME_ROOM;
+  const double fit = AVATAR_SIZE / side;
   auto picture = std::make_shared<rt::BitmapData>(AVATAR_SIZE, AVATAR_SIZE, true, 0);
-  picture->Draw(*framed, rt::Matrix::Translation(-bounds.x, -bounds.y).Then(rt::Matrix::Scaling(fit, fit)));
+  picture->Draw(*framed, rt::Matrix::Translation(FRAME_ROOM, FRAME_ROOM).Then(rt::Matrix::Scaling(fit, fit)));
   AddCell(rt::Make<rt::Bitmap>(picture), "cadre niveau " + std::to_string(FRAMED_LEVEL), index);
 }
 

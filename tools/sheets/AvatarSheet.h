@@ -1,6 +1,7 @@
 // Lays out the avatars' contact sheet: random avatars drawn by the real avatar builder as the
-// lists show them, each with its definition string, and a row of one avatar in its reactions
-// and with a level frame, for judging the avatar art as a whole.
+// lists show them, each with its definition string, a row of one avatar in its reactions and
+// with a level frame, and the avatar clips' dolls and empty states, for judging the avatar art
+// as a whole.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class AvatarSheet {
   void AddCell(const std::shared_ptr<rt::DisplayObject>& picture, const std::string& caption, int index);
   void AddReactionRow(int first);
   void AddFramedAvatar(const std::string& definition, int index);
+  /// The dolls, the empty seat and the placeholder of the avatar clips.
+  void AddEmptyStates(int first);
 
   std::shared_ptr<rt::Sprite> sheet_ = std::make_shared<rt::Sprite>();
   int cells_ = 0;
