@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/module/Library.h"
+#include "runtime/module/ModuleDef.h"
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/avatar/AvatarParts.h"
 
@@ -44,6 +45,11 @@ int ReadField(std::string_view definition, size_t position) {
 
 bool IsKind(const std::string& kind) { return std::find(KINDS.begin(), KINDS.end(), kind) != KINDS.end(); }
 
+bool HasHeads(const LoadedModule& module) {
+  const rt::ModuleDef* def = module.library->Module(module.name);
+  return def && def->symbols.contains(module.name + "." + HEAD_CLASS);
+}
+
 /// A plain colour transform: the whole `BASE` in the colour, its transparency kept.
 void Tint(rt::DisplayObject& base, uint32_t rgb) { base.SetColorTransform(rt::ColorTransform::Tint(rgb)); }
 
@@ -52,7 +58,8 @@ void Tint(rt::DisplayObject& base, uint32_t rgb) { base.SetColorTransform(rt::Co
 void AvatarFactory::Init(const std::string& address, unsigned side, std::function<void()> done) {
   size = side;
   MyLoader::LoadModuleFile(address, [done = std::move(done)](std::shared_ptr<LoadedModule> module, const rt::Value&) {
-    if (!module) {
+    // A file without heads serves no more than one that did not load.
+    if (!module || !HasHeads(*module)) {
       Util::DebugConsole("error loading Avatar asset movie!");
       return;
     }
@@ -63,12 +70,7 @@ void AvatarFactory::Init(const std::string& address, unsigned side, std::functio
 }
 
 void AvatarFactory::AnalyzeAssetMov() {
-  std::shared_ptr<rt::Clip> avatarhead;
-  try {
-    avatarhead = parts_->library->Create(parts_->name + "." + HEAD_CLASS);
-  } catch (const std::exception&) {
-    return;  // a module without heads: nothing is counted, every avatar is refused
-  }
+  std::shared_ptr<rt::Clip> avatarhead = parts_->library->Create(parts_->name + "." + HEAD_CLASS);
   for (int sex = 1; sex <= sexcount; ++sex) {
     auto& counts = propcounts[static_cast<size_t>(sex)];
     counts.clear();

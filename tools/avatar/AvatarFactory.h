@@ -42,8 +42,8 @@ class AvatarFactory {
   /// The choices of every property per sex (entries 1 and 2).
   static inline std::array<std::map<std::string, int, std::less<>>, sexcount + 1> propcounts;
 
-  /// Loads the parts file, analyses it and then calls `done`; a file that fails to load writes
-  /// "error loading Avatar asset movie!" and `done` never comes.
+  /// Loads the parts file, analyses it and then calls `done`; a file that fails to load, or
+  /// holds no "AVATARHEAD", writes "error loading Avatar asset movie!" and `done` never comes.
   static void Init(const std::string& address, unsigned side, std::function<void()> done);
   /// True once a parts file has been analysed.
   static bool Ready() { return static_cast<bool>(parts_); }

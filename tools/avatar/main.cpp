@@ -11,6 +11,7 @@
 #include "AvatarFactory.h"
 #include "Main.h"
 #include "Util.h"
+#include "runtime/device/ProcessPaths.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/Clock.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
       std::cout << function << "(\"" << args[0].Text("") << "\", " << args[1].Number() << ")\n";
       return rt::Value();
     };
-    const auto folder = std::filesystem::path(argv[0]).parent_path();
+    const auto folder = rt::ProcessPaths::ExecutableFolder();
     auto movie = std::make_shared<avatarpicture::Main>(PageParams(pairs), (folder / DEFAULT_PARTS).string());
     movie->Start(width);
     loop.RunUntil([] { return avatarpicture::AvatarFactory::Ready(); }, LOAD_MS);
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     auto shown =
         movie->IMG->NumChildren() > 0 ? std::dynamic_pointer_cast<rt::Bitmap>(movie->IMG->ChildAt(0)) : nullptr;
     if (!shown) {
-      std::cerr << "no picture: the parts file did not load\n";
+      std::cerr << "no picture: the parts file did not load or holds no avatar heads\n";
       return 1;
     }
     if (!out.empty()) {
