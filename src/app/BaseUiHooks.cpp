@@ -2,6 +2,7 @@
 
 #include "components/ComponentClasses.h"
 #include "help/Help.h"
+#include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "uibase/dialogs/Dialogs.h"
 #include "uibase/login/LoginScreen.h"
@@ -19,6 +20,7 @@ void BaseUiHooks::Install() {
   help::Help::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
+  syscode::RegisterAvatarClasses();
   syscode::AvatarMov::scroll_dragging = [] { return uibase::ScrollBarMov::global_dragging; };
 }
 
