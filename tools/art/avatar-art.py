@@ -1,0 +1,1212 @@
+#!/usr/bin/env python3
+"""Writes the avatar art: the parts of the built-in avatars (art/avatars), the level frames
+(art/avatarframe) and the bodies (art/avatarbody).
+
+Each part is drawn once, as path data below, and placed on every head shape where it fits.
+A tintable part is two drawings: BASE, the flat area that code tints (drawn in a light neutral,
+through the colour variable "tint" so that test compositions can colour it), and the overlays
+above it: shade, highlight and the ink outline.
+
+    tools/art/avatar-art.py [REPO_DIR]      (default: the repository holding this script)
+"""
+import math
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+INK = "#33200f"
+NEUTRAL = "#ece6dc"  # the untinted colour of every BASE
+W = 6.0  # main ink width in avatar units (the avatar is 250 units and shown at 35 to 120)
+WD = 4.5  # detail ink width
+BOX = 400  # every part drawing is a 400 square with the part's origin in its middle
+HALF = BOX // 2
+
+files = {}  # path relative to ROOT -> content
+
+
+def out(folder, name, text):
+    files[os.path.join("art", folder, name)] = text
+
+
+def f(v):
+    s = f"{v:.1f}"
+    return s[:-2] if s.endswith(".0") else s
+
+
+# ---------------------------------------------------------------------------------------------
+# Path helpers
+
+
+def spline(points, closed=True):
+    """A smooth path through the points (Catmull-Rom as cubic curves)."""
+    n = len(points)
+    if n < 2:
+        return ""
+    p = points
+    d = f"M{f(p[0][0])} {f(p[0][1])}"
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = p[(i - 1) % n] if (closed or i > 0) else p[i]
+        p1, p2 = p[i], p[(i + 1) % n]
+        p3 = p[(i + 2) % n] if (closed or i + 2 < n) else p2
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f"C{f(c1[0])} {f(c1[1])} {f(c2[0])} {f(c2[1])} {f(p2[0])} {f(p2[1])}"
+    return d + ("Z" if closed else "")
+
+
+def mirror(right):
+    """A symmetric closed outline from its right half, given from the top middle down to the
+    bottom middle; the left half is the mirror image."""
+    left = [(-x, y) for x, y in reversed(right) if abs(x) > 0.01]
+    return right + left
+
+
+def sym(right):
+    return spline(mirror(right))
+
+
+def flip(points):
+    return [(-x, y) for x, y in points]
+
+
+def ellipse_path(cx, cy, rx, ry):
+    return (f"M{f(cx - rx)} {f(cy)}a{f(rx)} {f(ry)} 0 1 0 {f(2 * rx)} 0"
+            f"a{f(rx)} {f(ry)} 0 1 0 {f(-2 * rx)} 0Z")
+
+
+def svg(body, defs=""):
+    d = f"<defs>{defs}</defs>" if defs else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {BOX} {BOX}" width="{BOX}" height="{BOX}">'
+            f'{d}<g transform="translate({HALF} {HALF})" stroke-linejoin="round" stroke-linecap="round">'
+            f"{body}</g></svg>\n")
+
+
+def shade_defs(uid, clip_paths, top=0.28, bottom=0.16, y0=-120, y1=120):
+    """A top-to-bottom light gradient clipped to the part's shape: light above, shade below."""
+    clip = "".join(f'<path d="{d}"/>' for d in clip_paths)
+    return (f'<clipPath id="c{uid}">{clip}</clipPath>'
+            f'<linearGradient id="g{uid}" x1="0" y1="{y0}" x2="0" y2="{y1}" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="#fff" stop-opacity="{top}"/><stop offset=".45" stop-color="#fff" stop-opacity="0"/>'
+            f'<stop offset="1" stop-color="{INK}" stop-opacity="{bottom}"/></linearGradient>')
+
+
+def shade_rect(uid):
+    return f'<rect x="-{HALF}" y="-{HALF}" width="{BOX}" height="{BOX}" fill="url(#g{uid})" clip-path="url(#c{uid})"/>'
+
+
+def ink(d, w=W, extra="", color=INK):
+    return f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{f(w)}"{extra}/>'
+
+
+def fill(d, color, opacity=None, extra=""):
+    o = f' opacity="{opacity}"' if opacity is not None else ""
+    return f'<path d="{d}" fill="{color}"{o}{extra}/>'
+
+
+def base_svg(paths):
+    return svg("".join(f'<path d="{d}" fill="var(--tint, {NEUTRAL})"/>' for d in paths))
+
+
+class Part:
+    """One part symbol: a tintable BASE (optional) and its overlays, or plain drawings."""
+
+    def __init__(self, sym_name, file_stem):
+        self.name = sym_name
+        self.stem = file_stem
+        self.layers = []  # (child name or None, file)
+        self.frames = None  # list of lists of xml lines, for symbols with frames
+
+    def tinted(self, base_paths, overlay_body, defs=""):
+        out("avatars", f"{self.stem}_b.svg", base_svg(base_paths))
+        out("avatars", f"{self.stem}_o.svg", svg(overlay_body, defs))
+        self.layers = [("BASE", f"{self.stem}_b.svg"), (None, f"{self.stem}_o.svg")]
+        return self
+
+    def plain(self, body, defs=""):
+        if body:
+            out("avatars", f"{self.stem}.svg", svg(body, defs))
+            self.layers = [(None, f"{self.stem}.svg")]
+        return self
+
+    def xml(self):
+        lines = [f'  <symbol name="{self.name}">']
+        for name, file in self.layers:
+            n = f' name="{name}"' if name else ""
+            lines.append(f'    <draw{n} file="{file}" at="-{HALF},-{HALF}"/>')
+        if self.frames:
+            lines += self.frames
+        lines.append("  </symbol>")
+        return "\n".join(lines)
+
+
+def tinted_part(sym_name, stem, shape_paths, details="", uid=None, top=0.3, bottom=0.18, y0=-60, y1=60,
+                outline=True, extra_defs="", width=W):
+    """The common case: BASE of the shapes, a light-to-shade gradient over them, details, ink."""
+    uid = uid or stem
+    defs = shade_defs(uid, shape_paths, top, bottom, y0, y1) + extra_defs
+    body = shade_rect(uid) + details
+    if outline:
+        body += "".join(ink(d, width) for d in shape_paths)
+    return Part(sym_name, stem).tinted(shape_paths, body, defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Head shapes. Each is given by its half-widths at the temples, cheeks and jaw, its crown and
+# chin; the parts are placed from the same numbers.
+
+HEADS = [
+    # name       top   temple cheek jaw  chin  chin-w
+    ("oval",     -206, 56,    62,   50,  -50,  20),
+    ("round",    -202, 60,    68,   60,  -52,  28),
+    ("square",   -204, 58,    64,   62,  -50,  34),
+    ("heart",    -206, 64,    65,   44,  -48,  11),
+    ("long",     -212, 54,    58,   49,  -44,  22),
+    ("pear",     -199, 53,    62,   65,  -52,  33),
+    ("diamond",  -206, 50,    69,   46,  -48,  15),
+    ("chubby",   -200, 62,    73,   67,  -54,  32),
+]
+CENTRE_Y = -130  # the middle of the face: the anchor of hair, ears and decorations
+EYE_Y, NOSE_Y, MOUTH_Y = -136, -110, -84
+
+
+def head_outline(h):
+    _, top, wt, wc, wj, chin, wcn = h
+    right = [(0, top), (wt * 0.62, top + 7), (wt, -170), (wc, -130), ((wc + wj) / 2 + 3, -103),
+             (wj, -80), ((wj + wcn) / 2 + 4, chin + 12), (wcn, chin + 2.5), (0, chin)]
+    if wcn < 16:
+        right = right[:-2] + [(wcn, chin + 3), (0, chin)]
+    return sym(right)
+
+
+def head_part(i, h, sex):
+    if sex == 2:  # a softer jaw and a finer chin
+        h = h[:4] + (h[4] * 0.93, h[5] + 2, h[6] * 0.8)
+    _, top, wt, wc, wj, chin, wcn = h
+    nw = 24 if sex == 1 else 21
+    neck = (f"M{-nw} {chin - 22}C{-nw} {chin + 8} {-nw - 2} -24 {-nw - 4} -6Q0 4 {nw + 4} -6"
+            f"C{nw + 2} -24 {nw} {chin + 8} {nw} {chin - 22}Z")
+    face = head_outline(h)
+    uid = f"h{sex}{i}"
+    defs = (shade_defs(uid, [face], 0.32, 0.12, top, chin) +
+            f'<clipPath id="n{uid}"><path d="{neck}"/></clipPath>'
+            f'<linearGradient id="ng{uid}" x1="0" y1="{chin - 10}" x2="0" y2="-6" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="{INK}" stop-opacity=".34"/><stop offset=".55" stop-color="{INK}" stop-opacity=".1"/>'
+            f'<stop offset="1" stop-color="{INK}" stop-opacity=".04"/></linearGradient>'
+            f'<radialGradient id="bl{uid}"><stop stop-color="#ff6f61" stop-opacity=".42"/>'
+            f'<stop offset="1" stop-color="#ff6f61" stop-opacity="0"/></radialGradient>')
+    # the neck's shade and outline stop at the face, which lies over them
+    defs += (f'<clipPath id="o{uid}"><path d="M-{HALF} -{HALF}H{HALF}V{HALF}H-{HALF}Z{face}" clip-rule="evenodd"/></clipPath>')
+    body = (f'<g clip-path="url(#o{uid})"><rect x="-60" y="{chin - 30}" width="120" height="{-chin + 30}" fill="url(#ng{uid})" clip-path="url(#n{uid})"/>'
+            + ink(neck) + '</g>' + shade_rect(uid)
+            # the shade on the side away from the light, and the highlight on the forehead
+            + f'<g clip-path="url(#c{uid})"><path d="M{wc * 0.55} {top}C{wc * 1.25} {top + 40} {wc * 1.1} {chin + 10} {wcn * 0.2} {chin - 4}'
+              f'L{wc * 1.4} {chin}L{wc * 1.4} {top}Z" fill="{INK}" opacity=".07"/></g>'
+            + fill(ellipse_path(-wt * 0.42, top + 30, 17, 10), "#fff", ".35", f' transform="rotate(-18 {f(-wt * 0.42)} {top + 30})"')
+            + f'<ellipse cx="{-wc * 0.62}" cy="{MOUTH_Y - 12}" rx="17" ry="11" fill="url(#bl{uid})"/>'
+            + f'<ellipse cx="{wc * 0.62}" cy="{MOUTH_Y - 12}" rx="17" ry="11" fill="url(#bl{uid})"/>'
+            + ink(face))
+    return Part(f"Head{sex}_{i + 1}", f"avp_head{sex}_{i + 1}").tinted([neck, face], body, defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Ears: drawn for a head 62 wide at the ears, placed with the head's own width.
+
+def ear_pair(right_pts, inner=None, uid="", jewel=""):
+    r = spline(right_pts)
+    l = spline(flip(right_pts))
+    details = ""
+    if inner:
+        details += ink(spline(inner, closed=False), WD, ' opacity=".55"')
+        details += ink(spline(flip(inner), closed=False), WD, ' opacity=".55"')
+    return [r, l], details + jewel
+
+
+EARS = [
+    # ordinary rounded ear
+    ([(56, -150), (72, -152), (80, -136), (76, -114), (64, -104), (56, -108)], [(70, -140), (73, -128), (66, -118)]),
+    # small neat ear
+    ([(57, -144), (68, -145), (73, -132), (69, -118), (59, -113)], [(66, -136), (66, -124)]),
+    # big round ear
+    ([(55, -156), (78, -164), (92, -140), (86, -110), (68, -98), (56, -106)], [(76, -148), (82, -130), (72, -114)]),
+    # pointed elfin ear
+    ([(56, -146), (74, -156), (98, -176), (84, -138), (74, -110), (58, -106)], [(78, -152), (74, -132), (68, -118)]),
+    # long ear with a full lobe
+    ([(56, -152), (72, -154), (78, -136), (76, -110), (72, -92), (62, -88), (57, -100)], [(70, -142), (70, -120), (66, -104)]),
+    # ear with a gold ring
+    ([(56, -150), (72, -152), (80, -136), (76, -114), (64, -104), (56, -108)], [(70, -140), (73, -128), (66, -118)]),
+    # ear with a gem stud
+    ([(57, -148), (70, -150), (77, -134), (73, -114), (62, -105), (57, -110)], [(68, -138), (70, -126), (64, -117)]),
+    # wide flat ear
+    ([(56, -148), (78, -150), (86, -132), (80, -116), (62, -112)], [(74, -138), (76, -126)]),
+]
+
+
+def ear_part(i, pts, inner):
+    jewel = ""
+    if i == 5:  # gold rings
+        for s in (1, -1):
+            jewel += (f'<circle cx="{66 * s}" cy="-92" r="9" fill="none" stroke="{INK}" stroke-width="9"/>'
+                      f'<circle cx="{66 * s}" cy="-92" r="9" fill="none" stroke="#f2c233" stroke-width="4.5"/>'
+                      f'<path d="M{(62 if s > 0 else -70)} -99q3-2 6 0" stroke="#fff6c0" stroke-width="2" fill="none"/>')
+    if i == 6:  # gem studs
+        for s in (1, -1):
+            jewel += (f'<circle cx="{65 * s}" cy="-108" r="6.5" fill="#4fb3e8" stroke="{INK}" stroke-width="3.5"/>'
+                      f'<circle cx="{65 * s - 2}" cy="-110" r="2" fill="#fff"/>')
+    shapes, details = ear_pair(pts, inner, jewel=jewel)
+    return tinted_part(f"Ear_{i + 1}", f"avp_ear_{i + 1}", shapes, details, y0=-170, y1=-90, top=0.25, bottom=0.22)
+
+
+# ---------------------------------------------------------------------------------------------
+# Noses: drawn around the nose point, tinted with the skin; only the lower outline is inked.
+
+def nose_part(i):
+    designs = [
+        # button
+        ([ellipse_path(0, 2, 11, 9)], "M-10 4q2 8 10 8t10-8"),
+        # round bulb
+        ([ellipse_path(0, 0, 15, 13)], "M-15 2q1 12 15 12t15-12"),
+        # pointed
+        (["M-3 -26L13 6Q9 12 0 12Q-8 12 -11 6Z"], "M-3 -24L13 6Q9 12 0 12Q-8 12 -11 6"),
+        # long straight
+        (["M-6 -30Q-4 -8 -12 4Q-8 14 2 13Q12 12 12 4Q4 -8 6 -30Z"], "M-12 4Q-8 14 2 13Q12 12 12 4"),
+        # hooked
+        (["M-4 -30Q14 -16 16 4Q12 14 2 12Q-6 12 -8 6Q-2 -12 -4 -30Z"], "M-4 -30Q14 -16 16 4Q12 14 2 12Q-6 12 -8 6"),
+        # upturned
+        (["M-2 -22Q4 -6 12 0Q14 8 4 9Q-6 11 -10 5Q-6 -8 -2 -22Z"], "M12 0Q14 8 4 9Q-6 11 -10 5"),
+        # wide
+        ([ellipse_path(0, 2, 20, 11)], "M-20 3q3 11 20 11t20-11"),
+        # small and simple
+        ([ellipse_path(0, 3, 8, 7)], "M-8 5q1 6 8 6t8-6"),
+    ]
+    shapes, line = designs[i]
+    details = (ink(line, WD) +
+               f'<circle cx="-5" cy="7" r="2.2" fill="{INK}" opacity=".55"/><circle cx="5" cy="7" r="2.2" fill="{INK}" opacity=".55"/>'
+               + fill(ellipse_path(-4, -4, 4.5, 3.5), "#fff", ".55"))
+    defs = shade_defs(f"n{i}", shapes, 0.25, 0.25, -20, 14)
+    body = shade_rect(f"n{i}") + details
+    return Part(f"Nose_{i + 1}", f"avp_nose_{i + 1}").tinted(shapes, body, defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Eyes: both eyes in one part around the eye line. Frame 1 open with the pupils as BASE, frame 2
+# closed. The pupils rest a little right of and below the middle of the white, because a glance
+# looks up to 6 units left and 4 up.
+
+EYE_DX = 27
+MOUTH_RED, TONGUE, TEETH = "#8c2b22", "#e8736a", "#fffdf6"
+
+
+def brow(kind, s, y=-30):
+    """One brow over the eye at x = s * EYE_DX."""
+    x = s * EYE_DX
+    if kind == "arc":
+        d = f"M{f(x - 13)} {y + 3}Q{f(x)} {y - 7} {f(x + 13)} {y + 3}"
+        return ink(d, 5.5)
+    if kind == "thick":  # highest in the middle, the inner end a little above the outer one
+        pts = [(x - 15 * s, y + 1), (x - 2 * s, y - 7), (x + 15 * s, y + 1), (x + 15 * s, y + 6), (x, y - 1), (x - 15 * s, y + 6)]
+        d = spline(pts)
+        return fill(d, INK, extra=f' stroke="{INK}" stroke-width="2"')
+    if kind == "thin":
+        d = f"M{f(x - 12)} {y + 1}Q{f(x - 2 * s)} {y - 9} {f(x + 13)} {y - 1}"
+        return ink(d, 4)
+    if kind == "straight":
+        d = f"M{f(x - 13)} {y}L{f(x + 13)} {y - 1}"
+        return ink(d, 6.5)
+    if kind == "high":
+        d = f"M{f(x - 12)} {y - 2}Q{f(x)} {y - 13} {f(x + 12)} {y - 3}"
+        return ink(d, 4.5)
+    return ""
+
+
+def eye_set(white_fn, pupil_r, brow_kind, lashes=False, under=False, py=1.5, dx=EYE_DX):
+    """Returns the white shapes, the pupil shapes (clipped to the whites), the overlay of the open
+    eyes and the drawing of the closed eyes."""
+    whites, pupils, over, closed = [], [], "", ""
+    for s in (-1, 1):
+        x = s * dx
+        w = white_fn(x)
+        whites.append(w)
+        pupils.append((x + 2.5, py, pupil_r, w))
+    for s in (-1, 1):
+        x = s * dx
+        over += brow(brow_kind, s)
+        if under:
+            over += ink(f"M{f(x - 10)} 23Q{f(x)} 28 {f(x + 10)} 23", 3.5, ' opacity=".45"')
+        if lashes:
+            for k in (0, 1, 2):  # lashes at the outer corner
+                ax, ay = x + s * (14 - k * 4.5), -6 - k * 5.5
+                over += ink(f"M{f(ax)} {f(ay)}l{f(s * (9 - k))} {-4 - 2 * k}", 5)
+        closed += ink(f"M{f(x - 14)} 1Q{f(x)} 9 {f(x + 14)} 1", 5.5)
+        if lashes:
+            closed += ink(f"M{f(x - s * 13)} 3l{f(-s * 6)} -2", 4)
+        closed += brow(brow_kind, s)
+    return whites, pupils, over, closed
+
+
+def round_white(rx, ry):
+    return lambda x: ellipse_path(x, 0, rx, ry)
+
+
+def almond_white(w, h):
+    return lambda x: f"M{f(x - w)} 0Q{f(x)} {f(-1.7 * h)} {f(x + w)} 0Q{f(x)} {f(1.3 * h)} {f(x - w)} 0Z"
+
+
+def smiling_white(w, h):
+    return lambda x: f"M{f(x - w)} 3Q{f(x)} {f(-1.9 * h)} {f(x + w)} 3Q{f(x)} {f(-0.2 * h)} {f(x - w)} 3Z"
+
+
+def sleepy_white(w, h):
+    return lambda x: f"M{f(x - w)} -4L{f(x + w)} -4Q{f(x + w)} {f(h)} {f(x)} {f(h)}Q{f(x - w)} {f(h)} {f(x - w)} -4Z"
+
+
+EYES = [
+    # classic friendly
+    dict(white=round_white(14, 16), pupil=9.5, brow="arc"),
+    # big and bright
+    dict(white=round_white(16.5, 18.5), pupil=11, brow="high", lower=True),
+    # almond
+    dict(white=round_white(17.5, 13.5), pupil=9.5, brow="straight"),
+    # relaxed, half closed
+    dict(white=round_white(13.5, 15.5), pupil=10.5, brow="arc", under=True),
+    # small with thick brows
+    dict(white=round_white(11, 12.5), pupil=7.5, brow="thick"),
+    # wide apart and round
+    dict(white=round_white(13, 14), pupil=9, brow="thin", dx=31),
+    # tall ovals
+    dict(white=round_white(12, 19), pupil=9, brow="high"),
+    # smiling, the lower lids pushed up
+    dict(white=smiling_white(15, 15), pupil=8.5, brow="thin", py=-5),
+]
+
+
+def eye_part(i, sex, design, uid):
+    lashes = sex == 2
+    whites, pupils, over, closed = eye_set(design["white"], design["pupil"], design["brow"], lashes,
+                                          design.get("under"), design.get("py", 1.5), dx=design.get("dx", EYE_DX))
+    stem = f"avp_eye{sex}_{i + 1}"
+    # the whites with a soft shade under the upper lid, and their outline
+    defs = shade_defs(uid, whites, 0.0, 0.0) + "".join(
+        f'<clipPath id="p{uid}{k}"><path d="{w}"/></clipPath>' for k, w in enumerate(whites))
+    white_body = "".join(fill(w, "#fff") for w in whites)
+    white_body += "".join(f'<g clip-path="url(#p{uid}{k})"><path d="{w}" fill="none" stroke="#b9c6d6" stroke-width="9" transform="translate(0 -3)"/></g>'
+                          for k, w in enumerate(whites))
+    out("avatars", f"{stem}_w.svg", svg(white_body, defs))
+    # pupils: clipped to their whites, with a glint cut out so that the white shows through
+    pb = ""
+    for k, (cx, cy, r, w) in enumerate(pupils):
+        glint = ellipse_path(cx - r * 0.35, cy - r * 0.4, r * 0.3, r * 0.3)
+        pb += f'<g clip-path="url(#p{uid}{k})"><path d="{ellipse_path(cx, cy, r, r)}{glint}" fill-rule="evenodd" fill="var(--tint, #3a2a1e)"/></g>'
+    out("avatars", f"{stem}_b.svg", svg(pb, defs))
+    over_body = "".join(ink(w, 5.5) for w in whites) + over
+    out("avatars", f"{stem}_o.svg", svg(over_body))
+    out("avatars", f"{stem}_c.svg", svg(closed))
+    p = Part(f"Eye{sex}_{i + 1}", stem)
+    p.frames = [
+        '    <frame label="OPEN">',
+        f'      <draw name="WHITE" file="{stem}_w.svg" at="-{HALF},-{HALF}"/>',
+        f'      <draw name="BASE" file="{stem}_b.svg" at="-{HALF},-{HALF}"/>',
+        f'      <draw file="{stem}_o.svg" at="-{HALF},-{HALF}"/>',
+        '    </frame>',
+        '    <frame label="CLOSED">',
+        f'      <draw name="BASE" file="{stem}_b.svg" at="-{HALF},-{HALF}" visible="false"/>',
+        f'      <draw file="{stem}_c.svg" at="-{HALF},-{HALF}"/>',
+        '    </frame>',
+    ]
+    return p
+
+
+def eye_variants(sex):
+    """The eyes of the three reactions: laughing, angry, crying (with falling tears)."""
+    parts = []
+    lashes = sex == 2
+    # 1 laughing: closed happy arcs under raised brows
+    body = ""
+    for s in (-1, 1):
+        x = s * EYE_DX
+        body += ink(f"M{f(x - 15)} 5Q{f(x)} -14 {f(x + 15)} 5", 7)
+        body += brow("high", s, -34)
+        if lashes:
+            body += ink(f"M{f(x - s * 14)} 2l{f(-s * 7)} -3", 4)
+    parts.append(Part(f"EyeAnim{sex}_1", f"avp_eyeanim{sex}_1").plain(body))
+    # 2 angry: whites cut by slanted brows, pupils looking straight ahead
+    whites, body, pb, defs = [], "", "", ""
+    for k, s in enumerate((-1, 1)):
+        x = s * EYE_DX
+        w = (f"M{f(x - 14)} {-12 if s < 0 else -2}L{f(x + 14)} {-2 if s < 0 else -12}"
+             f"Q{f(x + 14)} 14 {f(x)} 14Q{f(x - 14)} 14 {f(x - 14)} {-12 if s < 0 else -2}Z")
+        whites.append(w)
+        defs += f'<clipPath id="a{sex}{k}"><path d="{w}"/></clipPath>'
+        pb += f'<g clip-path="url(#a{sex}{k})"><path d="{ellipse_path(x - s * 3, 4, 8.5, 8.5)}{ellipse_path(x - s * 3 - 3, 1, 2.5, 2.5)}" fill-rule="evenodd" fill="var(--tint, #3a2a1e)"/></g>'
+        inner, outer = (x + 16 * -s * -1, x - 16 * -s * -1)
+        body += fill(f"M{f(x - 18 * s)} {-10}L{f(x + 17 * s)} {-28}L{f(x + 18 * s)} {-21}L{f(x - 17 * s)} {-3}Z", INK,
+                     extra=f' stroke="{INK}" stroke-width="3"')
+    wb = "".join(fill(w, "#fff") for w in whites)
+    out("avatars", f"avp_eyeanim{sex}_2_w.svg", svg(wb))
+    out("avatars", f"avp_eyeanim{sex}_2_b.svg", svg(pb, defs))
+    out("avatars", f"avp_eyeanim{sex}_2_o.svg", svg("".join(ink(w, 5.5) for w in whites) + body))
+    p = Part(f"EyeAnim{sex}_2", f"avp_eyeanim{sex}_2")
+    p.layers = [("WHITE", f"avp_eyeanim{sex}_2_w.svg"), ("BASE", f"avp_eyeanim{sex}_2_b.svg"),
+                (None, f"avp_eyeanim{sex}_2_o.svg")]
+    parts.append(p)
+    # 3 crying: squeezed eyes under sad brows, and tears running down over 20 frames
+    body = ""
+    for s in (-1, 1):
+        x = s * EYE_DX
+        body += ink(f"M{f(x - 15)} -2Q{f(x)} 10 {f(x + 15)} -2", 7)
+        body += ink(f"M{f(x - 13 * s)} {-24 if s > 0 else -24}Q{f(x)} -36 {f(x + 13 * s)} -40", 5.5) if False else ""
+        inner_x, outer_x = x - s * 14, x + s * 13
+        body += ink(f"M{f(outer_x)} -24Q{f(x)} -28 {f(inner_x)} -38", 5.5)
+        body += fill(f"M{f(x - 12)} 5Q{f(x)} 14 {f(x + 12)} 5Q{f(x)} 20 {f(x - 12)} 5Z", "#7fd0f5", ".9")
+        if lashes:
+            body += ink(f"M{f(x + s * 14)} 0l{f(s * 6)} -3", 4)
+    out("avatars", f"avp_eyeanim{sex}_3.svg", svg(body))
+    p = Part(f"EyeAnim{sex}_3", f"avp_eyeanim{sex}_3")
+    p.layers = [(None, f"avp_eyeanim{sex}_3.svg")]
+    frames = []
+    for n in range(20):
+        frames.append("    <frame>")
+        for s in (-1, 1):
+            for lane in (0, 1):
+                t = ((n / 20) + lane * 0.5) % 1.0
+                x = s * (EYE_DX + 6 + 10 * t) + (lane * 3 * s)
+                y = 10 + 70 * t + 20 * t * t
+                a = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
+                sc = 0.7 + 0.4 * t
+                frames.append(f'      <place symbol="Tear" at="{f(x)},{f(y)}" scale="{sc:.2f}" alpha="{a:.2f}"/>')
+        frames.append("    </frame>")
+    p.frames = frames
+    parts.append(p)
+    return parts
+
+
+def tear_part():
+    d = "M0 -14Q9 -2 9 4A9 9 0 0 1 -9 4Q-9 -2 0 -14Z"
+    body = (fill(d, "#8fd8fa", extra=f' stroke="{INK}" stroke-width="3.5"') + fill(ellipse_path(-3, 2, 2.5, 3.5), "#fff", ".8"))
+    return Part("Tear", "avp_tear").plain(body)
+
+
+# ---------------------------------------------------------------------------------------------
+# Mouths: drawn in their own colours around the mouth point.
+
+def mouth_open(d, teeth_top=None, tongue=None, uid="m"):
+    body = f'<clipPath id="{uid}"><path d="{d}"/></clipPath>'
+    inside = fill(d, MOUTH_RED)
+    if tongue:
+        inside += f'<g clip-path="url(#{uid})">{fill(tongue, TONGUE)}</g>'
+    if teeth_top:
+        inside += f'<g clip-path="url(#{uid})">{fill(teeth_top, TEETH)}</g>'
+    return f"<defs>{body}</defs>" + inside + ink(d, 5)
+
+
+MOUTHS = [
+    # gentle smile
+    lambda: ink("M-20 -4Q0 14 20 -4", 5.5) + ink("M-23 -7q2 2 4 3M23 -7q-2 2-4 3", 4),
+    # open smile with teeth
+    lambda: mouth_open("M-22 -6Q0 -2 22 -6Q18 18 0 18Q-18 18 -22 -6Z", "M-24 -12H24V2Q0 5 -24 2Z", "M-12 20Q0 6 12 20Z", "m2"),
+    # big laugh with tongue
+    lambda: mouth_open("M-24 -8Q0 -4 24 -8Q22 24 0 24Q-22 24 -24 -8Z", "M-26 -14H26V-1Q0 3 -26 -1Z", "M-16 28Q0 6 16 28Z", "m3"),
+    # smirk
+    lambda: ink("M-18 0Q2 8 20 -8", 5.5) + ink("M18 -11q4 2 4 6", 4) + fill(ellipse_path(-22, -2, 2.2, 2.2), INK, ".6"),
+    # wide closed smile with dimples
+    lambda: ink("M-27 -6Q0 16 27 -6", 5.5) + ink("M-30 -10q1 4 4 6M30 -10q-1 4-4 6", 4) + fill("M-8 6Q0 9 8 6Q6 11 0 11Q-6 11 -8 6Z", "#c24a3c", ".7"),
+    # grin with a gap in the teeth
+    lambda: mouth_open("M-20 -4Q0 0 20 -4Q16 14 0 14Q-16 14 -20 -4Z", "M-22 -10H22V3Q0 6 -22 3Z", None, "m6")
+            + f'<path d="M0 0V5" stroke="{MOUTH_RED}" stroke-width="3.5"/>',
+    # full lips
+    lambda: fill("M-20 -1Q-10 -9 -3 -5Q0 -6 3 -5Q10 -9 20 -1Q10 12 0 12Q-10 12 -20 -1Z", "#d0505e",
+                 extra=f' stroke="{INK}" stroke-width="4.5"') + ink("M-20 -1Q0 6 20 -1", 3.5)
+            + fill(ellipse_path(-6, 5, 5, 2.2), "#fff", ".45"),
+    # cat smile
+    lambda: ink("M-20 -4Q-10 10 0 -1Q10 10 20 -4", 5.5),
+]
+
+
+def mouth_variants():
+    return [
+        # 1 laughing: wide open
+        mouth_open("M-28 -10Q0 -6 28 -10Q26 30 0 30Q-26 30 -28 -10Z", "M-30 -16H30V-3Q0 1 -30 -3Z", "M-18 34Q0 8 18 34Z", "ma1"),
+        # 2 angry: clenched teeth
+        f'<path d="M-24 4Q0 -14 24 4L22 14Q0 0 -22 14Z" fill="{TEETH}" stroke="{INK}" stroke-width="5"/>'
+        + ink("M-23 9Q0 -6 23 9", 3.5) + ink("M-10 -3V10M0 -5V8M10 -3V10", 3),
+        # 3 crying: open, wobbling down
+        mouth_open("M-22 10Q-20 -12 0 -12Q20 -12 22 10Q10 4 0 6Q-10 4 -22 10Z", None, "M-12 12Q0 -2 12 12Z", "ma3"),
+    ]
+
+
+# ---------------------------------------------------------------------------------------------
+# Hair: drawn over a head 62 wide with its crown at -206, around the middle of the face (0, 0 is
+# CENTRE_Y). Each design is its front shape, strand lines, and optionally its back piece.
+
+def Y(y):  # absolute avatar height to the hair's own coordinates
+    return y - CENTRE_Y
+
+
+def hair_set(front, strands="", back=None, shine=True):
+    return dict(front=front, strands=strands, back=back, shine=shine)
+
+
+MALE_HAIR = [
+    # 1 short with a side parting
+    hair_set(spline([(-20, Y(-218)), (30, Y(-220)), (62, Y(-196)), (72, Y(-160)), (70, Y(-122)), (62, Y(-120)),
+                     (60, Y(-156)), (44, Y(-178)), (-2, Y(-176)), (-40, Y(-170)), (-58, Y(-150)), (-62, Y(-120)),
+                     (-70, Y(-124)), (-72, Y(-164)), (-56, Y(-202))]),
+             ink(f"M-18 {Y(-214)}Q10 {Y(-200)} 40 {Y(-182)}M-30 {Y(-208)}Q-44 {Y(-192)} -48 {Y(-176)}", WD, ' opacity=".45"')),
+    # 2 spiky
+    hair_set(spline([(0, Y(-232)), (18, Y(-214)), (40, Y(-234)), (50, Y(-208)), (74, Y(-212)), (70, Y(-186)), (80, Y(-164)),
+                     (66, Y(-150)), (68, Y(-122)), (60, Y(-150)), (40, Y(-172)), (30, Y(-162)), (12, Y(-176)), (0, Y(-164)),
+                     (-14, Y(-178)), (-32, Y(-164)), (-44, Y(-174)), (-60, Y(-148)), (-68, Y(-122)), (-68, Y(-150)),
+                     (-80, Y(-166)), (-70, Y(-190)), (-74, Y(-214)), (-48, Y(-210)), (-38, Y(-236)), (-18, Y(-216))]),
+             ink(f"M0 {Y(-200)}L4 {Y(-222)}M-28 {Y(-196)}L-34 {Y(-222)}M30 {Y(-196)}L38 {Y(-222)}", WD, ' opacity=".4"')),
+    # 3 curly
+    hair_set(spline([(0, Y(-238)), (14, Y(-232)), (28, Y(-244)), (44, Y(-232)), (60, Y(-236)), (66, Y(-218)), (84, Y(-212)),
+                     (82, Y(-192)), (94, Y(-178)), (84, Y(-162)), (90, Y(-142)), (76, Y(-130)), (70, Y(-116)), (62, Y(-138)),
+                     (58, Y(-162)), (44, Y(-176)), (26, Y(-168)), (10, Y(-180)), (-8, Y(-168)), (-26, Y(-180)), (-44, Y(-170)),
+                     (-58, Y(-160)), (-62, Y(-138)), (-70, Y(-116)), (-76, Y(-130)), (-90, Y(-142)), (-84, Y(-162)), (-94, Y(-178)),
+                     (-82, Y(-192)), (-84, Y(-212)), (-66, Y(-218)), (-60, Y(-236)), (-44, Y(-232)), (-28, Y(-244)), (-14, Y(-232))]),
+             "".join(ink(f"M{x - 7} {Y(y)}q7-9 14 0", WD, ' opacity=".45"') for x, y in
+                     [(-40, -200), (-10, -208), (20, -204), (48, -192), (-60, -176), (64, -168), (4, -190)])),
+    # 4 quiff
+    hair_set(spline([(-40, Y(-220)), (-14, Y(-246)), (30, Y(-252)), (60, Y(-234)), (50, Y(-216)), (66, Y(-200)), (70, Y(-160)),
+                     (68, Y(-128)), (60, Y(-130)), (58, Y(-170)), (46, Y(-190)), (20, Y(-196)), (6, Y(-212)), (-16, Y(-196)),
+                     (-44, Y(-188)), (-58, Y(-166)), (-62, Y(-128)), (-70, Y(-128)), (-72, Y(-168)), (-62, Y(-202))]),
+             ink(f"M-24 {Y(-228)}Q10 {Y(-246)} 44 {Y(-232)}M-30 {Y(-210)}Q0 {Y(-228)} 30 {Y(-214)}M60 {Y(-180)}Q64 {Y(-160)} 64 {Y(-140)}", WD, ' opacity=".45"')),
+    # 5 long, to the shoulders (with a back piece)
+    hair_set(spline([(0, Y(-222)), (40, Y(-216)), (66, Y(-194)), (76, Y(-160)), (78, Y(-118)), (80, Y(-80)), (72, Y(-66)),
+                     (62, Y(-90)), (60, Y(-130)), (56, Y(-168)), (30, Y(-180)), (6, Y(-184)), (-4, Y(-196)), (-20, Y(-178)),
+                     (-52, Y(-170)), (-60, Y(-130)), (-62, Y(-90)), (-72, Y(-66)), (-80, Y(-80)), (-78, Y(-118)), (-76, Y(-160)),
+                     (-66, Y(-194)), (-40, Y(-216))]),
+             ink(f"M-4 {Y(-218)}Q-6 {Y(-206)} -4 {Y(-196)}M66 {Y(-150)}Q70 {Y(-110)} 70 {Y(-80)}M-66 {Y(-150)}Q-70 {Y(-110)} -70 {Y(-80)}", WD, ' opacity=".45"'),
+             back=spline([(0, Y(-210)), (60, Y(-200)), (84, Y(-150)), (88, Y(-90)), (86, Y(-50)), (50, Y(-42)), (0, Y(-60)),
+                          (-50, Y(-42)), (-86, Y(-50)), (-88, Y(-90)), (-84, Y(-150)), (-60, Y(-200))])),
+    # 6 balding, with a crown of hair around the sides
+    hair_set(spline([(58, Y(-196)), (70, Y(-176)), (74, Y(-150)), (70, Y(-122)), (62, Y(-120)), (58, Y(-150)), (52, Y(-178))])
+             + spline([(-58, Y(-196)), (-52, Y(-178)), (-58, Y(-150)), (-62, Y(-120)), (-70, Y(-122)), (-74, Y(-150)), (-70, Y(-176))])
+             + spline([(-14, Y(-206)), (0, Y(-216)), (14, Y(-212)), (6, Y(-204))]),
+             ink(f"M64 {Y(-170)}q4 14 2 30M-64 {Y(-170)}q-4 14-2 30", WD, ' opacity=".4"'), shine=False),
+    # 7 bowl cut with a straight fringe
+    hair_set(spline([(0, Y(-226)), (44, Y(-220)), (70, Y(-196)), (78, Y(-160)), (76, Y(-132)), (60, Y(-132)), (56, Y(-158)),
+                     (20, Y(-158)), (-20, Y(-158)), (-56, Y(-158)), (-60, Y(-132)), (-76, Y(-132)), (-78, Y(-160)), (-70, Y(-196)),
+                     (-44, Y(-220))]),
+             ink(f"M-40 {Y(-160)}L-36 {Y(-176)}M-14 {Y(-160)}L-12 {Y(-178)}M14 {Y(-160)}L12 {Y(-178)}M40 {Y(-160)}L36 {Y(-176)}", WD, ' opacity=".45"')),
+    # 8 top knot
+    hair_set(spline([(0, Y(-214)), (40, Y(-210)), (62, Y(-190)), (70, Y(-160)), (68, Y(-124)), (60, Y(-124)), (58, Y(-160)),
+                     (40, Y(-176)), (0, Y(-180)), (-40, Y(-176)), (-58, Y(-160)), (-60, Y(-124)), (-68, Y(-124)), (-70, Y(-160)),
+                     (-62, Y(-190)), (-40, Y(-210))])
+             + spline([(0, Y(-250)), (18, Y(-244)), (22, Y(-226)), (8, Y(-212)), (-8, Y(-212)), (-22, Y(-226)), (-18, Y(-244))]),
+             ink(f"M-14 {Y(-216)}H14", 6) + ink(f"M-30 {Y(-200)}Q0 {Y(-192)} 30 {Y(-200)}", WD, ' opacity=".4"')),
+]
+
+FEMALE_HAIR = [
+    # 1 long and straight with a fringe
+    hair_set(spline([(0, Y(-226)), (42, Y(-220)), (70, Y(-196)), (80, Y(-156)), (82, Y(-100)), (84, Y(-50)), (70, Y(-40)),
+                     (62, Y(-80)), (60, Y(-130)), (56, Y(-160)), (30, Y(-166)), (0, Y(-162)), (-30, Y(-166)), (-56, Y(-160)),
+                     (-60, Y(-130)), (-62, Y(-80)), (-70, Y(-40)), (-84, Y(-50)), (-82, Y(-100)), (-80, Y(-156)), (-70, Y(-196)),
+                     (-42, Y(-220))]),
+             ink(f"M-30 {Y(-166)}L-26 {Y(-190)}M0 {Y(-162)}V{Y(-190)}M30 {Y(-166)}L26 {Y(-190)}M70 {Y(-130)}Q74 {Y(-90)} 74 {Y(-50)}M-70 {Y(-130)}Q-74 {Y(-90)} -74 {Y(-50)}", WD, ' opacity=".4"'),
+             back=spline([(0, Y(-212)), (62, Y(-204)), (88, Y(-150)), (94, Y(-80)), (96, Y(-20)), (60, Y(-12)), (0, Y(-24)),
+                          (-60, Y(-12)), (-96, Y(-20)), (-94, Y(-80)), (-88, Y(-150)), (-62, Y(-204))])),
+    # 2 bob
+    hair_set(spline([(0, Y(-228)), (46, Y(-220)), (74, Y(-192)), (84, Y(-150)), (86, Y(-100)), (76, Y(-80)), (60, Y(-92)),
+                     (60, Y(-132)), (54, Y(-168)), (20, Y(-178)), (-10, Y(-188)), (-40, Y(-172)), (-56, Y(-150)), (-60, Y(-100)),
+                     (-64, Y(-84)), (-80, Y(-82)), (-86, Y(-110)), (-84, Y(-150)), (-74, Y(-192)), (-46, Y(-220))]),
+             ink(f"M-10 {Y(-222)}Q-20 {Y(-200)} -10 {Y(-188)}M72 {Y(-150)}Q76 {Y(-116)} 72 {Y(-88)}M-72 {Y(-150)}Q-76 {Y(-116)} -74 {Y(-90)}", WD, ' opacity=".4"'),
+             back=spline([(0, Y(-200)), (70, Y(-180)), (84, Y(-120)), (80, Y(-80)), (40, Y(-74)), (0, Y(-78)), (-40, Y(-74)),
+                          (-80, Y(-80)), (-84, Y(-120)), (-70, Y(-180))])),
+    # 3 ponytail
+    hair_set(spline([(0, Y(-222)), (40, Y(-216)), (64, Y(-196)), (72, Y(-160)), (68, Y(-124)), (60, Y(-128)), (58, Y(-160)),
+                     (36, Y(-178)), (10, Y(-182)), (-16, Y(-174)), (-44, Y(-176)), (-58, Y(-160)), (-60, Y(-128)), (-68, Y(-124)),
+                     (-72, Y(-160)), (-64, Y(-196)), (-40, Y(-216))]),
+             ink(f"M10 {Y(-216)}Q-4 {Y(-200)} 10 {Y(-182)}M-36 {Y(-206)}Q-46 {Y(-190)} -44 {Y(-178)}", WD, ' opacity=".4"'),
+             back=spline([(56, Y(-200)), (84, Y(-206)), (104, Y(-176)), (108, Y(-130)), (100, Y(-86)), (96, Y(-50)), (86, Y(-70)),
+                          (84, Y(-110)), (80, Y(-150)), (62, Y(-170))])),
+    # 4 long curls
+    hair_set(spline([(0, Y(-230)), (44, Y(-224)), (74, Y(-200)), (86, Y(-160)), (90, Y(-124)), (84, Y(-96)), (92, Y(-70)), (78, Y(-48)),
+                     (64, Y(-70)), (62, Y(-110)), (60, Y(-146)), (44, Y(-170)), (22, Y(-160)), (4, Y(-176)), (-16, Y(-164)),
+                     (-40, Y(-176)), (-58, Y(-152)), (-62, Y(-110)), (-64, Y(-70)), (-78, Y(-48)), (-92, Y(-70)), (-84, Y(-96)),
+                     (-90, Y(-124)), (-86, Y(-160)), (-74, Y(-200)), (-44, Y(-224))]),
+             "".join(ink(f"M{x - 7} {Y(y)}q7-9 14 0", WD, ' opacity=".45"') for x, y in
+                     [(-40, -206), (-4, -212), (30, -206), (58, -188), (-62, -186), (74, -130), (-76, -130), (76, -84), (-78, -84)]),
+             back=spline([(0, Y(-220)), (64, Y(-210)), (96, Y(-160)), (106, Y(-110)), (100, Y(-70)), (108, Y(-30)), (80, Y(-10)),
+                          (40, Y(-22)), (0, Y(-30)), (-40, Y(-22)), (-80, Y(-10)), (-108, Y(-30)), (-100, Y(-70)), (-106, Y(-110)),
+                          (-96, Y(-160)), (-64, Y(-210))])),
+    # 5 bun on top
+    hair_set(spline([(0, Y(-218)), (42, Y(-212)), (64, Y(-192)), (70, Y(-160)), (66, Y(-126)), (58, Y(-130)), (56, Y(-162)),
+                     (30, Y(-180)), (0, Y(-184)), (-30, Y(-180)), (-56, Y(-162)), (-58, Y(-130)), (-66, Y(-126)), (-70, Y(-160)),
+                     (-64, Y(-192)), (-42, Y(-212))])
+             + ellipse_path(0, Y(-236), 32, 24),
+             ink(f"M-20 {Y(-240)}Q0 {Y(-224)} 22 {Y(-244)}M-30 {Y(-204)}Q-10 {Y(-196)} -4 {Y(-184)}M30 {Y(-204)}Q10 {Y(-196)} 4 {Y(-184)}", WD, ' opacity=".4"')),
+    # 6 two braids
+    hair_set(spline([(0, Y(-222)), (42, Y(-216)), (66, Y(-194)), (72, Y(-160)), (70, Y(-124)), (60, Y(-124)), (58, Y(-158)),
+                     (34, Y(-176)), (0, Y(-170)), (-34, Y(-176)), (-58, Y(-158)), (-60, Y(-124)), (-70, Y(-124)), (-72, Y(-160)),
+                     (-66, Y(-194)), (-42, Y(-216))])
+             + "".join(spline([(s * 64, Y(-126)), (s * 80, Y(-118)), (s * 82, Y(-100)), (s * 86, Y(-84)), (s * 86, Y(-62)),
+                               (s * 88, Y(-40)), (s * 76, Y(-30)), (s * 70, Y(-50)), (s * 68, Y(-70)), (s * 64, Y(-92)), (s * 62, Y(-110))])
+                       for s in (1, -1)),
+             ink(f"M0 {Y(-222)}V{Y(-172)}", WD, ' opacity=".45"')
+             + "".join(ink(f"M{s * 66} {Y(y)}q{s * 10} 6 {s * 20} 0", WD, ' opacity=".5"') for s in (1, -1) for y in (-106, -86, -64, -44))),
+    # 7 pixie
+    hair_set(spline([(0, Y(-224)), (40, Y(-218)), (64, Y(-198)), (70, Y(-166)), (68, Y(-132)), (60, Y(-134)), (58, Y(-162)),
+                     (40, Y(-160)), (14, Y(-174)), (-10, Y(-162)), (-36, Y(-170)), (-56, Y(-158)), (-62, Y(-134)), (-68, Y(-132)),
+                     (-70, Y(-166)), (-64, Y(-198)), (-40, Y(-218))]),
+             ink(f"M14 {Y(-214)}Q0 {Y(-194)} 14 {Y(-174)}M40 {Y(-206)}Q36 {Y(-184)} 40 {Y(-162)}", WD, ' opacity=".4"')),
+    # 8 long waves with a side parting
+    hair_set(spline([(-14, Y(-226)), (30, Y(-224)), (66, Y(-200)), (80, Y(-160)), (76, Y(-120)), (88, Y(-88)), (80, Y(-50)), (66, Y(-40)),
+                     (62, Y(-80)), (60, Y(-130)), (48, Y(-168)), (10, Y(-186)), (-20, Y(-206)), (-44, Y(-168)), (-58, Y(-130)),
+                     (-62, Y(-90)), (-72, Y(-56)), (-86, Y(-70)), (-80, Y(-110)), (-84, Y(-150)), (-70, Y(-196))]),
+             ink(f"M-16 {Y(-222)}Q-20 {Y(-212)} -20 {Y(-204)}M70 {Y(-150)}Q66 {Y(-120)} 76 {Y(-96)}Q82 {Y(-70)} 72 {Y(-48)}M-68 {Y(-140)}Q-74 {Y(-104)} -70 {Y(-66)}", WD, ' opacity=".4"'),
+             back=spline([(0, Y(-214)), (62, Y(-206)), (90, Y(-150)), (96, Y(-90)), (104, Y(-40)), (80, Y(-10)), (30, Y(-20)),
+                          (-30, Y(-20)), (-80, Y(-10)), (-104, Y(-40)), (-96, Y(-90)), (-90, Y(-150)), (-62, Y(-206))])),
+]
+
+
+def hair_part(sex, i, h):
+    front = h["front"]
+    # several sub-paths in one "d": split them for the clip and ink
+    uid = f"hr{sex}{i}"
+    shine = ""
+    if h["shine"]:
+        shine = (f'<g clip-path="url(#c{uid})"><path d="M-44 {Y(-206)}Q-10 {Y(-222)} 30 {Y(-212)}Q-6 {Y(-206)} -40 {Y(-192)}Z" '
+                 f'fill="#fff" opacity=".32"/></g>')
+    p = tinted_part(f"Hair{sex}_{i + 1}", f"avp_hair{sex}_{i + 1}", [front], h["strands"] + shine, uid=uid,
+                    top=0.18, bottom=0.22, y0=-100, y1=100)
+    back = None
+    if h["back"]:
+        uid = f"hb{sex}{i}"
+        defs = (f'<clipPath id="c{uid}"><path d="{h["back"]}"/></clipPath>'
+                f'<linearGradient id="g{uid}" x1="0" y1="-80" x2="0" y2="130" gradientUnits="userSpaceOnUse">'
+                f'<stop stop-color="{INK}" stop-opacity=".22"/><stop offset="1" stop-color="{INK}" stop-opacity=".38"/></linearGradient>')
+        body = shade_rect(uid) + ink(h["back"])
+        back = Part(f"HairBack{sex}_{i + 1}", f"avp_hairb{sex}_{i + 1}").tinted([h["back"]], body, defs)
+    return p, back
+
+
+# ---------------------------------------------------------------------------------------------
+# Facial hair (men) around the mouth point, for a jaw 50 wide with the chin 34 below the mouth;
+# hair decorations (women) around the middle of the face, like the hair.
+
+def M(y):  # absolute height to the facial part's coordinates
+    return y - MOUTH_Y
+
+
+MALE_FACIAL = [
+    None,  # clean-shaven
+    # moustache
+    (spline([(0, -14), (14, -20), (28, -16), (34, -6), (24, -8), (12, -8), (0, -10), (-12, -8), (-24, -8), (-34, -6),
+             (-28, -16), (-14, -20)]), ""),
+    # full beard with a moustache
+    (spline([(0, -12), (16, -20), (34, -14), (50, -30), (56, -46), (56, -20), (48, 12), (26, 36), (0, 44), (-26, 36), (-48, 12),
+             (-56, -20), (-56, -46), (-50, -30), (-34, -14), (-16, -20)])
+     + "M-20 4Q0 -6 20 4Q14 16 0 17Q-14 16 -20 4Z", ""),
+    # goatee
+    (spline([(0, -13), (14, -19), (26, -12), (18, -8), (0, -9), (-18, -8), (-26, -12), (-14, -19)])
+     + spline([(0, 12), (12, 14), (14, 26), (6, 40), (0, 44), (-6, 40), (-14, 26), (-12, 14)]), ""),
+    # stubble: a soft shadow of the beard
+    ("stubble", ""),
+    # curled moustache
+    (spline([(0, -13), (16, -20), (32, -12), (42, -12), (48, -22), (52, -14), (44, -2), (28, -4), (12, -8), (0, -8), (-12, -8),
+             (-28, -4), (-44, -2), (-52, -14), (-48, -22), (-42, -12), (-32, -12), (-16, -20)]), ""),
+    # sideburns down to the jaw
+    (spline([(56, -62), (64, -60), (60, -20), (50, 0), (40, 4), (46, -24), (50, -50)])
+     + spline([(-56, -62), (-50, -50), (-46, -24), (-40, 4), (-50, 0), (-60, -20), (-64, -60)]), ""),
+    # long pointed beard
+    (spline([(0, -12), (18, -20), (36, -12), (50, -30), (52, 0), (40, 30), (16, 56), (0, 74), (-16, 56), (-40, 30), (-52, 0),
+             (-50, -30), (-36, -12), (-18, -20)])
+     + "M-18 4Q0 -4 18 4Q12 14 0 15Q-12 14 -18 4Z", ""),
+]
+
+
+def facial_part_male(i):
+    name, stem = f"Facial1_{i + 1}", f"avp_facial1_{i + 1}"
+    design = MALE_FACIAL[i]
+    if design is None:
+        return Part(name, stem)  # no drawing: the clean-shaven choice
+    d, details = design
+    if d == "stubble":
+        shape = spline([(0, -10), (18, -16), (34, -8), (50, -34), (54, -20), (46, 12), (24, 34), (0, 40), (-24, 34), (-46, 12),
+                        (-54, -20), (-50, -34), (-34, -8), (-18, -16)]) + "M-20 4Q0 -6 20 4Q14 16 0 17Q-14 16 -20 4Z"
+        dots = ""
+        for k in range(46):
+            a = k * 2.399
+            r = 10 + (k % 9) * 5.2
+            x, y = math.cos(a) * r * 1.1, 12 + math.sin(a) * r * 0.62
+            dots += f'<circle cx="{f(x)}" cy="{f(y)}" r="1.3"/>'
+        base = f'<path d="{shape}" fill-rule="evenodd" fill="var(--tint, {NEUTRAL})" opacity=".3"/>'
+        out("avatars", f"{stem}_b.svg", svg(base))
+        out("avatars", f"{stem}_o.svg", svg(f'<g fill="{INK}" opacity=".18">{dots}</g>'))
+        p = Part(name, stem)
+        p.layers = [("BASE", f"{stem}_b.svg"), (None, f"{stem}_o.svg")]
+        return p
+    uid = f"f1{i}"
+    defs = (f'<clipPath id="c{uid}"><path d="{d}" clip-rule="evenodd"/></clipPath>'
+            f'<linearGradient id="g{uid}" x1="0" y1="-24" x2="0" y2="70" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="#fff" stop-opacity=".25"/><stop offset=".4" stop-color="#fff" stop-opacity="0"/>'
+            f'<stop offset="1" stop-color="{INK}" stop-opacity=".25"/></linearGradient>')
+    strands = ink("M-30 10q4 10 10 16M30 10q-4 10-10 16M0 24v10", WD, ' opacity=".35"') if i in (2, 7) else ""
+    body = shade_rect(uid) + strands + f'<path d="{d}" fill="none" fill-rule="evenodd" stroke="{INK}" stroke-width="{WD + 0.5}"/>'
+    out("avatars", f"{stem}_b.svg", svg(f'<path d="{d}" fill-rule="evenodd" fill="var(--tint, {NEUTRAL})"/>'))
+    out("avatars", f"{stem}_o.svg", svg(body, defs))
+    p = Part(name, stem)
+    p.layers = [("BASE", f"{stem}_b.svg"), (None, f"{stem}_o.svg")]
+    return p
+
+
+def bow(cx, cy, s=1.0, rot=0):
+    k = lambda v: f(v * s)
+    left = f"M0 0C{k(-14)} {k(-20)} {k(-40)} {k(-22)} {k(-40)} {k(-2)}C{k(-40)} {k(16)} {k(-16)} {k(14)} 0 0Z"
+    right = f"M0 0C{k(14)} {k(-20)} {k(40)} {k(-22)} {k(40)} {k(-2)}C{k(40)} {k(16)} {k(16)} {k(14)} 0 0Z"
+    knot = ellipse_path(0, 0, 9 * s, 8 * s)
+    tails = f"M{k(-4)} {k(4)}L{k(-16)} {k(30)}L{k(-6)} {k(26)}L0 {k(8)}L{k(6)} {k(26)}L{k(16)} {k(30)}L{k(4)} {k(4)}Z"
+    return [(p, f"translate({f(cx)} {f(cy)}) rotate({rot})") for p in (tails, left, right, knot)]
+
+
+def flower(cx, cy, r=14):
+    petals = []
+    for k in range(5):
+        a = k * 2 * math.pi / 5 - math.pi / 2
+        petals.append((ellipse_path(math.cos(a) * r, math.sin(a) * r, r * 0.72, r * 0.72), f"translate({f(cx)} {f(cy)})"))
+    return petals
+
+
+FEMALE_DECOR = [
+    None,  # no decoration
+    ("bow", bow(50, Y(-196), 0.9, 20), ""),
+    ("flower", flower(-52, Y(-190), 13), "centre"),
+    ("headband", [(f"M-66 {Y(-168)}Q-60 {Y(-220)} 0 {Y(-226)}Q60 {Y(-220)} 66 {Y(-168)}L58 {Y(-164)}Q54 {Y(-208)} 0 {Y(-212)}"
+                   f"Q-54 {Y(-208)} -58 {Y(-164)}Z", "")], ""),
+    ("tiara", [(f"M-38 {Y(-208)}L-30 {Y(-232)}L-16 {Y(-216)}L0 {Y(-242)}L16 {Y(-216)}L30 {Y(-232)}L38 {Y(-208)}Q0 {Y(-220)} -38 {Y(-208)}Z", "")], "tiara"),
+    ("pins", [(f"M-54 {Y(-184)}L-22 {Y(-198)}L-20 {Y(-190)}L-52 {Y(-176)}Z", ""), (f"M-50 {Y(-170)}L-18 {Y(-182)}L-16 {Y(-174)}L-48 {Y(-162)}Z", "")], "pins"),
+    ("beret", [(f"M-74 {Y(-196)}Q-66 {Y(-240)} 0 {Y(-240)}Q58 {Y(-238)} 78 {Y(-204)}Q40 {Y(-190)} -74 {Y(-196)}Z", "")], "beret"),
+    ("hearts", [(f"M0 0C-6 -8 -16 -4 -14 4C-12 10 -4 14 0 18C4 14 12 10 14 4C16 -4 6 -8 0 0Z", f"translate(54 {Y(-186)}) rotate(14)"),
+                (f"M0 0C-6 -8 -16 -4 -14 4C-12 10 -4 14 0 18C4 14 12 10 14 4C16 -4 6 -8 0 0Z", f"translate(40 {Y(-214)}) rotate(-10) scale(.7)")], ""),
+]
+
+
+def facial_part_female(i):
+    name, stem = f"Facial2_{i + 1}", f"avp_facial2_{i + 1}"
+    design = FEMALE_DECOR[i]
+    if design is None:
+        return Part(name, stem)
+    kind, shapes, extra = design
+    base = "".join(f'<path d="{d}" transform="{t}" fill="var(--tint, {NEUTRAL})"/>' if t else
+                   f'<path d="{d}" fill="var(--tint, {NEUTRAL})"/>' for d, t in shapes)
+    uid = f"f2{i}"
+    clip = "".join(f'<path d="{d}" transform="{t}"/>' if t else f'<path d="{d}"/>' for d, t in shapes)
+    defs = (f'<clipPath id="c{uid}">{clip}</clipPath>'
+            f'<linearGradient id="g{uid}" x1="0" y1="-130" x2="0" y2="-30" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="#fff" stop-opacity=".45"/><stop offset=".5" stop-color="#fff" stop-opacity="0"/>'
+            f'<stop offset="1" stop-color="{INK}" stop-opacity=".3"/></linearGradient>')
+    body = shade_rect(uid)
+    body += "".join(f'<path d="{d}" transform="{t}" fill="none" stroke="{INK}" stroke-width="{WD}"/>' if t else
+                    ink(d, WD) for d, t in shapes)
+    if extra == "centre":
+        body += f'<circle cx="-52" cy="{Y(-190)}" r="7" fill="#ffd23f" stroke="{INK}" stroke-width="3.5"/>'
+    if extra == "tiara":
+        body += "".join(f'<circle cx="{x}" cy="{Y(y)}" r="{r}" fill="{c}" stroke="{INK}" stroke-width="3"/>'
+                        for x, y, r, c in [(0, -226, 6, "#fff"), (-24, -218, 4, "#fff"), (24, -218, 4, "#fff")])
+    if extra == "pins":
+        body += "".join(f'<circle cx="{x}" cy="{Y(y)}" r="5" fill="#fff" stroke="{INK}" stroke-width="3"/>' for x, y in [(-21, -194), (-17, -178)])
+    if extra == "beret":
+        body += f'<path d="M6 {Y(-240)}l4-12" stroke="{INK}" stroke-width="6"/>'
+    out("avatars", f"{stem}_b.svg", svg(base))
+    out("avatars", f"{stem}_o.svg", svg(body, defs))
+    p = Part(name, stem)
+    p.layers = [("BASE", f"{stem}_b.svg"), (None, f"{stem}_o.svg")]
+    return p
+
+
+# ---------------------------------------------------------------------------------------------
+# Armour: the clothes under the head, in their own colours, around the avatar's bottom middle.
+
+def clothes_defs(uid, top, bottom, y0=-60, y1=0):
+    return (f'<linearGradient id="{uid}" x1="0" y1="{y0}" x2="0" y2="{y1}" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+
+
+SHOULDERS = "M-112 0Q-112 -36 -70 -46Q-40 -52 -26 -44Q0 -30 26 -44Q40 -52 70 -46Q112 -36 112 0Z"
+SHOULDER_LINE = SHOULDERS[:-1]  # the outline, open along the avatar's bottom edge
+
+
+def armour_parts(sex):
+    parts = []
+    hl = f'<path d="M-100 -6Q-96 -34 -66 -40" fill="none" stroke="#fff" stroke-width="6" opacity=".3"/>'
+    if sex == 1:
+        designs = [
+            # tunic with a laced collar
+            (clothes_defs("t", "#4f86bd", "#2d5a88"),
+             fill(SHOULDERS, "url(#t)") + hl + fill("M-26 -44Q0 -30 26 -44L14 -8L0 0L-14 -8Z", "#f3e6c4", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + ink("M-8 -26L8 -18M8 -26L-8 -18M-6 -14L6 -8", 3.5) + ink(SHOULDER_LINE)),
+            # mail under a red tabard
+            (clothes_defs("m", "#d9dee4", "#8e9bab") + clothes_defs("r", "#e5483d", "#a81c17"),
+             fill(SHOULDERS, "url(#m)") + "".join(f'<path d="M{x} -36q5 5 10 0" fill="none" stroke="#6d7886" stroke-width="2.5"/>'
+                                                  for x in range(-100, 100, 12))
+             + fill("M-50 0L-46 -44Q-30 -48 -26 -44Q0 -30 26 -44Q30 -48 46 -44L50 0Z", "url(#r)", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + fill("M0 -24L8 -12L0 0L-8 -12Z", "#ffe27a", extra=f' stroke="{INK}" stroke-width="3"') + ink(SHOULDER_LINE)),
+            # noble doublet with gold trim
+            (clothes_defs("d", "#8e4fb0", "#5b2a7a"),
+             fill(SHOULDERS, "url(#d)") + hl + ink("M0 -32V0", 5) + "".join(f'<circle cx="0" cy="{y}" r="3.5" fill="#ffe27a" stroke="{INK}" stroke-width="2"/>' for y in (-20, -8))
+             + fill("M-30 -46Q0 -26 30 -46Q36 -34 24 -28Q0 -16 -24 -28Q-36 -34 -30 -46Z", "#fff8e4", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + ink("M-70 -46Q-60 -20 -58 0M70 -46Q60 -20 58 0", 5, color="#ffe27a") + ink(SHOULDER_LINE)),
+            # steel shoulder plates
+            (clothes_defs("s", "#f2f5f8", "#8e9bab") + clothes_defs("l", "#8d5a2e", "#5d3819"),
+             fill(SHOULDERS, "url(#l)") + fill("M-26 -44Q0 -30 26 -44L20 0H-20Z", "#3d6fa0", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + "".join(fill(f"M{s * 30} -46Q{s * 90} -56 {s * 112} -14Q{s * 100} -4 {s * 74} -10Q{s * 50} -20 {s * 30} -46Z", "url(#s)",
+                            extra=f' stroke="{INK}" stroke-width="{W}"') for s in (1, -1))
+             + ink("M-90 -36Q-70 -28 -56 -28M90 -36Q70 -28 56 -28", 3.5, ' opacity=".5"') + ink(SHOULDER_LINE)),
+        ]
+    else:
+        designs = [
+            # dress with a square neckline
+            (clothes_defs("t", "#c2415a", "#85243a"),
+             fill(SHOULDERS, "url(#t)") + hl + fill("M-30 -44Q0 -30 30 -44L26 -12H-26Z", "#fbf0d8", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + ink("M-26 -12H26", 5, color="#ffe27a") + ink(SHOULDER_LINE)),
+            # cloak with a brooch
+            (clothes_defs("g", "#3f8f4a", "#24602c"),
+             fill(SHOULDERS, "url(#g)") + hl + ink("M-26 -44Q-20 -18 -36 0M26 -44Q20 -18 36 0", 4, ' opacity=".5"')
+             + f'<circle cx="0" cy="-22" r="10" fill="#ffe27a" stroke="{INK}" stroke-width="{WD}"/><circle cx="0" cy="-22" r="4" fill="#e5483d"/>'
+             + ink(SHOULDER_LINE)),
+            # gown with a pearl necklace
+            (clothes_defs("b", "#4a7fd0", "#2a4f94"),
+             fill(SHOULDERS, "url(#b)") + hl + fill("M-40 -46Q0 -4 40 -46Q28 -50 26 -44Q0 -30 -26 -44Q-28 -50 -40 -46Z", "#fff8e4", extra=f' stroke="{INK}" stroke-width="3"')
+             + "".join(f'<circle cx="{f(x)}" cy="{f(-36 + 10 * (1 - (x / 24) ** 2))}" r="3.8" fill="#fff" stroke="{INK}" stroke-width="1.8"/>' for x in range(-24, 25, 8))
+             + ink(SHOULDER_LINE)),
+            # leather and mail
+            (clothes_defs("s", "#d9dee4", "#8e9bab") + clothes_defs("l", "#a8703a", "#6a4220"),
+             fill(SHOULDERS, "url(#s)") + fill("M-60 0L-56 -44Q-40 -48 -26 -44Q0 -30 26 -44Q40 -48 56 -44L60 0Z", "url(#l)", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + ink("M-40 -20H40M-44 -6H44", 3, ' opacity=".45"') + ink(SHOULDER_LINE)),
+        ]
+    for k, (defs, body) in enumerate(designs):
+        parts.append(Part(f"Armor{sex}_{k + 1}", f"avp_armor{sex}_{k + 1}").plain(body, defs))
+    backs = [
+        # the back of the collar behind the neck
+        (clothes_defs("c", "#3b2a1e", "#24180e", -60, -30), fill("M-34 -36Q-30 -62 0 -64Q30 -62 34 -36Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{WD}"')),
+        # a red cape over the back
+        (clothes_defs("c", "#c23a2e", "#7e1d16", -70, 0), fill("M-118 0Q-120 -40 -80 -56Q0 -76 80 -56Q120 -40 118 0Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{W}"')),
+        # a standing collar
+        (clothes_defs("c", "#fff8e4", "#d8c79e", -80, -30), fill("M-44 -36Q-52 -76 -30 -84Q0 -70 30 -84Q52 -76 44 -36Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{WD}"')
+         + ink("M-30 -78Q-34 -56 -30 -40M30 -78Q34 -56 30 -40M0 -72V-44", 3, ' opacity=".4"')),
+        # a fur mantle
+        (clothes_defs("c", "#f3ead8", "#bfae90", -70, -20), spline([(0, -72), (30, -70), (56, -64), (80, -58), (96, -46), (90, -36), (50, -40), (0, -38),
+                                                                    (-50, -40), (-90, -36), (-96, -46), (-80, -58), (-56, -64), (-30, -70)]).join(["<path d=\"", f"\" fill=\"url(#c)\" stroke=\"{INK}\" stroke-width=\"{WD}\"/>"])),
+    ]
+    bparts = [Part(f"ArmorBack{sex}_{k + 1}", f"avp_armorb{sex}_{k + 1}").plain(body, defs) for k, (defs, body) in enumerate(backs)]
+    return parts, bparts
+
+
+# ---------------------------------------------------------------------------------------------
+# The background square: BASE is the colour area, with a soft light behind the head.
+
+def background():
+    base = f'<rect x="-125" y="-250" width="250" height="250" fill="var(--tint, {NEUTRAL})"/>'
+    defs = ('<radialGradient id="l" cx="-10" cy="-150" r="150" gradientUnits="userSpaceOnUse">'
+            '<stop stop-color="#fff" stop-opacity=".38"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>'
+            '<linearGradient id="d" x1="0" y1="-250" x2="0" y2="0" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="#fff" stop-opacity=".12"/><stop offset=".6" stop-color="#fff" stop-opacity="0"/>'
+            f'<stop offset="1" stop-color="{INK}" stop-opacity=".16"/></linearGradient>')
+    over = ('<rect x="-125" y="-250" width="250" height="250" fill="url(#d)"/>'
+            '<rect x="-125" y="-250" width="250" height="250" fill="url(#l)"/>'
+            + "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff" opacity=".10"/>' for x, y, r in
+                      [(-92, -214, 16), (-62, -232, 8), (96, -196, 12), (84, -228, 6), (-100, -160, 6)]))
+    # a drawing box that is exactly the square, so that the square fills the avatar's box
+    def sq(body, d=""):
+        dd = f"<defs>{d}</defs>" if d else ""
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 250 250" width="250" height="250">{dd}'
+                f'<g transform="translate(125 250)">{body}</g></svg>\n')
+    out("avatars", "avp_back_b.svg", sq(base))
+    out("avatars", "avp_back_o.svg", sq(over, defs))
+    return ('  <symbol name="AvatarBackground">\n'
+            '    <draw name="BASE" file="avp_back_b.svg" at="-125,-250"/>\n'
+            '    <draw file="avp_back_o.svg" at="-125,-250"/>\n'
+            '  </symbol>')
+
+
+# ---------------------------------------------------------------------------------------------
+# Putting the avatars together: per sex, the head frames with every part placed to fit.
+
+BACK_COLORS = [0xFFFFFF, 0xB5DBB8, 0xBBE2EF, 0xFFFBC8, 0xFFC9F3, 0xE8E8E8, 0xA48060, 0x80B3B7, 0xDFB975, 0xF59C00,
+               0x479C43, 0xBC7DC3, 0x838383, 0x266CB5]
+HEAD_COLORS = [0xFFF0F0, 0xFFD9D9, 0xF7D9B7, 0xF3A778, 0xB97831, 0x744B1F]
+HAIR_COLORS = [0xFFE384, 0xCE9F00, 0xF99C2B, 0xC94D1D, 0x682E1E, 0x20150D, 0xEEEEEE]
+EYE_COLORS = [0x000000, 0x7A7A7A, 0x186AAD, 0x30A7A4, 0x21781D, 0x93583C]
+DECOR_COLORS = [0xFFE384, 0xFF7777, 0xAA44FF, 0xE94D1D, 0x55AA55, 0x333333, 0xEEEEEE, 0x5588FF]
+
+# colour codes in the part names: which table tints the part
+COLOUR_CODE = {"head": "2", "ear": "2", "nose": "2", "hair": "3", "hairb": "3", "eye": "4", "eyeanim": "4",
+               "facial": "5", "mouth": "0", "mouthanim": "0", "armor": "0", "armorb": "0"}
+
+
+class Catalogue:
+    def __init__(self):
+        self.symbols = []  # xml of every part symbol, in order
+        self.sex = {}  # sex -> kind -> list of (symbol name, design number)
+
+    def add(self, part):
+        self.symbols.append(part.xml())
+        return part.name
+
+
+def build_parts(cat):
+    cat.symbols.append(tear_part().xml())
+    shared = {"ear": [cat.add(ear_part(i, p, inner)) for i, (p, inner) in enumerate(EARS)],
+              "nose": [cat.add(nose_part(i)) for i in range(8)]}
+    mouths = []
+    for i, m in enumerate(MOUTHS):
+        mouths.append(cat.add(Part(f"Mouth_{i + 1}", f"avp_mouth_{i + 1}").plain(m())))
+    shared["mouth"] = mouths
+    shared["mouthanim"] = [cat.add(Part(f"MouthAnim_{i + 1}", f"avp_mouthanim_{i + 1}").plain(m))
+                           for i, m in enumerate(mouth_variants())]
+    for sex in (1, 2):
+        kinds = dict(shared)
+        kinds["head"] = [cat.add(head_part(i, h, sex)) for i, h in enumerate(HEADS)]
+        kinds["eye"] = [cat.add(eye_part(i, sex, d, f"e{sex}{i}")) for i, d in enumerate(EYES)]
+        kinds["eyeanim"] = [cat.add(p) for p in eye_variants(sex)]
+        hairs, backs = [], []
+        for i, h in enumerate(MALE_HAIR if sex == 1 else FEMALE_HAIR):
+            front, back = hair_part(sex, i, h)
+            hairs.append(cat.add(front))
+            if back:
+                backs.append((cat.add(back), i + 1))
+        kinds["hair"] = hairs
+        kinds["hairb"] = backs
+        kinds["facial"] = [cat.add(facial_part_male(i) if sex == 1 else facial_part_female(i)) for i in range(8)]
+        armours, armour_backs = armour_parts(sex)
+        kinds["armor"] = [cat.add(p) for p in armours]
+        kinds["armorb"] = [cat.add(p) for p in armour_backs]
+        cat.sex[sex] = kinds
+
+
+# the stacking order of a head frame, back to front
+ORDER = ["armorb", "hairb", "ear", "head", "armor", "eye", "eyeanim", "hair", "facial", "nose", "mouth", "mouthanim"]
+HIDDEN = {"eyeanim", "mouthanim", "armor", "armorb"}
+
+
+def placement(kind, h, sex):
+    """Where a part of the kind stands on the head shape h: position and scale."""
+    _, top, wt, wc, wj, chin, wcn = h
+    mouth_y = MOUTH_Y + (chin + 50) * 0.3
+    hair_sx = max(wt + 4, wc) / 62
+    hair_sy = (CENTRE_Y - top) / (CENTRE_Y + 206)
+    if kind == "ear":
+        return (0, 0), (wc / 62, 1)
+    if kind in ("eye", "eyeanim"):
+        return (0, EYE_Y), (1 + (wc - 64) / 128, 1)
+    if kind == "nose":
+        return (0, NOSE_Y), ((1, 1) if sex == 1 else (0.85, 0.85))
+    if kind in ("mouth", "mouthanim"):
+        return (0, mouth_y), (1, 1)
+    if kind in ("hair", "hairb") or (kind == "facial" and sex == 2):
+        return (0, CENTRE_Y), (hair_sx, hair_sy)
+    if kind == "facial":
+        return (0, mouth_y), (max(wj, 46) / 50, (chin - mouth_y) / 34)
+    return (0, 0), (1, 1)
+
+
+def place_xml(name, symbol, at, scale, visible=True, indent="      ", extra=""):
+    a = f' at="{f(at[0])},{f(at[1])}"' if at != (0, 0) else ""
+    s = ""
+    if scale != (1, 1):
+        s = f' scale="{scale[0]:.3f},{scale[1]:.3f}"'
+    v = "" if visible else ' visible="false"'
+    return f'{indent}<place name="{name}" symbol="{symbol}"{a}{s}{v}{extra}/>'
+
+
+def head_frames(cat, sex):
+    kinds = cat.sex[sex]
+    lines = [f'  <symbol name="Heads{sex}">']
+    for j, h in enumerate(HEADS):
+        lines.append(f'    <frame label="{h[0].upper()}">')
+        for kind in ORDER:
+            entries = kinds[kind]
+            if kind == "head":
+                entries = [entries[j]]
+            for n, entry in enumerate(entries):
+                symbol, design = entry if isinstance(entry, tuple) else (entry, n + 1)
+                if kind == "head":
+                    design = j + 1
+                at, scale = placement(kind, h, sex)
+                visible = kind not in HIDDEN and (kind == "head" or design == 1)
+                name = f"{kind}_{COLOUR_CODE[kind]}_x_{design}"
+                lines.append(place_xml(name, symbol, at, scale, visible))
+        lines.append("    </frame>")
+    lines.append('    <frame label="END"/>')
+    lines.append("  </symbol>")
+    return "\n".join(lines)
+
+
+DECOR_CENTRES = [(0, -60), (50, -66), (-52, -60), (0, -70), (0, -96), (-36, -52), (0, -96), (48, -66)]
+
+
+def tools(cat, sex):
+    """The editor's picker symbols, each centred on the middle of a picker cell at a fifth of its
+    size (the editor divides the position by 5 and raises it by 2)."""
+    kinds = cat.sex[sex]
+    lines = [f'  <symbol name="Tools{sex}">', '    <frame>']
+    def put(tab, n, symbol, at, scale):
+        lines.append(place_xml(f"{tab}_{n}_x_{n}", symbol, at, (scale, scale), True, "      "))
+    for n, s in enumerate(kinds["head"]):
+        put("HEAD", n + 1, s, (0, 10 + 130 * 1.1), 1.1)
+    for n, s in enumerate(kinds["nose"]):
+        put("NOSE", n + 1, s, (0, 10), 2.2)
+    for n, s in enumerate(kinds["hair"]):
+        put("HAIR", n + 1, s, (0, 10 + 40 * 1.05), 1.05)
+    for n, s in enumerate(kinds["ear"]):
+        put("EAR", n + 1, s, (0, 10 + 130 * 1.2), 1.2)
+    for n, s in enumerate(kinds["mouth"]):
+        put("MOUTH", n + 1, s, (0, 10), 2.2)
+    for n, s in enumerate(kinds["eye"]):
+        put("EYE", n + 1, s, (0, 10), 1.8)
+    for n, s in enumerate(kinds["facial"]):
+        if sex == 1:
+            put("FACIAL", n + 1, s, (0, 10 - 12 * 1.5), 1.5)
+        else:
+            cx, cy = DECOR_CENTRES[n]
+            put("FACIAL", n + 1, s, (-cx * 1.6, 10 - cy * 1.6), 1.6)
+    put("BACK", 1, "AvatarBackground", (0, 10 + 125 * 0.8), 0.8)
+    lines += ['    </frame>', '    <frame label="CLEAR"/>', "  </symbol>"]
+    return "\n".join(lines)
+
+
+def avatars_module(cat):
+    parts = []
+    for sex, label in ((1, "MALE"), (2, "FEMALE")):
+        parts.append(f'    <frame label="{label}">\n'
+                     f'      <place name="BACK" symbol="AvatarBackground"/>\n'
+                     f'      <place name="HEAD" symbol="Heads{sex}"/>\n'
+                     f'      <place name="TOOLS" symbol="Tools{sex}" visible="false"/>\n'
+                     f'    </frame>')
+    head = ("  <!-- The built-in avatar: frame 1 male, frame 2 female. On each, the background BACK, the\n"
+            "       head shapes HEAD (one frame each; the last frame is not a head) holding every part\n"
+            "       named kind_colour_x_design, and the avatar editor's picker symbols TOOLS. The avatar\n"
+            "       stands on a 250 square whose origin is the middle of its bottom edge. -->\n"
+            '  <symbol name="AVATARHEAD">\n' + "\n".join(parts) + "\n  </symbol>")
+    text = ['<module name="avatars" root="Module">',
+            "  <!-- The parts of the players' avatars: heads, hair, eyes, mouths and their colours.",
+            "       Written by tools/art/avatar-art.py: change the script, not this file. -->",
+            '  <symbol name="Module"/>', background()]
+    text += cat.symbols
+    text += [head_frames(cat, 1), head_frames(cat, 2), tools(cat, 1), tools(cat, 2), head, "</module>"]
+    out("avatars", "module.xml", "\n".join(text) + "\n")
+
+
+def hexc(v):
+    return f"#{v:06x}"
+
+
+def face_xml(cat, name, sex, j, pick, tint, back, anim=0):
+    kinds = cat.sex[sex]
+    h = HEADS[j]
+    body = [f'  <symbol name="{name}">', f'    <place symbol="avatars.AvatarBackground" vars="tint={back}"/>']
+    for kind in ORDER:
+        if kind in ("eyeanim", "mouthanim"):
+            if not anim:
+                continue
+            chosen = [kinds[kind][anim - 1]]
+        elif kind in ("eye", "mouth") and anim:
+            continue
+        elif kind == "head":
+            chosen = [kinds["head"][j]]
+        elif kind == "hairb":
+            chosen = [s for s, d in kinds["hairb"] if d == pick["hair"] + 1]
+        else:
+            chosen = [kinds[kind][pick.get(kind, 0)]]
+        at, scale = placement(kind, h, sex)
+        for s in chosen:
+            v = f' vars="tint={tint[kind]}"' if kind in tint else ""
+            body.append(place_xml("P", f"avatars.{s}", at, scale, True, "    ", v).replace(' name="P"', ""))
+    body.append("  </symbol>")
+    return body
+
+
+def kind_sheets(cat):
+    """One row per sex and kind: the head shape 1 with each choice of the kind."""
+    lines = []
+    skin, hair, eye = "#F7D9B7", "#682E1E", "#186AAD"
+    for sex in (1, 2):
+        tint = {"head": skin, "ear": skin, "nose": skin, "hair": hair, "hairb": hair, "eye": eye,
+                "facial": "#682E1E" if sex == 1 else "#FF7777"}
+        for kind in ("head", "hair", "eye", "ear", "mouth", "nose", "facial", "armor", "armorb", "anim"):
+            cells = []
+            for n in range(8 if kind != "anim" else 3):
+                if kind in ("armor", "armorb") and n >= 4:
+                    break
+                pick = {"hair": 0}
+                if kind not in ("head", "anim"):
+                    pick[kind] = n
+                j = n if kind == "head" else 0
+                nm = f"K{sex}{kind}{n}"
+                lines += face_xml(cat, nm, sex, j, pick, tint, "#BBE2EF", n + 1 if kind == "anim" else 0)
+                cells.append(f'    <place symbol="{nm}" at="{n * 260 + 125},250"/>')
+            lines.append(f'  <symbol name="Row{sex}{kind}">')
+            lines += cells
+            lines.append("  </symbol>")
+        lines.append(f'  <symbol name="Kinds{sex}">')
+        for r, kind in enumerate(("head", "hair", "eye", "ear", "mouth", "nose", "facial", "armor", "armorb", "anim")):
+            lines.append(f'    <place symbol="Row{sex}{kind}" at="0,{r * 260}"/>')
+        lines.append("  </symbol>")
+    return lines
+
+
+def scratch(cat, folder, seed=7, count=48):
+    """A test module of random faces, tinted through the colour variables, for looking at the
+    parts before the builder draws them."""
+    import random
+    rnd = random.Random(seed)
+    lines = ['<module name="avscratch">']
+    cells = []
+    for k in range(count):
+        sex = rnd.choice((1, 2))
+        kinds = cat.sex[sex]
+        j = rnd.randrange(8)
+        h = HEADS[j]
+        pick = {kind: rnd.randrange(len(kinds[kind])) for kind in ("hair", "eye", "ear", "mouth", "nose", "facial")}
+        skin = hexc(rnd.choice(HEAD_COLORS))
+        hair = hexc(rnd.choice(HAIR_COLORS))
+        eye = hexc(rnd.choice(EYE_COLORS))
+        fac = hexc(rnd.choice(HAIR_COLORS if sex == 1 else DECOR_COLORS))
+        back = hexc(rnd.choice(BACK_COLORS))
+        tint = {"head": skin, "ear": skin, "nose": skin, "hair": hair, "hairb": hair, "eye": eye, "facial": fac}
+        body = [f'  <symbol name="Face{k}">', f'    <place symbol="avatars.AvatarBackground" vars="tint={back}"/>']
+        for kind in ORDER:
+            if kind in ("eyeanim", "mouthanim"):
+                continue
+            if kind == "head":
+                chosen = [kinds["head"][j]]
+            elif kind == "hairb":
+                chosen = [s for s, d in kinds["hairb"] if d == pick["hair"] + 1]
+            elif kind in ("armor", "armorb"):
+                chosen = [kinds[kind][0 if k % 3 else (k // 3) % 4]]
+            else:
+                chosen = [kinds[kind][pick[kind]]]
+            at, scale = placement(kind, h, sex)
+            for s in chosen:
+                v = f' vars="tint={tint[kind]}"' if kind in tint else ""
+                body.append(place_xml("P", f"avatars.{s}", at, scale, True, "    ", v).replace(' name="P"', ""))
+        body.append("  </symbol>")
+        lines += body
+        cells.append(f'    <place symbol="Face{k}" at="{(k % 8) * 260 + 125},{(k // 8) % 2 * 260 + 250}"/>')
+    for n in range(0, count, 16):
+        lines.append(f'  <symbol name="Sheet{n // 16}">')
+        lines += cells[n:n + 16]
+        lines.append("  </symbol>")
+    lines += kind_sheets(cat)
+    lines.append("</module>")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "faces.xml"), "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+
+
+def main():
+    cat = Catalogue()
+    build_parts(cat)
+    avatars_module(cat)
+    for path, text in files.items():
+        full = os.path.join(ROOT, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as fh:
+            fh.write(text)
+    if os.environ.get("AVATAR_SCRATCH"):
+        scratch(cat, os.environ["AVATAR_SCRATCH"], int(os.environ.get("AVATAR_SEED", "7")))
+
+
+if __name__ == "__main__":
+    main()
