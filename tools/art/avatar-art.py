@@ -921,6 +921,207 @@ def background():
 
 
 # ---------------------------------------------------------------------------------------------
+# Level frames: laid over a 70 square avatar whose top left corner is the origin. One key frame
+# per tier of levels; a tier is its ring's material and the ornaments added on it.
+
+FB = 130  # frame drawings: a 130 square whose origin is 30 in from its top left
+
+
+def fsvg(body, defs=""):
+    d = f"<defs>{defs}</defs>" if defs else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {FB} {FB}" width="{FB}" height="{FB}">{d}'
+            f'<g transform="translate(30 30)" stroke-linejoin="round" stroke-linecap="round">{body}</g></svg>\n')
+
+
+def grad(uid, top, bottom, y0, y1):
+    return (f'<linearGradient id="{uid}" x1="0" y1="{y0}" x2="0" y2="{y1}" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="var(--{top[0]}, {top[1]})"/><stop offset="1" stop-color="var(--{bottom[0]}, {bottom[1]})"/></linearGradient>')
+
+
+def rrect(x, y, w, h, r):
+    return (f"M{x + r} {y}H{x + w - r}Q{x + w} {y} {x + w} {y + r}V{y + h - r}Q{x + w} {y + h} {x + w - r} {y + h}"
+            f"H{x + r}Q{x} {y + h} {x} {y + h - r}V{y + r}Q{x} {y} {x + r} {y}Z")
+
+
+RING_OUT = rrect(-6, -6, 82, 82, 13)
+RING_IN = rrect(0, 0, 70, 70, 7)
+METALS = {
+    "wood": ("#b98250", "#6e4522", "#e0b07a"),
+    "bronze": ("#eab06c", "#8a4f1e", "#ffd9a8"),
+    "silver": ("#f6f8fb", "#8f9cab", "#ffffff"),
+    "gold": ("#ffd95a", "#c27a0a", "#fff3b8"),
+}
+
+
+def frame_drawings():
+    out("avatarframe", "avf_ring.svg", fsvg(
+        f'<path d="{RING_OUT}{RING_IN}" fill-rule="evenodd" fill="url(#m)"/>'
+        f'<path d="M-2 22V4Q-2 -2 4 -2H40" fill="none" stroke="var(--shine, #fff6c8)" stroke-width="2.2" opacity=".8"/>'
+        f'<path d="{RING_IN}" fill="none" stroke="{INK}" stroke-width="1.2" opacity=".35" transform="translate(0 .8)"/>'
+        f'<path d="{RING_OUT}" fill="none" stroke="{INK}" stroke-width="2"/><path d="{RING_IN}" fill="none" stroke="{INK}" stroke-width="1.6"/>',
+        grad("m", ("top", "#ffe68a"), ("bottom", "#d08a12"), -6, 76)))
+    grain = "".join(f'<path d="M{x} -4q2 20 -1 40t1 38" fill="none" stroke="{INK}" stroke-width=".9" opacity=".25"/>'
+                    for x in (-3.5, 73.5)) + "".join(
+        f'<path d="M-2 {y}q20 2 40 -1t36 1" fill="none" stroke="{INK}" stroke-width=".9" opacity=".25"/>' for y in (-3.5, 73.5))
+    outer = rrect(-10, -10, 90, 90, 16)
+    out("avatarframe", "avf_outer.svg", fsvg(
+        f'<path d="{outer}{RING_OUT}" fill-rule="evenodd" fill="url(#m)" stroke="{INK}" stroke-width="1.8"/>'
+        + "".join(f'<circle cx="{x}" cy="{y}" r="1.3" fill="#fff3b8" stroke="{INK}" stroke-width=".7"/>'
+                  for x in range(6, 70, 8) for y in (-8, 78)),
+        grad("m", ("top", "#ffd95a"), ("bottom", "#c27a0a"), -10, 80)))
+    out("avatarframe", "avf_grain.svg", fsvg(grain))
+    nail = lambda x, y: (f'<circle cx="{x}" cy="{y}" r="2.3" fill="#9aa3ad" stroke="{INK}" stroke-width="1.1"/>'
+                         f'<circle cx="{x - .7}" cy="{y - .7}" r=".8" fill="#fff"/>')
+    out("avatarframe", "avf_nails.svg", fsvg("".join(nail(x, y) for x in (-3, 73) for y in (-3, 73))))
+    br = ""
+    for sx, sy, x, y in ((1, 1, -6, -6), (-1, 1, 76, -6), (1, -1, -6, 76), (-1, -1, 76, 76)):
+        br += (f'<path d="M{x} {y + sy * 18}V{y + sy * 6}Q{x} {y} {x + sx * 6} {y}H{x + sx * 18}L{x + sx * 14} {y + sy * 6}'
+               f'H{x + sx * 6}V{y + sy * 14}Z" fill="url(#i)" stroke="{INK}" stroke-width="1.4"/>'
+               + nail(x + sx * 3.5, y + sy * 3.5))
+    out("avatarframe", "avf_brackets.svg", fsvg(br, grad("i", ("iron", "#8a949e"), ("iron2", "#4f5862"), -6, 76)))
+    rivets = "".join(f'<circle cx="{x}" cy="{y}" r="1.6" fill="var(--rivet, #ffd9a8)" stroke="{INK}" stroke-width=".9"/>'
+                     for x in (17.5, 35, 52.5) for y in (-3, 73)) + "".join(
+        f'<circle cx="{x}" cy="{y}" r="1.6" fill="var(--rivet, #ffd9a8)" stroke="{INK}" stroke-width=".9"/>' for y in (17.5, 35, 52.5) for x in (-3, 73))
+    out("avatarframe", "avf_rivets.svg", fsvg(rivets))
+    # corner ornaments: a leaf scroll over each corner
+    orn = ""
+    for sx, sy, x, y in ((1, 1, -3, -3), (-1, 1, 73, -3), (1, -1, -3, 73), (-1, -1, 73, 73)):
+        # a fleuron: a leaf along each edge from the corner, and a round boss on the corner
+        for ax, ay in ((sx, 0), (0, sy)):
+            ex, ey = x + ax * 17, y + ay * 17
+            nx, ny = -ay * 3.2, ax * 3.2  # across the leaf
+            orn += (f'<path d="M{x} {y}Q{f(x + ax * 8 + nx)} {f(y + ay * 8 + ny)} {ex} {ey}Q{f(x + ax * 8 - nx)} {f(y + ay * 8 - ny)} {x} {y}Z" '
+                    f'fill="url(#o)" stroke="{INK}" stroke-width="1.2"/>')
+        orn += f'<circle cx="{x}" cy="{y}" r="5.2" fill="url(#o)" stroke="{INK}" stroke-width="1.4"/><circle cx="{x - 1.5}" cy="{y - 1.5}" r="1.5" fill="#fff" opacity=".8"/>'
+    out("avatarframe", "avf_corners.svg", fsvg(orn, grad("o", ("otop", "#fff1b0"), ("obottom", "#e0a020"), -12, 82)))
+    gem = lambda x, y, r: (f'<path d="M{x} {y - r}L{x + r} {y}L{x} {y + r}L{x - r} {y}Z" fill="url(#g)" stroke="{INK}" stroke-width="1.3"/>'
+                           f'<path d="M{x - r * .45} {y - r * .1}L{x} {y - r * .6}" stroke="#fff" stroke-width="1.2" opacity=".9"/>')
+    gdef = grad("g", ("gem", "#ff6a5c"), ("gem2", "#a81c17"), -10, 80)
+    out("avatarframe", "avf_gems.svg", fsvg("".join(gem(x, y, 5) for x in (-3, 73) for y in (-3, 73)), gdef))
+    out("avatarframe", "avf_sidegems.svg", fsvg(gem(-3, 35, 4.5) + gem(73, 35, 4.5), grad("g", ("side", "#6fc3ff"), ("side2", "#1a659b"), 25, 45)))
+    # laurel branches up both sides
+    leaves = ""
+    for s, x0 in ((1, -9), (-1, 79)):
+        stem = f"M{x0 + s * 6} 78Q{x0 - s * 8} 40 {x0 + s * 4} 2"
+        leaves += f'<path d="{stem}" fill="none" stroke="{INK}" stroke-width="1.4"/>'
+        for k in range(6):
+            t = k / 5
+            yy = 72 - t * 64
+            xx = x0 + s * (5 - 9 * math.sin(t * math.pi) * 0.9) - s * 2
+            leaves += (f'<ellipse cx="{f(xx - s * 5)}" cy="{f(yy)}" rx="7" ry="3.2" transform="rotate({-35 * s} {f(xx - s * 4)} {f(yy)})" '
+                       f'fill="url(#l)" stroke="{INK}" stroke-width="1.1"/>')
+    out("avatarframe", "avf_laurel.svg", fsvg(leaves, grad("l", ("leaf", "#c6e07a"), ("leaf2", "#5f9a2e"), 0, 80)))
+    rays = "".join(f'<path d="M35 35L{f(35 + 78 * math.cos(a - 0.1))} {f(35 + 78 * math.sin(a - 0.1))}L{f(35 + 78 * math.cos(a + 0.1))} {f(35 + 78 * math.sin(a + 0.1))}Z"/>'
+                   for a in [k * math.pi / 8 for k in range(16)])
+    out("avatarframe", "avf_rays.svg", fsvg(f'<g fill="url(#r)" clip-path="url(#x)">{rays}</g>',
+                                             f'<clipPath id="x"><path d="M-30 -30H100V100H-30Z{RING_OUT}" clip-rule="evenodd"/></clipPath>'
+                                             '<radialGradient id="r" cx="35" cy="35" r="66" gradientUnits="userSpaceOnUse">'
+                                             '<stop offset=".55" stop-color="#ffc93a" stop-opacity="1"/><stop offset="1" stop-color="#ffe27a" stop-opacity="0"/></radialGradient>'))
+    # the badge under the avatar that holds the level
+    out("avatarframe", "avf_badge.svg", fsvg(
+        f'<path d="{rrect(17, 64, 36, 17, 8.5)}" fill="url(#b)" stroke="{INK}" stroke-width="1.8"/>'
+        f'<path d="{rrect(19.5, 66.5, 31, 12, 6)}" fill="#2a1a0c" opacity=".55"/>'
+        f'<path d="M22 66.2H48" stroke="#fff" stroke-width="1" opacity=".55"/>',
+        grad("b", ("top", "#ffe68a"), ("bottom", "#d08a12"), 64, 81)))
+    # crowns, three or five points
+    for n, pts in ((3, [(-13, 8), (-15, -6), (-7, 1), (0, -10), (7, 1), (15, -6), (13, 8)]),
+                   (5, [(-16, 8), (-19, -8), (-11, -1), (-7, -12), (0, -3), (7, -12), (11, -1), (19, -8), (16, 8)])):
+        d = "M" + "L".join(f"{x} {y}" for x, y in pts) + "Z"
+        tips = "".join(f'<circle cx="{x}" cy="{y - 1.5}" r="2" fill="var(--tip, #fff6c8)" stroke="{INK}" stroke-width="1"/>'
+                       for x, y in pts[1:-1] if y < -4)
+        out("avatarframe", f"avf_crown{n}.svg", fsvg(
+            f'<g transform="translate(35 -12)"><path d="{d}" fill="url(#c)" stroke="{INK}" stroke-width="1.6"/>'
+            f'<path d="M{pts[0][0] + 1} 4H{pts[-1][0] - 1}" stroke="{INK}" stroke-width="1" opacity=".4"/>{tips}</g>',
+            grad("c", ("top", "#ffe68a"), ("bottom", "#d08a12"), -24, -4)))
+    out("avatarframe", "avf_crowngems.svg", fsvg(
+        '<g transform="translate(35 -12)">' + "".join(
+            f'<circle cx="{x}" cy="3" r="{r}" fill="var(--gem, #e5483d)" stroke="{INK}" stroke-width="1"/>' for x, r in ((-8, 1.9), (0, 2.5), (8, 1.9)))
+        + '<circle cx="-.7" cy="2.2" r=".8" fill="#fff"/></g>'))
+
+
+# (first level, name, metal, badge metal, ornaments)
+TIERS = [
+    (0, "WOOD", "wood", "wood", []),
+    (5, "WOOD_NAILS", "wood", "wood", ["grain", "nails"]),
+    (10, "WOOD_IRON", "wood", "wood", ["grain", "brackets"]),
+    (20, "BRONZE", "bronze", "bronze", ["rivets"]),
+    (30, "BRONZE_ORNATE", "bronze", "bronze", ["rivets", "corners"]),
+    (40, "SILVER", "silver", "silver", ["rivets"]),
+    (50, "SILVER_ORNATE", "silver", "silver", ["corners", "sidegems"]),
+    (70, "GOLD", "gold", "gold", ["rivets", "corners"]),
+    (100, "GOLD_RUBY", "gold", "gold", ["corners", "gems"]),
+    (150, "GOLD_JEWELS", "gold", "gold", ["outer", "corners", "gems", "sidegems"]),
+    (200, "GOLD_LAUREL", "gold", "gold", ["laurel", "outer", "corners", "gems", "sidegems"]),
+    (300, "GOLD_GLORY", "gold", "gold", ["rays", "laurel", "outer", "corners", "gems", "sidegems"]),
+]
+TOP_LEVEL = 999  # levels have no end; the last tier serves every level from 300 to this one
+
+
+def metal_vars(metal, prefix=("top", "bottom", "shine")):
+    a, b, c = METALS[metal]
+    return f"{prefix[0]}={a}; {prefix[1]}={b}; {prefix[2]}={c}"
+
+
+def crown_symbol():
+    # frame 8 - league: league 7 shows frame 1, the least crown; league 1 frame 7; league 0 frame 8, none
+    crowns = [(3, "bronze", None), (3, "bronze", "#3d9bda"), (3, "silver", None), (5, "silver", "#3d9bda"),
+              (3, "gold", None), (5, "gold", "#e5483d"), (5, "gold", "#e5483d")]
+    lines = ['  <symbol name="Crown">']
+    for k, (n, metal, gem) in enumerate(crowns):
+        a, b, c = METALS[metal]
+        lines.append(f'    <frame label="LEAGUE{7 - k}">')
+        if k == 6:
+            lines.append(f'      <draw file="avf_rays.svg" at="-30,-30" scale="1" alpha=".0"/>' if False else "")
+        lines.append(f'      <draw file="avf_crown{n}.svg" at="-30,-30" vars="top={a}; bottom={b}; tip={c}"/>')
+        if gem:
+            lines.append(f'      <draw file="avf_crowngems.svg" at="-30,-30" vars="gem={gem}"/>')
+        lines.append("    </frame>")
+    lines.append('    <frame label="NONE"/>')
+    lines.append("  </symbol>")
+    return "\n".join(l for l in lines if l)
+
+
+def frame_module():
+    frame_drawings()
+    lines = ['<module name="avatarframe" root="Module">',
+             "  <!-- The frames that ring an avatar by the player's level: frame level + 1, grander with every",
+             "       tier, the level in the badge XPLEVEL and the league's crown CROWN (frame 8 - league).",
+             "       The avatar is the 70 square whose top left corner is the origin.",
+             "       Written by tools/art/avatar-art.py: change the script, not this file. -->",
+             '  <symbol name="Module"/>',
+             '  <style name="level" font="Cabin Bold" size="12" color="#fff8e4" align="center" outline="#33200f"/>',
+             crown_symbol(),
+             '  <symbol name="AvatarFrame">']
+    for k, (first, label, metal, badge, orns) in enumerate(TIERS):
+        last = TIERS[k + 1][0] - 1 if k + 1 < len(TIERS) else TOP_LEVEL
+        lines.append(f'    <frame label="{label}" length="{last - first + 1}">')
+        if "rays" in orns:
+            lines.append('      <draw file="avf_rays.svg" at="-30,-30"/>')
+        if "laurel" in orns:
+            lines.append('      <draw file="avf_laurel.svg" at="-30,-30"/>')
+        if "outer" in orns:
+            lines.append('      <draw file="avf_outer.svg" at="-30,-30"/>')
+        lines.append(f'      <draw file="avf_ring.svg" at="-30,-30" vars="{metal_vars(metal)}"/>')
+        for o in orns:
+            if o in ("rays", "laurel", "outer"):
+                continue
+            v = ""
+            if o == "rivets":
+                v = f' vars="rivet={METALS[metal][2]}"'
+            if o == "corners":
+                v = ' vars="otop=#fff1b0; obottom=#e0a020"' if metal != "silver" else ' vars="otop=#ffffff; obottom=#9aa6b4"'
+                if metal == "bronze":
+                    v = ' vars="otop=#ffd9a8; obottom=#a8662c"'
+            lines.append(f'      <draw file="avf_{o}.svg" at="-30,-30"{v}/>')
+        lines.append(f'      <draw file="avf_badge.svg" at="-30,-30" vars="{metal_vars(badge)}"/>')
+        lines.append("    </frame>")
+    lines += ['    <label name="XPLEVEL" style="level" at="17,64.5" size="36,16"/>',
+              '    <place name="CROWN" symbol="Crown"/>',
+              "  </symbol>", "</module>"]
+    out("avatarframe", "module.xml", "\n".join(lines) + "\n")
+
+
+# ---------------------------------------------------------------------------------------------
 # Putting the avatars together: per sex, the head frames with every part placed to fit.
 
 BACK_COLORS = [0xFFFFFF, 0xB5DBB8, 0xBBE2EF, 0xFFFBC8, 0xFFC9F3, 0xE8E8E8, 0xA48060, 0x80B3B7, 0xDFB975, 0xF59C00,
@@ -1199,6 +1400,7 @@ def main():
     cat = Catalogue()
     build_parts(cat)
     avatars_module(cat)
+    frame_module()
     for path, text in files.items():
         full = os.path.join(ROOT, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
