@@ -1122,6 +1122,117 @@ def frame_module():
 
 
 # ---------------------------------------------------------------------------------------------
+# Bodies: a standing figure whose feet are the origin; an avatar head (its 250 square's bottom
+# middle) sits in HEAD on the neck. Hands wear gloves, so that any skin colour of the head suits.
+
+HEAD_AT = (0, -322)
+
+
+def bsvg(body, defs=""):
+    d = f"<defs>{defs}</defs>" if defs else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 440" width="300" height="440">{d}'
+            f'<g transform="translate(150 420)" stroke-linejoin="round" stroke-linecap="round">{body}</g></svg>\n')
+
+
+def g2(uid, a, b, y0, y1):
+    return (f'<linearGradient id="{uid}" x1="0" y1="{y0}" x2="0" y2="{y1}" gradientUnits="userSpaceOnUse">'
+            f'<stop stop-color="{a}"/><stop offset="1" stop-color="{b}"/></linearGradient>')
+
+
+def p(d, fillc, w=W):
+    return f'<path d="{d}" fill="{fillc}" stroke="{INK}" stroke-width="{w}"/>'
+
+
+GROUND = f'<ellipse cx="0" cy="0" rx="88" ry="15" fill="{INK}" opacity=".2"/>'
+
+
+def arm(s, top_y, sleeve, glove, cuff="#f3e6c4"):
+    x = s * 62
+    sl = f"M{x - s * 4} {top_y}Q{x + s * 30} {top_y + 10} {x + s * 34} {top_y + 120}L{x + s * 8} {top_y + 126}Q{x + s * 6} {top_y + 60} {x - s * 10} {top_y + 40}Z"
+    cf = f"M{x + s * 6} {top_y + 116}L{x + s * 36} {top_y + 110}L{x + s * 37} {top_y + 126}L{x + s * 7} {top_y + 132}Z"
+    hand = f"M{x + s * 8} {top_y + 128}Q{x + s * 4} {top_y + 160} {x + s * 22} {top_y + 160}Q{x + s * 40} {top_y + 158} {x + s * 36} {top_y + 124}Z"
+    return p(sl, sleeve) + p(hand, glove, WD) + p(cf, cuff, WD)
+
+
+def male_body():
+    defs = (g2("t", "#4f86bd", "#2d5a88", -350, -120) + g2("l", "#7a5636", "#4a321e", -160, -30) + g2("b", "#6e4522", "#3e2510", -50, 0)
+            + g2("gl", "#a8703a", "#6a4220", -220, -160))
+    legs = "".join(p(f"M{s * 6} -150L{s * 8} -40L{s * 44} -40L{s * 46} -150Z", "url(#l)") for s in (1, -1))
+    boots = "".join(p(f"M{s * 6} -52L{s * 6} -6Q{s * 6} 0 {s * 14} 0L{s * 62} 0Q{s * 68} -14 {s * 50} -20L{s * 46} -52Z", "url(#b)") for s in (1, -1))
+    tunic = p("M-40 -346Q-72 -344 -80 -320L-92 -140Q-50 -124 0 -126Q50 -124 92 -140L80 -320Q72 -344 40 -346Q0 -330 -40 -346Z", "url(#t)")
+    shine = '<path d="M-70 -316Q-78 -250 -82 -170" fill="none" stroke="#fff" stroke-width="6" opacity=".25"/>'
+    hem = ink("M-92 -140Q0 -116 92 -140", WD, ' opacity=".4"')
+    belt = p("M-86 -204Q0 -190 86 -204L86 -184Q0 -170 -86 -184Z", "#5d3819", WD) + p("M-12 -202H12V-176H-12Z", "#ffe27a", 3.5) + p("M-5 -195H5V-183H-5Z", "#5d3819", 2.5)
+    collar = p("M-36 -346Q0 -328 36 -346L16 -300L0 -290L-16 -300Z", "#f3e6c4", WD) + ink("M-8 -324L8 -316M8 -324L-8 -316M-6 -308L6 -302", 3.5)
+    arms = arm(1, -340, "url(#t)", "url(#gl)") + arm(-1, -340, "url(#t)", "url(#gl)")
+    return bsvg(GROUND + legs + boots + arms + tunic + shine + hem + belt + collar, defs)
+
+
+def female_body():
+    defs = (g2("d", "#c2415a", "#85243a", -350, -10) + g2("a", "#fff8e4", "#e6d3ab", -250, -60) + g2("s", "#6e4522", "#3e2510", -30, 0)
+            + g2("gl", "#fff8e4", "#d9c6a0", -220, -160))
+    shoes = "".join(p(f"M{s * 10} -24Q{s * 8} 0 {s * 20} 0L{s * 46} 0Q{s * 52} -10 {s * 40} -24Z", "url(#s)") for s in (1, -1))
+    skirt = p("M-56 -230Q-96 -120 -108 -24Q0 -6 108 -24Q96 -120 56 -230Z", "url(#d)")
+    folds = ink("M-30 -200Q-44 -110 -50 -20M30 -200Q44 -110 50 -20M0 -210V-14", WD, ' opacity=".3"')
+    apron = p("M-34 -222Q-46 -140 -44 -70Q0 -60 44 -70Q46 -140 34 -222Z", "url(#a)", WD)
+    bodice = p("M-40 -346Q-66 -344 -72 -320L-62 -226Q0 -214 62 -226L72 -320Q66 -344 40 -346Q0 -332 -40 -346Z", "url(#d)")
+    neck = p("M-34 -344Q0 -330 34 -344L30 -306Q0 -296 -30 -306Z", "#fbf0d8", WD) + ink("M-30 -306Q0 -296 30 -306", 5, color="#ffe27a")
+    lace = ink("M-10 -290L10 -276M10 -290L-10 -276M-10 -270L10 -256M10 -270L-10 -256M-10 -250L10 -236M10 -250L-10 -236", 3)
+    waist = p("M-62 -232Q0 -218 62 -232L60 -216Q0 -202 -60 -216Z", "#ffe27a", 3.5)
+    shine = '<path d="M-62 -316Q-66 -280 -62 -240M-86 -140Q-92 -90 -96 -40" fill="none" stroke="#fff" stroke-width="6" opacity=".22"/>'
+    arms = arm(1, -338, "url(#d)", "url(#gl)", "#fbf0d8") + arm(-1, -338, "url(#d)", "url(#gl)", "#fbf0d8")
+    return bsvg(GROUND + shoes + skirt + folds + apron + arms + bodice + neck + lace + waist + shine, defs)
+
+
+def guest_body():
+    defs = g2("c", "#a3afbd", "#66717f", -360, 0) + g2("c2", "#8592a2", "#525c68", -360, 0)
+    cloak = p("M-46 -350Q-80 -346 -88 -316L-112 -20Q0 4 112 -20L88 -316Q80 -346 46 -350Q0 -334 -46 -350Z", "url(#c)")
+    inner = p("M-22 -330L-30 -14Q0 -6 30 -14L22 -330Q0 -320 -22 -330Z", "url(#c2)", WD)
+    folds = ink("M-60 -300Q-74 -160 -80 -30M60 -300Q74 -160 80 -30", WD, ' opacity=".3"')
+    clasp = f'<circle cx="0" cy="-326" r="9" fill="#e8edf2" stroke="{INK}" stroke-width="{WD}"/>'
+    shine = '<path d="M-76 -300Q-86 -180 -96 -60" fill="none" stroke="#fff" stroke-width="6" opacity=".25"/>'
+    return bsvg(GROUND + cloak + inner + folds + clasp + shine, defs)
+
+
+def placeholder_head():
+    """A soft grey head and shoulders in the avatar's own square, shown until an avatar comes."""
+    head = sym([(0, -210), (44, -204), (64, -168), (66, -128), (56, -84), (30, -56), (0, -48)])
+    hood = sym([(0, -232), (60, -222), (88, -176), (92, -110), (78, -40), (46, -10), (0, -4)])
+    body = (f'<path d="{hood}" fill="#8592a2" stroke="{INK}" stroke-width="{W}"/>'
+            f'<path d="{head}" fill="#eadfcd" stroke="{INK}" stroke-width="{W}"/>'
+            + fill(ellipse_path(-24, -170, 16, 9), "#fff", ".45", ' transform="rotate(-18 -24 -170)"')
+            + f'<path d="M-40 -120Q-26 -132 -12 -120M12 -120Q26 -132 40 -120" fill="none" stroke="#9a8a74" stroke-width="{W}"/>'
+            + f'<path d="M-16 -86Q0 -76 16 -86" fill="none" stroke="#9a8a74" stroke-width="{W}"/>')
+    out("avatarbody", "avb_placeholder.svg", svg(body))
+
+
+def body_module():
+    out("avatarbody", "avb_male.svg", male_body())
+    out("avatarbody", "avb_female.svg", female_body())
+    out("avatarbody", "avb_guest.svg", guest_body())
+    placeholder_head()
+    lines = ['<module name="avatarbody" root="Module">',
+             "  <!-- The bodies that avatars wear below their heads: frame 1 male, frame 2 female, frame 3 the",
+             "       figure of a user without a built-in avatar. The feet stand on the origin; HEAD holds the",
+             "       head, whose 250 square's bottom middle is HEAD's origin, with a placeholder until then.",
+             "       Written by tools/art/avatar-art.py: change the script, not this file. -->",
+             '  <symbol name="Module"/>',
+             '  <symbol name="PlaceholderHead">',
+             f'    <draw file="avb_placeholder.svg" at="-{HALF},-{HALF}"/>',
+             "  </symbol>",
+             '  <symbol name="HeadHolder">',
+             '    <place name="PLACEHOLDER" symbol="PlaceholderHead"/>',
+             "  </symbol>",
+             '  <symbol name="AvatarBody">',
+             '    <frame label="MALE"><draw name="BODY" file="avb_male.svg" at="-150,-420"/></frame>',
+             '    <frame label="FEMALE"><draw name="BODY" file="avb_female.svg" at="-150,-420"/></frame>',
+             '    <frame label="NOAVATAR"><draw name="BODY" file="avb_guest.svg" at="-150,-420"/></frame>',
+             f'    <place name="HEAD" symbol="HeadHolder" at="{HEAD_AT[0]},{HEAD_AT[1]}"/>',
+             "  </symbol>", "</module>"]
+    out("avatarbody", "module.xml", "\n".join(lines) + "\n")
+
+
+# ---------------------------------------------------------------------------------------------
 # Putting the avatars together: per sex, the head frames with every part placed to fit.
 
 BACK_COLORS = [0xFFFFFF, 0xB5DBB8, 0xBBE2EF, 0xFFFBC8, 0xFFC9F3, 0xE8E8E8, 0xA48060, 0x80B3B7, 0xDFB975, 0xF59C00,
@@ -1401,6 +1512,7 @@ def main():
     build_parts(cat)
     avatars_module(cat)
     frame_module()
+    body_module()
     for path, text in files.items():
         full = os.path.join(ROOT, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
