@@ -953,6 +953,13 @@ METALS = {
 }
 
 
+# frame 8 - league: league 7 shows frame 1, the least crown, league 1 frame 7 the grandest, and league 0
+# frame 8, none. (points, metal, gem, velvet cap, scale)
+CROWNS = [(3, "bronze", None, False, 0.85), (3, "bronze", "#3d9bda", False, 0.92), (3, "silver", None, False, 0.96),
+          (5, "silver", "#3d9bda", False, 1.0), (3, "gold", "#e5483d", False, 1.05), (5, "gold", "#e5483d", False, 1.12),
+          (5, "gold", "#e5483d", True, 1.22)]
+
+
 def frame_drawings():
     out("avatarframe", "avf_ring.svg", fsvg(
         f'<path d="{RING_OUT}{RING_IN}" fill-rule="evenodd" fill="url(#m)"/>'
@@ -1023,20 +1030,30 @@ def frame_drawings():
         f'<path d="{rrect(19.5, 66.5, 31, 12, 6)}" fill="#2a1a0c" opacity=".55"/>'
         f'<path d="M22 66.2H48" stroke="#fff" stroke-width="1" opacity=".55"/>',
         grad("b", ("top", "#ffe68a"), ("bottom", "#d08a12"), 64, 81)))
-    # crowns, three or five points
-    for n, pts in ((3, [(-13, 8), (-15, -6), (-7, 1), (0, -10), (7, 1), (15, -6), (13, 8)]),
-                   (5, [(-16, 8), (-19, -8), (-11, -1), (-7, -12), (0, -3), (7, -12), (11, -1), (19, -8), (16, 8)])):
+    # the crowns of the leagues, from the least (league 7) to the grandest (league 1)
+    for k, (n, metal, gem, velvet, scale) in enumerate(CROWNS):
+        top, bottom, tip = METALS[metal]
+        if metal == "gold":
+            bottom = "#e09a1b"
+        pts = ([(-13, 8), (-15, -6), (-7, 1), (0, -10), (7, 1), (15, -6), (13, 8)] if n == 3 else
+               [(-16, 8), (-19, -8), (-11, -1), (-7, -12), (0, -3), (7, -12), (11, -1), (19, -8), (16, 8)])
         d = "M" + "L".join(f"{x} {y}" for x, y in pts) + "Z"
-        tips = "".join(f'<circle cx="{x}" cy="{y - 1.5}" r="2" fill="var(--tip, #fff6c8)" stroke="{INK}" stroke-width="1"/>'
-                       for x, y in pts[1:-1] if y < -4)
-        out("avatarframe", f"avf_crown{n}.svg", fsvg(
-            f'<g transform="translate(35 -12)"><path d="{d}" fill="url(#c)" stroke="{INK}" stroke-width="1.6"/>'
-            f'<path d="M{pts[0][0] + 1} 4H{pts[-1][0] - 1}" stroke="{INK}" stroke-width="1" opacity=".4"/>{tips}</g>',
-            grad("c", ("top", "#ffe68a"), ("bottom", "#d08a12"), -24, -4)))
-    out("avatarframe", "avf_crowngems.svg", fsvg(
-        '<g transform="translate(35 -12)">' + "".join(
-            f'<circle cx="{x}" cy="3" r="{r}" fill="var(--gem, #e5483d)" stroke="{INK}" stroke-width="1"/>' for x, r in ((-8, 1.9), (0, 2.5), (8, 1.9)))
-        + '<circle cx="-.7" cy="2.2" r=".8" fill="#fff"/></g>'))
+        body = ""
+        if velvet:
+            body += f'<path d="M-14 2Q-14 -20 0 -21Q14 -20 14 2Z" fill="#b02219" stroke="{INK}" stroke-width="1.4"/>'
+            body += f'<circle cx="0" cy="-23" r="3" fill="url(#c)" stroke="{INK}" stroke-width="1.2"/>'
+        body += f'<path d="{d}" fill="url(#c)" stroke="{INK}" stroke-width="1.6"/>'
+        body += f'<path d="M{pts[0][0] + 1} 3.5H{pts[-1][0] - 1}" stroke="{INK}" stroke-width="1" opacity=".4"/>'
+        body += f'<path d="M{pts[1][0] + 3} {pts[1][1] + 5}L{pts[2][0] - 1} {pts[2][1] + 4}" stroke="#fff" stroke-width="1.2" opacity=".8"/>'
+        body += "".join(f'<circle cx="{x}" cy="{y - 1.5}" r="2" fill="{"#fff" if velvet else tip}" stroke="{INK}" stroke-width="1"/>'
+                        for x, y in pts[1:-1] if y < -4)
+        if gem:
+            gems = ((-8, 1.9), (0, 2.6), (8, 1.9)) if n == 5 else ((0, 2.4),)
+            body += "".join(f'<circle cx="{x}" cy="3" r="{r}" fill="{gem}" stroke="{INK}" stroke-width="1"/>' for x, r in gems)
+            body += '<circle cx="-.7" cy="2.2" r=".8" fill="#fff"/>'
+        out("avatarframe", f"avf_crown{k + 1}.svg", fsvg(
+            f'<g transform="translate(35 -11) scale({scale})">{body}</g>',
+            grad("c", ("top", top), ("bottom", bottom), -24, 8).replace("var(--top, ", "").replace("var(--bottom, ", "").replace(')"', '"')))
 
 
 # (first level, name, metal, badge metal, ornaments)
@@ -1063,22 +1080,12 @@ def metal_vars(metal, prefix=("top", "bottom", "shine")):
 
 
 def crown_symbol():
-    # frame 8 - league: league 7 shows frame 1, the least crown; league 1 frame 7; league 0 frame 8, none
-    crowns = [(3, "bronze", None), (3, "bronze", "#3d9bda"), (3, "silver", None), (5, "silver", "#3d9bda"),
-              (3, "gold", None), (5, "gold", "#e5483d"), (5, "gold", "#e5483d")]
     lines = ['  <symbol name="Crown">']
-    for k, (n, metal, gem) in enumerate(crowns):
-        a, b, c = METALS[metal]
-        lines.append(f'    <frame label="LEAGUE{7 - k}">')
-        if k == 6:
-            lines.append(f'      <draw file="avf_rays.svg" at="-30,-30" scale="1" alpha=".0"/>' if False else "")
-        lines.append(f'      <draw file="avf_crown{n}.svg" at="-30,-30" vars="top={a}; bottom={b}; tip={c}"/>')
-        if gem:
-            lines.append(f'      <draw file="avf_crowngems.svg" at="-30,-30" vars="gem={gem}"/>')
-        lines.append("    </frame>")
+    for k in range(len(CROWNS)):
+        lines.append(f'    <frame label="LEAGUE{7 - k}"><draw file="avf_crown{k + 1}.svg" at="-30,-30"/></frame>')
     lines.append('    <frame label="NONE"/>')
     lines.append("  </symbol>")
-    return "\n".join(l for l in lines if l)
+    return "\n".join(lines)
 
 
 def frame_module():
