@@ -376,8 +376,20 @@ EYES = [
     # tall ovals
     dict(white=round_white(12, 19), pupil=9, brow="high"),
     # smiling, the lower lids pushed up
-    dict(white=smiling_white(15, 15), pupil=8.5, brow="thin", py=-5),
+    # round spectacles over small round eyes
+    dict(white=round_white(11.5, 13), pupil=8.5, brow="arc", glasses=True),
 ]
+
+
+def spectacles():
+    body = ""
+    for sgn in (-1, 1):
+        x = sgn * EYE_DX
+        body += (f'<circle cx="{x}" cy="0" r="21" fill="#dff3ff" fill-opacity=".18" stroke="{INK}" stroke-width="6.5"/>'
+                 f'<circle cx="{x}" cy="0" r="21" fill="none" stroke="#d9a93a" stroke-width="2.8"/>'
+                 f'<path d="M{x - 12} -8Q{x - 8} -14 {x - 1} -15" fill="none" stroke="#fff" stroke-width="3.5" opacity=".8"/>'
+                 f'<path d="M{sgn * (EYE_DX + 21)} -3L{sgn * 64} -8" stroke="{INK}" stroke-width="6"/>')
+    return body + f'<path d="M-7 -4Q0 -11 7 -4" fill="none" stroke="{INK}" stroke-width="6"/>'
 
 
 def eye_part(i, sex, design, uid):
@@ -399,7 +411,11 @@ def eye_part(i, sex, design, uid):
         pb += f'<g clip-path="url(#p{uid}{k})"><path d="{ellipse_path(cx, cy, r, r)}{glint}" fill-rule="evenodd" fill="var(--tint, #3a2a1e)"/></g>'
     out("avatars", f"{stem}_b.svg", svg(pb, defs))
     over_body = "".join(ink(w, 5.5) for w in whites) + over
+    if design.get("glasses"):
+        over_body += spectacles()
     out("avatars", f"{stem}_o.svg", svg(over_body))
+    if design.get("glasses"):  # the spectacles stay on while the eyes blink
+        closed += spectacles()
     out("avatars", f"{stem}_c.svg", svg(closed))
     p = Part(f"Eye{sex}_{i + 1}", stem)
     p.frames = [
@@ -583,7 +599,9 @@ MALE_HAIR = [
     hair_set(spline([(58, Y(-196)), (70, Y(-176)), (74, Y(-150)), (70, Y(-122)), (62, Y(-120)), (58, Y(-150)), (52, Y(-178))])
              + spline([(-58, Y(-196)), (-52, Y(-178)), (-58, Y(-150)), (-62, Y(-120)), (-70, Y(-122)), (-74, Y(-150)), (-70, Y(-176))])
              + spline([(-14, Y(-206)), (0, Y(-216)), (14, Y(-212)), (6, Y(-204))]),
-             ink(f"M64 {Y(-170)}q4 14 2 30M-64 {Y(-170)}q-4 14-2 30", WD, ' opacity=".4"'), shine=False),
+             ink(f"M64 {Y(-170)}q4 14 2 30M-64 {Y(-170)}q-4 14-2 30", WD, ' opacity=".4"'), shine=False,
+             back=spline([(0, Y(-196)), (50, Y(-190)), (76, Y(-166)), (80, Y(-130)), (72, Y(-104)), (0, Y(-110)), (-72, Y(-104)),
+                          (-80, Y(-130)), (-76, Y(-166)), (-50, Y(-190))])),
     # 7 bowl cut with a straight fringe
     hair_set(spline([(0, Y(-226)), (44, Y(-220)), (70, Y(-196)), (78, Y(-160)), (76, Y(-132)), (60, Y(-132)), (56, Y(-158)),
                      (20, Y(-158)), (-20, Y(-158)), (-56, Y(-158)), (-60, Y(-132)), (-76, Y(-132)), (-78, Y(-160)), (-70, Y(-196)),
@@ -1365,7 +1383,7 @@ def tools(cat, sex):
     for n, s in enumerate(kinds["head"]):
         put("HEAD", n + 1, s, (0, 10 + 130 * 1.1), 1.1)
     for n, s in enumerate(kinds["nose"]):
-        put("NOSE", n + 1, s, (0, 10), 2.2)
+        put("NOSE", n + 1, s, (0, 10), 3)
     for n, s in enumerate(kinds["hair"]):
         put("HAIR", n + 1, s, (0, 10 + 40 * 1.05), 1.05)
     for n, s in enumerate(kinds["ear"]):
