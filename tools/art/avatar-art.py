@@ -158,13 +158,13 @@ def tinted_part(sym_name, stem, shape_paths, details="", uid=None, top=0.3, bott
 HEADS = [
     # name       top   temple cheek jaw  chin  chin-w
     ("oval",     -206, 56,    62,   50,  -50,  20),
-    ("round",    -202, 60,    68,   60,  -52,  28),
-    ("square",   -204, 58,    64,   62,  -50,  34),
-    ("heart",    -206, 64,    65,   44,  -48,  11),
-    ("long",     -212, 54,    58,   49,  -44,  22),
-    ("pear",     -199, 53,    62,   65,  -52,  33),
-    ("diamond",  -206, 50,    69,   46,  -48,  15),
-    ("chubby",   -200, 62,    73,   67,  -54,  32),
+    ("round",    -202, 62,    70,   63,  -54,  30),
+    ("square",   -204, 60,    64,   64,  -50,  40),
+    ("heart",    -207, 66,    66,   42,  -46,  9),
+    ("long",     -216, 53,    57,   49,  -40,  22),
+    ("pear",     -198, 50,    62,   69,  -54,  36),
+    ("diamond",  -207, 47,    72,   44,  -46,  12),
+    ("chubby",   -200, 64,    77,   71,  -56,  34),
 ]
 CENTRE_Y = -130  # the middle of the face: the anchor of hair, ears and decorations
 EYE_Y, NOSE_Y, MOUTH_Y = -136, -110, -84
