@@ -718,7 +718,7 @@ MALE_FACIAL = [
      + "M-20 4Q0 -6 20 4Q14 16 0 17Q-14 16 -20 4Z", ""),
     # goatee
     (spline([(0, -13), (14, -19), (26, -12), (18, -8), (0, -9), (-18, -8), (-26, -12), (-14, -19)])
-     + spline([(0, 12), (12, 14), (14, 26), (6, 40), (0, 44), (-6, 40), (-14, 26), (-12, 14)]), ""),
+     + spline([(0, 19), (12, 21), (14, 31), (6, 43), (0, 47), (-6, 43), (-14, 31), (-12, 21)]), ""),
     # stubble: a soft shadow of the beard
     ("stubble", ""),
     # curled moustache
@@ -893,8 +893,10 @@ def armour_parts(sex):
              fill(SHOULDERS, "url(#s)") + fill("M-60 0L-56 -44Q-40 -48 -26 -44Q0 -30 26 -44Q40 -48 56 -44L60 0Z", "url(#l)", extra=f' stroke="{INK}" stroke-width="{WD}"')
              + ink("M-40 -20H40M-44 -6H44", 3, ' opacity=".45"') + ink(SHOULDER_LINE)),
         ]
+    # the clothes end at the avatar's bottom edge, with no outline along it
+    edge = '<clipPath id="edge"><rect x="-200" y="-200" width="400" height="200"/></clipPath>'
     for k, (defs, body) in enumerate(designs):
-        parts.append(Part(f"Armor{sex}_{k + 1}", f"avp_armor{sex}_{k + 1}").plain(body, defs))
+        parts.append(Part(f"Armor{sex}_{k + 1}", f"avp_armor{sex}_{k + 1}").plain(f'<g clip-path="url(#edge)">{body}</g>', defs + edge))
     backs = [
         # the back of the collar behind the neck
         (clothes_defs("c", "#3b2a1e", "#24180e", -60, -30), fill("M-34 -36Q-30 -62 0 -64Q30 -62 34 -36Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{WD}"')),
@@ -907,7 +909,8 @@ def armour_parts(sex):
         (clothes_defs("c", "#f3ead8", "#bfae90", -70, -20), spline([(0, -72), (30, -70), (56, -64), (80, -58), (96, -46), (90, -36), (50, -40), (0, -38),
                                                                     (-50, -40), (-90, -36), (-96, -46), (-80, -58), (-56, -64), (-30, -70)]).join(["<path d=\"", f"\" fill=\"url(#c)\" stroke=\"{INK}\" stroke-width=\"{WD}\"/>"])),
     ]
-    bparts = [Part(f"ArmorBack{sex}_{k + 1}", f"avp_armorb{sex}_{k + 1}").plain(body, defs) for k, (defs, body) in enumerate(backs)]
+    bparts = [Part(f"ArmorBack{sex}_{k + 1}", f"avp_armorb{sex}_{k + 1}").plain(f'<g clip-path="url(#edge)">{body}</g>', defs + edge)
+              for k, (defs, body) in enumerate(backs)]
     return parts, bparts
 
 
@@ -1044,10 +1047,10 @@ def frame_drawings():
                                              '<stop offset=".55" stop-color="#ffc93a" stop-opacity="1"/><stop offset="1" stop-color="#ffe27a" stop-opacity="0"/></radialGradient>'))
     # the badge under the avatar that holds the level
     out("avatarframe", "avf_badge.svg", fsvg(
-        f'<path d="{rrect(17, 64, 36, 17, 8.5)}" fill="url(#b)" stroke="{INK}" stroke-width="1.8"/>'
-        f'<path d="{rrect(19.5, 66.5, 31, 12, 6)}" fill="#2a1a0c" opacity=".55"/>'
-        f'<path d="M22 66.2H48" stroke="#fff" stroke-width="1" opacity=".55"/>',
-        grad("b", ("top", "#ffe68a"), ("bottom", "#d08a12"), 64, 81)))
+        f'<path d="{rrect(14, 61, 42, 20, 10)}" fill="url(#b)" stroke="{INK}" stroke-width="1.8"/>'
+        f'<path d="{rrect(16.5, 63.5, 37, 15, 7.5)}" fill="#2a1a0c" opacity=".55"/>'
+        f'<path d="M20 63.2H50" stroke="#fff" stroke-width="1" opacity=".55"/>',
+        grad("b", ("top", "#ffe68a"), ("bottom", "#d08a12"), 61, 81)))
     # the crowns of the leagues, from the least (league 7) to the grandest (league 1)
     for k, (n, metal, gem, velvet, scale) in enumerate(CROWNS):
         top, bottom, tip = METALS[metal]
@@ -1114,7 +1117,7 @@ def frame_module():
              "       The avatar is the 70 square whose top left corner is the origin.",
              "       Written by tools/art/avatar-art.py: change the script, not this file. -->",
              '  <symbol name="Module"/>',
-             '  <style name="level" font="Cabin Bold" size="12" color="#fff8e4" align="center" outline="#33200f"/>',
+             '  <style name="level" font="Cabin Bold" size="14" color="#fff8e4" align="center" outline="#33200f"/>',
              crown_symbol(),
              '  <symbol name="AvatarFrame">']
     for k, (first, label, metal, badge, orns) in enumerate(TIERS):
@@ -1140,7 +1143,7 @@ def frame_module():
             lines.append(f'      <draw file="avf_{o}.svg" at="-30,-30"{v}/>')
         lines.append(f'      <draw file="avf_badge.svg" at="-30,-30" vars="{metal_vars(badge)}"/>')
         lines.append("    </frame>")
-    lines += ['    <label name="XPLEVEL" style="level" at="17,64.5" size="36,16"/>',
+    lines += ['    <label name="XPLEVEL" style="level" at="14,61.5" size="42,19"/>',
               '    <place name="CROWN" symbol="Crown"/>',
               "  </symbol>", "</module>"]
     out("avatarframe", "module.xml", "\n".join(lines) + "\n")
