@@ -2,9 +2,11 @@
 
 #include "components/ComponentClasses.h"
 #include "help/Help.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "uibase/dialogs/Dialogs.h"
 #include "uibase/login/LoginScreen.h"
 #include "uibase/notifications/Notifications.h"
+#include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/WidgetClasses.h"
 
 namespace app {
@@ -17,6 +19,7 @@ void BaseUiHooks::Install() {
   help::Help::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
+  syscode::AvatarMov::scroll_dragging = [] { return uibase::ScrollBarMov::global_dragging; };
 }
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarFactory.h"
 #include "syscode/config/Config.h"
 #include "syscode/debug/DebugHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
@@ -50,8 +52,8 @@ void SysInitScreens::RegisterFonts() {
 }
 
 void SysInitScreens::InitAvatars() {
-  // The avatar builder reads the art of the module "avatars"; it has none to read until that
-  // module holds its heads and parts.
+  RegisterAvatarClasses();
+  AvatarFactory::Init();
 }
 
 void SysInitScreens::ListenToStage() {

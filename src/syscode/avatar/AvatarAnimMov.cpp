@@ -1,0 +1,53 @@
+#include "syscode/avatar/AvatarAnimMov.h"
+
+#include "runtime/loop/Callback.h"
+#include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+void AvatarAnimMov::Init() {
+  avatar_ = Child<AvatarMov>("AVATAR");
+  for (const char* hidden : {"FRAMEPLACEHOLDER", "MASK"})
+    if (auto child = ChildByName(hidden)) child->SetVisible(false);
+}
+
+void AvatarAnimMov::ShowUID(const rt::Value& id, AvatarMov::ReadyCallback ready) {
+  Imitation::CollectChildrenAll(Parent());
+  if (!avatar_) return;
+  avatar_->anim = true;
+  const std::string text = Util::StringVal(id);
+  avatar_->ShowUID(id, rt::Guard(this, [this, text, ready] {
+                     if (text == std::to_string(Sys::mydata.id))
+                       ShowFrame(static_cast<int>(Sys::mydata.xplevel), static_cast<int>(Sys::mydata.league));
+                     Imitation::CollectChildrenAll(this);
+                     Imitation::FreeBitmapAll(this);
+                     Imitation::UpdateAll(this);
+                     if (ready) ready();
+                   }));
+}
+
+void AvatarAnimMov::ShowFrame(int xplevel, int actleague) {
+  if (!frame_) {
+    if (!Modules::Loaded(FRAME_MODULE)) return;
+    frame_ = ClassSpace::Create(FRAME_CLASS);
+    if (!frame_) return;
+    AddChild(frame_);
+    frame_->SetCacheAsBitmap(true);
+  }
+  Imitation::GotoFrame(*frame_, xplevel + 1, false);
+  if (auto field = Util::FieldOf(frame_->ChildByName("XPLEVEL"))) Util::SetText(*field, std::to_string(xplevel));
+  if (auto crown = frame_->Child<rt::Clip>("CROWN")) crown->GotoAndStop(CROWN_FRAMES - actleague);
+  Imitation::FreeBitmapAll(frame_.get());
+  Imitation::Update(*frame_);
+}
+
+void AvatarAnimMov::Clear() {
+  if (avatar_) avatar_->Clear();
+}
+
+}  // namespace syscode

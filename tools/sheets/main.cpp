@@ -1,0 +1,69 @@
+// velmora-avatar-sheet: the avatars' contact sheet, drawn by the real avatar builder from the
+// module files of a build.
+//
+//   velmora-avatar-sheet build/release/modules -o build/screens/sheet-avatars.png
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AvatarSheet.h"
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarFactory.h"
+#include "syscode/modules/ClassSpace.h"
+#include "syscode/modules/Modules.h"
+
+namespace {
+
+/// The modules whose art the sheet shows, used ones first.
+constexpr std::array<const char*, 3> MODULES = {"uibase", "avatars", "avatarframe"};
+
+void LoadModules(rt::Library& library, const std::filesystem::path& folder) {
+  for (const char* module : MODULES) {
+    library.LoadFile((folder / (std::string(module) + ".vmod")).string(), module);
+    std::shared_ptr<rt::Clip> root = library.CreateRoot(module);
+    syscode::Modules::SetModuleSwf(module, root ? root : std::make_shared<rt::Clip>());
+  }
+}
+
+void WritePng(const rt::BitmapData& picture, const std::string& path) {
+  const auto png = picture.EncodePng();
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file) throw std::runtime_error(path + ": cannot write");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Draws random avatars with the avatar builder into one contact sheet."};
+  std::string modules, out;
+  uint64_t seed = 5;
+  int count = 48;
+  app.add_option("modules", modules, "the folder of the build's module files")->required();
+  app.add_option("-o,--out", out, "the PNG to write")->required();
+  app.add_option("--seed", seed, "the seed of the random avatars");
+  app.add_option("--count", count, "how many random avatars")->check(CLI::Range(1, 200));
+  CLI11_PARSE(app, argc, argv);
+  try {
+    rt::VirtualClock clock;
+    rt::Loop loop{clock};
+    loop.GetRandom().Seed(seed);
+    rt::Library library;
+    LoadModules(library, modules);
+    syscode::ClassSpace::Install(&library, nullptr);
+    syscode::RegisterAvatarClasses();
+    syscode::AvatarFactory::Init();
+    sheets::AvatarSheet sheet;
+    WritePng(*sheet.Draw(count), out);
+    syscode::AvatarFactory::Reset();
+    syscode::ClassSpace::Install(nullptr, nullptr);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
