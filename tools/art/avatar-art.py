@@ -1224,8 +1224,8 @@ def guest_body():
 
 def placeholder_head():
     """A soft grey head and shoulders in the avatar's own square, shown until an avatar comes."""
-    head = sym([(0, -210), (44, -204), (64, -168), (66, -128), (56, -84), (30, -56), (0, -48)])
-    hood = sym([(0, -232), (60, -222), (88, -176), (92, -110), (78, -40), (46, -10), (0, -4)])
+    head = sym([(0, -200), (42, -196), (60, -164), (63, -128), (54, -90), (30, -62), (0, -56)])
+    hood = sym([(0, -230), (62, -222), (92, -180), (96, -120), (86, -66), (62, -26), (0, -14)])
     body = (f'<path d="{hood}" fill="#8592a2" stroke="{INK}" stroke-width="{W}"/>'
             f'<path d="{head}" fill="#eadfcd" stroke="{INK}" stroke-width="{W}"/>'
             + fill(ellipse_path(-24, -170, 16, 9), "#fff", ".45", ' transform="rotate(-18 -24 -170)"')
@@ -1435,8 +1435,12 @@ def hexc(v):
 def face_xml(cat, name, sex, j, pick, tint, back, anim=0):
     kinds = cat.sex[sex]
     h = HEADS[j]
-    body = [f'  <symbol name="{name}">', f'    <place symbol="avatars.AvatarBackground" vars="tint={back}"/>']
+    body = [f'  <symbol name="{name}">']
+    if back:
+        body.append(f'    <place symbol="avatars.AvatarBackground" vars="tint={back}"/>')
     for kind in ORDER:
+        if kind == "armor" and not back:
+            continue
         if kind in ("eyeanim", "mouthanim"):
             if not anim:
                 continue
@@ -1529,6 +1533,10 @@ def scratch(cat, folder, seed=7, count=48):
         lines += cells[n:n + 16]
         lines.append("  </symbol>")
     lines += kind_sheets(cat)
+    tint = {"head": "#B97831", "ear": "#B97831", "nose": "#B97831", "hair": "#20150D", "hairb": "#20150D", "eye": "#93583C", "facial": "#20150D"}
+    lines += face_xml(cat, "BodyHead1", 1, 2, {"hair": 2, "facial": 2, "eye": 0}, tint, None)
+    tint = dict(tint, head="#FFD9D9", ear="#FFD9D9", nose="#FFD9D9", hair="#F99C2B", hairb="#F99C2B", facial="#55AA55")
+    lines += face_xml(cat, "BodyHead2", 2, 0, {"hair": 3, "facial": 2}, tint, None)
     lines.append("</module>")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "faces.xml"), "w") as fh:
