@@ -99,7 +99,7 @@ void AvatarSheet::AddFramedAvatar(const std::string& definition, int index) {
   framed->avatar()->ShowInternalShape("1", definition);
   framed->ShowFrame(FRAMED_LEVEL, FRAMED_LEAGUE);
   // Fitted whole into the cell: a frame may stand out of the avatar's square.
-  const rt::Rect bounds = framed->GetBounds(framed.get());
+  const rt::Rect bounds = framed->PaintedBounds();
   const double fit = AVATAR_SIZE / std::max({bounds.width, bounds.height, 1.0});
   auto picture = std::make_shared<rt::BitmapData>(AVATAR_SIZE, AVATAR_SIZE, true, 0);
   picture->Draw(*framed, rt::Matrix::Translation(-bounds.x, -bounds.y).Then(rt::Matrix::Scaling(fit, fit)));

@@ -15,6 +15,7 @@
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
+#include "syscode/util/Util.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     syscode::ClassSpace::Install(&library, nullptr);
     syscode::RegisterAvatarClasses();
     syscode::AvatarFactory::Init();
+    if (syscode::AvatarFactory::propcounts[1].empty()) {
+      // Without heads every avatar is refused with a line of its own: one warning says it all.
+      std::cerr << modules << "/avatars.vmod: no avatars.AVATARHEAD yet; the sheet stays blank\n";
+      syscode::Util::SetDebugConsole([](const std::string&) {});
+    }
     sheets::AvatarSheet sheet;
     WritePng(*sheet.Draw(count), out);
     syscode::AvatarFactory::Reset();

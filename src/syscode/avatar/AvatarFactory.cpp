@@ -285,6 +285,9 @@ void AvatarFactory::Build(rt::Clip& clip, const AvatarProperties& p, AvatarMembe
 
   members.parts.clear();
   for (const std::string& kind : Kinds()) members.parts[kind];
+  // The members follow the latest build, so that the animations read the values shown.
+  members.mc = std::dynamic_pointer_cast<rt::Clip>(clip.weak_from_this().lock());
+  members.properties = p;
   if (const auto parts = data.find({p.sex, p.head}); parts != data.end())
     for (const AvatarPart& part : parts->second)
       if (Places(part, p, anim)) PlacePart(*head, part, p, members, announce);
