@@ -22,7 +22,7 @@ constexpr int CHOICES = 8;  // the editor's picker offers up to eight parts a ta
 constexpr int REACTIONS = 3;
 constexpr int TEAR_FRAMES = 20;
 constexpr int OLDER_BUILDER_HEADS = 5;
-constexpr int TOP_LEVEL = 999;
+constexpr int TOP_LEVEL = 1047;  // the level that an experience total of 32 bits reaches
 constexpr int CROWN_FRAMES = 8;  // frame 8 - league, leagues 0 to 7
 
 const std::vector<std::string> TABS = {"HEAD", "NOSE", "HAIR", "EAR", "MOUTH", "EYE", "FACIAL", "BACK"};

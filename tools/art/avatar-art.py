@@ -1092,7 +1092,10 @@ TIERS = [
     (200, "GOLD_LAUREL", "gold", "gold", ["laurel", "outer", "corners", "gems", "sidegems"]),
     (300, "GOLD_GLORY", "gold", "gold", ["rays", "laurel", "outer", "corners", "gems", "sidegems"]),
 ]
-TOP_LEVEL = 999  # levels have no end; the last tier serves every level from 300 to this one
+# Levels have no end, but an experience total of 32 bits reaches level 1047 (level 201 begins at
+# 34 196 000 points and each level after it takes 4 000 more than the one before): the last tier
+# serves every level from 300 to that one.
+TOP_LEVEL = 1047
 
 
 def metal_vars(metal, prefix=("top", "bottom", "shine")):
