@@ -348,23 +348,11 @@ def round_white(rx, ry):
     return lambda x: ellipse_path(x, 0, rx, ry)
 
 
-def almond_white(w, h):
-    return lambda x: f"M{f(x - w)} 0Q{f(x)} {f(-1.7 * h)} {f(x + w)} 0Q{f(x)} {f(1.3 * h)} {f(x - w)} 0Z"
-
-
-def smiling_white(w, h):
-    return lambda x: f"M{f(x - w)} 3Q{f(x)} {f(-1.9 * h)} {f(x + w)} 3Q{f(x)} {f(-0.2 * h)} {f(x - w)} 3Z"
-
-
-def sleepy_white(w, h):
-    return lambda x: f"M{f(x - w)} -4L{f(x + w)} -4Q{f(x + w)} {f(h)} {f(x)} {f(h)}Q{f(x - w)} {f(h)} {f(x - w)} -4Z"
-
-
 EYES = [
     # classic friendly
     dict(white=round_white(14, 16), pupil=9.5, brow="arc"),
     # big and bright
-    dict(white=round_white(16.5, 18.5), pupil=11, brow="high", lower=True),
+    dict(white=round_white(16.5, 18.5), pupil=11, brow="high"),
     # almond
     dict(white=round_white(17.5, 13.5), pupil=9.5, brow="straight"),
     # relaxed, half closed
@@ -454,7 +442,6 @@ def eye_variants(sex):
         whites.append(w)
         defs += f'<clipPath id="a{sex}{k}"><path d="{w}"/></clipPath>'
         pb += f'<g clip-path="url(#a{sex}{k})"><path d="{ellipse_path(x - s * 3, 4, 8.5, 8.5)}{ellipse_path(x - s * 3 - 3, 1, 2.5, 2.5)}" fill-rule="evenodd" fill="var(--tint, #3a2a1e)"/></g>'
-        inner, outer = (x + 16 * -s * -1, x - 16 * -s * -1)
         body += fill(f"M{f(x - 18 * s)} {-10}L{f(x + 17 * s)} {-28}L{f(x + 18 * s)} {-21}L{f(x - 17 * s)} {-3}Z", INK,
                      extra=f' stroke="{INK}" stroke-width="3"')
     wb = "".join(fill(w, "#fff") for w in whites)
@@ -470,7 +457,6 @@ def eye_variants(sex):
     for s in (-1, 1):
         x = s * EYE_DX
         body += ink(f"M{f(x - 15)} -2Q{f(x)} 10 {f(x + 15)} -2", 7)
-        body += ink(f"M{f(x - 13 * s)} {-24 if s > 0 else -24}Q{f(x)} -36 {f(x + 13 * s)} -40", 5.5) if False else ""
         inner_x, outer_x = x - s * 14, x + s * 13
         body += ink(f"M{f(outer_x)} -24Q{f(x)} -28 {f(inner_x)} -38", 5.5)
         body += fill(f"M{f(x - 12)} 5Q{f(x)} 14 {f(x + 12)} 5Q{f(x)} 20 {f(x - 12)} 5Z", "#7fd0f5", ".9")
