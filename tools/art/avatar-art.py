@@ -838,8 +838,12 @@ def armour_parts(sex):
         designs = [
             # tunic with a laced collar
             (clothes_defs("t", "#4f86bd", "#2d5a88"),
-             fill(SHOULDERS, "url(#t)") + hl + fill("M-26 -44Q0 -30 26 -44L14 -8L0 0L-14 -8Z", "#f3e6c4", extra=f' stroke="{INK}" stroke-width="{WD}"')
-             + ink("M-8 -26L8 -18M8 -26L-8 -18M-6 -14L6 -8", 3.5) + ink(SHOULDER_LINE)),
+             fill(SHOULDERS, "url(#t)") + hl
+             + ink("M-66 -46Q-88 -30 -92 0M66 -46Q88 -30 92 0", 3.5, ' opacity=".35"')
+             + fill("M-26 -44Q0 -30 26 -44L14 -8L0 0L-14 -8Z", "#f3e6c4", extra=f' stroke="{INK}" stroke-width="{WD}"')
+             + ink("M-28 -45L-14 -6M28 -45L14 -6", 3, ' opacity=".9"', color="#ffd24a")
+             + ink("M-9 -26Q0 -22 9 -26M-7 -16Q0 -12 7 -16", 3.2) + ink("M0 -24V-8", 2.5, ' opacity=".6"')
+             + ink(SHOULDER_LINE)),
             # mail under a red tabard
             (clothes_defs("m", "#d9dee4", "#8e9bab") + clothes_defs("r", "#e5483d", "#a81c17"),
              fill(SHOULDERS, "url(#m)") + "".join(f'<path d="M{x} -36q5 5 10 0" fill="none" stroke="#6d7886" stroke-width="2.5"/>'
