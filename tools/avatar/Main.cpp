@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "AvatarFactory.h"
@@ -46,7 +47,7 @@ void Main::StartSteps(double width) {
   std::string parts = pageparams_["parts"].Text("");
   if (parts.empty()) parts = defaultparts_;
   if (side > 0)
-    avatarsize = static_cast<unsigned>(side);
+    avatarsize = static_cast<unsigned>(std::min(side, double(MAX_SIZE)));
   else if (rlpos == 1)
     avatarsize = FIRST_SLOT_SIZE;
   else if (rlpos > 0)
@@ -57,7 +58,7 @@ void Main::StartSteps(double width) {
 
 void Main::Resize(double width) {
   size = width;
-  AvatarFactory::size = static_cast<unsigned>(std::max(1.0, width));
+  AvatarFactory::size = static_cast<unsigned>(std::clamp(width, 1.0, double(MAX_SIZE)));
   avatarsize = AvatarFactory::size;
   if (AvatarFactory::Ready()) Draw();
 }

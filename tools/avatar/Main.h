@@ -23,6 +23,8 @@ class Main : public rt::Sprite {
   static constexpr unsigned FIRST_SLOT_SIZE = 120;
   static constexpr unsigned OTHER_SLOT_SIZE = 78;
   static constexpr unsigned INITIAL_SIZE = 100;
+  /// The largest picture side drawn, whatever the page asks: a slot's picture is small.
+  static constexpr unsigned MAX_SIZE = 2048;
 
   /// The one instance.
   static inline Main* self = nullptr;

@@ -15,9 +15,9 @@ namespace sheets {
 
 namespace {
 
-constexpr double GAP = 24;
+constexpr double GAP = 28;
 constexpr double CAPTION_HEIGHT = 20;
-constexpr double CAPTION_SIZE = 10.5;
+constexpr double CAPTION_SIZE = 10;
 constexpr double CELL_WIDTH = AvatarSheet::AVATAR_SIZE + 2 * GAP;
 constexpr double CELL_HEIGHT = AvatarSheet::AVATAR_SIZE + CAPTION_HEIGHT + GAP;
 constexpr uint32_t PAPER = 0xfff3e6c4;

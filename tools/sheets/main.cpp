@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     syscode::ClassSpace::Install(&library, nullptr);
     syscode::RegisterAvatarClasses();
     syscode::AvatarFactory::Init();
-    if (syscode::AvatarFactory::propcounts[1].empty()) {
+    if (!syscode::AvatarFactory::Ready()) {
       // Without heads every avatar is refused with a line of its own: one warning says it all.
       std::cerr << modules << "/avatars.vmod: no avatars.AVATARHEAD yet; the sheet stays blank\n";
       syscode::Util::SetDebugConsole([](const std::string&) {});

@@ -1,6 +1,7 @@
 #include "syscode/avatar/AvatarBodyMov.h"
 
 #include "runtime/loop/Callback.h"
+#include "syscode/avatar/AvatarFactory.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
@@ -46,7 +47,7 @@ void AvatarBodyMov::ShowInternal(const std::string& uid, const std::string& defi
   Clear();
   uid_ = uid;
   auto neck = body_ ? body_->Child<rt::Container>(HEAD_CHILD) : nullptr;
-  if (definition.empty() || !neck) {
+  if (definition.empty() || !neck || !AvatarFactory::Ready()) {
     ShowBody(PLAIN_FRAME);
   } else {
     ShowBody(definition[0] == '1' ? MALE_FRAME : FEMALE_FRAME);

@@ -87,6 +87,8 @@ class AvatarFactory {
 
   /// Builds the catalogue and the counts from the module "avatars"; nothing without it.
   static void Init();
+  /// True once the catalogue holds the heads of both sexes: avatars can be built.
+  static bool Ready() { return !propcounts[1].empty() && !propcounts[2].empty(); }
   /// The count of a property for a sex, or none when the sex does not count it.
   static const int* Count(int sex, std::string_view name);
 

@@ -123,7 +123,8 @@ void AvatarMov::ShowInternalBitmap(const std::string& uid, const std::string& de
   if (auto pic = Child<rt::Clip>(PIC_CHILD)) Imitation::GotoFrame(*pic, PLACEHOLDER_FRAME);
   uid_ = uid;
   const double width = ClipWidth();
-  if (definition.empty() || width <= 0) {
+  // Without the avatar art there is nothing to draw: the placeholder stands in.
+  if (definition.empty() || width <= 0 || !AvatarFactory::Ready()) {
     if (auto pic = ChildByName(PIC_CHILD)) pic->SetVisible(true);
     if (ready) ready();
     return;
@@ -140,7 +141,7 @@ void AvatarMov::ShowInternalShape(const std::string& uid, const std::string& def
   uid_ = uid;
   members_ = std::make_shared<AvatarMembers>();
   auto pic = ChildByName(PIC_CHILD);
-  if (definition.empty()) {
+  if (definition.empty() || !AvatarFactory::Ready()) {
     if (pic) pic->SetVisible(true);
   } else {
     auto shape = AvatarFactory::CreateAvatarAnim(definition, true, members_, anim_id);

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "AvatarFixture.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -208,6 +211,21 @@ TEST_F(AvatarMovTest, APictureThatFailsToLoadLeavesThePlaceholder) {
   EXPECT_EQ(PicFrame(*clip), 1);
 }
 
+TEST_F(AvatarMovTest, WithoutTheAvatarArtThePlaceholderStandsIn) {
+  AvatarFactory::Reset();
+  for (bool live : {false, true}) {
+    auto clip = Placed<AvatarMov>(AvatarMov::SYMBOL);
+    clip->anim = live;
+    bool ready = false;
+    clip->ShowUID(rt::Value(5), [&] { ready = true; });
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(clip->avatar(), nullptr);
+    EXPECT_TRUE(clip->ChildByName("PIC")->Visible());
+    EXPECT_EQ(PicFrame(*clip), 1);
+  }
+  EXPECT_FALSE(Traced("AvatarFactory: invalid sex"));
+}
+
 TEST_F(AvatarMovTest, AClickOpensTheProfileOrTheAvatarEditor) {
   auto other = Placed<AvatarMov>(AvatarMov::SYMBOL);
   other->ShowUID(rt::Value(5));
@@ -284,6 +302,73 @@ TEST_F(AvatarMovTest, TheBodyCarriesTheLiveHead) {
   EXPECT_FALSE(ready);
   EXPECT_EQ(figure->head(), nullptr);
   EXPECT_EQ(figure->body()->CurrentFrame(), AvatarBodyMov::PLAIN_FRAME);
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+/// A picture of the clips as the mirroring draws them, for looking at: rows of small and large
+/// avatars, mirrored and live ones, a reaction's still pose, an outside picture, the dolls, the
+/// empty seat, a framed avatar and a body.
+TEST_F(AvatarMovTest, DrawsAPictureOfTheClips) {
+  constexpr double SPACING = 88;
+  int slot = 0;
+  auto place = [&](const std::shared_ptr<rt::DisplayObject>& clip) {
+    clip->SetPosition(24 + SPACING * (slot % 8), 24 + SPACING * (slot / 8));
+    ++slot;
+  };
+  for (double width : {35.0, 50.0, 70.0}) {
+    auto row = Placed<AvatarMov>(AvatarMov::SYMBOL, width);
+    row->ShowUID(rt::Value(5));
+    place(row);
+  }
+  auto flipped = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  flipped->internal_flipped = true;
+  flipped->ShowUID(rt::Value(6));
+  place(flipped);
+  auto live = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  live->anim = true;
+  live->ShowUID(rt::Value(6));
+  place(live);
+  auto crying = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  crying->ShowUID(rt::Value(5), {}, 3);
+  place(crying);
+  auto pictured = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  pictured->ShowUID(rt::Value(9));
+  place(pictured);
+  for (int doll : {-1, -2}) {
+    auto clip = Placed<AvatarMov>(AvatarMov::SYMBOL);
+    clip->ShowUID(rt::Value(doll));
+    place(clip);
+  }
+  auto seat = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  seat->mt = true;
+  seat->Clear();
+  place(seat);
+  auto placeholder = Placed<AvatarMov>(AvatarMov::SYMBOL);
+  place(placeholder);
+  auto framed = Placed<AvatarAnimMov>(AvatarAnimMov::SYMBOL);
+  framed->ShowUID(rt::Value(6));
+  framed->ShowFrame(12, 3);
+  place(framed);
+  auto figure = Placed<AvatarBodyMov>(AvatarBodyMov::SYMBOL);
+  figure->SetScale(0.5);
+  figure->ShowUID(rt::Value(5));
+  figure->SetPosition(520, 400);
+  Imitation::UpdateAll();
+  stage->SetBackground(0x6f8f4a);
+  Imitation::UpdateFrame();
+  std::shared_ptr<rt::BitmapData> picture = Imitation::Capture();
+  ASSERT_NE(picture, nullptr);
+  // The row's first avatar is drawn: its background square is no stage green.
+  EXPECT_NE(picture->GetPixel32(24 + 2, 24 + 2) & 0xffffff, 0x6f8f4au);
+  std::filesystem::create_directories(VELMORA_SCREENS_DIR);
+  const std::vector<uint8_t> png = picture->EncodePng();
+  std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/avatar-clips.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace

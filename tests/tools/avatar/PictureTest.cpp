@@ -65,7 +65,8 @@ TEST_F(PictureTest, HandsEachSlotItsPictureSize) {
     const char* size;
     int side;
   };
-  for (const Case& c : {Case{"1", "", 120}, Case{"3", "", 78}, Case{"2", "64", 64}, Case{"2", "0", 78}}) {
+  for (const Case& c : {Case{"1", "", 120}, Case{"3", "", 78}, Case{"2", "64", 64}, Case{"2", "0", 78},
+                        Case{"2", "-5", 78}, Case{"4", "1e9", 2048}}) {
     calls.clear();
     AvatarFactory::Reset();
     auto movie = Start({{"rlpos", c.rlpos}, {"size", c.size}, {"astrdef", "2.030C0201040102.0A03050208"}});
