@@ -893,11 +893,11 @@ def armour_parts(sex):
         # a red cape over the back
         (clothes_defs("c", "#c23a2e", "#7e1d16", -70, 0), fill("M-118 0Q-120 -40 -80 -56Q0 -76 80 -56Q120 -40 118 0Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{W}"')),
         # a standing collar
-        (clothes_defs("c", "#fff8e4", "#d8c79e", -80, -30), fill("M-44 -36Q-52 -76 -30 -84Q0 -70 30 -84Q52 -76 44 -36Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{WD}"')
-         + ink("M-30 -78Q-34 -56 -30 -40M30 -78Q34 -56 30 -40M0 -72V-44", 3, ' opacity=".4"')),
+        (clothes_defs("c", "#fff8e4", "#d8c79e", -80, -30), fill("M-60 -36Q-74 -98 -44 -108Q0 -90 44 -108Q74 -98 60 -36Z", "url(#c)", extra=f' stroke="{INK}" stroke-width="{WD}"')
+         + ink("M-50 -96Q-56 -66 -48 -40M50 -96Q56 -66 48 -40M-30 -92Q-32 -64 -28 -40M30 -92Q32 -64 28 -40", 3, ' opacity=".4"')),
         # a fur mantle
-        (clothes_defs("c", "#f3ead8", "#bfae90", -70, -20), spline([(0, -72), (30, -70), (56, -64), (80, -58), (96, -46), (90, -36), (50, -40), (0, -38),
-                                                                    (-50, -40), (-90, -36), (-96, -46), (-80, -58), (-56, -64), (-30, -70)]).join(["<path d=\"", f"\" fill=\"url(#c)\" stroke=\"{INK}\" stroke-width=\"{WD}\"/>"])),
+        (clothes_defs("c", "#f3ead8", "#bfae90", -70, -20), spline([(0, -84), (34, -80), (62, -74), (88, -66), (108, -52), (100, -36), (54, -44), (0, -40),
+                                                                    (-54, -44), (-100, -36), (-108, -52), (-88, -66), (-62, -74), (-34, -80)]).join(["<path d=\"", f"\" fill=\"url(#c)\" stroke=\"{INK}\" stroke-width=\"{WD}\"/>"])),
     ]
     bparts = [Part(f"ArmorBack{sex}_{k + 1}", f"avp_armorb{sex}_{k + 1}").plain(f'<g clip-path="url(#edge)">{body}</g>', defs + edge)
               for k, (defs, body) in enumerate(backs)]
