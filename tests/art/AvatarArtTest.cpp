@@ -149,6 +149,30 @@ TEST_F(AvatarArtTest, EveryHeadShapeOffersEveryKindOfPartNamedAsTheCatalogueRead
   }
 }
 
+// Avatars are drawn on a 250 square whose origin is the middle of its bottom edge; live avatars
+// are not clipped, so a part that reaches out of the square would spill over what lies around.
+TEST_F(AvatarArtTest, EveryPartStaysInsideTheAvatarSquareOnEveryHeadShape) {
+  constexpr double HALF = 125, SIDE = 250, STROKE = 3;  // half the widest ink line
+  auto avatar = Make("avatars.AVATARHEAD");
+  for (int sex = 1; sex <= 2; ++sex) {
+    avatar->GotoAndStop(sex);
+    auto head = avatar->Child<Clip>("HEAD");
+    for (int frame = 1; frame < head->TotalFrames(); ++frame) {
+      head->GotoAndStop(frame);
+      for (const Part& p : Parts(*head)) {
+        const Rect r = p.object->GetBounds(head.get());
+        if (r.Empty()) continue;  // a choice of nothing
+        const std::string where =
+            "sex " + std::to_string(sex) + " head " + std::to_string(frame) + " " + p.object->Name();
+        EXPECT_GE(r.Left(), -HALF - STROKE) << where;
+        EXPECT_LE(r.Right(), HALF + STROKE) << where;
+        EXPECT_GE(r.Top(), -SIDE - STROKE) << where;
+        EXPECT_LE(r.Bottom(), STROKE) << where;
+      }
+    }
+  }
+}
+
 // The idle loop moves the pupils (BASE) and turns the eye from frame 1 to frame 2: the pupils must
 // stay one object across the blink. Reaction 3 plays the crying eyes' first twenty frames.
 TEST_F(AvatarArtTest, TheEyesBlinkWithTheirPupilsAndTheCryingEyesRunTwentyFrames) {

@@ -91,8 +91,16 @@ def shade_defs(uid, clip_paths, top=0.28, bottom=0.16, y0=-120, y1=120):
             f'<stop offset="1" stop-color="{INK}" stop-opacity="{bottom}"/></linearGradient>')
 
 
-def shade_rect(uid):
-    return f'<rect x="-{HALF}" y="-{HALF}" width="{BOX}" height="{BOX}" fill="url(#g{uid})" clip-path="url(#c{uid})"/>'
+def shade_fill(uid, paths, evenodd=False):
+    """The part's shapes again, filled with its light-to-shade gradient (so that the drawing's
+    bounds stay those of the part). Paths are "d" texts or (d, transform) pairs."""
+    rule = ' fill-rule="evenodd"' if evenodd else ""
+    body = ""
+    for path in paths:
+        d, t = path if isinstance(path, tuple) else (path, "")
+        tr = f' transform="{t}"' if t else ""
+        body += f'<path d="{d}"{tr}{rule} fill="url(#g{uid})"/>'
+    return body
 
 
 def ink(d, w=W, extra="", color=INK):
@@ -145,7 +153,7 @@ def tinted_part(sym_name, stem, shape_paths, details="", uid=None, top=0.3, bott
     """The common case: BASE of the shapes, a light-to-shade gradient over them, details, ink."""
     uid = uid or stem
     defs = shade_defs(uid, shape_paths, top, bottom, y0, y1) + extra_defs
-    body = shade_rect(uid) + details
+    body = shade_fill(uid, shape_paths) + details
     if outline:
         body += "".join(ink(d, width) for d in shape_paths)
     return Part(sym_name, stem).tinted(shape_paths, body, defs)
@@ -161,7 +169,7 @@ HEADS = [
     ("round",    -202, 62,    70,   63,  -54,  30),
     ("square",   -204, 60,    64,   64,  -50,  40),
     ("heart",    -207, 66,    66,   42,  -46,  9),
-    ("long",     -216, 53,    57,   49,  -40,  22),
+    ("long",     -212, 53,    57,   49,  -40,  22),
     ("pear",     -198, 50,    62,   69,  -54,  36),
     ("diamond",  -207, 47,    72,   44,  -46,  12),
     ("chubby",   -200, 64,    77,   71,  -56,  34),
@@ -198,7 +206,7 @@ def head_part(i, h, sex):
     # the neck's shade and outline stop at the face, which lies over them
     defs += (f'<clipPath id="o{uid}"><path d="M-{HALF} -{HALF}H{HALF}V{HALF}H-{HALF}Z{face}" clip-rule="evenodd"/></clipPath>')
     body = (f'<g clip-path="url(#o{uid})"><rect x="-60" y="{chin - 30}" width="120" height="{-chin + 30}" fill="url(#ng{uid})" clip-path="url(#n{uid})"/>'
-            + ink(neck) + '</g>' + shade_rect(uid)
+            + ink(neck) + '</g>' + shade_fill(uid, [face])
             # the shade on the side away from the light, and the highlight on the forehead
             + f'<g clip-path="url(#c{uid})"><path d="M{wc * 0.55} {top}C{wc * 1.25} {top + 40} {wc * 1.1} {chin + 10} {wcn * 0.2} {chin - 4}'
               f'L{wc * 1.4} {chin}L{wc * 1.4} {top}Z" fill="{INK}" opacity=".07"/></g>'
@@ -284,7 +292,7 @@ def nose_part(i):
                f'<circle cx="-5" cy="7" r="2.2" fill="{INK}" opacity=".55"/><circle cx="5" cy="7" r="2.2" fill="{INK}" opacity=".55"/>'
                + fill(ellipse_path(-4, -4, 4.5, 3.5), "#fff", ".55"))
     defs = shade_defs(f"n{i}", shapes, 0.25, 0.25, -20, 14)
-    body = shade_rect(f"n{i}") + details
+    body = shade_fill(f"n{i}", shapes) + details
     return Part(f"Nose_{i + 1}", f"avp_nose_{i + 1}").tinted(shapes, body, defs)
 
 
@@ -561,18 +569,18 @@ MALE_HAIR = [
                      (-80, Y(-166)), (-70, Y(-190)), (-74, Y(-214)), (-48, Y(-210)), (-38, Y(-236)), (-18, Y(-216))]),
              ink(f"M0 {Y(-200)}L4 {Y(-222)}M-28 {Y(-196)}L-34 {Y(-222)}M30 {Y(-196)}L38 {Y(-222)}", WD, ' opacity=".4"')),
     # 3 curly
-    hair_set(spline([(0, Y(-238)), (14, Y(-232)), (28, Y(-244)), (44, Y(-232)), (60, Y(-236)), (66, Y(-218)), (84, Y(-212)),
+    hair_set(spline([(0, Y(-234)), (14, Y(-228)), (28, Y(-238)), (44, Y(-228)), (60, Y(-230)), (66, Y(-214)), (84, Y(-208)),
                      (82, Y(-192)), (94, Y(-178)), (84, Y(-162)), (90, Y(-142)), (76, Y(-130)), (70, Y(-116)), (62, Y(-138)),
                      (58, Y(-162)), (44, Y(-176)), (26, Y(-168)), (10, Y(-180)), (-8, Y(-168)), (-26, Y(-180)), (-44, Y(-170)),
                      (-58, Y(-160)), (-62, Y(-138)), (-70, Y(-116)), (-76, Y(-130)), (-90, Y(-142)), (-84, Y(-162)), (-94, Y(-178)),
-                     (-82, Y(-192)), (-84, Y(-212)), (-66, Y(-218)), (-60, Y(-236)), (-44, Y(-232)), (-28, Y(-244)), (-14, Y(-232))]),
+                     (-82, Y(-192)), (-84, Y(-208)), (-66, Y(-214)), (-60, Y(-230)), (-44, Y(-228)), (-28, Y(-238)), (-14, Y(-228))]),
              "".join(ink(f"M{x - 7} {Y(y)}q7-9 14 0", WD, ' opacity=".45"') for x, y in
                      [(-40, -200), (-10, -208), (20, -204), (48, -192), (-60, -176), (64, -168), (4, -190)])),
     # 4 quiff
-    hair_set(spline([(-40, Y(-220)), (-14, Y(-246)), (30, Y(-252)), (60, Y(-234)), (50, Y(-216)), (66, Y(-200)), (70, Y(-160)),
+    hair_set(spline([(-40, Y(-218)), (-14, Y(-238)), (30, Y(-242)), (60, Y(-228)), (50, Y(-214)), (66, Y(-200)), (70, Y(-160)),
                      (68, Y(-128)), (60, Y(-130)), (58, Y(-170)), (46, Y(-190)), (20, Y(-196)), (6, Y(-212)), (-16, Y(-196)),
                      (-44, Y(-188)), (-58, Y(-166)), (-62, Y(-128)), (-70, Y(-128)), (-72, Y(-168)), (-62, Y(-202))]),
-             ink(f"M-24 {Y(-228)}Q10 {Y(-246)} 44 {Y(-232)}M-30 {Y(-210)}Q0 {Y(-228)} 30 {Y(-214)}M60 {Y(-180)}Q64 {Y(-160)} 64 {Y(-140)}", WD, ' opacity=".45"')),
+             ink(f"M-24 {Y(-224)}Q10 {Y(-238)} 44 {Y(-228)}M-30 {Y(-210)}Q0 {Y(-228)} 30 {Y(-214)}M60 {Y(-180)}Q64 {Y(-160)} 64 {Y(-140)}", WD, ' opacity=".45"')),
     # 5 long, to the shoulders (with a back piece)
     hair_set(spline([(0, Y(-222)), (40, Y(-216)), (66, Y(-194)), (76, Y(-160)), (78, Y(-118)), (80, Y(-80)), (72, Y(-66)),
                      (62, Y(-90)), (60, Y(-130)), (56, Y(-168)), (30, Y(-180)), (6, Y(-184)), (-4, Y(-196)), (-20, Y(-178)),
@@ -597,7 +605,7 @@ MALE_HAIR = [
     hair_set(spline([(0, Y(-214)), (40, Y(-210)), (62, Y(-190)), (70, Y(-160)), (68, Y(-124)), (60, Y(-124)), (58, Y(-160)),
                      (40, Y(-176)), (0, Y(-180)), (-40, Y(-176)), (-58, Y(-160)), (-60, Y(-124)), (-68, Y(-124)), (-70, Y(-160)),
                      (-62, Y(-190)), (-40, Y(-210))])
-             + spline([(0, Y(-250)), (18, Y(-244)), (22, Y(-226)), (8, Y(-212)), (-8, Y(-212)), (-22, Y(-226)), (-18, Y(-244))]),
+             + spline([(0, Y(-242)), (17, Y(-237)), (21, Y(-222)), (8, Y(-209)), (-8, Y(-209)), (-21, Y(-222)), (-17, Y(-237))]),
              ink(f"M-14 {Y(-216)}H14", 6) + ink(f"M-30 {Y(-200)}Q0 {Y(-192)} 30 {Y(-200)}", WD, ' opacity=".4"')),
 ]
 
@@ -638,8 +646,8 @@ FEMALE_HAIR = [
     hair_set(spline([(0, Y(-218)), (42, Y(-212)), (64, Y(-192)), (70, Y(-160)), (66, Y(-126)), (58, Y(-130)), (56, Y(-162)),
                      (30, Y(-180)), (0, Y(-184)), (-30, Y(-180)), (-56, Y(-162)), (-58, Y(-130)), (-66, Y(-126)), (-70, Y(-160)),
                      (-64, Y(-192)), (-42, Y(-212))])
-             + ellipse_path(0, Y(-236), 32, 24),
-             ink(f"M-20 {Y(-240)}Q0 {Y(-224)} 22 {Y(-244)}M-30 {Y(-204)}Q-10 {Y(-196)} -4 {Y(-184)}M30 {Y(-204)}Q10 {Y(-196)} 4 {Y(-184)}", WD, ' opacity=".4"')),
+             + ellipse_path(0, Y(-222), 30, 17),
+             ink(f"M-18 {Y(-228)}Q0 {Y(-216)} 20 {Y(-232)}M-30 {Y(-204)}Q-10 {Y(-196)} -4 {Y(-184)}M30 {Y(-204)}Q10 {Y(-196)} 4 {Y(-184)}", WD, ' opacity=".4"')),
     # 6 two braids
     hair_set(spline([(0, Y(-222)), (42, Y(-216)), (66, Y(-194)), (72, Y(-160)), (70, Y(-124)), (60, Y(-124)), (58, Y(-158)),
                      (34, Y(-176)), (0, Y(-170)), (-34, Y(-176)), (-58, Y(-158)), (-60, Y(-124)), (-70, Y(-124)), (-72, Y(-160)),
@@ -650,10 +658,10 @@ FEMALE_HAIR = [
              ink(f"M0 {Y(-222)}V{Y(-172)}", WD, ' opacity=".45"')
              + "".join(ink(f"M{s * 66} {Y(y)}q{s * 10} 6 {s * 20} 0", WD, ' opacity=".5"') for s in (1, -1) for y in (-106, -86, -64, -44))),
     # 7 pixie
-    hair_set(spline([(0, Y(-224)), (40, Y(-218)), (64, Y(-198)), (70, Y(-166)), (68, Y(-132)), (60, Y(-134)), (58, Y(-162)),
-                     (40, Y(-160)), (14, Y(-174)), (-10, Y(-162)), (-36, Y(-170)), (-56, Y(-158)), (-62, Y(-134)), (-68, Y(-132)),
-                     (-70, Y(-166)), (-64, Y(-198)), (-40, Y(-218))]),
-             ink(f"M14 {Y(-214)}Q0 {Y(-194)} 14 {Y(-174)}M40 {Y(-206)}Q36 {Y(-184)} 40 {Y(-162)}", WD, ' opacity=".4"')),
+    hair_set(spline([(0, Y(-226)), (40, Y(-220)), (64, Y(-200)), (72, Y(-166)), (70, Y(-126)), (64, Y(-112)), (58, Y(-130)),
+                     (56, Y(-164)), (36, Y(-184)), (10, Y(-180)), (-16, Y(-172)), (-40, Y(-160)), (-54, Y(-148)), (-58, Y(-128)),
+                     (-66, Y(-114)), (-70, Y(-140)), (-72, Y(-170)), (-64, Y(-200)), (-40, Y(-220))]),
+             ink(f"M30 {Y(-216)}Q0 {Y(-196)} -30 {Y(-170)}M46 {Y(-206)}Q20 {Y(-186)} -6 {Y(-178)}", WD, ' opacity=".4"')),
     # 8 long waves with a side parting
     hair_set(spline([(-14, Y(-226)), (30, Y(-224)), (66, Y(-200)), (80, Y(-160)), (76, Y(-120)), (88, Y(-88)), (80, Y(-50)), (66, Y(-40)),
                      (62, Y(-80)), (60, Y(-130)), (48, Y(-168)), (10, Y(-186)), (-20, Y(-206)), (-44, Y(-168)), (-58, Y(-130)),
@@ -680,7 +688,7 @@ def hair_part(sex, i, h):
         defs = (f'<clipPath id="c{uid}"><path d="{h["back"]}"/></clipPath>'
                 f'<linearGradient id="g{uid}" x1="0" y1="-80" x2="0" y2="130" gradientUnits="userSpaceOnUse">'
                 f'<stop stop-color="{INK}" stop-opacity=".22"/><stop offset="1" stop-color="{INK}" stop-opacity=".38"/></linearGradient>')
-        body = shade_rect(uid) + ink(h["back"])
+        body = shade_fill(uid, [h["back"]]) + ink(h["back"])
         back = Part(f"HairBack{sex}_{i + 1}", f"avp_hairb{sex}_{i + 1}").tinted([h["back"]], body, defs)
     return p, back
 
@@ -714,7 +722,7 @@ MALE_FACIAL = [
     (spline([(56, -62), (64, -60), (60, -20), (50, 0), (40, 4), (46, -24), (50, -50)])
      + spline([(-56, -62), (-50, -50), (-46, -24), (-40, 4), (-50, 0), (-60, -20), (-64, -60)]), ""),
     # long pointed beard
-    (spline([(0, -12), (18, -20), (36, -12), (50, -30), (52, 0), (40, 30), (16, 56), (0, 74), (-16, 56), (-40, 30), (-52, 0),
+    (spline([(0, -12), (18, -20), (36, -12), (50, -30), (52, 0), (40, 28), (16, 50), (0, 66), (-16, 50), (-40, 28), (-52, 0),
              (-50, -30), (-36, -12), (-18, -20)])
      + "M-18 4Q0 -4 18 4Q12 14 0 15Q-12 14 -18 4Z", ""),
 ]
@@ -747,7 +755,7 @@ def facial_part_male(i):
             f'<stop stop-color="#fff" stop-opacity=".25"/><stop offset=".4" stop-color="#fff" stop-opacity="0"/>'
             f'<stop offset="1" stop-color="{INK}" stop-opacity=".25"/></linearGradient>')
     strands = ink("M-30 10q4 10 10 16M30 10q-4 10-10 16M0 24v10", WD, ' opacity=".35"') if i in (2, 7) else ""
-    body = shade_rect(uid) + strands + f'<path d="{d}" fill="none" fill-rule="evenodd" stroke="{INK}" stroke-width="{WD + 0.5}"/>'
+    body = shade_fill(uid, [d], evenodd=True) + strands + f'<path d="{d}" fill="none" fill-rule="evenodd" stroke="{INK}" stroke-width="{WD + 0.5}"/>'
     out("avatars", f"{stem}_b.svg", svg(f'<path d="{d}" fill-rule="evenodd" fill="var(--tint, {NEUTRAL})"/>'))
     out("avatars", f"{stem}_o.svg", svg(body, defs))
     p = Part(name, stem)
@@ -780,7 +788,7 @@ FEMALE_DECOR = [
                    f"Q-54 {Y(-208)} -58 {Y(-164)}Z", "")], ""),
     ("tiara", [(f"M-38 {Y(-208)}L-30 {Y(-232)}L-16 {Y(-216)}L0 {Y(-242)}L16 {Y(-216)}L30 {Y(-232)}L38 {Y(-208)}Q0 {Y(-220)} -38 {Y(-208)}Z", "")], "tiara"),
     ("pins", [(f"M-54 {Y(-184)}L-22 {Y(-198)}L-20 {Y(-190)}L-52 {Y(-176)}Z", ""), (f"M-50 {Y(-170)}L-18 {Y(-182)}L-16 {Y(-174)}L-48 {Y(-162)}Z", "")], "pins"),
-    ("beret", [(f"M-74 {Y(-196)}Q-66 {Y(-240)} 0 {Y(-240)}Q58 {Y(-238)} 78 {Y(-204)}Q40 {Y(-190)} -74 {Y(-196)}Z", "")], "beret"),
+    ("beret", [(f"M-74 {Y(-192)}Q-66 {Y(-234)} 0 {Y(-234)}Q58 {Y(-232)} 78 {Y(-200)}Q40 {Y(-186)} -74 {Y(-192)}Z", "")], "beret"),
     ("hearts", [(f"M0 0C-6 -8 -16 -4 -14 4C-12 10 -4 14 0 18C4 14 12 10 14 4C16 -4 6 -8 0 0Z", f"translate(56 {Y(-188)}) rotate(14) scale(1.35)"),
                 (f"M0 0C-6 -8 -16 -4 -14 4C-12 10 -4 14 0 18C4 14 12 10 14 4C16 -4 6 -8 0 0Z", f"translate(36 {Y(-218)}) rotate(-10) scale(.95)")], ""),
 ]
@@ -795,12 +803,11 @@ def facial_part_female(i):
     base = "".join(f'<path d="{d}" transform="{t}" fill="var(--tint, {NEUTRAL})"/>' if t else
                    f'<path d="{d}" fill="var(--tint, {NEUTRAL})"/>' for d, t in shapes)
     uid = f"f2{i}"
-    clip = "".join(f'<path d="{d}" transform="{t}"/>' if t else f'<path d="{d}"/>' for d, t in shapes)
-    defs = (f'<clipPath id="c{uid}">{clip}</clipPath>'
-            f'<linearGradient id="g{uid}" x1="0" y1="-130" x2="0" y2="-30" gradientUnits="userSpaceOnUse">'
+    # each piece lit from its own top to its own bottom
+    defs = (f'<linearGradient id="g{uid}" x1="0" y1="0" x2="0" y2="1">'
             f'<stop stop-color="#fff" stop-opacity=".45"/><stop offset=".5" stop-color="#fff" stop-opacity="0"/>'
             f'<stop offset="1" stop-color="{INK}" stop-opacity=".3"/></linearGradient>')
-    body = shade_rect(uid)
+    body = shade_fill(uid, shapes)
     body += "".join(f'<path d="{d}" transform="{t}" fill="none" stroke="{INK}" stroke-width="{WD}"/>' if t else
                     ink(d, WD) for d, t in shapes)
     if extra == "centre":
@@ -811,7 +818,7 @@ def facial_part_female(i):
     if extra == "pins":
         body += "".join(f'<circle cx="{x}" cy="{Y(y)}" r="5" fill="#fff" stroke="{INK}" stroke-width="3"/>' for x, y in [(-21, -194), (-17, -178)])
     if extra == "beret":
-        body += f'<path d="M6 {Y(-240)}l4-12" stroke="{INK}" stroke-width="6"/>'
+        body += f'<path d="M6 {Y(-234)}l3-8" stroke="{INK}" stroke-width="6"/>'
     out("avatars", f"{stem}_b.svg", svg(base))
     out("avatars", f"{stem}_o.svg", svg(body, defs))
     p = Part(name, stem)
@@ -1318,7 +1325,9 @@ def placement(kind, h, sex):
     _, top, wt, wc, wj, chin, wcn = h
     mouth_y = MOUTH_Y + (chin + 50) * 0.3
     hair_sx = max(wt + 4, wc) / 62
-    hair_sy = (CENTRE_Y - top) / (CENTRE_Y + 206)
+    # the hair's own volume covers a slightly higher crown; scaled further, tall styles would
+    # leave the avatar's square
+    hair_sy = min((CENTRE_Y - top) / (CENTRE_Y + 206), 1.03)
     if kind == "ear":
         return (0, 0), (wc / 62, 1)
     if kind in ("eye", "eyeanim"):
@@ -1327,10 +1336,13 @@ def placement(kind, h, sex):
         return (0, NOSE_Y), ((1, 1) if sex == 1 else (0.85, 0.85))
     if kind in ("mouth", "mouthanim"):
         return (0, mouth_y), (1, 1)
-    if kind in ("hair", "hairb") or (kind == "facial" and sex == 2):
+    if kind == "hair":
         return (0, CENTRE_Y), (hair_sx, hair_sy)
+    if kind == "hairb" or (kind == "facial" and sex == 2):
+        # wide back pieces and decorations at the sides stay inside the square on wide heads
+        return (0, CENTRE_Y), (min(hair_sx, 1.1), hair_sy)
     if kind == "facial":
-        return (0, mouth_y), (max(wj, 46) / 50, (chin - mouth_y) / 34)
+        return (0, mouth_y), (max(wj, 46) / 50, min((chin - mouth_y) / 34, 1.12))
     return (0, 0), (1, 1)
 
 
