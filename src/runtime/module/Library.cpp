@@ -101,7 +101,9 @@ struct Library::State : std::enable_shared_from_this<State> {
     throw ModuleError(fmt::format("{}: no such text style", reference));
   }
 
-  std::shared_ptr<Clip> Create(const std::string& full, const ColorVariables& vars) const {
+  /// A new instance of the symbol; `with_class` false makes a plain clip of it, without the
+  /// behaviour of a registered class (the symbol as drawn, for measuring).
+  std::shared_ptr<Clip> Create(const std::string& full, const ColorVariables& vars, bool with_class = true) const {
     if (nesting >= MAX_NESTING) throw ModuleError(fmt::format("{}: symbols nest too deep or contain themselves", full));
     struct Nest {
       int& n;
@@ -112,7 +114,7 @@ struct Library::State : std::enable_shared_from_this<State> {
     std::shared_ptr<const Timeline> timeline = TimelineOf(full, flat, vars);
     std::shared_ptr<Clip> clip;
     std::shared_ptr<SymbolClip> made;
-    if (const SymbolClasses::Maker* maker = SymbolClasses::Find(full)) clip = made = (*maker)();
+    if (const SymbolClasses::Maker* maker = with_class ? SymbolClasses::Find(full) : nullptr) clip = made = (*maker)();
     if (!clip) clip = Make<Clip>();
     std::weak_ptr<const State> weak = shared_from_this();
     clip->SetSymbol(full, [weak, full, vars]() -> std::shared_ptr<DisplayObject> {
@@ -136,14 +138,15 @@ struct Library::State : std::enable_shared_from_this<State> {
     return timelines[key] = SymbolBuilder::Build(flat, maker, measure);
   }
 
-  // The box that `size` stretches: a drawing's own box, a symbol's bounds at scale 1.
+  // The box that `size` stretches: a drawing's own box, a symbol's bounds at scale 1 as drawn,
+  // before a class's behaviour fills or empties it.
   Rect Natural(const ElementDef& e, const std::string& home, const ColorVariables& outer) const {
     const ColorVariables vars = Merged(outer, e.vars);
     if (e.kind == ElementKind::Draw) return Document(home, e.file, vars)->ViewBox();
     const std::string full = ModuleChecker::Qualify(e.symbol, home);
     const std::string key = KeyOf(full, vars);
     if (auto it = natural.find(key); it != natural.end()) return it->second;
-    return natural[key] = Create(full, vars)->LocalBounds();
+    return natural[key] = Create(full, vars, false)->LocalBounds();
   }
 
   SymbolBuilder::Child ChildOf(const ElementDef& e, const std::string& home, const SymbolBuilder::Flat& flat,

@@ -296,6 +296,25 @@ TEST(ModuleTest, ARegisteredClassIsMadeAndSeesItsChildrenInInit) {
   EXPECT_TRUE(made->seen);
 }
 
+// A class that changes its clip when it is made, as a component drops the stand-in of its layout.
+class Dropper : public SymbolClip {
+ public:
+  void Init() override { RemoveChild(ChildByName("EXTRA").get()); }
+};
+
+TEST(ModuleTest, SizeStretchesASymbolAsDrawnWhateverItsClassDoesWhenMade) {
+  SymbolClasses::Register("demo.Filler", [] { return std::make_shared<Dropper>(); });
+  auto library = LibraryOf({{"a.xml", R"(<module>
+      <symbol name="Filler"><draw name="BG" file="square.svg"/><draw name="EXTRA" file="square.svg" at="20,0"/></symbol>
+      <symbol name="Layout"><place name="PIC" symbol="Filler" size="80,20"/></symbol></module>)"}});
+  auto layout = library->Create("demo.Layout");
+  SymbolClasses::Unregister("demo.Filler");
+  auto pic = layout->Child<Clip>("PIC");
+  ASSERT_TRUE(pic);
+  // Drawn, the symbol is 40 wide: twice that fills the box.
+  EXPECT_DOUBLE_EQ(pic->ScaleX(), 2);
+}
+
 TEST(ModuleTest, AModuleNamesItsRootSymbol) {
   auto library = LibraryOf({{"a.xml", R"(<module name="demo" root="Main"><symbol name="Main"/></module>)"}});
   auto root = library->CreateRoot("demo");
