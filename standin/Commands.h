@@ -58,7 +58,8 @@ std::string ReturnScreen(const std::string& asked);
 /// Settles the record's energy at the clock's time.
 std::string WelcomeElements(const GameSession& session, Store& store, const rt::Clock& clock);
 /// The commands of the village's windows that change the player's record: `BUYENERGY`,
-/// `BUYHELP`, `COLLECTHELP`, `UPGRADEFORGE`, `COLLECTTAX`. Each answers with the new record.
+/// `BUYHELP`, `COLLECTHELP`, `UPGRADEFORGE`, `COLLECTTAX`, and `SETDATA` with the sound
+/// volumes and the player's own flags. Each answers with the new record.
 void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock);
 /// `GETEXTDATA`: names and pictures of other users.
 void AddExtDataCommands(Commands& commands, const Store& store);

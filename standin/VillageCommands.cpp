@@ -1,6 +1,7 @@
 // The commands of the village's windows that change the player's record: refilling energy for
 // gold, buying boosters, collecting a workshop's finished run, upgrading a workshop and
-// collecting the daily tax. What the record cannot pay is refused with "not enough gold"; what
+// collecting the daily tax; and the player's own settings (sound volumes, the flags a player
+// may switch). What the record cannot pay is refused with "not enough gold"; what
 // it does not allow yet (a run still going, a locked booster, the last level) with "not now".
 // Every answer that changed the record carries the game parameters and the new record.
 #include <charconv>
@@ -14,6 +15,9 @@ namespace standin {
 namespace {
 
 constexpr int OFFERS = 3;
+/// The user flags a player switches in the settings: no rating quiz, no friendly invitations.
+/// The others (a chat ban, notices seen) belong to the server.
+constexpr uint32_t PLAYER_FLAGS = 2 | 4;
 
 std::string Get(const Attributes& a, const char* name) {
   auto it = a.find(name);
@@ -111,6 +115,18 @@ int CollectTax(PlayerRecord& r, int64_t now) {
   return RESULT_OK;
 }
 
+/// Takes the sound volumes and the player's own flags; other settings are not kept here.
+int SetData(PlayerRecord& r, const Attributes& a) {
+  const auto sndvol = a.count("SNDVOL") ? Number(Get(a, "SNDVOL")) : std::nullopt;
+  const auto flags = a.count("FLAGS") ? Number(Get(a, "FLAGS")) : std::nullopt;
+  if ((a.count("SNDVOL") && (!sndvol || *sndvol < 0 || *sndvol > PlayerRecord::FULL_SOUND)) ||
+      (a.count("FLAGS") && (!flags || *flags < 0)))
+    return RESULT_BAD_REQUEST;
+  if (sndvol) r.sndvol = int(*sndvol);
+  if (flags) r.flags = (r.flags & ~PLAYER_FLAGS) | (uint32_t(*flags) & PLAYER_FLAGS);
+  return RESULT_OK;
+}
+
 }  // namespace
 
 void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock) {
@@ -129,6 +145,9 @@ void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock
   });
   commands.Add("COLLECTTAX", [change](GameSession& s, const Attributes&) {
     return change(s, [](PlayerRecord& r, int64_t now) { return CollectTax(r, now); });
+  });
+  commands.Add("SETDATA", [change](GameSession& s, const Attributes& a) {
+    return change(s, [&a](PlayerRecord& r, int64_t) { return SetData(r, a); });
   });
 }
 
