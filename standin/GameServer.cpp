@@ -321,6 +321,7 @@ rt::Bytes GameServer::SealFor(const GameSession* session, char channel, std::str
 void GameServer::EndSession(const std::string& cid) {
   auto it = sessions_.find(cid);
   if (it == sessions_.end()) return;
+  hall_.SessionEnded(*it->second);
   const auto sockets = it->second->sockets;
   sessions_.erase(it);
   for (uint64_t id : sockets)

@@ -72,10 +72,13 @@ bool PlayerRecord::Unlocked(int booster) const {
 }
 
 void PlayerRecord::Settle(int64_t now_ms) {
-  if (energy >= ENERGY_MAX || energy_since_ms <= 0 || now_ms < energy_since_ms) {
-    if (energy >= ENERGY_MAX || energy_since_ms <= 0) energy_since_ms = now_ms;
+  // While the energy is full (or no count has begun) the count towards the next unit starts
+  // afresh; a clock set back waits until it has passed the start of the count again.
+  if (energy >= ENERGY_MAX || energy_since_ms <= 0) {
+    energy_since_ms = now_ms;
     return;
   }
+  if (now_ms < energy_since_ms) return;
   const int64_t units = (now_ms - energy_since_ms) / ENERGY_UNIT_MS;
   if (units >= ENERGY_MAX - energy) {
     energy = ENERGY_MAX;

@@ -52,6 +52,9 @@ class WaitHall {
   /// Sets where matches begin; without one, a player who entered a room goes on waiting.
   void OnMatchStart(MatchStart start) { match_start_ = std::move(start); }
 
+  /// A session ends (the player logged in again): a room it waits in is left.
+  void SessionEnded(GameSession& session) { LeaveRoom(session); }
+
   static const std::vector<GameRoom>& Rooms();
   static const GameRoom* Room(int id);
   /// The state tag of a screen.

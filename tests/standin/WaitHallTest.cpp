@@ -114,8 +114,10 @@ TEST_F(WaitHallTest, RefusesRoomsItDoesNotHaveAndPlayersWithoutAName) {
   EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX);
 }
 
-TEST_F(WaitHallTest, AMatchStartForASessionThatHasEndedIsDropped) {
+TEST_F(WaitHallTest, ASessionThatEndsInARoomGetsItsEnergyBackAndNoMatch) {
   ASSERT_EQ(Enter(1), RESULT_OK);
+  hall_->SessionEnded(session_);
+  EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX);
   session_.cid = "gone";
   scheduler_.Advance(WaitHall::MATCH_DELAY_MS);
   EXPECT_TRUE(started_.empty());
