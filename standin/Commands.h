@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "runtime/loop/Clock.h"
 #include "standin/GameSession.h"
 
 namespace standin {
@@ -19,6 +20,11 @@ enum Result : int {
   RESULT_LOGIN_REFUSED = 2,
   RESULT_NO_SESSION = 3,  ///< the client logs in again
   RESULT_BAD_REQUEST = 5,
+  RESULT_NOT_NOW = 8,  ///< the record does not allow it now: a run not finished, a locked booster...
+  RESULT_NOT_ENOUGH_GOLD = 77,
+  RESULT_NOT_ENOUGH_ENERGY = 79,
+  RESULT_OUT_OF_ENERGY_NOTICE = 87,  ///< the first time: the energy was refilled for free
+  RESULT_NO_NAME = 88,
 };
 
 using Attributes = std::map<std::string, std::string>;
@@ -46,8 +52,15 @@ class Store;
 
 /// `READY`: the client has shown the last news.
 void AddSessionCommands(Commands& commands);
+/// The screen that a login which asks for `asked` returns to.
+std::string ReturnScreen(const std::string& asked);
 /// The elements of the first listen answer after a login: the screen and the player record.
-std::string WelcomeElements(const GameSession& session, const Store& store);
+/// Settles the record's energy at the clock's time.
+std::string WelcomeElements(const GameSession& session, Store& store, const rt::Clock& clock);
+/// The commands of the village's windows that change the player's record: `BUYENERGY`,
+/// `BUYHELP`, `COLLECTHELP`, `UPGRADEFORGE`, `COLLECTTAX`, and `SETDATA` with the sound
+/// volumes and the player's own flags. Each answers with the new record.
+void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock);
 /// `GETEXTDATA`: names and pictures of other users.
 void AddExtDataCommands(Commands& commands, const Store& store);
 

@@ -58,9 +58,22 @@ struct GameServer::Request {
 };
 
 GameServer::GameServer(const ServerKeys& keys, Store& store, const rt::Clock& clock, Scheduler& scheduler, Log log)
-    : keys_(keys), store_(store), clock_(clock), scheduler_(scheduler), log_(std::move(log)) {
+    : keys_(keys),
+      store_(store),
+      clock_(clock),
+      scheduler_(scheduler),
+      log_(std::move(log)),
+      hall_(
+          store, clock, scheduler, [this](int64_t uid, std::string elements) { PushNews(uid, std::move(elements)); },
+          [this](const std::string& cid) {
+            auto it = sessions_.find(cid);
+            return it == sessions_.end() ? nullptr : it->second.get();
+          },
+          log_) {
   AddSessionCommands(commands_);
   AddExtDataCommands(commands_, store_);
+  AddVillageCommands(commands_, store_, clock_);
+  hall_.AddCommands(commands_);
 }
 
 const GameSession* GameServer::FindSession(std::string_view cid) const {
@@ -216,7 +229,7 @@ void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
   session->uid = uid;
   session->name = player->name;
   session->cc = get("CC");
-  session->screen = get("WH");
+  session->screen = ReturnScreen(get("WH"));
   session->key = *key;
   session->command = {request.mn, HeaderTag('C', session->cid, request.mn, RESULT_OK)};
   log_("game: LOGIN of user " + std::to_string(uid) + " accepted");
@@ -267,7 +280,7 @@ void GameServer::HandleListen(GameSession& session, const Request& request, cons
 
 void GameServer::AnswerHeldListen(GameSession& session) {
   std::string text = HeaderTag('L', session.cid, session.held->mn, RESULT_OK);
-  if (!session.first_listen_answered) text += WelcomeElements(session, store_);
+  if (!session.first_listen_answered) text += WelcomeElements(session, store_, clock_);
   for (const auto& news : session.news) text += news;
   session.news.clear();
   session.first_listen_answered = true;
@@ -308,6 +321,7 @@ rt::Bytes GameServer::SealFor(const GameSession* session, char channel, std::str
 void GameServer::EndSession(const std::string& cid) {
   auto it = sessions_.find(cid);
   if (it == sessions_.end()) return;
+  hall_.SessionEnded(*it->second);
   const auto sockets = it->second->sockets;
   sessions_.erase(it);
   for (uint64_t id : sockets)

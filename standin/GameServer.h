@@ -21,6 +21,7 @@
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
 #include "standin/Store.h"
+#include "standin/WaitHall.h"
 
 namespace standin {
 
@@ -47,6 +48,8 @@ class GameServer {
 
   FaultPlan& Faults() { return faults_; }
   Commands& CommandTable() { return commands_; }
+  /// The waiting hall, where the match start is registered.
+  WaitHall& Hall() { return hall_; }
   const GameSession* FindSession(std::string_view cid) const;
   const GameSession* SessionOf(int64_t uid) const;
 
@@ -84,6 +87,7 @@ class GameServer {
   std::map<std::string, std::unique_ptr<GameSession>> sessions_;
   std::map<uint64_t, Socket> sockets_;
   std::function<void(const std::string&)> observer_;
+  WaitHall hall_;
 };
 
 }  // namespace standin

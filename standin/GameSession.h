@@ -25,8 +25,10 @@ struct GameSession {
   std::string cid;
   int64_t uid = 0;
   std::string name;
-  std::string cc;      ///< the client's random number, which `IDENTIFY` must repeat
-  std::string screen;  ///< the screen the client asked to return to
+  std::string cc;           ///< the client's random number, which `IDENTIFY` must repeat
+  std::string screen;       ///< the screen the player is on, first the one a login returned to
+  int room = 0;             ///< the game room entered in the waiting hall, 0 for none
+  uint64_t room_entry = 0;  ///< counts room entries, so that a match start meant for an earlier one is dropped
   FrameKey key{};
   ChannelMemory command;
   ChannelMemory listen;

@@ -31,7 +31,8 @@ nlohmann::json ToJson(const Player& p) {
           {"email", p.email},
           {"guid", p.guid},
           {"password_salt", p.password_salt},
-          {"password_hash", p.password_hash}};
+          {"password_hash", p.password_hash},
+          {"record", p.record.ToJson()}};
 }
 
 Player PlayerOf(const nlohmann::json& j) {
@@ -42,6 +43,7 @@ Player PlayerOf(const nlohmann::json& j) {
   p.guid = j.value("guid", "");
   p.password_salt = j.value("password_salt", "");
   p.password_hash = j.value("password_hash", "");
+  if (const auto record = j.find("record"); record != j.end()) p.record = PlayerRecord::FromJson(*record);
   return p;
 }
 

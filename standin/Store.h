@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/PlayerRecord.h"
+
 namespace standin {
 
 struct Player {
@@ -20,6 +22,7 @@ struct Player {
   std::string guid;           ///< the device login of a guest account
   std::string password_salt;  ///< hexadecimal
   std::string password_hash;  ///< hexadecimal digest of the password under the salt
+  PlayerRecord record;        ///< the player's game
 };
 
 class Store {
@@ -35,6 +38,8 @@ class Store {
   const Player* FindById(int64_t id) const;
   const Player* FindByEmail(std::string_view email) const;
   const Player* FindByGuid(std::string_view guid) const;
+  /// The player to change in place; `Save` writes the change. Null for an unknown id.
+  Player* Edit(int64_t id) { return FindMutable(id); }
   /// Adds a player with the next free id and saves; returns its id.
   int64_t AddPlayer(Player player);
   /// Sets the password of a player and saves.

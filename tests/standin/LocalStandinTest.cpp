@@ -122,5 +122,29 @@ TEST_F(LocalStandinTest, SocketIdentifiesThroughTheLocalNetwork) {
   EXPECT_EQ(client_->Open(*frame).Header("R"), "0");
 }
 
+TEST_F(LocalStandinTest, GoesFromTheVillageToTheHallAndIntoARoomThatLeadsToItsMatch) {
+  std::optional<MatchRules> started;
+  standin_.Core().Game().Hall().OnMatchStart([&](GameSession&, const GameRoom& room) { started = room.rules; });
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  const auto welcome = Game('L', 0, "<LISTEN READY=\"1\" />");
+  EXPECT_NE(welcome.text.find("<STATE SCR=\"VILLAGE\""), std::string::npos) << welcome.text;
+  EXPECT_LT(welcome.text.find("<GAMEPARAMS "), welcome.text.find("<MYDATA "));
+  EXPECT_NE(welcome.text.find(" GOLD=\"25000\""), std::string::npos);
+
+  EXPECT_EQ(Game('C', 1, "<CHANGEWAITHALL WH=\"WAIT\" />").Header("R"), "0");
+  const auto hall = Game('L', 1, "<LISTEN READY=\"1\" />");
+  EXPECT_NE(hall.text.find("<STATE SCR=\"WAIT\""), std::string::npos) << hall.text;
+  EXPECT_NE(hall.text.find("<GAMEROOM ID=\"2\" TITLE=\"LONG\""), std::string::npos);
+
+  const auto entered = Game('C', 2, "<ENTERROOM ROOM=\"1\" FRIENDS=\"\" />");
+  EXPECT_EQ(entered.Header("R"), "0");
+  EXPECT_NE(entered.text.find("ENERGYPACK=\"60,75,"), std::string::npos) << entered.text;
+  EXPECT_NE(Game('L', 2, "<LISTEN READY=\"1\" />").text.find("<WAITSTATE ROOMSEL=\"1\""), std::string::npos);
+  const int64_t at = clock_.NowMs();
+  ASSERT_TRUE(loop_.RunUntil([&] { return started.has_value(); }, 60000));
+  EXPECT_EQ(clock_.NowMs() - at, WaitHall::MATCH_DELAY_MS);
+  EXPECT_EQ(*started, MatchRules::Normal);
+}
+
 }  // namespace
 }  // namespace standin
