@@ -19,7 +19,7 @@ void Match::Start(const MatchSetup& setup) {
   setup_ = setup;
   rules_ = setup.rules;
   started_ = true;
-  left_ = false;
+  left_by_ = 0;
   send_players_ = true;
   send_question_ = false;
   send_player_record_ = false;
@@ -99,7 +99,7 @@ void Match::SetState(MatchState state, int round, int phase) {
 }
 
 bool Match::Select(int seat, int area) {
-  if (!started_ || left_ || !IsSeat(seat)) return false;
+  if (!started_ || left() || !IsSeat(seat)) return false;
   if (area != 0 && !map_.IsArea(area)) return false;
   if (area != 0 && ClaimsOnlyFreeAreas() && AreaRef(area).owner != 0) return false;
   Seat& s = SeatRef(seat);
@@ -115,7 +115,8 @@ bool Match::Select(int seat, int area) {
 
 bool Match::SelectWithBooster(int seat, int area, MapBooster booster) {
   if (booster == MapBooster::NONE || area == 0) return Select(seat, area);
-  if (!started_ || left_ || !IsSeat(seat) || !map_.IsArea(area)) return false;
+  if (!started_ || left() || !IsSeat(seat) || !map_.IsArea(area)) return false;
+  if (ClaimsOnlyFreeAreas() && AreaRef(area).owner != 0) return false;
   Seat& s = SeatRef(seat);
   // The airborne attack reaches any area; the other boosters keep to what is offered.
   if (setup_.refuse_unoffered && booster != MapBooster::AIRBORNE &&
@@ -141,16 +142,28 @@ bool Match::SelectWithBooster(int seat, int area, MapBooster booster) {
 }
 
 void Match::Answer(int seat, int answer) {
-  if (!started_ || left_ || !IsSeat(seat) || !(asked_ & (1u << (seat - 1))) || !choice_open_) return;
+  if (!started_ || left() || !IsSeat(seat) || !(asked_ & (1u << (seat - 1))) || !choice_open_) return;
   ClearCommand(seat);
   SeatRef(seat).answer = answer;
   if (ready_) Step();
 }
 
-void Match::Tip(int seat, int value) {
-  if (!started_ || left_ || !IsSeat(seat) || !(asked_ & (1u << (seat - 1))) || !tip_open_) return;
+void Match::TimeOut(int seat) {
+  if (!started_ || left() || !IsSeat(seat)) return;
+  switch (SeatRef(seat).pending.command) {
+    case Command::SELECT: Select(seat, 0); return;
+    case Command::ANSWER: Answer(seat, 0); return;
+    case Command::TIP: TipOrMiss(seat, 0, true); return;
+    case Command::NONE: return;
+  }
+}
+
+void Match::Tip(int seat, int value) { TipOrMiss(seat, value, false); }
+
+void Match::TipOrMiss(int seat, int value, bool missed) {
+  if (!started_ || left() || !IsSeat(seat) || !(asked_ & (1u << (seat - 1))) || !tip_open_) return;
   ClearCommand(seat);
-  RecordTip(seat, value);
+  RecordTip(seat, value, missed);
   results_.answer.reset();
   results_.tip_result.reset();
   results_.game_over.reset();
@@ -163,8 +176,9 @@ bool Match::ClaimsOnlyFreeAreas() const {
   return state_ == MatchState::SELECTBASE || state_ == MatchState::SPREADING || state_ == MatchState::FREEAREAS;
 }
 
-void Match::Leave() {
-  left_ = true;
+void Match::Leave(int seat) {
+  if (!IsSeat(seat)) return;
+  left_by_ = seat;
   for (Seat& s : seats_) s.pending = PendingCommand{};
 }
 

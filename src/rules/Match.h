@@ -70,8 +70,12 @@ class Match {
   /// Marks the booster used for the seat and tells what it reveals about the current question;
   /// nothing for a map booster or when no question of its kind is open.
   std::optional<BoosterAnswer> UseBooster(int seat, Booster booster);
-  /// The match is given up: no step, move or robot goes on.
-  void Leave();
+  /// The seat's time for its pending command ran out: a pick goes to a random offered area, an
+  /// answer counts as given and wrong (0), a tip counts as given and ranks behind every other.
+  void TimeOut(int seat);
+  /// A seat leaves the match. With one person among robots that is the end of it: no step,
+  /// move or robot goes on. A number that is no seat is ignored.
+  void Leave(int seat);
 
   /// The messages composed since the last call, oldest first. Only the last need be sent: a
   /// newer one holds everything an older one said.
@@ -82,9 +86,11 @@ class Match {
   int phase() const { return phase_; }
   RuleSet rules() const { return rules_; }
   int nextplayer() const { return nextplayer_; }
-  bool left() const { return left_; }
+  bool left() const { return left_by_ != 0; }
+  /// The seat that left, 0 none.
+  int left_by() const { return left_by_; }
   /// The match has reached its end and will change no more.
-  bool finished() const { return left_ || (state_ == MatchState::AFTERGAME && phase_ == 1); }
+  bool finished() const { return left() || (state_ == MatchState::AFTERGAME && phase_ == 1); }
   const MatchMap& map() const { return map_; }
   /// Seats 1 to 3.
   const Seat& seat(int number) const { return seats_[number - 1]; }
@@ -98,6 +104,8 @@ class Match {
   /// Every change of a score since the start, in order.
   const std::vector<ScoreEntry>& ledger() const { return ledger_; }
   const Results& results() const { return results_; }
+  /// The question that is open for answers or tips, null between questions.
+  const ShownQuestion* open_question() const { return choice_open_ || tip_open_ ? &question_ : nullptr; }
 
   /// The areas that the seat may pick in the current state.
   AreaMask AvailableAreas(int seat) const;
@@ -164,7 +172,8 @@ class Match {
   void SelectChoiceQuestion();
   void SelectTipQuestion();
   void PrepareAnswers();
-  void RecordTip(int seat, int value);
+  void TipOrMiss(int seat, int value, bool missed);
+  void RecordTip(int seat, int value, bool missed);
   int AnswersFrom(uint32_t seat_mask) const;
   AnswerResult MakeAnswerResult() const;
   TipInfo MakeTipInfo(bool with_values) const;
@@ -195,7 +204,7 @@ class Match {
   int defender_ = 0;
   int attacked_ = 0;
   bool ready_ = false;
-  bool left_ = false;
+  int left_by_ = 0;
   bool started_ = false;
   bool send_players_ = true;
   bool send_question_ = false;

@@ -1,6 +1,7 @@
 // Questions, tips and boosters of a match, and its end with placings and experience.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "rules/Match.h"
 
@@ -13,7 +14,10 @@ constexpr int ICON_CHANCE_IN = 3;
 constexpr int TIP_SPAN = 500;  // a tip this far off or more has no accuracy left
 constexpr int RANGE_BELOW = 1, RANGE_ABOVE = 3;
 
-int64_t Distance(const Seat& s, int good) { return std::llabs(int64_t{good} - s.tip); }
+// A missed tip lies behind every tip that was given.
+int64_t Distance(const Seat& s, int good) {
+  return s.tip_missed ? std::numeric_limits<int64_t>::max() : std::llabs(int64_t{good} - s.tip);
+}
 
 }  // namespace
 
@@ -64,17 +68,22 @@ void Match::PrepareAnswers() {
     s.answer = -1;
     s.tip = -1;
     s.tip_accuracy = -1;
+    s.tip_missed = false;
     s.tip_time = 0;
   }
 }
 
-void Match::RecordTip(int seat, int value) {
+void Match::RecordTip(int seat, int value, bool missed) {
   Seat& s = SeatRef(seat);
   if (s.tip >= 0) return;  // only a seat's first tip counts
   s.tip = std::max(0, value);
+  s.tip_missed = missed;
   s.tip_time = clock_.NowMs();
   const int64_t d = Distance(s, tip_good_);
-  s.tip_accuracy = d > TIP_SPAN ? 1 : static_cast<int>((100 * (TIP_SPAN - d)) / TIP_SPAN);
+  if (missed)
+    s.tip_accuracy = 0;
+  else
+    s.tip_accuracy = d > TIP_SPAN ? 1 : static_cast<int>((100 * (TIP_SPAN - d)) / TIP_SPAN);
   tip_order_.push_back(seat);
   // Closest first; among equal distances the earlier tip first.
   size_t at = 0;
@@ -126,7 +135,7 @@ TipResult Match::MakeTipResult() const {
 }
 
 std::optional<BoosterAnswer> Match::UseBooster(int seat, Booster booster) {
-  if (!started_ || left_ || !IsSeat(seat)) return std::nullopt;
+  if (!started_ || left() || !IsSeat(seat)) return std::nullopt;
   BoosterAnswer answer{booster, {}};
   switch (booster) {
     case Booster::HALF:

@@ -16,7 +16,7 @@ uint32_t SeatBit(int seat) { return 1u << (seat - 1); }
 }  // namespace
 
 void Match::Step() {
-  if (!started_ || left_) return;
+  if (!started_ || left()) return;
   RunPhase();
 }
 

@@ -68,7 +68,8 @@ struct Seat {
   int tip = -1;       ///< −1 none
   int64_t tip_time = 0;
   int tip_accuracy = -1;
-  bool passive = false;  ///< defeated
+  bool tip_missed = false;  ///< the time ran out before a tip came
+  bool passive = false;     ///< defeated
   int64_t deadtime = 0;
   int used_boosters = 0;  ///< a set of `Booster` bits
   PendingCommand pending;

@@ -295,7 +295,10 @@ TEST(MatchRules, RobotsStopWhenTheMatchWasLeft) {
   t.Start(RuleSet::SHORT);
   ASSERT_TRUE(t.RunTo(MatchState::FREEAREAS, 2));
   ASSERT_EQ(t.match.seat(2).pending.command, Command::TIP);
-  t.match.Leave();
+  t.match.Leave(0);
+  EXPECT_FALSE(t.match.left()) << "no seat";
+  t.match.Leave(1);
+  EXPECT_EQ(t.match.left_by(), 1);
   EXPECT_FALSE(t.robot.Act(t.match, 2));
   EXPECT_FALSE(t.match.Select(1, 0));
   EXPECT_TRUE(t.Trigger().empty());

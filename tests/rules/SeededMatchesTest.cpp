@@ -30,6 +30,10 @@ class RandomPlayer {
       match.Select(seat, 0);  // a pick left to chance
       return;
     }
+    if (random_.Chance(5)) {
+      match.TimeOut(seat);  // the clock ran out
+      return;
+    }
     if (s.pending.command == Command::ANSWER && random_.Chance(50)) {
       match.Answer(seat, random_.Between(1, 4));
       return;

@@ -75,11 +75,27 @@ TEST(Tips, EachTipSendsAHalfResultAndASecondTipChangesNothing) {
   EXPECT_EQ(last.back().results.tip_result->winner, 2);
 }
 
+TEST(Tips, AMissedTipRanksBehindEveryTipGiven) {
+  TipTable t;
+  t.match.TimeOut(1);  // the first to come in, but missed
+  t.clock.Advance(5000);
+  t.match.Tip(2, t.good() + 4000);
+  t.match.TimeOut(2);  // already tipped: nothing changes
+  t.match.Tip(3, t.good() + 900);
+  const auto messages = t.Trigger();
+  const TipResult& result = *messages.back().results.tip_result;
+  EXPECT_EQ(result.winner, 3);
+  EXPECT_EQ(result.second, 2);
+  EXPECT_EQ(messages.back().results.tip_info->accuracy[0], 0);
+  EXPECT_EQ(t.match.seat(2).tip, t.good() + 4000);
+}
+
 TEST(Boosters, RevealWhatTheOpenQuestionHolds) {
   MatchTable t(41);
   t.Start(RuleSet::LONG, 2);
   ASSERT_TRUE(t.RunTo(MatchState::SPREADING, 5));
-  const auto messages = t.match.TakeMessages();
+  ASSERT_NE(t.match.open_question(), nullptr);
+  EXPECT_FALSE(t.match.open_question()->tip);
   const int good = t.match.choice_good();
   ASSERT_GE(good, 1);
   EXPECT_FALSE(t.match.UseBooster(1, Booster::AVERAGE)) << "no tip question is open";
