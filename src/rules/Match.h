@@ -136,6 +136,8 @@ class Match {
   void StepSpreading();
   void StepFreeAreas();
   void StepWar();
+  void StepWarDuel();
+  void StepWarAfter();
   void StepDuelOutcome(bool offender_right, bool defender_right);
   void StepTieBreak();
   void StepGameOver();

@@ -224,6 +224,13 @@ void Match::StepWar() {
       return Jump(3);
     }
     case 3: Message(); return Next(4);
+    default: return StepWarDuel();
+  }
+}
+
+// The duel of a war turn: a question, and a tip duel when both sides are right.
+void Match::StepWarDuel() {
+  switch (phase_) {
     case 4:
       SelectChoiceQuestion();
       PrepareAnswers();
@@ -262,6 +269,13 @@ void Match::StepWar() {
       if (tip_win_order_[0] == offender_) return StepDuelOutcome(true, false);
       Score(defender_, ScoreReason::DEFENDED, DEFENCE_BONUS, attacked_, offender_);
       return Next(21);
+    default: return StepWarAfter();
+  }
+}
+
+// What follows a duel: a castle hit or a defeat, a rebuilt tower, a fortress, the next turn.
+void Match::StepWarAfter() {
+  switch (phase_) {
     case 15:
       results_ = {};
       Message();

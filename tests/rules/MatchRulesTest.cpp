@@ -95,6 +95,40 @@ TEST(MatchRules, ASpreadingRoundOffersNoAreaTwice) {
   EXPECT_FALSE(t.match.Select(2, t.match.seat(3).base)) << "a castle cannot be claimed";
 }
 
+TEST(MatchRules, ATurnWithOneAreaTakesItUnaskedAndNoFreeAreaLeadsStraightToWar) {
+  // Six areas in a row: castles on 1, 4 and 6 leave 2, 3 and 5 free.
+  MatchTable t(19, MatchMap("ROW", 6, {{2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5}}));
+  t.Start(RuleSet::LONG);
+  t.Trigger();
+  t.Trigger();
+  for (int castle : {1, 4, 6}) {
+    t.Trigger();  // the choice
+    ASSERT_TRUE(t.match.Select(t.match.nextplayer(), castle)) << castle;
+    t.Trigger();  // the castle
+  }
+  ASSERT_EQ(t.match.state(), MatchState::SPREADING);
+  t.Trigger();  // phase 0
+  const auto unasked = t.Trigger();
+  ASSERT_EQ(unasked.size(), 1u);
+  EXPECT_EQ(unasked[0].phase, 3) << "the client sees only the following phase";
+  EXPECT_EQ(unasked[0].seats[0].selection, 2);
+  EXPECT_EQ(unasked[0].seats[0].pending.command, Command::NONE);
+  t.Trigger();
+  ASSERT_EQ(t.match.nextplayer(), 2);
+  EXPECT_EQ(t.match.seat(2).pending.available, MatchMap::Bit(3) | MatchMap::Bit(5));
+  t.match.Select(2, 3);
+  t.Trigger();
+  t.Trigger();  // seat 3 has only area 5 left
+  EXPECT_EQ(t.match.seat(3).selection, 5);
+  t.Trigger();  // the question
+  for (int seat = 1; seat <= SEATS; ++seat) t.match.Answer(seat, t.match.choice_good());
+  t.Trigger();
+  t.Trigger();
+  for (int area : {2, 3, 5}) EXPECT_NE(t.OwnerOf(area), 0) << area;
+  EXPECT_EQ(t.match.state(), MatchState::WAR);
+  EXPECT_EQ(t.match.round(), 1);
+}
+
 // Start state 4: castles and areas are shared out, seat 1 has lost a tower and opens round 1.
 struct WarTable : MatchTable {
   explicit WarTable(uint64_t seed, RuleSet rules = RuleSet::LONG, int round = 1) : MatchTable(seed) {
