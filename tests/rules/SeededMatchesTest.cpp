@@ -153,7 +153,12 @@ void PlayOne(RuleSet rules, uint64_t seed, Tally& tally) {
     }
     for (const MatchMessage& m : t.match.TakeMessages()) {
       tally.states[m.state]++;
-      for (const Seat& s : m.seats) EXPECT_GE(s.points, 0) << where;
+      for (const Seat& s : m.seats) {
+        EXPECT_GE(s.points, 0) << where;
+        // A turn never waits for a pick that cannot be made, and the defeated are asked nothing.
+        EXPECT_TRUE(s.pending.command != Command::SELECT || s.pending.available != 0) << where;
+        EXPECT_TRUE(!s.passive || s.pending.command == Command::NONE) << where;
+      }
       if (m.state == MatchState::WAROVER) tie_break = true;
       if (m.state == MatchState::WAR && m.phase == 19) tally.fortresses++;
       if (m.state == MatchState::WAR && m.phase == 17) tally.rebuilt++;
