@@ -1,0 +1,43 @@
+// How a robot seat plays: which area it picks, which answer it gives and what it tips, and how
+// long it thinks first. The owner runs the timers; the policy only chooses, from its own
+// random source, so that robots replay from a seed.
+#pragma once
+
+#include <cstdint>
+
+namespace rules {
+
+class Match;
+class RandomSource;
+
+class RobotPolicy {
+ public:
+  enum class Tips {
+    RANDOM,  ///< any whole number from 0 to 999
+    NEAR,    ///< close to the right value, as a player who roughly knows
+  };
+
+  explicit RobotPolicy(RandomSource& random, Tips tips = Tips::RANDOM) : random_(random), tips_(tips) {}
+
+  /// The time a robot takes before it answers a command: 3 s to just under 8 s.
+  int64_t ThinkingMs();
+
+  /// Carries out the command pending for the seat. Does nothing, and says so, when the match
+  /// was left or is over, or when nothing is pending (it was answered or replaced meanwhile).
+  bool Act(Match& match, int seat);
+
+  /// The choices on their own.
+  int ChooseArea(const Match& match);
+  int ChooseAnswer(int good);
+  int ChooseTip(int good);
+
+  static constexpr int RIGHT_ANSWER_PERCENT = 60;
+  static constexpr int MIN_THINKING_MS = 3000;
+  static constexpr int THINKING_SPREAD_MS = 5000;
+
+ private:
+  RandomSource& random_;
+  Tips tips_;
+};
+
+}  // namespace rules
