@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "standin/Levels.h"
+#include "rules/Experience.h"
 
 namespace standin {
 
@@ -65,7 +65,7 @@ std::optional<int> PlayerRecord::BoosterNumber(std::string_view name) {
   return std::nullopt;
 }
 
-int PlayerRecord::Level() const { return Levels::LevelOf(xp); }
+int PlayerRecord::Level() const { return rules::Experience::LevelOf(xp); }
 
 bool PlayerRecord::Unlocked(int booster) const {
   return booster >= 1 && booster <= BOOSTERS && Level() >= BOOSTER_KINDS[size_t(booster - 1)].unlock_level;

@@ -1,6 +1,6 @@
 #include "standin/PlayerTags.h"
 
-#include "standin/Levels.h"
+#include "rules/Experience.h"
 #include "syscode/link/CommMessage.h"
 
 namespace standin {
@@ -89,8 +89,8 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
   const PlayerRecord& r = player.record;
   const int level = r.Level();
   const std::string xp = std::to_string(r.xp) + ", " + std::to_string(level) + ", " +
-                         std::to_string(Levels::LevelStart(level)) + ", " +
-                         std::to_string(Levels::LevelStart(level + 1));
+                         std::to_string(rules::Experience::LevelStart(level)) + ", " +
+                         std::to_string(rules::Experience::LevelStart(level + 1));
   const std::string energy = std::to_string(r.energy) + "," + std::to_string(PlayerRecord::ENERGY_MAX) + "," +
                              std::to_string(r.EnergyNextSecs(now_ms)) + "," +
                              std::to_string(PlayerRecord::ENERGY_UNIT_MS / 1000) + ",1,0";

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "RecordFixture.h"
-#include "standin/Levels.h"
 #include "standin/PlayerTags.h"
 
 namespace standin {
@@ -13,21 +12,6 @@ constexpr int64_t MINUTE_MS = 60 * 1000;
 constexpr int64_t HOUR_MS = 60 * MINUTE_MS;
 
 using PlayerRecordTest = RecordFixture;
-
-TEST(LevelsTest, FollowsTheExperienceTable) {
-  const std::pair<int64_t, int> table[] = {{0, 0},       {99, 0},      {100, 1},       {999, 9},       {1000, 10},
-                                           {1001, 11},   {3499, 11},   {3500, 12},     {6500, 13},     {14000, 15},
-                                           {18499, 15},  {18500, 16},  {29000, 18},    {37000, 19},    {46000, 20},
-                                           {106000, 25}, {781000, 50}, {4006000, 100}, {4096000, 101}, {34196000, 201}};
-  for (const auto& [points, level] : table) {
-    EXPECT_EQ(Levels::LevelOf(points), level) << points;
-    if (points == Levels::LevelStart(level)) continue;
-    EXPECT_LT(Levels::LevelStart(level), points) << points;
-    EXPECT_GT(Levels::LevelStart(level + 1), points) << points;
-  }
-  EXPECT_EQ(Levels::LevelStart(16), 18500);
-  EXPECT_EQ(Levels::LevelStart(201), 34196000);
-}
 
 TEST_F(PlayerRecordTest, LastsAcrossARestartOfTheStore) {
   PlayerRecord& r = Record();
