@@ -1,6 +1,13 @@
 // The questions of a question file, read and checked once: the subjects' names and the sets of
-// multiple-choice and numeric questions, with the single-record sets that the right-to-left
-// site asks instead. A damaged file is refused as a whole, so a match never meets half a record.
+// multiple-choice and numeric questions, with the sets that the right-to-left site asks instead.
+// A damaged file is refused as a whole, so a match never meets half a record.
+//
+// The file is JSON: {"format": 1, "subjects": [{"id": 3, "name": "Géographie"}, …],
+// "choice": [{"subject": 3, "question": "…", "answers": ["right", "wrong", "wrong", "wrong"]}],
+// "numeric": [{"subject": 4, "question": "…", "answer": 1515, "unit": "km"}],
+// "choice_rtl": […], "numeric_rtl": […]}. "subjects", "unit" and the two right-to-left sets are
+// optional; any record may add "picture" (an address below the client's files), "color"
+// (RRGGBB), "markable" (default true) and "verified" (default false).
 #pragma once
 
 #include <cstddef>
