@@ -134,6 +134,8 @@ std::vector<Question> ReadSet(const json& root, const char* key, QuestionKind ki
   }
   if (!found->is_array()) Fail({file, {}}, fmt::format("\"{}\" must be a list of questions", key));
   if (found->size() > MAX_SET_SIZE) Fail({file, {}}, fmt::format("\"{}\" holds too many questions", key));
+  // A match needs questions of both kinds: a file without any could serve none.
+  if (required && found->empty()) Fail({file, {}}, fmt::format("\"{}\" holds no question", key));
   set.reserve(found->size());
   for (const json& record : *found) {
     const Place at{file, fmt::format("{} {}", key, set.size() + 1)};

@@ -78,7 +78,8 @@ TEST(QuestionBank, RefusesADamagedFileNamingIt) {
       {"not an object", "[1, 2]", "not a question file"},
       {"no format", R"({"choice": [], "numeric": []})", "format 1"},
       {"later format", R"({"format": 2, "choice": [], "numeric": []})", "format 1"},
-      {"no numeric set", R"({"format": 1, "choice": []})", "\"numeric\" is missing"},
+      {"no numeric set", R"({"format": 1, "choice": [)" + GOOD_CHOICE + "]}", "\"numeric\" is missing"},
+      {"no question of a kind", R"({"format": 1, "choice": [], "numeric": []})", "\"choice\" holds no question"},
       {"set not a list", R"({"format": 1, "choice": {}, "numeric": []})", "must be a list"},
       {"record not an object", Tiny("7"), "choice 1: a question must be a record"},
       {"three answers", Tiny(three), "four answers"},
@@ -104,8 +105,7 @@ TEST(QuestionBank, RefusesADamagedFileNamingIt) {
        Tiny(R"({"subject": 3, "question": "Q ?", "answers": ["A", "B", "C", "D"], "picture": "https://x/y.png"})"),
        "\"picture\""},
       {"asked twice", Tiny(GOOD_CHOICE + "," + GOOD_CHOICE), "\"Quel fleuve ?\" is asked twice"},
-      {"subject named twice",
-       R"({"format": 1, "subjects": [{"id": 2, "name": "A"}, {"id": 2, "name": "B"}], "choice": [], "numeric": []})",
+      {"subject named twice", R"({"format": 1, "subjects": [{"id": 2, "name": "A"}, {"id": 2, "name": "B"}]})",
        "subject 2: id 2"},
   };
   for (const Damage& damage : cases) {
