@@ -151,6 +151,9 @@ class Ruza {
   static int OwnSeat();
 
  private:
+  /// The match's and the waiting hall's commands; false for any other name.
+  static bool ProcessMatchCommand(const pugi::xml_node& request, const std::string& name, const rt::Value& tag);
+  static bool ProcessHallCommand(const pugi::xml_node& request, const std::string& name, const rt::Value& tag);
   static void OnSendAnswer();
   static void NextConnId();
   static void ErrorAnswer(const std::string& channel);

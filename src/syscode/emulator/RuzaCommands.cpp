@@ -34,36 +34,13 @@ void Ruza::ProcessCommand(const pugi::xml_node& request) {
     instantanswer = true;
     return SendChatAnswer(tags);
   }
-  const int seat = OwnSeat();
   if (name == "LOGIN") return ProcessCmdLogin(request);
-  if (name == "STARTROBOT") {
-    StartGame();
-    if (match) match->HandleGamePhase();
-  } else if (name == "READY") {
-    isready = true;
-    if (match) match->HandleGamePhase();
-  } else if (name == "SELECT") {
-    if (match && seat) match->Select(seat, static_cast<int>(Number(tag["AREA"])));
-  } else if (name == "SELECTMH") {
-    if (match && seat) match->SelectMapHelp(tag);
-  } else if (name == "TIP") {
-    if (match && seat) match->Tip(seat, static_cast<int>(Number(tag["TIP"])));
-  } else if (name == "ANSWER") {
-    if (match && seat) match->Answer(seat, static_cast<int>(Number(tag["ANSWER"])));
-  } else if (name == "ENTERROOM") {
-    roomsel = Number(tag["ROOM"]);
-    AddSmallUserListTag();
-    SendWaitHallAnswerNow();
-  } else if (name == "EXITROOM" || name == "CLOSEGAME") {
-    roomsel = 0;
-    if (name == "CLOSEGAME") {
-      LeaveMatch();
-      screen = "WAIT";
-    }
-    SendWaitHallAnswerNow();
-  } else if (name == "HELP") {
-    return AnswerCommand(request, 0, ProcessCmdHelp(Text(tag["HELP"])));
-  } else if (name == "COLLECTHELP") {
+  if (ProcessMatchCommand(request, name, tag) || ProcessHallCommand(request, name, tag)) return;
+  if (name == "HELP") return AnswerCommand(request, 0, ProcessCmdHelp(Text(tag["HELP"])));
+  if (name == "MISSION") return AnswerCommand(request, 0, ProcessCmdMission(Number(tag["ID"]), Text(tag["CMD"])));
+  if (name == "SETDATA") return AnswerCommand(request, 0, ProcessCmdSetData(tag));
+  if (name == "GETEXTDATA") return AnswerCommand(request, 0, ProcessCmdExtData(tag));
+  if (name == "COLLECTHELP") {
     const auto it = Config::helpindexes().find(Text(tag["HELP"]));
     if (mydata && it != Config::helpindexes().end()) {  // a name outside the table changes nothing
       ++mydata->freehelps[static_cast<size_t>(it->second - 1)];
@@ -74,35 +51,76 @@ void Ruza::ProcessCommand(const pugi::xml_node& request) {
     sendmydata = true;
   } else if (name == "UPGRADEFORGE") {
     sendmydata = true;
+  } else {
+    Debug("Ruza: unknown command: " + name);
+  }
+  AnswerCommand(request);
+}
+
+bool Ruza::ProcessMatchCommand(const pugi::xml_node& request, const std::string& name, const rt::Value& tag) {
+  const int seat = OwnSeat();
+  const bool moving = match && seat;
+  if (name == "STARTROBOT") {
+    StartGame();
+    if (match) match->HandleGamePhase();
+  } else if (name == "READY") {
+    isready = true;
+    if (match) match->HandleGamePhase();
+  } else if (name == "SELECT") {
+    if (moving) match->Select(seat, static_cast<int>(Number(tag["AREA"])));
+  } else if (name == "SELECTMH") {
+    if (moving) match->SelectMapHelp(tag);
+  } else if (name == "TIP") {
+    if (moving) match->Tip(seat, static_cast<int>(Number(tag["TIP"])));
+  } else if (name == "ANSWER") {
+    if (moving) match->Answer(seat, static_cast<int>(Number(tag["ANSWER"])));
   } else if (name == "MESSAGE") {
-    if (!seat) return AnswerCommand(request);  // no match has seated the client yet
+    if (!seat) {
+      AnswerCommand(request);  // no match has seated the client yet: the line goes nowhere
+      return true;
+    }
     tag_messages = RuzaTag("MESSAGE").Attr("FROM", seat).Attr("MSG", Text(tag["TEXT"])).Text();
     AnswerCommand(request);
     if (match) match->AnswerAllPlayers();
-    return;
-  } else if (name == "MISSION") {
-    return AnswerCommand(request, 0, ProcessCmdMission(Number(tag["ID"]), Text(tag["CMD"])));
-  } else if (name == "SETDATA") {
-    return AnswerCommand(request, 0, ProcessCmdSetData(tag));
+    return true;
+  } else {
+    return false;
+  }
+  AnswerCommand(request);
+  return true;
+}
+
+bool Ruza::ProcessHallCommand(const pugi::xml_node& request, const std::string& name, const rt::Value& tag) {
+  if (name == "ENTERROOM") {
+    roomsel = Number(tag["ROOM"]);
+    AddSmallUserListTag();
+    SendWaitHallAnswerNow();
+  } else if (name == "EXITROOM" || name == "CLOSEGAME") {
+    roomsel = 0;
+    if (name == "CLOSEGAME") {
+      LeaveMatch();
+      screen = "WAIT";
+    }
+    SendWaitHallAnswerNow();
   } else if (name == "CHANGEWAITHALL") {
-    AnswerCommand(request);  // first
+    AnswerCommand(request);  // first: the client's callback sees the screen it leaves
     if (screen == "LOBBY") ruza_chat.EndVisit(ChatUser());
     if (screen.starts_with("MAP")) LeaveMatch();
     const std::string hall = Text(tag["WH"]);
     screen = hall == "GAME" ? "WAIT" : hall;
     roomsel = 0;
-    return SendWaitHallAnswerNow();
+    SendWaitHallAnswerNow();
+    return true;
   } else if (name == "SEMUSTARTMINITOUR") {
     AnswerCommand(request);  // first
     screen = "MINITOUR";
     Debug("Ruza: the mini tournament is not played by this emulator");
-    return;
-  } else if (name == "GETEXTDATA") {
-    return AnswerCommand(request, 0, ProcessCmdExtData(tag));
+    return true;
   } else {
-    Debug("Ruza: unknown command: " + name);
+    return false;
   }
   AnswerCommand(request);
+  return true;
 }
 
 void Ruza::ProcessCmdLogin(const pugi::xml_node& request) {
