@@ -107,7 +107,8 @@ void Comm::Login(const std::string& screen) {
     // whose button tries again.
     DBG::Trace("Comm.Login: the game server's key is missing or unusable");
   }
-  StartConnCheckAnim(!reconnect);
+  // A login answered inside the send (the emulator's) has nothing left to wait for.
+  if (connstate < LinkSession::STATE_LOGGED_IN) StartConnCheckAnim(!reconnect);
 }
 
 void Comm::SendCommand(const std::string& cmd, const std::string& params, CommResult onresult,

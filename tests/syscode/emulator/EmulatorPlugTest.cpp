@@ -137,6 +137,17 @@ TEST_F(EmulatorPlugTest, TheKeepAliveRestsAndNothingGoesToTheNetwork) {
   EXPECT_TRUE(lost.empty());
 }
 
+TEST_F(EmulatorPlugTest, AScreenThatListensAreNotAnsweredOnLosesNoConnection) {
+  Config::semuparams.Set("TESTMODE", "MINITOURNAMENT");
+  Comm::Connect();
+  EXPECT_EQ(Ruza::screen, "MINITOUR");
+  loop.RunFor(20000);
+  EXPECT_TRUE(listens.empty()) << "the mini tournament's answers are not played";
+  EXPECT_TRUE(Comm::listening);
+  EXPECT_FALSE(Comm::ConnBreakRunning());
+  EXPECT_TRUE(lost.empty()) << "the answered login leaves nothing for the connection check to wait for";
+}
+
 TEST_F(EmulatorPlugTest, WithTheSwitchOffTheLinkUsesTheNetwork) {
   Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "true"}});
   EXPECT_FALSE(Ruza::Enabled());
