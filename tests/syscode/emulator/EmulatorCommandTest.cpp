@@ -1,6 +1,8 @@
 // The emulator's commands: each is answered at once with result 0, and what it changes reaches
 // the client through the answer or the next listen answer.
 #include "EmulatorFixture.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/extdata/ExtdataHost.h"
 
 namespace syscode {
 namespace {
@@ -10,6 +12,11 @@ class EmulatorCommandTest : public EmulatorFixture {
   void SetUp() override {
     EmulatorFixture::SetUp();
     LogIn();
+  }
+  void TearDown() override {
+    ExtdataHost::Reset();
+    Extdata::Reset();
+    EmulatorFixture::TearDown();
   }
   bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
@@ -130,6 +137,31 @@ TEST_F(EmulatorCommandTest, ASecondLoginTakesTheNextConnectionAndTheConfiguredRe
   EXPECT_EQ(Comm::connid, "000100000003");
   EXPECT_EQ(listens[0].names, "L STATE GAMEPARAMS MYDATA QCATS FEATURES GAMEPARAMS");
   EXPECT_EQ(Sys::mydata.gold, 3000) << "the tax of the previous login is gone";
+}
+
+}  // namespace
+}  // namespace syscode
+
+namespace syscode {
+namespace {
+
+TEST_F(EmulatorCommandTest, TheUserCacheTakesTheUserRecords) {
+  Config::semuplayers.insert_or_assign(
+      "Ana", rt::Value::MakeRecord({{"NAME", "Ana <3"}, {"ID", "11"}, {"USECUSTOM", "2"}, {"CUSTOM", "c1"}}));
+  ExtdataHost::Current().send_command = [](const std::string& command, const std::string& attributes,
+                                           ExtdataHost::CommandDone done) {
+    Comm::SendCommand(command, attributes, [done](int result, const pugi::xml_node& answer, const rt::Value&) {
+      done(result, MessageText(answer));
+    });
+  };
+  EXPECT_EQ(Extdata::GetUserData(rt::Value("11")), nullptr);
+  bool done = false;
+  Extdata::GetSheduledData([&done] { done = true; });
+  ASSERT_TRUE(Wait([&] { return done; }));
+  const ExtUser* ana = Extdata::GetUserData(rt::Value("11"));
+  ASSERT_NE(ana, nullptr);
+  EXPECT_EQ(ana->name, "Ana <3");
+  EXPECT_EQ(ana->avatar, "c1");
 }
 
 }  // namespace
