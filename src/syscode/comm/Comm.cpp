@@ -100,12 +100,15 @@ void Comm::Login(const std::string& screen) {
   const std::optional<SharedKeyOffer> offer = CommCrypt::GenerateSharedKey();
   if (offer) {
     SendCommand("LOGIN", LoginParameters(offer->key_id, offer->key_hex, screen));
+  } else if (CommHost::Current().emulator_on()) {
+    SendCommand("LOGIN", LoginParameters("", "", screen));  // the emulator needs no key
   } else {
     // Without the server's key no login can be made; the connection check ends in the window
     // whose button tries again.
     DBG::Trace("Comm.Login: the game server's key is missing or unusable");
   }
-  StartConnCheckAnim(!reconnect);
+  // A login answered inside the send (the emulator's) has nothing left to wait for.
+  if (connstate < LinkSession::STATE_LOGGED_IN) StartConnCheckAnim(!reconnect);
 }
 
 void Comm::SendCommand(const std::string& cmd, const std::string& params, CommResult onresult,
@@ -169,6 +172,8 @@ void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const
   const pugi::xml_node header = xml.first_child();
   if (!header) return;
   const std::string name = header.name();
+  // The emulator's answers name their channel by their header alone.
+  const std::string& channeltype = CommHost::Current().emulator_on() ? name : type;
   if (name == "ERROR") {
     StopCommunication("XMLERROR");
     CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
@@ -186,9 +191,9 @@ void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const
   const bool ours = connstate >= LinkSession::STATE_LOGGED_IN && cid == connid;
   const bool login_answer = connstate == LinkSession::STATE_LOGIN_SENT && connid.empty();
   CommChannel* channel = nullptr;
-  if (name == "H" && type == "H" && ours) channel = &Link().h;
-  if (name == "L" && (type == "L" || type == "G") && ours) channel = &Link().l;
-  if (name == "C" && (type == "C" || type == "G") && (ours || login_answer)) channel = &Link().c;
+  if (name == "H" && channeltype == "H" && ours) channel = &Link().h;
+  if (name == "L" && (channeltype == "L" || channeltype == "G") && ours) channel = &Link().l;
+  if (name == "C" && (channeltype == "C" || channeltype == "G") && (ours || login_answer)) channel = &Link().c;
   if (channel) return channel->XMLReceived(xml);
   if (commlog >= CommLogLevel::Messages) {
     DBG::Trace("ReceiveXML(" + type + "/" + prot + ") HTAGNAME error, htagname:" + name +

@@ -37,6 +37,11 @@ struct CommHost {
   std::function<void(const std::string& path)> extra_request = [](const std::string&) {};
   /// A page parameter; absent when the page gave none.
   std::function<rt::Value(const std::string& name)> pageparam = [](const std::string&) { return rt::Value(); };
+  /// True while the server emulator stands in for the game server: every request text then goes
+  /// to `emulator_message` with its channel id instead of the network, and the keep-alive rests.
+  std::function<bool()> emulator_on = [] { return false; };
+  std::function<void(const std::string& text, const std::string& channel)> emulator_message = [](const std::string&,
+                                                                                                 const std::string&) {};
 
   /// The one host of the program, changed in place.
   static CommHost& Current();

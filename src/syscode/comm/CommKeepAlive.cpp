@@ -22,7 +22,8 @@ int64_t Now(const CommLink& link) {
 }  // namespace
 
 void Comm::OnHeartBeatTimer() {
-  if (!link_()) return;
+  // The emulator answers in-process: no heartbeat, and a request it leaves unanswered stays so.
+  if (!link_() || CommHost::Current().emulator_on()) return;
   CommLink& link = Link();
   const int64_t now = Now(link);
   if (connstate >= LinkSession::STATE_LOGIN_SENT && !link.c.Ready() && now - link.c.MsgTime() > COMMAND_LATE_MS) {

@@ -29,8 +29,8 @@ class CommLink : public LinkSession, public rt::Owner {
   void Trace(const std::string& line) override;
   void Debug(const std::string& line) override;
   std::string TimeStamp() const override;
-  bool EmulatorOn() const override { return false; }
-  void EmulatorMessage(const std::string&, const std::string&) override {}
+  bool EmulatorOn() const override;
+  void EmulatorMessage(const std::string& text, const std::string& channel) override;
   void DataReceived(rt::Bytes body, const std::string& type, uint8_t flags, const std::string& transport) override;
   void ProcessCommandAnswer(const pugi::xml_node& message) override;
   void ProcessListenAnswer(const pugi::xml_node& message) override;

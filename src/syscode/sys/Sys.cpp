@@ -8,6 +8,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
+#include "syscode/emulator/Ruza.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/SysHost.h"
@@ -37,12 +38,14 @@ void Sys::Init(rt::HttpClient& http, rt::Loop& loop) {
   Run() = std::make_unique<Runtime>(loop);
   InstallHosts();
   Comm::Init(http, loop);
+  Ruza::Init(loop);
   gsqc = std::make_shared<SqControl>("GSQC");
   gsqc->OnFinished = [] { SqFinished(); };
 }
 
 void Sys::Shutdown() {
   Comm::Shutdown();
+  Ruza::Shutdown();
   gsqc.reset();
   Run().reset();
   CommHost::Reset();

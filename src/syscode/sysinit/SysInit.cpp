@@ -103,6 +103,8 @@ void SysInit::OnClientParamsLoaded() {
   // A server with a certificate of its own names the authority that signed it.
   if (!Config::cafile.empty()) services_.http->SetExtraCaFile(Config::cafile);
   services_.loop->SetFrameRate(Config::framerate);
+  // With the server emulator on, its settings may name the master volume of the test run.
+  if (const std::optional<double> volume = Config::EmulatorVolume()) Sounds::volume_master = *volume;
   Modules::Init();
   DBG::AddErrorLogger(*services_.loop);
   loadermc->PrepareModule("lang");

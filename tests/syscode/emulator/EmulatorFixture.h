@@ -1,0 +1,161 @@
+// A client session with the server emulator switched on, on the virtual clock: the real link,
+// the real tag loop and the client's readers of the shared state, and a main module that asks
+// for the next message at once. Every delivered listen answer is kept with its time.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/LocalNetwork.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/comm/CommHost.h"
+#include "syscode/config/Config.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/diag/MyTrace.h"
+#include "syscode/emulator/Ruza.h"
+#include "syscode/link/CommCrypt.h"
+#include "syscode/link/CommMessage.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/sys/ProcessorRegistry.h"
+#include "syscode/util/Util.h"
+
+namespace syscode {
+
+/// The elements of a message, header first, as one text.
+inline std::string MessageText(const pugi::xml_node& root) {
+  std::ostringstream out;
+  for (const pugi::xml_node& child : root.children()) child.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+/// The element names of a message, joined by blanks.
+inline std::string TagNames(const pugi::xml_node& root) {
+  std::string names;
+  for (const pugi::xml_node& child : root.children()) names += (names.empty() ? "" : " ") + std::string(child.name());
+  return names;
+}
+
+class ListeningModule : public MainProcessor {
+ public:
+  void ShowModule() override {}
+  void HideModule() override {}
+  void ProcessDataXML(const pugi::xml_node&) override {
+    if (relisten && !Comm::listening) Comm::Listen(ready);
+  }
+  bool relisten = true;
+  bool ready = true;
+};
+
+class EmulatorFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* FRAME_KEY = "00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210";
+
+  struct Delivered {
+    int64_t at;
+    std::string names;
+    std::string text;
+  };
+  struct Answered {
+    int result;
+    std::string text;
+  };
+
+  void SetUp() override {
+    // The frame key that every client params file carries; the emulator needs no server key.
+    CommCrypt::Forget();
+    ASSERT_TRUE(CommCrypt::SetDefaultKey(FRAME_KEY));
+    Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "1"}});
+    SysHost& host = SysHost::Current();
+    host.show_connection_lost = [this](const std::string& message, std::function<void()>) { lost.push_back(message); };
+    ProcessorRegistry::Register(Sys::VILLAGE_MODULE, module);
+    ProcessorRegistry::Register(Sys::GAME_MODULE, module);
+    Sys::Init(http, loop);
+    auto process = CommHost::Current().process_data;
+    CommHost::Current().process_data = [this, process](const pugi::xml_node& xml) {
+      listens.push_back(Delivered{loop.NowMs(), TagNames(xml), MessageText(xml)});
+      process(xml);
+    };
+    auto message = CommHost::Current().emulator_message;
+    CommHost::Current().emulator_message = [this, message](const std::string& text, const std::string& channel) {
+      requests.push_back(Request{loop.NowMs(), channel, text});
+      message(text, channel);
+    };
+  }
+
+  void TearDown() override {
+    Sys::Shutdown();
+    ProcessorRegistry::Clear();
+    SysHost::Reset();
+    DBG::Reset();
+    MyTrace::Reset();
+    Config::semuparams = rt::Value::MakeRecord();
+    Config::semufeatures = rt::Value::MakeRecord();
+    Config::semuplayers.clear();
+    CommCrypt::Forget();
+  }
+
+  bool Wait(const std::function<bool()>& done, int64_t ms = 20000) { return loop.RunUntil(done, ms); }
+
+  /// Logs in and waits for the first listen answer and the module's next listen.
+  void LogIn() {
+    Comm::Connect();
+    ASSERT_TRUE(Wait([&] { return !listens.empty() && Comm::listening; }));
+  }
+
+  /// Sends a command and gives its answer, which the emulator delivers within the call.
+  Answered Command(const std::string& name, const std::string& attributes = "") {
+    Answered answered{-1, ""};
+    Comm::SendCommand(name, attributes, [&answered](int result, const pugi::xml_node& xml, const rt::Value&) {
+      answered = Answered{result, MessageText(xml)};
+    });
+    return answered;
+  }
+
+  /// Waits for the next listen answer after those already seen, and for the module to listen
+  /// again, as the client does before it sends its next command.
+  const Delivered& NextListen() {
+    const size_t seen = listens.size();
+    EXPECT_TRUE(Wait([&] { return listens.size() > seen && (!module->relisten || Comm::listening); }));
+    return listens[seen];
+  }
+  /// Waits for the first listen answer that holds `part`; at most `most` answers are taken.
+  std::string ListenHolding(const std::string& part, int most = 2) {
+    for (int i = 0; i < most; ++i) {
+      const Delivered& next = NextListen();
+      if (next.text.find(part) != std::string::npos) return next.names;
+    }
+    return "";
+  }
+  /// The time at which the listen request numbered `mn` was handed over; -1 when it was not.
+  int64_t ListenSentAt(int mn) const {
+    const std::string header = "MN=\"" + std::to_string(mn) + "\"";
+    for (const Request& request : requests) {
+      if (request.channel == "L" && request.text.find(header) != std::string::npos) return request.at;
+    }
+    return -1;
+  }
+
+  rt::VirtualClock clock;
+  rt::Loop loop{clock};
+  rt::LocalNetwork network;
+  rt::HttpClient http{loop};
+  std::shared_ptr<ListeningModule> module = std::make_shared<ListeningModule>();
+  std::vector<Delivered> listens;
+  struct Request {
+    int64_t at;
+    std::string channel, text;
+  };
+  std::vector<Request> requests;
+  std::vector<std::string> lost;
+};
+
+}  // namespace syscode
