@@ -5,8 +5,8 @@
 #include <map>
 #include <variant>
 
+#include "rules/Experience.h"
 #include "syscode/config/Config.h"
-#include "syscode/emulator/RuzaLevels.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 
@@ -72,11 +72,11 @@ RuzaPlayer::RuzaPlayer(std::string name_, const rt::Value& configured) : name(st
   usecustomavatar = usecustom;
   customavatar = custom;
   extavatar = imgurl;
-  xplevel = RuzaLevels::LevelOf(xppoints);
+  xplevel = rules::Experience::LevelOf(xppoints);
   // The bounds follow the level, so that the progress bar never runs outside its level; bounds
   // that the configuration names are kept as given.
-  if (!Names(configured, "xpactmin")) xpactmin = RuzaLevels::LevelStart(xplevel);
-  if (!Names(configured, "nextlevelxp")) nextlevelxp = RuzaLevels::LevelStart(xplevel + 1);
+  if (!Names(configured, "xpactmin")) xpactmin = rules::Experience::LevelStart(xplevel);
+  if (!Names(configured, "nextlevelxp")) nextlevelxp = rules::Experience::LevelStart(xplevel + 1);
 }
 
 void RuzaPlayer::Configure(const rt::Value& configured) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "syscode/config/Config.h"
-#include "syscode/emulator/RuzaLevels.h"
 #include "syscode/emulator/RuzaPlayer.h"
 
 namespace syscode {
@@ -65,17 +64,6 @@ TEST(RuzaPlayerTest, TheSeatIsPreparedForAMatch) {
   EXPECT_EQ(robot.soldier, 7) << "a robot seat takes the drawn soldier";
   robot.InitGame(1, 4, 7);
   EXPECT_EQ(robot.soldier, 4) << "seat 1 takes the client's own soldier";
-}
-
-TEST(RuzaLevelsTest, TheLevelTable) {
-  const std::vector<std::pair<int64_t, int>> cases = {{0, 0},         {999, 9},        {1000, 10},     {1001, 11},
-                                                      {3499, 11},     {3500, 12},      {14000, 15},    {18499, 15},
-                                                      {18500, 16},    {46000, 20},     {781000, 50},   {4006000, 100},
-                                                      {4096000, 101}, {34196000, 201}, {34195999, 200}};
-  for (const auto& [points, level] : cases) EXPECT_EQ(RuzaLevels::LevelOf(points), level) << points;
-  EXPECT_EQ(RuzaLevels::LevelStart(15), 14000);
-  EXPECT_EQ(RuzaLevels::LevelStart(25), 106000);
-  EXPECT_EQ(RuzaLevels::LevelStart(11), 1001);
 }
 
 }  // namespace
