@@ -88,11 +88,27 @@ class EmulatorMatchTest : public EmulatorFixture {
         played.gameover = over;
         if (Element(next.text, "MYDATA").count(".")) played.mydata_with_gameover = true;
       }
+      CheckTipResult(next.text);
       const auto cmd = Element(next.text, "CMD");
       if (cmd.count("CMD")) Play(cmd);
       if (played.last_state == "16,0,0") break;
     }
     return played;
+  }
+
+  /// A full tip result ranks the closest tip first, and gives each time in plain seconds.
+  static void CheckTipResult(const std::string& text) {
+    const auto info = Element(text, "TIPINFO");
+    const auto result = Element(text, "TIPRESULT");
+    if (!info.count(".") || !result.count(".")) return;
+    const int64_t good = std::stoll(result.at("GOOD"));
+    const auto distance = [&](const std::string& seat) { return std::llabs(std::stoll(info.at("V" + seat)) - good); };
+    EXPECT_LE(distance(result.at("WINNER")), distance(result.at("SECOND"))) << text;
+    for (char seat : info.at("TIMEORDER")) {
+      const std::string t = info.at(std::string("T") + seat);
+      EXPECT_TRUE(t.find('.') == std::string::npos || t.back() != '0') << "no trailing zeros: " << t;
+      EXPECT_NO_THROW((void)std::stod(t));
+    }
   }
 
   bool Debugged(const std::string& part) const {
@@ -181,6 +197,33 @@ TEST_F(EmulatorMatchTest, QuestionsAndCommandsReachTheClientInTheirForms) {
   }
   EXPECT_TRUE(question);
   EXPECT_TRUE(select);
+}
+
+TEST_F(EmulatorMatchTest, BoosterOffersFollowTheGoldAndWhatWasUsed) {
+  Config::semuparams.Set("RULES", "0");
+  LogIn();
+  Ruza::mydata->golds = 1999;
+  std::vector<std::string> offers;
+  bool halved = false;
+  for (int i = 0; i < 300 && offers.size() < 3; ++i) {
+    const Delivered& next = NextListen();
+    const auto q = Element(next.text, "QUESTION");
+    if (q.count("OP1")) {
+      offers.push_back(q.at("HELP"));
+      if (offers.size() == 1) Ruza::mydata->golds = 5000;
+      if (offers.size() == 2) {
+        const Answered half = Command("HELP", R"(HELP="HALF")");
+        halved = half.text.find("HELP=\"HALF\"") != std::string::npos;
+      }
+    }
+    const auto cmd = Element(next.text, "CMD");
+    if (cmd.count("CMD")) Play(cmd);
+  }
+  ASSERT_EQ(offers.size(), 3u);
+  EXPECT_EQ(offers[0], "{HALF:-3,ANSWERS:-3}") << "below the price";
+  EXPECT_EQ(offers[1], "{HALF:2000,ANSWERS:2000}");
+  EXPECT_TRUE(halved);
+  EXPECT_EQ(offers[2], "{HALF:-2,ANSWERS:2000}") << "used once in this match";
 }
 
 TEST_F(EmulatorMatchTest, SkippingTheWaitingHallStartsAMatchWithItsOpening) {
