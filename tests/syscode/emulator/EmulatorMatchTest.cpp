@@ -199,6 +199,50 @@ TEST_F(EmulatorMatchTest, QuestionsAndCommandsReachTheClientInTheirForms) {
   EXPECT_TRUE(select);
 }
 
+TEST_F(EmulatorMatchTest, ManySeededMatchesWithRandomMovesAllEndWithTheirScoresAccounted) {
+  constexpr int MATCHES = 40;
+  LogIn();
+  rt::Random moves(7);
+  for (int n = 0; n < MATCHES; ++n) {
+    SCOPED_TRACE("match " + std::to_string(n));
+    Config::semuparams.Set("RULES", n % 2 ? "1" : "0");
+    Config::semuparams.Set("RANDOMORDER", n % 3 ? "1" : "0");
+    loop.GetRandom().Seed(static_cast<uint64_t>(n) + 1);
+    Command("CLOSEGAME");
+    listens.clear();
+    Command("STARTROBOT");
+    std::string st;
+    for (int i = 0; i < 2000 && st != "16,0,0"; ++i) {
+      const Delivered next = i < static_cast<int>(listens.size()) ? listens[static_cast<size_t>(i)] : NextListen();
+      const auto state = Element(next.text, "STATE");
+      if (state.count("ST")) st = state.at("ST");
+      CheckTipResult(next.text);
+      const auto cmd = Element(next.text, "CMD");
+      if (!cmd.count("CMD")) continue;
+      if (cmd.at("CMD") == "SELECT") {
+        const uint32_t mask = static_cast<uint32_t>(std::stoul(cmd.at("AVAILABLE"), nullptr, 16));
+        std::vector<int> offered;
+        for (int area = 1; area <= 24; ++area)
+          if (mask & (1u << (area - 1))) offered.push_back(area);
+        ASSERT_FALSE(offered.empty());
+        const int area = offered[static_cast<size_t>(moves.NextInt(0, static_cast<int64_t>(offered.size()) - 1))];
+        Command("SELECT", "AREA=\"" + std::to_string(area) + "\"");
+      } else if (cmd.at("CMD") == "ANSWER") {
+        Command("ANSWER", "ANSWER=\"" + std::to_string(moves.NextInt(1, 4)) + "\"");
+      } else {
+        Command("TIP", "TIP=\"" + std::to_string(moves.NextInt(0, 3000)) + "\"");
+      }
+    }
+    ASSERT_EQ(st, "16,0,0");
+    for (int seat = 1; seat <= 3; ++seat) {
+      int64_t sum = 0;
+      for (const rules::ScoreEntry& e : Rules().ledger()) sum += e.seat == seat ? e.delta : 0;
+      EXPECT_EQ(Ruza::players[static_cast<size_t>(seat)]->points, sum) << "seat " << seat;
+    }
+  }
+  EXPECT_FALSE(Debugged("error")) << "every answer parsed";
+}
+
 TEST_F(EmulatorMatchTest, BoosterOffersFollowTheGoldAndWhatWasUsed) {
   Config::semuparams.Set("RULES", "0");
   LogIn();
