@@ -9,6 +9,7 @@
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/emulator/RuzaMatch.h"
 #include "syscode/emulator/RuzaTag.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/state/Sys.h"
@@ -54,6 +55,7 @@ void Ruza::Init(rt::Loop& loop) {
   Shutdown();
   Run() = std::make_unique<Runtime>(loop);
   SetMap("WD", 20, {});
+  match = std::make_unique<RuzaMatch>(loop);
   CommHost& host = CommHost::Current();
   host.emulator_on = [] { return Enabled() && Run() != nullptr; };
   host.emulator_message = [](const std::string& text, const std::string& channel) { ProcessMessage(text, channel); };

@@ -74,7 +74,7 @@ class Ruza {
   static inline RuzaChat ruza_chat;
   /// Robots answer after 0.05 s, or wait for ever; nothing sets them but a test.
   static inline bool fastbots = false, pausebots = false;
-  /// The match, once its flow is installed (after `Init`, which clears it); null until then.
+  /// The match flow, which `Init` installs; null before it, or when a test takes it away.
   static inline std::unique_ptr<RuzaMatchFlow> match;
 
   /// The switch: the client params file's emulator element with `ENABLED` "1".

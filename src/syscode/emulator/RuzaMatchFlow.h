@@ -44,6 +44,13 @@ class RuzaMatchFlow {
 
   /// The robots stop and the match is forgotten: the client has left it.
   virtual void Leave() = 0;
+
+  /// A robot's timer has fired: the flow plays the seat's pending command with its own robot
+  /// policy and says true, or says false and leaves the choice to the emulator.
+  virtual bool PlayRobot(int seat) {
+    (void)seat;
+    return false;
+  }
 };
 
 }  // namespace syscode

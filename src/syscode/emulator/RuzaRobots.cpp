@@ -48,6 +48,7 @@ void Ruza::StartRobotActions() {
 void Ruza::RobotAction(int seat) {
   const std::shared_ptr<RuzaPlayer> robot = players[static_cast<size_t>(seat)];
   if (!robot || !match || !OnMatchScreen()) return;
+  if (match->PlayRobot(seat)) return;
   rt::Random& random = TheLoop().GetRandom();
   if (robot->cmd == "SELECT") {
     const uint32_t mask = match->AvailableAreas();
