@@ -175,12 +175,12 @@ def road(m, i, j, sea):
     keep only the ink and the dashes, so that the colour shows through the core."""
     w = way_of(m, i, j)
     pts = [w.trimmed(k / 24) for k in range(25)]
-    box = box_of([pts], 10)
+    box = box_of([pts], 12)
     d = "M" + " ".join(f"{fmt(x - box[0])},{fmt(y - box[1])}" for x, y in pts)
     dash = "14 10" if not sea else "6 9"
-    body = (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'
-            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="6.5" stroke-linecap="round" stroke-linejoin="round"/>'
-            f'<path d="{d}" fill="none" stroke="#9a9a9a" stroke-width="2.4" stroke-dasharray="{dash}" stroke-linecap="round"/>')
+    body = (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="17" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="{d}" fill="none" stroke="#8a8a8a" stroke-width="3.4" stroke-dasharray="{dash}" stroke-linecap="round"/>')
     return box, svg((0, 0, box[2], box[3]), body)
 
 
@@ -215,7 +215,7 @@ def arrow_parts():
                '<linearGradient id="s" x2="0" y2="1"><stop stop-color="#d9a46a"/><stop offset="1" stop-color="#8d5a2e"/></linearGradient>')
     frames = "".join(f'<frame><place name="HEAD" symbol="ArrowHead" vars="top={t}; bottom={b}"/></frame>'
                      for t, b in colours)
-    xml = ('  <symbol name="ArrowHead"><draw file="arrow_head.svg" at="-60,-16"/></symbol>\n'
+    xml = ('  <symbol name="ArrowHead"><draw file="arrow_head.svg" at="-102,-27.2" scale="1.7"/></symbol>\n'
            f'  <symbol name="ArrowBody">{frames}</symbol>\n')
     return head, xml
 

@@ -229,7 +229,7 @@ def module():
     <place name="GROUND" symbol="MapGround" at="0,6"/>
     <place name="DISC" symbol="MapDisc" at="0,6"/>
     <place name="FORTRESSBACK" symbol="MapFortressBack" at="0,-2"/>
-    <place name="CASTLE" symbol="uibase.CastleMov" at="0,8"/>
+    <place name="CASTLE" symbol="uibase.CastleMov" at="0,8" scale="1.3"/>
     <place name="SOLDIER" symbol="MapSoldier" at="0,8"/>
     <place name="FORTRESS" symbol="MapFortress" at="0,10"/>
     <place name="DUST" symbol="MapDust" at="0,4"/>
@@ -264,7 +264,7 @@ def module():
 
   <!-- The arrow that comes down from the sky onto an area, in 120 frames, and its body in the
        three players' colours. -->
-  <symbol name="MapArrowHead"><draw file="map_arrow.svg" at="-60,-16"/></symbol>
+  <symbol name="MapArrowHead"><draw file="map_arrow.svg" at="-102,-27.2" scale="1.7"/></symbol>
   <symbol name="MapArrowBody">{arrow_body}</symbol>
   <symbol name="AttackArrow">{sky_arrow_frames()}</symbol>
 
