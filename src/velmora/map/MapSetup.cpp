@@ -72,7 +72,6 @@ void Map::InitLoadedMap(const std::shared_ptr<rt::Container>& aswf) {
   if (areas) MakeAreaShapes(movie);
   TakeLayers(movie);
   SetupShields(movie);
-  ways.clear();
   if (arrowsmc && roadsmc) {
     InitWays();
     HideAllWays();
@@ -80,8 +79,8 @@ void Map::InitLoadedMap(const std::shared_ptr<rt::Container>& aswf) {
   if (syscode::Config::noanims.find("ARROWS") != std::string::npos) {
     for (auto* layer : {roadsmc.get(), roadsbackmc.get(), arrowsmc.get()}) Cleanup(layer);
     roadsmc = roadsbackmc = arrowsmc = nullptr;
-    ways.clear();
   }
+  if (!arrowsmc || !roadsmc) ways.clear();
   if (MapHost::Current().onmapmousedown) syscode::Imitation::AddEventMouseDown(*mc, MapHost::Current().onmapmousedown);
   selection_enabled = false;
   AlignMap();
@@ -180,6 +179,10 @@ void Map::SetupShields(rt::Container& movie) {
     }
     MapShields::State& state = MapShields::Of(n);
     state.shield = shield;
+    state.captionplayer = 0;
+    // Made once for each shields layer: a map set up after another makes its own.
+    if (state.sm && state.sm->Parent() != shieldsmc.get()) state.sm = nullptr;
+    if (state.sm2 && state.sm2->Parent() != shieldsmc.get()) state.sm2 = nullptr;
     if (!state.sm) {
       state.sm = std::dynamic_pointer_cast<rt::Clip>(MakeSymbol("velmora.ShieldMissionGfx"));
       if (state.sm) shieldsmc->AddChildAt(state.sm, 0);

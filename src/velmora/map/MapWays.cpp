@@ -66,16 +66,18 @@ double Map::GetDistance(const rt::DisplayObject& a, const rt::DisplayObject& b) 
 }
 
 std::map<int, std::map<int, MapWay>>& Map::InitWays() {
-  ways.clear();
-  ways[0];
-  for (int n = 1; n <= areanum; ++n) ways[n];
+  // Built aside: the ways of the last set-up hold the roads, which a cleared map took out of
+  // the movie, until the new ones have them again.
+  std::map<int, std::map<int, MapWay>> built;
+  built[0];
+  for (int n = 1; n <= areanum; ++n) built[n];
   const rt::Point shields = origpos.contains("SHIELDS") ? origpos["SHIELDS"] : rt::Point{};
   const rt::Point arrows = origpos.contains("ARROWS") ? origpos["ARROWS"] : rt::Point{};
   for (int n = 1; n <= areanum; ++n) {
     auto sky = arrowsmc ? arrowsmc->Child<rt::Clip>("A" + std::to_string(n)) : nullptr;
     if (!sky || !areamarkers[size_t(n)]) continue;
-    ways[0][n] = {.a = sky};
-    ways[n][0] = {.a = sky, .o = true};
+    built[0][n] = {.a = sky};
+    built[n][0] = {.a = sky, .o = true};
     const std::string key = "S" + std::to_string(n);
     const rt::Point home = origpos.contains(key) ? origpos[key] : rt::Point{};
     sky->SetPosition(home.x + shields.x - arrows.x, home.y + shields.y - arrows.y - SKY_ARROW_HEIGHT * markerscale);
@@ -88,8 +90,8 @@ std::map<int, std::map<int, MapWay>>& Map::InitWays() {
       const auto arrow =
           arrowsmc ? arrowsmc->Child<rt::Clip>("N_" + std::to_string(i) + "_" + std::to_string(j)) : nullptr;
       if (!road && !arrow) continue;
-      MapWay& there = ways[i][j];
-      MapWay& back_way = ways[j][i];
+      MapWay& there = built[i][j];
+      MapWay& back_way = built[j][i];
       if (road && back) {
         roadsmc->RememberName(name, road);
         auto holder = rt::Make<rt::Clip>();
@@ -109,6 +111,7 @@ std::map<int, std::map<int, MapWay>>& Map::InitWays() {
         there.b = back_way.b = back;
       }
     }
+  ways = std::move(built);
   return ways;
 }
 

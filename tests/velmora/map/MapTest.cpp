@@ -261,6 +261,48 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   EXPECT_FALSE(caption(4)->Visible());
 }
 
+TEST_F(MapTest, ShowingTheMapAgainSetsTheSameMovieUpWithEveryMarkerGreyedShapeAndRoad) {
+  SetUp("FR");
+  const auto movie = Map::currentmapswf;
+  const size_t roads = size_t(Map::roadsallmc->NumChildren());
+  ASSERT_GT(roads, 0u);
+  Map::Clear();
+  EXPECT_EQ(Map::mapid, "");
+  EXPECT_EQ(Map::roadsallmc->NumChildren(), 0);
+  Map::AlignMap();  // no map is current: nothing happens
+  Map::mapid = "FR";
+  Map::InitLoadedMap(movie);
+  EXPECT_EQ(size_t(Map::roadsallmc->NumChildren()), roads);
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_EQ(Map::areamarkers[size_t(n)]->Parent(), Map::markerlayer.get()) << n;
+    EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << n;
+    EXPECT_EQ(Map::areacolors[size_t(n)]->NumChildren(), 3) << n;
+  }
+  for (const auto& layer : {Map::captionsmc, Map::shieldsmc, Map::arrowsmc}) EXPECT_EQ(layer->Parent(), Map::mc.get());
+  Own(6, 1);
+  Game::nextplayer = 1;
+  Game::availableareasmask = Mask({2});
+  Map::ShowWays();
+  EXPECT_TRUE(Map::ways[6][2].ra->Visible());
+}
+
+TEST_F(MapTest, AResizeInMidAnimationEndsTheStepsThatWaitedForTheMarkers) {
+  SetUp("FR");
+  Own(4, 2);
+  Map::UpdateLayers();
+  syscode::SqControl& sqc = *syscode::Sys::gsqc;
+  const auto& marker = Map::areamarkers[4];
+  sqc.AddTweenTo(marker, 2, {{"y", marker->Y() - 30}});
+  bool after = false;
+  sqc.AddCallBack2([&] { after = true; });
+  sqc.Start();
+  Run(300);
+  stage->Resize(1920, 1080);
+  Map::AlignMap();  // stops the markers' tweens and puts them on their new places
+  ASSERT_TRUE(loop.RunUntil([&] { return after; }, 500));
+  EXPECT_FALSE(sqc.running);
+}
+
 /// Pictures of the map as a match goes: empty, after the castles and spreading, during a pick
 /// of the war and at the end, on a small and a large screen.
 TEST_F(MapTest, PicturesOfTheMapInEveryStateOfAMatch) {
