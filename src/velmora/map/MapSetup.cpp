@@ -57,6 +57,9 @@ void Map::InitLoadedMap(const std::shared_ptr<rt::Container>& aswf) {
       syscode::Util::SwapSkin(picture, SKIN_MODULE, SKIN_PICTURE);
   syscode::Util::StopAllChildrenMov(&movie);
 
+  // A map file that lacks a needed part is shown as far as it goes, and said so.
+  for (const char* needed : {"MAPGFX", "SELECTSHADE", "AREAS", "NEIGHBOURS", "MARKER1", "MINBOUNDS"})
+    if (!movie.ChildByName(needed)) syscode::Util::DebugConsole("Map " + mapid + ": the map file has no " + needed);
   const auto areas = movie.Child<rt::Container>("AREAS");
   const int count = areas ? CountAreas(*areas) : 0;
   if (count > MAX_AREAS)

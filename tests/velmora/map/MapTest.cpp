@@ -12,6 +12,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/text/TextField.h"
+#include "syscode/modules/Modules.h"
 #include "velmora/map/MapHelpMarker.h"
 
 namespace velmora {
@@ -73,6 +74,41 @@ TEST_F(MapTest, TheKingdomIsTwentyAreasThatReachEachOtherBothWays) {
     }
   }
   EXPECT_EQ(reached.size(), 20u);
+}
+
+TEST_F(MapTest, TheMapOfAnUnknownCountryIsTheKingdomAndTheCurrentMapIsNotSetUpTwice) {
+  syscode::Modules::Reset();
+  syscode::Modules::SetModuleData("map_fr", "assets/gfx/maps/fr");
+  syscode::Modules::SetModuleData("map_wd", "assets/gfx/maps/wd");
+  Map::Init();
+  layer->AddChild(Map::mc);
+  Map::SelectMap("FR");
+  EXPECT_EQ(Map::mapid, "FR");
+  EXPECT_TRUE(Map::loaded);
+  const auto france = Map::currentmapswf;
+  Map::SelectMap("FR");
+  EXPECT_EQ(Map::currentmapswf, france);
+  Map::SelectMap("XX");
+  EXPECT_EQ(Map::mapid, "WD");
+  EXPECT_EQ(Map::areanum, 20);
+  Map::Clear();
+  Map::SelectMap("FR");  // kept from the first time
+  EXPECT_EQ(Map::currentmapswf, france);
+  syscode::Modules::Reset();
+}
+
+TEST_F(MapTest, AMapFileWithoutItsPartsIsSaidSoAndShowsNothing) {
+  Map::Init();
+  layer->AddChild(Map::mc);
+  Map::mapid = "XY";
+  Map::InitLoadedMap(rt::Make<rt::Clip>());
+  EXPECT_EQ(Map::areanum, 0);
+  EXPECT_EQ(Map::mapbitmap, nullptr);
+  EXPECT_NE(std::find(debug.begin(), debug.end(), "Map XY: the map file has no AREAS"), debug.end());
+  Map::UpdateLayers();
+  Map::ShowWays();
+  Map::ShowMapShields();
+  Map::AlignMapCaptions();
 }
 
 TEST_F(MapTest, AreasCountUpToTheFirstGapAndNeighbourLinesAreReadTolerantly) {
