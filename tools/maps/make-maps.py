@@ -11,6 +11,7 @@ clock and the round table.
 import json
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -359,18 +360,19 @@ def scatter(m, counts, size, seed):
         want = counts.get(a["area"], 0)
         mx, my = a["marker"]
         tries = 0
+        rng = random.Random(a["area"] * 1000 + seed)
         while want > 0 and tries < 400:
             tries += 1
             x0, y0, x1, y1 = bounds(a["outlines"])
-            x = x0 + hash01(a["area"], tries, seed, 21) * (x1 - x0)
-            y = y0 + hash01(a["area"], tries, seed, 22) * (y1 - y0)
+            x = x0 + rng.random() * (x1 - x0)
+            y = y0 + rng.random() * (y1 - y0)
             if not any(inside((x, y), o) for o in a["outlines"]):
                 continue
-            if min(dist_to_outline((x, y), o) for o in a["outlines"]) < 24 + 20 * size:
+            if min(dist_to_outline((x, y), o) for o in a["outlines"]) < 8 + 22 * size:
                 continue
-            if abs(x - mx) < 72 and -115 < y - my < 75:
+            if abs(x - mx) < 30 + 44 * size and -110 < y - my < 55:
                 continue
-            if any(math.hypot(x - px, y - py) < 80 for _, px, py, _ in out):
+            if any(math.hypot(x - px, y - py) < 70 for _, px, py, _ in out):
                 continue
             out.append((a["area"], x, y + 18, size * (0.85 + 0.3 * hash01(a["area"], tries, 23))))
             want -= 1
@@ -411,7 +413,7 @@ def france():
          "sea_links": [(19, 20)], "places": places(x0, y0, x1, y1)}
     # Relief: the Pyrenees, the Alps, the Massif Central, the Vosges and the Jura; forests in the
     # Landes, the Sologne, the Morvan, the Ardennes, Brittany and the Limousin.
-    m["peaks"] = scatter(m, {16: 2, 17: 3, 18: 2, 15: 3, 19: 2, 14: 1, 13: 2, 5: 1, 10: 2, 20: 1}, 1.0, 1)
+    m["peaks"] = scatter(m, {16: 2, 17: 3, 18: 2, 15: 3, 19: 2, 14: 1, 13: 2, 5: 1, 10: 2, 20: 1}, 0.8, 1)
     m["forests"] = [(n, x, y, 3) for n, x, y, _ in scatter(m, {16: 2, 8: 2, 9: 1, 4: 1, 6: 1, 12: 1, 2: 1, 11: 1}, 0, 2)]
     return m
 
@@ -434,9 +436,9 @@ def kingdom_map():
     peaks, forests = {}, {}
     for a in areas:
         roll = hash01(a["area"], 1, 9)
-        if roll < 0.4:
+        if roll < 0.5:
             peaks[a["area"]] = 2
-        elif roll < 0.8:
+        elif roll < 0.85:
             forests[a["area"]] = 1 + int(roll * 2)
     peaks = scatter(m, peaks, 0.8, 1)
     forests = [(n, x, y, 3) for n, x, y, _ in scatter(m, forests, 0, 2)]

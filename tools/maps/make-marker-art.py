@@ -166,6 +166,7 @@ def dust_frames():
 
 
 FORTRESS_BUILT_FRAME = 17
+FORTRESS_SIZE = 1.45
 FORTRESSBACK_FRAMES = 60
 
 
@@ -176,7 +177,7 @@ def rising(name, file, box, total):
     out = []
     for k in range(FORTRESS_BUILT_FRAME):
         t = k / (FORTRESS_BUILT_FRAME - 1)
-        s = 0.3 + 0.7 * (1 - (1 - t) ** 2)
+        s = FORTRESS_SIZE * (0.3 + 0.7 * (1 - (1 - t) ** 2))
         length = total - FORTRESS_BUILT_FRAME + 1 if k == FORTRESS_BUILT_FRAME - 1 else 1
         out.append(f'<frame length="{length}"><draw name="{name}" file="{file}" at="{fmt(bx * s)},{fmt(by * s)}" '
                    f'scale="{fmt(s)}"/></frame>')
