@@ -61,6 +61,8 @@ std::vector<rt::Filter> AreaMarkerMov::SoldierOutline(uint32_t colour) {
   return {shadow, rt::Filter::Glow(0xFFFFFF, 1, 2, 2, 15, 1), rt::Filter::Glow(colour, 0.5, 3, 3, 20, 1), drop};
 }
 
+bool AreaMarkerMov::IsShownValue(int val) { return val == CASTLE_VALUE || val == 400 || val == 300 || val == 200; }
+
 int AreaMarkerMov::ValueFrame(int pnum, int val) {
   int step = 0;
   switch (val) {
@@ -101,7 +103,7 @@ void AreaMarkerMov::Setup(int pnum, int val, int tow) {
     }
   if (auto badge = Part("CVALUE")) {
     Goto(badge, ValueFrame(pnum, val));
-    badge->SetVisible(val != 0);
+    badge->SetVisible(IsShownValue(val));
   }
   Show(Part("DISC"), false);
   Show(Part("SHADOW"), false);

@@ -77,6 +77,8 @@ class AreaMarkerMov : public rt::SymbolClip {
   static std::vector<rt::Filter> SoldierOutline(uint32_t colour);
   /// The value badge's frame for a player and value; 1 for value 0.
   static int ValueFrame(int pnum, int val);
+  /// The values a badge shows; any other (0, or one the server should not send) shows none.
+  static bool IsShownValue(int val);
 
  private:
   std::shared_ptr<rt::Clip> Part(const char* name) const;

@@ -37,6 +37,8 @@ TEST_F(AreaMarkerMovTest, EachOwnerAndValueShowsItsFigureBadgeAndDisc) {
     EXPECT_EQ(m->player, c.player);
     EXPECT_FALSE(m->placeholder);
   }
+  m->Setup(2, 500, 0);  // no such value: no badge
+  EXPECT_FALSE(Shows(*m, "CVALUE"));
   const auto skin = std::dynamic_pointer_cast<uibase::SoldierMov>(SoldierPart(*m, "SKIN"));
   m->Setup(2, 200, 0);
   EXPECT_EQ(skin->color, 2);
