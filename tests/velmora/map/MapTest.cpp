@@ -11,6 +11,7 @@
 #include "rules/MatchMap.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
 #include "syscode/modules/Modules.h"
 #include "velmora/map/MapHelpMarker.h"
@@ -153,6 +154,39 @@ TEST_F(MapTest, TheRealMapsFitSmallAndLargeScreensInsideTheCleanRectangle) {
       EXPECT_DOUBLE_EQ(m->ScaleX(), Map::markerscale);
     }
   }
+}
+
+TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {
+  auto clock = rt::Make<rt::Shape>();
+  clock->GetGraphics().BeginFill(0xffffff);
+  clock->GetGraphics().DrawRect(-50, -50, 100, 100);
+  auto table = rt::Make<rt::Shape>();
+  table->GetGraphics().BeginFill(0xffffff);
+  table->GetGraphics().DrawRect(0, 0, 200, 50);
+  layer->AddChild(clock);
+  layer->AddChild(table);
+  MapHost::Current().mapclock = [&] { return clock.get(); };
+  MapHost::Current().phasedisplay = [&] { return table.get(); };
+  SetUp("FR");
+  const auto movie = Map::currentmapswf;
+  const auto place = movie->ChildByName("CLOCKPLACE2");  // an 800 × 480 desktop screen is 5 inches tall
+  EXPECT_NEAR(clock->Width(), place->Width() * Map::mapscale, 0.5);
+  EXPECT_NEAR(clock->X(), Map::mapshiftx + (place->X() + place->Width() / 2) * Map::mapscale, 0.5);
+  EXPECT_NEAR(clock->Y(), Map::mapshifty + (place->Y() + place->Height() / 2) * Map::mapscale, 0.5);
+  const auto pd = movie->ChildByName("PDPLACE2");
+  EXPECT_NEAR(table->Width(), std::trunc(pd->Width() * Map::mapscale), 0.01);
+  EXPECT_NEAR(table->Height(), table->Width() / 4, 0.01);
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
+  // Within three pixels of its place the table is neither moved nor resized.
+  table->SetX(table->X() + 2);
+  const double width = table->Width() - 3;
+  table->SetWidth(width);
+  Map::AlignMap();
+  EXPECT_DOUBLE_EQ(table->Width(), width);
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale) + 2);
+  table->SetX(table->X() + 2);
+  Map::AlignMap();
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
 }
 
 TEST_F(MapTest, AreasTakeTheirOwnersColourAndMarkersShowWhatStandsOnThem) {
