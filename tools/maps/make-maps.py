@@ -181,7 +181,7 @@ def road(m, i, j, sea):
     dash = "14 10" if not sea else "6 9"
     body = (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="17" stroke-linecap="round" stroke-linejoin="round"/>'
             f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'
-            f'<path d="{d}" fill="none" stroke="#8a8a8a" stroke-width="3.4" stroke-dasharray="{dash}" stroke-linecap="round"/>')
+            f'<path d="{d}" fill="none" stroke="#9a7a4a" stroke-width="3.4" stroke-dasharray="{dash}" stroke-linecap="round"/>')
     return box, svg((0, 0, box[2], box[3]), body)
 
 

@@ -291,7 +291,7 @@ def module():
     <draw name="CAPTIONS1" {dot}><glow color="{PLAYERS[0][1]}" alpha="0.9" blur="8" strength="2.5"/></draw>
     <draw name="CAPTIONS2" {dot}><glow color="{PLAYERS[1][1]}" alpha="0.9" blur="8" strength="2.5"/></draw>
     <draw name="CAPTIONS3" {dot}><glow color="{PLAYERS[2][1]}" alpha="0.9" blur="8" strength="2.5"/></draw>
-    <draw name="ROADS" {dot}><colormatrix values="0 0 0 0 51  0 0 0 0 32  0 0 0 0 15  -1 0 0 1 0"/></draw>
+    <draw name="ROADS" {dot}><colormatrix values="1 0 0 0 0  0 1 0 0 0  0 0 1 0 0  -0.8125 0 0 1.16 0"/></draw>
     <draw name="DISABLED" {dot}><colormatrix values="0.45 0 0 0 62  0 0.45 0 0 66  0 0 0.45 0 78  0 0 0 0.55 0"/></draw>
   </symbol>
 </module>
