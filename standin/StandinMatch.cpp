@@ -36,8 +36,16 @@ constexpr std::array<RobotKind, 6> ROBOTS = {{
     {900006, "Fulbert", "1.03050302020301.0204020501", "fr"},
 }};
 constexpr int FIRST_ROBOT_SOLDIER = 2, LAST_ROBOT_SOLDIER = 9;
-/// Robots play about the player's level, a little above or below.
+/// Robots play about the player's level, a little above or below, with a record of their own.
 constexpr int ROBOT_LEVEL_SPREAD = 2;
+constexpr int ROBOT_XP_SPREAD = 90;
+constexpr int ROBOT_MIN_GAMES = 40;
+constexpr int ROBOT_GAMES_SPREAD = 400;
+constexpr int ROBOT_CASTLE_SPREAD = 3;
+constexpr int START_TOWERS = 3;
+constexpr const char* PLAYER_COUNTRY = "fr";
+/// Seeds of successive matches lie this far apart.
+constexpr uint64_t SEED_STEP = 7919;
 
 /// What robots say now and then, as they act and when a player writes to them.
 constexpr std::array<const char*, 10> ROBOT_LINES = {"Bonjour à tous !",
@@ -81,6 +89,8 @@ constexpr std::array<MapBoosterKind, 3> MAP_BOOSTERS = {{
     {rules::MapBooster::FORTRESS, 7, rules::Booster::FORTRESS, "FORTRESS"},
 }};
 constexpr int FIRST_SERIES_BOOSTER = 8;
+/// Questions marked as wrong that wait for their report, at most, per player.
+constexpr size_t MAX_MARKED = 20;
 
 /// The division around the player: the stand-in's robots at fixed standings.
 constexpr int DIVISION_UP = 3, DIVISION_DOWN = 2;
@@ -236,47 +246,58 @@ void StandinMatch::AddCommands(Commands& commands) {
   commands.Add("SERIESHELP", [this](GameSession& s, const Attributes& a) { return SeriesHelp(s, a); });
 }
 
+namespace {
+
+/// Two different robots of the roster, each about the player's level.
+std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level) {
+  const int count = static_cast<int>(ROBOTS.size());
+  const int first = random.Between(0, count - 1);
+  const int kinds[] = {first, (first + random.Between(1, count - 1)) % count};
+  std::array<MatchEntrant, 2> robots;
+  for (size_t i = 0; i < robots.size(); ++i) {
+    const RobotKind& kind = ROBOTS[static_cast<size_t>(kinds[i])];
+    const int near = std::max(1, level + random.Between(-ROBOT_LEVEL_SPREAD, ROBOT_LEVEL_SPREAD));
+    const int64_t xp = rules::Experience::LevelStart(near) + random.Between(0, ROBOT_XP_SPREAD);
+    robots[i] = {kind.id,
+                 kind.name,
+                 xp,
+                 rules::Experience::LevelOf(xp),
+                 ROBOT_MIN_GAMES + random.Between(0, ROBOT_GAMES_SPREAD),
+                 kind.country,
+                 1 + random.Between(0, ROBOT_CASTLE_SPREAD),
+                 kind.avatar,
+                 random.Between(FIRST_ROBOT_SOLDIER, LAST_ROBOT_SOLDIER),
+                 1};
+  }
+  return robots;
+}
+
+}  // namespace
+
 void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start& start) {
   const Player* player = store_.FindById(session.uid);
   if (!player) return;
   games_.erase(session.uid);  // an earlier match's robots stop
-  const uint64_t seed = start.seed ? start.seed : seed_ + ++next_game_ * 7919;
-  auto game = std::make_unique<Game>(bank_, clock_, seed);
+  const uint64_t id = ++next_game_;
+  auto game = std::make_unique<Game>(bank_, clock_, start.seed ? start.seed : seed_ + id * SEED_STEP);
   Game& g = *game;
   g.uid = session.uid;
-  g.id = ++next_game_;
+  g.id = id;
   g.room = room;
   g.screen = std::string(MatchTags::SCREEN_PREFIX) + g.map.id();
 
   const PlayerRecord& r = player->record;
-  MatchEntrant me{player->id, player->name, r.xp, r.Level(), r.gamecount, "fr", r.castle_level, "", 1, r.league};
-  std::array<MatchEntrant, rules::SEATS> entrants{me};
+  const MatchEntrant me{player->id,     player->name,   r.xp, r.Level(), r.gamecount,
+                        PLAYER_COUNTRY, r.castle_level, "",   1,         r.league};
+  const std::array<MatchEntrant, 2> robots = DrawRobots(g.robot_random, me.level);
+  const std::array<MatchEntrant, rules::SEATS> entrants{me, robots[0], robots[1]};
   rules::MatchSetup setup;
   setup.rules = room.rules == MatchRules::Long ? rules::RuleSet::LONG : rules::RuleSet::SHORT;
   setup.random_order = start.random_order;
   setup.start_state = start.state;
   setup.start_round = start.round;
   setup.refuse_unoffered = true;
-  setup.entrants[0] = {me.level, me.xp, 3};
-  const int first = g.robot_random.Between(0, static_cast<int>(ROBOTS.size()) - 1);
-  const int second =
-      (first + g.robot_random.Between(1, static_cast<int>(ROBOTS.size()) - 1)) % static_cast<int>(ROBOTS.size());
-  for (size_t i = 1; i < rules::SEATS; ++i) {
-    const RobotKind& kind = ROBOTS[static_cast<size_t>(i == 1 ? first : second)];
-    const int level = std::max(1, me.level + g.robot_random.Between(-ROBOT_LEVEL_SPREAD, ROBOT_LEVEL_SPREAD));
-    const int64_t xp = rules::Experience::LevelStart(level) + g.robot_random.Between(0, 90);
-    entrants[i] = {kind.id,
-                   kind.name,
-                   xp,
-                   rules::Experience::LevelOf(xp),
-                   40 + g.robot_random.Between(0, 400),
-                   kind.country,
-                   1 + g.robot_random.Between(0, 3),
-                   kind.avatar,
-                   g.robot_random.Between(FIRST_ROBOT_SOLDIER, LAST_ROBOT_SOLDIER),
-                   1};
-    setup.entrants[i] = {entrants[i].level, entrants[i].xp, 3};
-  }
+  for (size_t e = 0; e < rules::SEATS; ++e) setup.entrants[e] = {entrants[e].level, entrants[e].xp, START_TOWERS};
   g.match.Start(setup);
   for (int e = 0; e < rules::SEATS; ++e)
     g.seats[static_cast<size_t>(g.match.SeatOfEntrant(e) - 1)] = entrants[static_cast<size_t>(e)];
@@ -343,28 +364,7 @@ void StandinMatch::Flush(Game& g) {
       g.send_question = true;
       g.rated = g.marked = g.answer_counted = g.tip_counted = false;
     }
-    const int own = g.own();
-    if (m.results.answer && !g.answer_counted) {
-      g.answer_counted = true;
-      const int answer = m.results.answer->answers[static_cast<size_t>(own - 1)];
-      if (answer >= 0) {
-        ++g.counts.answers;
-        g.counts.right += answer == m.results.answer->good ? 1 : 0;
-      }
-    }
-    if (m.results.tip_result && m.results.tip_info && !g.tip_counted) {
-      g.tip_counted = true;
-      const rules::TipInfo& info = *m.results.tip_info;
-      if (std::find(info.order.begin(), info.order.end(), own) != info.order.end()) {
-        ++g.counts.tips;
-        g.counts.tips_won += m.results.tip_result->winner == own ? 1 : 0;
-        const int accuracy = info.accuracy[static_cast<size_t>(own - 1)];
-        if (accuracy > 0) {
-          ++g.counts.rated_tips;
-          g.counts.accuracy_total += accuracy;
-        }
-      }
-    }
+    Count(g, m.results);
     if (m.with_player_record && m.results.game_over && !g.over) {
       g.over = true;
       over = GameOverTags(g, *m.results.game_over);
@@ -379,6 +379,31 @@ void StandinMatch::Flush(Game& g) {
     g.match.SetReady(false);  // the client has a message to show
   }
   Schedule(g);
+}
+
+void StandinMatch::Count(Game& g, const rules::Results& results) {
+  const int own = g.own();
+  if (results.answer && !g.answer_counted) {
+    g.answer_counted = true;
+    const int answer = results.answer->answers[static_cast<size_t>(own - 1)];
+    if (answer >= 0) {
+      ++g.counts.answers;
+      g.counts.right += answer == results.answer->good ? 1 : 0;
+    }
+  }
+  if (results.tip_result && results.tip_info && !g.tip_counted) {
+    g.tip_counted = true;
+    const rules::TipInfo& info = *results.tip_info;
+    if (std::find(info.order.begin(), info.order.end(), own) != info.order.end()) {
+      ++g.counts.tips;
+      g.counts.tips_won += results.tip_result->winner == own ? 1 : 0;
+      const int accuracy = info.accuracy[static_cast<size_t>(own - 1)];
+      if (accuracy > 0) {
+        ++g.counts.rated_tips;
+        g.counts.accuracy_total += accuracy;
+      }
+    }
+  }
 }
 
 std::string StandinMatch::FullMessage(Game& g) {
@@ -599,7 +624,9 @@ CommandAnswer StandinMatch::Mark(GameSession& s) {
   Game* g = Find(s.uid);
   if (!g || !g->asked || g->marked || !g->asked->markable || g->asked->verified) return {RESULT_NOT_NOW, ""};
   g->marked = true;
-  marked_[s.uid].push_back(g->asked);
+  std::vector<const questions::Question*>& marked = marked_[s.uid];
+  if (marked.size() >= MAX_MARKED) marked.erase(marked.begin());  // the oldest waits no longer
+  marked.push_back(g->asked);
   log_("game: question " + std::to_string(g->asked->id) + " marked as wrong by user " + std::to_string(s.uid));
   return {};
 }
@@ -679,50 +706,51 @@ std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& ove
   if (over.level_changed && !*matchtags::ResultTags::LevelText(over.new_level))
     r.gold += matchtags::ResultTags::LEVEL_GIFT_GOLDS;
   const bool broken = r.CountPlace(over.place);
-  std::string tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold);
 
   std::vector<MatchTags::DivisionLine> division{{player->id, r.xp, r.Level()}};
   for (size_t i = 0; i < ROBOTS.size(); ++i)
     division.push_back({ROBOTS[i].id, ROBOT_DIVISION_XP[i], 1 + static_cast<int>(i)});
-  tags += MatchTags::Division(division, DIVISION_UP, DIVISION_DOWN);
-  g.over_tags = tags;
-  tags.clear();
-
-  if (broken) {
-    const int own = g.own();
-    int64_t total = 0;
-    for (int seat = 1; seat <= rules::SEATS; ++seat) total += g.match.seat(seat).points;
-    MatchTags::Broken b;
-    b.game_id = static_cast<int64_t>(g.id);
-    b.place = over.place;
-    b.points = g.match.seat(own).points;
-    b.share = total > 0 ? static_cast<double>(b.points) / static_cast<double>(total) : 0;
-    b.opponents_level = over.gain.opponents_level;
-    b.own_seat = own;
-    b.opp1 = own == 1 ? 2 : 1;
-    b.opp2 = own == 3 ? 2 : 3;
-    int opp_levels[2] = {};
-    for (size_t k = 0; k < 2; ++k) {
-      const int seat = k == 0 ? b.opp1 : b.opp2;
-      b.opponents[k] = g.seats[static_cast<size_t>(seat - 1)];
-      b.opponent_places[k] = g.match.CurrentPlace(seat);
-      b.opponent_points[k] = g.match.seat(seat).points;
-      b.opponent_shares[k] = total > 0 ? static_cast<double>(b.opponent_points[k]) / static_cast<double>(total) : 0;
-      opp_levels[k] = b.opponents[k].level;
-    }
-    b.xp = over.gain.total;
-    b.series = r.series.prev_wins;
-    b.noloss = r.series.noloss;
-    b.saved = rules::Experience::Gain(over.old_level, 1, b.points, total, opp_levels[0], opp_levels[1]);
-    b.price = SERIES_SAVE_PRICE * (1 + r.series.saver_level);
-    b.counts = g.counts;
-    offers_[g.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};
-    tags += MatchTags::BrokenSeries(b);
-  }
+  g.over_tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold) +
+                MatchTags::Division(division, DIVISION_UP, DIVISION_DOWN);
+  const std::string series = broken ? BrokenSeries(g, over, r) : "";
   store_.Save();
   log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " is over, place " +
        std::to_string(over.place) + ", " + std::to_string(over.gain.total) + " experience");
-  return tags + PlayerTags::Both(*player, now);
+  return series + PlayerTags::Both(*player, now);
+}
+
+std::string StandinMatch::BrokenSeries(const Game& g, const rules::GameOverResult& over, const PlayerRecord& r) {
+  const int own = g.own();
+  int64_t total = 0;
+  for (int seat = 1; seat <= rules::SEATS; ++seat) total += g.match.seat(seat).points;
+  const auto share = [total](int64_t points) {
+    return total > 0 ? static_cast<double>(points) / static_cast<double>(total) : 0.0;
+  };
+  MatchTags::Broken b;
+  b.game_id = static_cast<int64_t>(g.id);
+  b.place = over.place;
+  b.points = g.match.seat(own).points;
+  b.share = share(b.points);
+  b.opponents_level = over.gain.opponents_level;
+  b.own_seat = own;
+  b.opp1 = own == 1 ? 2 : 1;
+  b.opp2 = own == 3 ? 2 : 3;
+  for (size_t k = 0; k < 2; ++k) {
+    const int seat = k == 0 ? b.opp1 : b.opp2;
+    b.opponents[k] = g.seats[static_cast<size_t>(seat - 1)];
+    b.opponent_places[k] = g.match.CurrentPlace(seat);
+    b.opponent_points[k] = g.match.seat(seat).points;
+    b.opponent_shares[k] = share(b.opponent_points[k]);
+  }
+  b.xp = over.gain.total;
+  b.series = r.series.prev_wins;
+  b.noloss = r.series.noloss;
+  // What the match would have brought as a first place, which saving the series gives.
+  b.saved = rules::Experience::Gain(over.old_level, 1, b.points, total, b.opponents[0].level, b.opponents[1].level);
+  b.price = SERIES_SAVE_PRICE * (1 + r.series.saver_level);
+  b.counts = g.counts;
+  offers_[g.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};
+  return MatchTags::BrokenSeries(b);
 }
 
 }  // namespace standin

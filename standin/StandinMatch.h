@@ -107,12 +107,17 @@ class StandinMatch {
   CommandAnswer Run(GameSession& session, Move&& move);
   void Flush(Game& game);
   std::string FullMessage(Game& game);
+  /// Counts the player's answers and tips of a question once its result is in.
+  void Count(Game& game, const rules::Results& results);
   void Schedule(Game& game);
   void Robot(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
   void TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
   void Chat(Game& game, int seat, std::string line);
   void MaybeChat(Game& game, int seat);
+  /// Takes the game over into the player's record; the tags that carry it.
   std::string GameOverTags(Game& game, const rules::GameOverResult& over);
+  /// The offer to save the win series that the match broke.
+  std::string BrokenSeries(const Game& game, const rules::GameOverResult& over, const PlayerRecord& record);
   std::array<int, 2> Offers(const Game& game, const rules::ShownQuestion& q) const;
   std::string MapBoosterPrices(const Game& game) const;
   /// Pays booster `booster` (1 to 12) for the player from stock or gold; a result code.

@@ -44,7 +44,8 @@ TEST_F(StandinMatchTest, AMatchOpensOnTheMapWithTwoNamedRobotsWithAvatars) {
     EXPECT_GT(robot.id, 0) << "a robot with a negative id would be renamed by the client";
     EXPECT_EQ(robot.avatar.size(), 27u) << robot.avatar;
   }
-  EXPECT_NE(reader_.players[1].name, reader_.players[2].name == reader_.players[1].name ? "" : reader_.players[3].name);
+  const int robot1 = Own() == 1 ? 2 : 1, robot2 = Own() == 3 ? 2 : 3;
+  EXPECT_NE(reader_.players[static_cast<size_t>(robot1)].name, reader_.players[static_cast<size_t>(robot2)].name);
 
   Ready();  // the castles under the long rules: the first seat picks
   EXPECT_EQ(reader_.state, 1);
@@ -70,9 +71,7 @@ TEST_F(StandinMatchTest, APickOutsideTheOfferedAreasIsRefusedAndTheCommandStays)
   ASSERT_TRUE(UntilAsked("SELECT"));
   const uint32_t offered = reader_.CommandAreas();
   int outside = 0, inside = 0;
-  for (int a = 1; a <= 20; ++a)
-    ((offered >> (a - 1)) & 1 ? inside : outside) =
-        (offered >> (a - 1)) & 1 ? (inside ? inside : a) : (outside ? outside : a);
+  for (int a = 20; a >= 1; --a) ((offered >> (a - 1)) & 1 ? inside : outside) = a;  // the lowest of each
   ASSERT_GT(inside, 0);
   if (outside) {
     EXPECT_EQ(Run("SELECT", {{"AREA", std::to_string(outside)}}).result, RESULT_NOT_NOW);
