@@ -314,6 +314,13 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
 void StandinMatch::Listened(GameSession& session, const Attributes& listen) {
   Game* g = Find(session.uid);
   if (!g) return;
+  if (session.screen != g->screen) {
+    // The player has gone to another screen of the hall or the village: the match is left.
+    if (!g->match.finished())
+      log_("game: user " + std::to_string(session.uid) + " went away from match " + std::to_string(g->id));
+    games_.erase(session.uid);
+    return;
+  }
   if (Get(listen, "READY") != READY_YES) {
     g->match.SetReady(false);
     return;

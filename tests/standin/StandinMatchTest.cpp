@@ -185,6 +185,17 @@ TEST_F(StandinMatchTest, LeavingStopsTheRobots) {
   EXPECT_EQ(Run("TIP", {{"TIP", "5"}}).result, RESULT_NOT_NOW);
 }
 
+TEST_F(StandinMatchTest, GoingToAnotherScreenLeavesTheMatch) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  ASSERT_EQ(Run("CHANGEWAITHALL", {{"WH", "VILLAGE"}}).result, RESULT_OK);
+  const size_t heard = news_.size();
+  matches_->Listened(session_, {{"READY", "1"}});
+  EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
+  Wait(5 * 60 * 1000);
+  EXPECT_EQ(news_.size(), heard) << "no match message reaches the village";
+}
+
 TEST_F(StandinMatchTest, LoggingInAgainComesBackIntoTheRunningMatchWithItsOpenQuestion) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("ANSWER"));
