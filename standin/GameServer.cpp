@@ -235,6 +235,7 @@ void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
   log_("game: LOGIN of user " + std::to_string(uid) + " accepted");
   GameSession& s = *session;
   sessions_[s.cid] = std::move(session);
+  if (on_login_) on_login_(s);
   Deliver(route, 'C', SealFor(&s, 'C', s.command.answer));
 }
 
@@ -276,6 +277,7 @@ void GameServer::HandleListen(GameSession& session, const Request& request, cons
   }
   session.held = GameSession::HeldListen{request.mn, {route}};
   if (!session.first_listen_answered || !session.news.empty()) AnswerHeldListen(session);
+  if (on_listen_) on_listen_(session, request.attributes);
 }
 
 void GameServer::AnswerHeldListen(GameSession& session) {

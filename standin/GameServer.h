@@ -43,6 +43,11 @@ class GameServer {
   /// Queues elements for the player's next listen answer, and answers a held listen at once.
   void PushNews(int64_t uid, std::string elements);
 
+  /// Hears every listen with its attributes once it is held, and every accepted login once its
+  /// session is made (before its first listen is answered).
+  void OnListen(std::function<void(GameSession&, const Attributes&)> hook) { on_listen_ = std::move(hook); }
+  void OnLogin(std::function<void(GameSession&)> hook) { on_login_ = std::move(hook); }
+
   /// Hears the name of every command the server takes, `LOGIN` included, repeats not.
   void ObserveCommands(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
@@ -87,6 +92,8 @@ class GameServer {
   std::map<std::string, std::unique_ptr<GameSession>> sessions_;
   std::map<uint64_t, Socket> sockets_;
   std::function<void(const std::string&)> observer_;
+  std::function<void(GameSession&, const Attributes&)> on_listen_;
+  std::function<void(GameSession&)> on_login_;
   WaitHall hall_;
 };
 

@@ -142,7 +142,32 @@ nlohmann::json PlayerRecord::ToJson() const {
           {"sndvol", sndvol},
           {"tax_due_ms", tax_due_ms},
           {"stock", stock},
-          {"workshops", workshop_list}};
+          {"workshops", workshop_list},
+          {"series",
+           {series.wins, series.noloss, series.prev_wins, series.prev_noloss, series.best_wins, series.best_noloss,
+            series.saver_level}},
+          {"last_places", last_places}};
+}
+
+bool PlayerRecord::CountPlace(int place) {
+  place = std::clamp(place, 1, 3);
+  last_places.insert(last_places.begin(), static_cast<char>('0' + place));
+  if (last_places.size() > LAST_PLACES) last_places.resize(LAST_PLACES);
+  bool broken = false;
+  if (place == 1) {
+    series.best_wins = std::max(series.best_wins, ++series.wins);
+  } else if (series.wins > 0) {
+    broken = series.wins >= 2;
+    series.prev_wins = series.wins;
+    series.wins = 0;
+  }
+  if (place < 3) {
+    series.best_noloss = std::max(series.best_noloss, ++series.noloss);
+  } else if (series.noloss > 0) {
+    series.prev_noloss = series.noloss;
+    series.noloss = 0;
+  }
+  return broken;
 }
 
 PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
@@ -167,6 +192,17 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
       r.workshops[i].level = Read((*w)[i], "level", 1, 1, MAX_WORKSHOP_LEVEL);
       r.workshops[i].run_start_ms = Read<int64_t>((*w)[i], "run_start_ms", 0, 0, NEVER);
     }
+  if (const auto s = json.find("series"); s != json.end() && s->is_array() && s->size() == 7) {
+    int64_t* counts[] = {&r.series.wins,        &r.series.noloss,    &r.series.prev_wins,
+                         &r.series.prev_noloss, &r.series.best_wins, &r.series.best_noloss};
+    for (size_t i = 0; i < 6; ++i)
+      if ((*s)[i].is_number_integer()) *counts[i] = std::clamp((*s)[i].get<int64_t>(), int64_t(0), NEVER);
+    if ((*s)[6].is_number_integer()) r.series.saver_level = std::clamp((*s)[6].get<int>(), 0, MAX_SAVER_LEVEL);
+  }
+  if (const auto p = json.find("last_places"); p != json.end() && p->is_string()) {
+    for (char c : p->get<std::string>())
+      if (c >= '1' && c <= '3' && r.last_places.size() < LAST_PLACES) r.last_places += c;
+  }
   return r;
 }
 

@@ -61,6 +61,24 @@ struct PlayerRecord {
   std::array<int64_t, BOOSTERS> stock{};
   std::array<Workshop, BOOSTERS> workshops{};
 
+  /// The win series (first places in a row) and the series without a loss (no third place),
+  /// each as it runs, as it stood before it last broke, and at its best; and the level of the
+  /// series saver, which rises with every saved series.
+  struct Series {
+    int64_t wins = 0, noloss = 0;
+    int64_t prev_wins = 0, prev_noloss = 0;
+    int64_t best_wins = 0, best_noloss = 0;
+    int saver_level = 0;
+  } series;
+  /// The places of the latest matches, newest first, at most `LAST_PLACES` of them.
+  std::string last_places;
+  static constexpr size_t LAST_PLACES = 10;
+  static constexpr int MAX_SAVER_LEVEL = 4;
+
+  /// Counts a finished match's place (1 to 3) into the series and the latest places. True
+  /// when it broke a win series of at least two, which the player may then save.
+  bool CountPlace(int place);
+
   /// The boosters in the order of their numbers 1 to 12.
   static const std::array<BoosterKind, BOOSTERS>& Boosters();
   /// The number (1 to 12) of the booster of that name.

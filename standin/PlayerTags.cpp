@@ -1,7 +1,7 @@
 #include "standin/PlayerTags.h"
 
+#include "matchtags/Element.h"
 #include "rules/Experience.h"
-#include "syscode/link/CommMessage.h"
 
 namespace standin {
 
@@ -26,7 +26,7 @@ constexpr const char* BADGE_BONUSES =
     "3,4,5,6,7,8,9|2,3,4,5,6,7,8|1,2,3,4,5,6,7|1,2,3,4,5,6,7|1,2,3,4,5,6,7|1,2,3,4,5,6,7|4,5,6,7,8,9,10|1,2,3,4,5,6,7";
 
 std::string Attr(const char* name, const std::string& value) {
-  return std::string(" ") + name + "=\"" + syscode::CommMessage::EscapeAttr(value) + "\"";
+  return std::string(" ") + name + "=\"" + matchtags::Element::Escape(value) + "\"";
 }
 
 std::string Attr(const char* name, int64_t value) { return Attr(name, std::to_string(value)); }
@@ -60,6 +60,13 @@ std::string WorkshopState(const PlayerRecord& record, int booster, int64_t now_m
   const int level = record.workshops[size_t(booster - 1)].level;
   return std::to_string(level - 1) + "," + std::to_string(PlayerRecord::RunCount(level)) + "," +
          std::to_string(PlayerRecord::RunHours(level)) + "," + std::to_string(record.RunLeftSecs(booster, now_ms));
+}
+
+std::string SeriesText(const PlayerRecord::Series& s) {
+  std::string text;
+  for (int64_t v : {s.wins, s.noloss, s.prev_wins, s.prev_noloss, s.best_wins, s.best_noloss})
+    text += std::to_string(v) + ",";
+  return text + std::to_string(s.saver_level);
 }
 
 }  // namespace
@@ -105,7 +112,8 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
          Attr("TAXDATA", tax) +
          Attr("FH", JoinBoosters(",", [&r](int b) { return std::to_string(r.stock[size_t(b - 1)]); })) +
          Attr("HFS", JoinBoosters("|", [&](int b) { return WorkshopState(r, b, now_ms); })) + Attr("SNDVOL", r.sndvol) +
-         " />" + CRLF;
+         Attr("CWINS", SeriesText(r.series)) + Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) + " />" +
+         CRLF;
 }
 
 std::string PlayerTags::Both(const Player& player, int64_t now_ms) {

@@ -1,5 +1,6 @@
 #include "standin/StandinCore.h"
 
+#include "questions/QuestionError.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
@@ -15,6 +16,8 @@ constexpr size_t AD_TOKEN_DIGITS = 32;
 
 }  // namespace
 
+extern const std::string_view BANK_QUESTIONS;
+
 std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir, const rt::Clock& clock,
                                                Scheduler& scheduler, Log log, std::string* error) {
   std::unique_ptr<StandinCore> core(new StandinCore());
@@ -26,7 +29,29 @@ std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir,
   core->store_ = Store::Open(dir / STORE_FILE, error);
   if (!core->store_ || !core->MakeFirstPlayer(error)) return nullptr;
   core->game_ = std::make_unique<GameServer>(*core->keys_, *core->store_, clock, scheduler, core->log_);
+  if (!core->StartMatches(scheduler, error)) return nullptr;
   return core;
+}
+
+bool StandinCore::StartMatches(Scheduler& scheduler, std::string* error) {
+  try {
+    bank_ = questions::QuestionBank::Parse(BANK_QUESTIONS, "data/questions/bank.json");
+  } catch (const questions::QuestionError& e) {
+    *error = e.what();
+    return false;
+  }
+  uint64_t seed = 0;
+  for (uint8_t byte : rt::SecureRandom::Draw(sizeof seed)) seed = (seed << 8) | byte;
+  GameServer& game = *game_;
+  matches_ = std::make_unique<StandinMatch>(
+      *store_, *clock_, scheduler, *bank_,
+      [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); }, log_, seed);
+  StandinMatch& matches = *matches_;
+  matches.AddCommands(game.CommandTable());
+  game.Hall().OnMatchStart([&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
+  game.OnListen([&matches](GameSession& session, const Attributes& listen) { matches.Listened(session, listen); });
+  game.OnLogin([&matches](GameSession& session) { matches.LoggedIn(session); });
+  return true;
 }
 
 bool StandinCore::MakeFirstPlayer(std::string* error) {

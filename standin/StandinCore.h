@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "questions/QuestionBank.h"
 #include "runtime/loop/Clock.h"
 #include "standin/GameServer.h"
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
+#include "standin/StandinMatch.h"
 #include "standin/Store.h"
 #include "standin/WebQueries.h"
 
@@ -38,6 +40,8 @@ class StandinCore {
   bool Serve(uint16_t https_port, uint16_t socket_port, std::string* error);
 
   GameServer& Game() { return *game_; }
+  /// The matches that the waiting hall's rooms lead to.
+  StandinMatch& Matches() { return *matches_; }
   WebQueries& Web() { return *web_; }
   const ServerKeys& Keys() const { return *keys_; }
   std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
@@ -48,6 +52,8 @@ class StandinCore {
  private:
   StandinCore() = default;
   bool MakeFirstPlayer(std::string* error);
+  /// Reads the built-in question bank and plugs the matches into the game server.
+  bool StartMatches(Scheduler& scheduler, std::string* error);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
@@ -55,6 +61,8 @@ class StandinCore {
   std::optional<ServerKeys> keys_;
   std::optional<Store> store_;
   std::unique_ptr<GameServer> game_;
+  std::optional<questions::QuestionBank> bank_;
+  std::unique_ptr<StandinMatch> matches_;
   std::unique_ptr<WebQueries> web_;
 };
 

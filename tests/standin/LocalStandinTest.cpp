@@ -146,5 +146,21 @@ TEST_F(LocalStandinTest, GoesFromTheVillageToTheHallAndIntoARoomThatLeadsToItsMa
   EXPECT_EQ(*started, MatchRules::Normal);
 }
 
+TEST_F(LocalStandinTest, TheRoomsMatchIsPlayedOverTheLinkAndStepsOnReadyListens) {
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  Game('L', 0, "<LISTEN READY=\"1\" />");
+  Game('C', 1, "<CHANGEWAITHALL WH=\"WAIT\" />");
+  Game('L', 1, "<LISTEN READY=\"1\" />");
+  ASSERT_EQ(Game('C', 2, "<ENTERROOM ROOM=\"2\" FRIENDS=\"\" />").Header("R"), "0");
+  Game('L', 2, "<LISTEN READY=\"1\" />");
+  loop_.RunFor(WaitHall::MATCH_DELAY_MS);
+  const auto opening = Game('L', 3, "<LISTEN READY=\"1\" />");
+  EXPECT_NE(opening.text.find("<STATE SCR=\"MAP_WD\" RT=\"C\" ST=\"11,1,0\""), std::string::npos) << opening.text;
+  EXPECT_NE(opening.text.find("<PLAYERS P1="), std::string::npos);
+  EXPECT_NE(opening.text.find("RULES=\"0,0\""), std::string::npos) << "the long room's rules";
+  const auto castles = Game('L', 4, "<LISTEN READY=\"1\" />");  // shown: the next step
+  EXPECT_NE(castles.text.find(" ST=\"1,0,0\""), std::string::npos) << castles.text;
+}
+
 }  // namespace
 }  // namespace standin

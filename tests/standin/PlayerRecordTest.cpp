@@ -152,6 +152,35 @@ TEST_F(PlayerRecordTest, IsWrittenAsTheClientsReadersTakeIt) {
   EXPECT_EQ(p.BadgeBonus("USQ", 7), 10);
 }
 
+TEST_F(PlayerRecordTest, CountsPlacesIntoTheSeriesAndTheLatestPlacesAndKeepsThem) {
+  PlayerRecord& r = Record();
+  EXPECT_FALSE(r.CountPlace(1));
+  EXPECT_FALSE(r.CountPlace(1));
+  EXPECT_TRUE(r.CountPlace(2)) << "a second place ends two wins, and keeps the series without a loss";
+  EXPECT_EQ(r.series.noloss, 3);
+  EXPECT_EQ(r.series.prev_wins, 2);
+  EXPECT_FALSE(r.CountPlace(1));
+  EXPECT_FALSE(r.CountPlace(3)) << "a series of one is no series to save";
+  EXPECT_TRUE((r.CountPlace(1), r.CountPlace(1), r.CountPlace(3)));
+  for (int i = 0; i < 10; ++i) r.CountPlace(2);
+  EXPECT_EQ(r.last_places, "2222222222");
+  r.last_places = "312";
+  ASSERT_TRUE(store_->Save());
+  OpenStore();
+  EXPECT_EQ(Record().series.best_wins, 2);
+  EXPECT_EQ(Record().series.noloss, 10);
+  EXPECT_EQ(Record().last_places, "312");
+
+  ReadWithClient(PlayerTags::Both(*store_->Edit(session_.uid), clock_.EpochMs()));
+  const syscode::MyData& d = syscode::Sys::mydata;
+  EXPECT_EQ(d.curcwins, 0);
+  EXPECT_EQ(d.curcwins2, 10);
+  EXPECT_EQ(d.prevcwins, 2);
+  EXPECT_EQ(d.lastplaces, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(PlayerRecord::FromJson(nlohmann::json::parse(R"({"series": [1, 2], "last_places": "1x9"})")).last_places,
+            "1");
+}
+
 TEST_F(PlayerRecordTest, UnlocksFollowTheLevel) {
   const std::pair<int64_t, std::string> table[] = {
       {100, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},    // level 1

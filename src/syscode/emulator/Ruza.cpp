@@ -78,6 +78,7 @@ void Ruza::Shutdown() {
   activemissions = shownmissions = 255;
   completedmissions = levelflags = 0;
   ruza_chat = RuzaChat();
+  minitour = RuzaMinitour();
   fastbots = pausebots = false;
 }
 
@@ -114,7 +115,8 @@ void Ruza::ProcessListen(const pugi::xml_node& request) {
   const pugi::xml_node header = request.first_child();
   lmsgnum = CommMessage::NumberAttr(header, "MN");
   isready = std::string(header.next_sibling().attribute("READY").value()) == "1";
-  if (screen == "VILLAGE" || screen == "WAIT" || screen == "LOBBY") return SendWaitHallAnswer();
+  if (screen == "VILLAGE" || screen == "WAIT" || screen == "LOBBY" || screen == "MTROOMS") return SendWaitHallAnswer();
+  if (screen == "MINITOUR") return SendMinitournamentAnswer();
   if (screen.starts_with("MAP")) {
     if (isready && match) match->HandleGamePhase();
     return;
@@ -201,10 +203,45 @@ void Ruza::SendWaitHallAnswer() {
   } else if (screen == "LOBBY") {
     AddChatTags();
     answer += Tag_WAITSTATE();
+  } else if (screen == "MTROOMS") {
+    answer += minitour.RoomTags(TheLoop().NowMs(), [] { return TheLoop().GetRandom().NextDouble(); });
+    const RuzaMinitour::Room* selected = minitour.FindRoom(static_cast<int>(roomsel));
+    if (selected && !selected->open) roomsel = 0;  // a closed room cannot stay chosen
+    answer += Tag_WAITSTATE();
   }
   AddGeneralTags();
   SendAnswerDelayed(instantanswer ? INSTANT_DELAY_MS : WAITING_DELAY_MS);
   instantanswer = false;
+}
+
+void Ruza::MinitournamentStart() {
+  const auto number = [](const char* name, int fallback) {
+    const rt::Value& v = Config::semuparams[name];
+    return v.IsAbsent() || Util::StringVal(v).empty() ? fallback : static_cast<int>(Util::NumberVal(v, fallback));
+  };
+  if (!minitour.FindRoom(minitour.current_room)) minitour.current_room = MINITOUR_TEST_ROOM;
+  const RuzaMinitour::Player own{mydata ? static_cast<int64_t>(Util::NumberVal(rt::Value(mydata->id))) : 0,
+                                 mydata ? mydata->name : ""};
+  minitour.Start(TheLoop().NowMs(), number("STARTSTATE", 1), number("MTSTARTROUND", 1), own,
+                 [] { return TheLoop().GetRandom().NextDouble(); });
+}
+
+void Ruza::SendMinitournamentAnswer() {
+  minitour.Update(TheLoop().NowMs(), [] { return TheLoop().GetRandom().NextDouble(); });
+  const RuzaMinitour::Room* room = minitour.FindRoom(minitour.current_room);
+  BeginAnswer();
+  answer += RuzaTag("STATE").Attr("SCR", screen).Text();
+  if (room) answer += minitour.Tags(*room);
+  AddGeneralTags();
+  SendAnswerDelayed(instantanswer ? INSTANT_DELAY_MS : WAITING_DELAY_MS);
+  instantanswer = false;
+}
+
+void Ruza::InitConfig() {
+  const std::vector<std::string> sets = Sys::Split(Util::StringVal(Config::semumissions["MISSIONS"]), ',');
+  if (sets.size() < 3) return;
+  int64_t* fields[] = {&activemissions, &shownmissions, &completedmissions};
+  for (size_t i = 0; i < 3; ++i) *fields[i] = static_cast<int64_t>(Util::NumberVal(rt::Value(sets[i])));
 }
 
 void Ruza::SendWaitHallAnswerNow() {

@@ -17,6 +17,7 @@
 #include "syscode/emulator/RuzaChat.h"
 #include "syscode/emulator/RuzaMatchFlow.h"
 #include "syscode/emulator/RuzaMatchState.h"
+#include "syscode/emulator/RuzaMinitour.h"
 #include "syscode/emulator/RuzaPlayer.h"
 
 namespace pugi {
@@ -47,6 +48,8 @@ class Ruza {
   static constexpr int64_t HELP_PRICE = 1000;
   static constexpr int64_t TAX_GOLD = 4500;
   static constexpr int64_t MISSION_GOLD = 10000;
+  /// The room of the mini tournament's test start: "2k".
+  static constexpr int MINITOUR_TEST_ROOM = 10;
 
   // ---- State ----
   static inline std::string screen;
@@ -72,6 +75,8 @@ class Ruza {
   static inline int map_areanum = 0;
   static inline std::vector<std::string> map_neighbours;
   static inline RuzaChat ruza_chat;
+  /// The mini tournament and its rooms.
+  static inline RuzaMinitour minitour;
   /// Robots answer after 0.05 s, or wait for ever; nothing sets them but a test.
   static inline bool fastbots = false, pausebots = false;
   /// The match flow, which `Init` installs; null before it, or when a test takes it away.
@@ -112,6 +117,15 @@ class Ruza {
   static void SendWaitHallAnswerNow();
   /// True while a prepared answer waits for the reply timer.
   static bool AnswerPending();
+
+  // ---- The mini tournament ----
+  /// Starts a tournament from the settings `STARTSTATE` and `MTSTARTROUND`; without a room the
+  /// tournament is that of the "2k" room.
+  static void MinitournamentStart();
+  /// Prepares the answer of the screen "MINITOUR": the tournament moves on first.
+  static void SendMinitournamentAnswer();
+  /// The settings read when a client connects: the mission sets of `SEMUMISSIONS`.
+  static void InitConfig();
 
   // ---- Commands ----
   static void ProcessCmdLogin(const pugi::xml_node& request);

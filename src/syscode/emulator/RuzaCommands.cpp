@@ -93,6 +93,8 @@ bool Ruza::ProcessMatchCommand(const pugi::xml_node& request, const std::string&
 bool Ruza::ProcessHallCommand(const pugi::xml_node& request, const std::string& name, const rt::Value& tag) {
   if (name == "ENTERROOM") {
     roomsel = Number(tag["ROOM"]);
+    if (screen == "LOBBY")
+      minitour.current_room = minitour.FindRoom(static_cast<int>(roomsel)) ? static_cast<int>(roomsel) : 0;
     AddSmallUserListTag();
     SendWaitHallAnswerNow();
   } else if (name == "EXITROOM" || name == "CLOSEGAME") {
@@ -114,7 +116,9 @@ bool Ruza::ProcessHallCommand(const pugi::xml_node& request, const std::string& 
   } else if (name == "SEMUSTARTMINITOUR") {
     AnswerCommand(request);  // first
     screen = "MINITOUR";
-    Debug("Ruza: the mini tournament is not played by this emulator");
+    MinitournamentStart();
+    instantanswer = true;
+    SendMinitournamentAnswer();
     return true;
   } else {
     return false;
@@ -128,12 +132,19 @@ void Ruza::ProcessCmdLogin(const pugi::xml_node& request) {
   mydata = std::make_shared<RuzaPlayer>(Text(Setting("IAM")));
   sendmydata = sendfeatures = instantanswer = true;
   NextConnId();
+  InitConfig();  // what a connect reads first
   const std::string mode = Text(Setting("TESTMODE"));
   screen = "VILLAGE";
   if (mode == "MINITOURNAMENT") {
     Debug("!!!! minitournament test  !!!!");
+    minitour.current_room = MINITOUR_TEST_ROOM;
     screen = "MINITOUR";
+    MinitournamentStart();
   } else if (mode == "MTGAME" || mode == "GAME" || Text(Setting("SKIPWAITHALL")) == "1") {
+    if (mode == "MTGAME") {
+      MinitournamentStart();
+      minitour.StartRound([] { return TheLoop().GetRandom().NextDouble(); });
+    }
     StartGame();
   }
   AnswerCommand(request);

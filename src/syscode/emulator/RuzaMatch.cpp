@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "matchtags/ResultTags.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/config/Config.h"
 #include "syscode/emulator/Ruza.h"
@@ -47,16 +48,6 @@ std::unique_ptr<rules::MatchMap> MapSetting() {
     neighbours.push_back(std::move(list));
   }
   return std::make_unique<rules::MatchMap>(Ruza::map_id, Ruza::map_areanum, neighbours);
-}
-
-const char* CommandName(rules::Command command) {
-  switch (command) {
-    case rules::Command::SELECT: return "SELECT";
-    case rules::Command::ANSWER: return "ANSWER";
-    case rules::Command::TIP: return "TIP";
-    case rules::Command::NONE: break;
-  }
-  return "";
 }
 
 /// The attributes of a command's `CMD` tag between `CMD` and `TO`.
@@ -279,7 +270,7 @@ void RuzaMatch::SyncCommand(int seat, const rules::PendingCommand& command) {
   if (command.serial == serial && !player.cmd.empty()) return;
   serial = command.serial;
   player.robotcommandtimer.Cancel();  // a robot still thinking about an older command forgets it
-  Ruza::SetPlayerCmd(seat, CommandName(command.command), CommandAttributes(command));
+  Ruza::SetPlayerCmd(seat, matchtags::ResultTags::CommandName(command.command), CommandAttributes(command));
 }
 
 void RuzaMatch::TakeGameOver(const rules::GameOverResult& over) {

@@ -2,8 +2,8 @@
 // booster offers, the answer and tip results, and the game over with the division and the
 // level change, in the form that the client's question and result readers take.
 #include <array>
-#include <cstdio>
 
+#include "matchtags/ResultTags.h"
 #include "questions/Question.h"
 #include "syscode/config/Config.h"
 #include "syscode/emulator/Ruza.h"
@@ -51,92 +51,19 @@ constexpr std::array<Member, 16> DIVISION_MEMBERS = {{
     {"223344556677889", 333, 1, "dz"},
 }};
 
-/// The level-up messages by the level reached; the others announce a gold gift.
-constexpr std::array<const char*, 21> LEVEL_TEXTS = {"",
-                                                     "FIRSTGAME",
-                                                     "HELP_SELHALF",
-                                                     "HELP_TIPRANG",
-                                                     "HELP_AIRBORNE",
-                                                     "UPGRADE_SELHALF",
-                                                     "HELP_SELANSW",
-                                                     "HELP_SUBJECT",
-                                                     "HELP_FORTRESS",
-                                                     "HELP_TIPAVER",
-                                                     "CREATESEPROOM",
-                                                     "NOLOSS_SERIES",
-                                                     "BADGES",
-                                                     "WIN_SERIES",
-                                                     "TRYCHAT",
-                                                     "NOLOSS_SERIES2",
-                                                     "DOUBLEGOLDBUY",
-                                                     "WIN_SERIES2",
-                                                     "",
-                                                     "WIN_SERIES3",
-                                                     "LOBBY"};
-constexpr const char* LEVEL_GENERAL = "GENERAL";
-constexpr const char* LEVEL_GIFT_GOLDS = "2000";
-
 std::string Pair(int64_t a, int64_t b) { return std::to_string(a) + "," + std::to_string(b); }
-
-/// Milliseconds as seconds with no trailing zeros: 4100 is "4.1", 7000 is "7".
-std::string Seconds(int64_t ms) {
-  std::string text = std::to_string(ms / 1000);
-  const int64_t part = ms % 1000;
-  if (part == 0) return text;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(part));
-  std::string fraction = digits;
-  while (fraction.back() == '0') fraction.pop_back();
-  return text + "." + fraction;
-}
-
-std::string AnswerResultTag(const rules::AnswerResult& result) {
-  RuzaTag tag("ANSWERRESULT");
-  for (int seat = 1; seat <= rules::SEATS; ++seat) {
-    const int answer = result.answers[static_cast<size_t>(seat - 1)];
-    if (answer >= 0) tag.Attr("PLAYER" + std::to_string(seat), answer);
-  }
-  return tag.Attr("GOOD", result.good).Text();
-}
-
-std::string TipInfoTag(const rules::TipInfo& info) {
-  std::string order;
-  for (int seat : info.order) order += std::to_string(seat);
-  RuzaTag tag("TIPINFO");
-  tag.Attr("TIMEORDER", order);
-  for (int seat : info.order) {
-    if (seat < 1 || seat > rules::SEATS) continue;
-    const size_t i = static_cast<size_t>(seat - 1);
-    const std::string n = std::to_string(seat);
-    tag.Attr("T" + n, Seconds(info.ms[i]));
-    if (!info.with_values) continue;
-    tag.Attr("V" + n, info.values[i]).Attr("A" + n, info.accuracy[i]);
-  }
-  return tag.Text();
-}
-
-std::string TipResultTag(const rules::TipResult& result) {
-  return RuzaTag("TIPRESULT")
-      .Attr("WINNER", result.winner)
-      .Attr("SECOND", result.second)
-      .Attr("GOOD", result.good)
-      .Text();
-}
 
 std::string DivisionTag() {
   const std::string own = std::to_string(Sys::mydata.id);
-  std::string text = RuzaTag("DIVISION")
-                         .Attr("USERID", own)
-                         .Attr("TOTALXP", "2201")
-                         .Attr("GAMECOUNT", "4")
-                         .Attr("LEAGUE", "7")
-                         .Attr("DIVISION", "5")
-                         .Attr("CLOSETIME", "1418860800")
-                         .Attr("UPCOUNT", "10")
-                         .Attr("DOWNCOUNT", "0")
-                         .Text();
-  text.erase(text.size() - 3);  // the members go inside
-  text += ">";
+  const RuzaTag division = RuzaTag("DIVISION")
+                               .Attr("USERID", own)
+                               .Attr("TOTALXP", "2201")
+                               .Attr("GAMECOUNT", "4")
+                               .Attr("LEAGUE", "7")
+                               .Attr("DIVISION", "5")
+                               .Attr("CLOSETIME", "1418860800")
+                               .Attr("UPCOUNT", "10")
+                               .Attr("DOWNCOUNT", "0");
   const auto member = [](const std::string& id, int64_t xp, int64_t games, const char* country) {
     return RuzaTag("MEMBER")
         .Attr("USERID", id)
@@ -145,17 +72,10 @@ std::string DivisionTag() {
         .Attr("COUNTRY", country)
         .Text();
   };
+  std::string text;
   text += member(own, 2201, 4, "--");
   for (const Member& m : DIVISION_MEMBERS) text += member(m.id, m.totalxp, m.gamecount, m.country);
-  return text + "</DIVISION>";
-}
-
-std::string LevelChangeTag(int level) {
-  const bool named =
-      level >= 1 && level < static_cast<int>(LEVEL_TEXTS.size()) && *LEVEL_TEXTS[static_cast<size_t>(level)];
-  RuzaTag tag("LEVELCHANGE");
-  if (named) return tag.Attr("TXTID", LEVEL_TEXTS[static_cast<size_t>(level)]).Text();
-  return tag.Attr("TXTID", LEVEL_GENERAL).Attr("GOLDS", LEVEL_GIFT_GOLDS).Text();
+  return division.Around(text);
 }
 
 std::string GameOverTag(const rules::GameOverResult& over) {
@@ -176,7 +96,15 @@ std::string GameOverTag(const rules::GameOverResult& over) {
       .Attr("VEPTIPS", STAT_VEPTIPS)
       .Attr("GOLDS", Ruza::mydata ? Ruza::mydata->golds : 0)
       .Attr("RL", Pair(RANKING_BEFORE, RANKING_BEFORE + gain.total) + "," + std::to_string(RANKING_PLAYERS));
-  if (Util::StringVal(Config::semuparams["TESTMODE"]) == "MTGAME") tag.Attr("MINITOUR", "1");
+  if (Util::StringVal(Config::semuparams["TESTMODE"]) == "MTGAME") {
+    const RuzaMinitour& tour = Ruza::minitour;
+    tag.Attr("MINITOUR", "1")
+        .Attr("MTROUND", tour.currentround())
+        .Attr("MTSTATE", tour.state())
+        .Attr("MTREMAINING", tour.remaining_ms())
+        .Attr("MTPLAYING", tour.currentlyplaying());
+    if (tour.currentround() == 3 || over.place > 1) tag.Attr("MTFINISHED", "1");
+  }
   return tag.Text();
 }
 }  // namespace
@@ -210,12 +138,12 @@ std::string RuzaMatch::QuestionTag(const rules::ShownQuestion& q) const {
 
 std::string RuzaMatch::ResultTags(const rules::Results& results) const {
   std::string tags;
-  if (results.answer) tags += AnswerResultTag(*results.answer);
-  if (results.tip_info) tags += TipInfoTag(*results.tip_info);
-  if (results.tip_result) tags += TipResultTag(*results.tip_result);
+  if (results.answer) tags += matchtags::ResultTags::AnswerResult(*results.answer);
+  if (results.tip_info) tags += matchtags::ResultTags::TipInfo(*results.tip_info);
+  if (results.tip_result) tags += matchtags::ResultTags::TipResult(*results.tip_result);
   if (results.game_over) {
     tags += GameOverTag(*results.game_over) + DivisionTag();
-    if (results.game_over->level_changed) tags += LevelChangeTag(results.game_over->new_level);
+    if (results.game_over->level_changed) tags += matchtags::ResultTags::LevelChange(results.game_over->new_level);
   }
   return tags;
 }

@@ -2,6 +2,7 @@
 // the players of a match, each in the form that the client's readers take.
 #include <array>
 
+#include "matchtags/ResultTags.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/config/Config.h"
 #include "syscode/emulator/Ruza.h"
@@ -39,21 +40,6 @@ constexpr const char* CATEGORIES =
     "7^Sciences\u00a0: biologie et chimie|8^Sport|9^Divertissement|10^Art de vivre";
 
 constexpr std::array<const char*, 3> MATCH_COUNTRIES = {"hu", "ar", "mx"};
-
-// The codes of the match's `STATE`: a castle's hits above its area, an area's value code above
-// its owner, and the fortress bit.
-constexpr int CASTLE_HIT_UNIT = 64;
-constexpr uint32_t AREA_VALUE_UNIT = 16;
-constexpr uint32_t AREA_FORTRESS = 128;
-constexpr int CASTLE_VALUE = 1000;
-
-uint32_t ValueCode(int value) {
-  if (value == 200) return 4;
-  if (value > 200 && value <= 300) return 3;
-  if (value > 300 && value <= 400) return 2;
-  if (value == CASTLE_VALUE) return 1;
-  return 0;
-}
 
 template <size_t N>
 std::string Join(const std::array<int, N>& values) {
@@ -182,13 +168,18 @@ std::string Ruza::Tag_STATE(const RuzaMatchState& m) {
   tag.Attr("PTS", points);
   tag.Attr("SEL", seats([](const RuzaPlayer& p) { return Util::IntToHex(static_cast<uint32_t>(p.selection), 2); }));
   tag.Attr("B", seats([](const RuzaPlayer& p) {
-             return Util::IntToHex(static_cast<uint32_t>(p.base + CASTLE_HIT_UNIT * p.basestate), 2);
+             rules::Seat seat;
+             seat.base = p.base;
+             seat.basestate = p.basestate;
+             return Util::IntToHex(matchtags::ResultTags::CastleCode(seat), 2);
            }));
   std::string areas;
   for (const RuzaMatchState::Area& area : m.areas) {
-    const uint32_t code = static_cast<uint32_t>(area.owner) + AREA_VALUE_UNIT * ValueCode(area.value) +
-                          (area.fortress ? AREA_FORTRESS : 0);
-    areas += Util::IntToHex(code, 2);
+    rules::Area a;
+    a.owner = area.owner;
+    a.value = area.value;
+    a.fortress = area.fortress;
+    areas += Util::IntToHex(matchtags::ResultTags::AreaCode(a), 2);
   }
   tag.Attr("A", areas).Attr("AA", Util::IntToHex(m.availableareas, 6));
   const int own = OwnSeat();

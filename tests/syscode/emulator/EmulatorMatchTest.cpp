@@ -282,6 +282,21 @@ TEST_F(EmulatorMatchTest, SkippingTheWaitingHallStartsAMatchWithItsOpening) {
   EXPECT_EQ(players.at("RULES"), "0,0");
 }
 
+TEST_F(EmulatorMatchTest, AMatchOfTheMiniTournamentTestModeReportsTheTournamentsRound) {
+  Config::semuparams =
+      rt::Value::MakeRecord({{"ENABLED", "1"}, {"TESTMODE", "MTGAME"}, {"STARTSTATE", "15"}, {"RULES", "1"}});
+  LogIn();
+  ASSERT_EQ(Sys::screen, "MAP_WD");
+  EXPECT_EQ(Element(listens.front().text, "PLAYERS").at("MINITOUR"), "1");
+  EXPECT_EQ(Ruza::minitour.currentround(), 1) << "the first round is drawn at the login";
+  const Played played = PlayToTheEnd();
+  ASSERT_EQ(played.last_state, "16,0,0");
+  EXPECT_EQ(played.gameover.at("MINITOUR"), "1");
+  EXPECT_EQ(played.gameover.at("MTROUND"), "1");
+  EXPECT_EQ(played.gameover.at("MTSTATE"), "1");
+  EXPECT_EQ(played.gameover.count("MTFINISHED"), Numbers(played.gameover.at("XPPL"))[0] > 1 ? 1u : 0u);
+}
+
 TEST_F(EmulatorMatchTest, LeavingMidMatchStopsTheRobots) {
   Config::semuparams.Set("RULES", "1");
   LogIn();

@@ -138,11 +138,14 @@ TEST_F(EmulatorPlugTest, TheKeepAliveRestsAndNothingGoesToTheNetwork) {
 }
 
 TEST_F(EmulatorPlugTest, AScreenThatListensAreNotAnsweredOnLosesNoConnection) {
-  Config::semuparams.Set("TESTMODE", "MINITOURNAMENT");
   Comm::Connect();
-  EXPECT_EQ(Ruza::screen, "MINITOUR");
+  ASSERT_TRUE(Wait([&] { return !listens.empty() && Comm::listening; }));
+  // The tournament screen's listens are not answered by the emulator.
+  Comm::SendCommand("CHANGEWAITHALL", "WH=\"TOURNAMENT\"");
+  ASSERT_TRUE(Wait([&] { return Sys::screen == "TOURNAMENT" && Comm::listening; }));
+  const size_t answered = listens.size();
   loop.RunFor(20000);
-  EXPECT_TRUE(listens.empty()) << "the mini tournament's answers are not played";
+  EXPECT_EQ(listens.size(), answered) << "no answer on that screen";
   EXPECT_TRUE(Comm::listening);
   EXPECT_FALSE(Comm::ConnBreakRunning());
   EXPECT_TRUE(lost.empty()) << "the answered login leaves nothing for the connection check to wait for";

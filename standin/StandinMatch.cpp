@@ -1,0 +1,763 @@
+#include "standin/StandinMatch.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "matchtags/ResultTags.h"
+#include "rules/Experience.h"
+#include "rules/Match.h"
+#include "rules/MatchMap.h"
+#include "rules/SeededRandom.h"
+#include "standin/BankQuestions.h"
+#include "standin/MatchTags.h"
+#include "standin/PlayerTags.h"
+
+namespace standin {
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+constexpr const char* READY_YES = "1";
+
+/// The robots a match draws its two opponents from: a name, an avatar definition and a country.
+struct RobotKind {
+  int64_t id;
+  const char* name;
+  const char* avatar;
+  const char* country;
+};
+constexpr std::array<RobotKind, 6> ROBOTS = {{
+    {900001, "Bertille", "2.03020401020101.0204030201", "fr"},
+    {900002, "Gontran", "1.02030102030201.0305020302", "be"},
+    {900003, "Aurélie", "2.05010302010301.0402050104", "ch"},
+    {900004, "Maxence", "1.04020201040102.0103040203", "fr"},
+    {900005, "Léontine", "2.01040103030201.0501030402", "ca"},
+    {900006, "Fulbert", "1.03050302020301.0204020501", "fr"},
+}};
+constexpr int FIRST_ROBOT_SOLDIER = 2, LAST_ROBOT_SOLDIER = 9;
+/// Robots play about the player's level, a little above or below, with a record of their own.
+constexpr int ROBOT_LEVEL_SPREAD = 2;
+constexpr int ROBOT_XP_SPREAD = 90;
+constexpr int ROBOT_MIN_GAMES = 40;
+constexpr int ROBOT_GAMES_SPREAD = 400;
+constexpr int ROBOT_CASTLE_SPREAD = 3;
+constexpr int START_TOWERS = 3;
+constexpr const char* PLAYER_COUNTRY = "fr";
+/// Seeds of successive matches lie this far apart.
+constexpr uint64_t SEED_STEP = 7919;
+
+/// What robots say now and then, as they act and when a player writes to them.
+constexpr std::array<const char*, 10> ROBOT_LINES = {"Bonjour à tous !",
+                                                     "Bien joué !",
+                                                     "Celle-là, je la savais.",
+                                                     "Hmm… pas facile.",
+                                                     "Mon château tiendra !",
+                                                     "On verra bien.",
+                                                     "Ah, j'hésite…",
+                                                     "Belle partie !",
+                                                     ":-D",
+                                                     "Allez, on ne lâche rien !"};
+constexpr std::array<const char*, 4> ROBOT_REPLIES = {"Merci !", "Bonne chance à toi aussi.", "Ha ha !", ":-D"};
+constexpr int CHAT_PERCENT = 12;
+constexpr int REPLY_PERCENT = 40;
+constexpr int64_t REPLY_DELAY_MS = 2500;
+
+/// The question boosters by their ids in `HELP`, with their booster numbers and rule bits.
+struct QuestionBooster {
+  const char* id;
+  int number;
+  rules::Booster booster;
+  bool tip;
+};
+constexpr std::array<QuestionBooster, 4> QUESTION_BOOSTERS = {{
+    {"HALF", 1, rules::Booster::HALF, false},
+    {"ANSWERS", 2, rules::Booster::ANSWERS, false},
+    {"AVERAGE", 3, rules::Booster::AVERAGE, true},
+    {"RANGE", 4, rules::Booster::RANGE, true},
+}};
+/// The map boosters by their `TYPE` in `SELECTMH`, with their booster numbers and names.
+struct MapBoosterKind {
+  rules::MapBooster type;
+  int number;
+  rules::Booster booster;
+  const char* key;
+};
+constexpr std::array<MapBoosterKind, 3> MAP_BOOSTERS = {{
+    {rules::MapBooster::AIRBORNE, 5, rules::Booster::AIRBORNE, "AIRBORNE"},
+    {rules::MapBooster::SUBJECT, 6, rules::Booster::SUBJECT, "SUBJECT"},
+    {rules::MapBooster::FORTRESS, 7, rules::Booster::FORTRESS, "FORTRESS"},
+}};
+constexpr int FIRST_SERIES_BOOSTER = 8;
+/// Questions marked as wrong that wait for their report, at most, per player.
+constexpr size_t MAX_MARKED = 20;
+
+/// The division around the player: the stand-in's robots at fixed standings.
+constexpr int DIVISION_UP = 3, DIVISION_DOWN = 2;
+constexpr std::array<int64_t, 6> ROBOT_DIVISION_XP = {980, 760, 610, 450, 300, 120};
+
+std::string Get(const Attributes& a, const char* name) {
+  auto it = a.find(name);
+  return it == a.end() ? std::string() : it->second;
+}
+
+std::optional<int> Int(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int64_t Seconds(rules::Command command) {
+  switch (command) {
+    case rules::Command::SELECT: return StandinMatch::SELECT_SECONDS;
+    case rules::Command::ANSWER: return StandinMatch::ANSWER_SECONDS;
+    case rules::Command::TIP: return StandinMatch::TIP_SECONDS;
+    case rules::Command::NONE: break;
+  }
+  return 0;
+}
+
+/// A chat line as the stand-in keeps it: trimmed, without control characters, and bounded
+/// (cut at a character's start, so that the text stays valid UTF-8).
+std::string CleanLine(const std::string& text) {
+  std::string line;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= ' ') line += c;
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  line.erase(0, first);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (line.size() > StandinMatch::MAX_CHAT_CHARS) {
+    size_t cut = StandinMatch::MAX_CHAT_CHARS;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    line.resize(cut);
+  }
+  return line;
+}
+
+class ClockTime final : public rules::Clock {
+ public:
+  explicit ClockTime(const rt::Clock& clock) : clock_(clock) {}
+  int64_t NowMs() const override { return clock_.NowMs(); }
+
+ private:
+  const rt::Clock& clock_;
+};
+
+}  // namespace
+
+/// One player's running match.
+struct StandinMatch::Game {
+  Game(const questions::QuestionBank& bank, const rt::Clock& clock, uint64_t seed)
+      : random(seed),
+        robot_random(seed ^ 0x9E3779B97F4A7C15ull),
+        time(clock),
+        map(rules::MatchMap::Builtin()),
+        questions(bank, seed),
+        match(map, questions, random, time),
+        robots(robot_random, rules::RobotPolicy::Tips::NEAR) {}
+
+  int64_t uid = 0;
+  uint64_t id = 0;
+  GameRoom room{};
+  rules::SeededRandom random;
+  rules::SeededRandom robot_random;
+  ClockTime time;
+  rules::MatchMap map;
+  BankQuestions questions;
+  rules::Match match;
+  rules::RobotPolicy robots;
+  std::string screen;
+  std::array<MatchEntrant, rules::SEATS> seats;  ///< by seat
+
+  std::optional<rules::MatchMessage> last;
+  std::string tag_question, tag_results;
+  bool send_question = false, send_players = true;
+  const questions::Question* asked = nullptr;  ///< the question last asked
+  bool rated = false, marked = false;          ///< for the question last asked
+  bool answer_counted = false, tip_counted = false;
+  MatchCounts counts;
+  std::array<uint32_t, rules::SEATS> serials{};
+  std::array<int64_t, rules::SEATS> deadlines{};  ///< when the seat's command runs out, on the clock
+  std::array<int, rules::SEATS> chat{};
+  bool over = false;
+  std::string over_tags;  ///< the game over and the division, which the last message repeats
+
+  int own() const { return match.SeatOfEntrant(0); }
+};
+
+StandinMatch::StandinMatch(Store& store, const rt::Clock& clock, Scheduler& scheduler,
+                           const questions::QuestionBank& bank, News news, Log log, uint64_t seed)
+    : store_(store),
+      clock_(clock),
+      scheduler_(scheduler),
+      bank_(bank),
+      news_(std::move(news)),
+      log_(std::move(log)),
+      seed_(seed) {}
+
+StandinMatch::~StandinMatch() = default;
+
+StandinMatch::Game* StandinMatch::Find(int64_t uid) {
+  auto it = games_.find(uid);
+  return it == games_.end() ? nullptr : it->second.get();
+}
+
+const rules::Match* StandinMatch::MatchOf(int64_t uid) const {
+  auto it = games_.find(uid);
+  return it == games_.end() ? nullptr : &it->second->match;
+}
+
+int StandinMatch::SeatOf(int64_t uid) const {
+  auto it = games_.find(uid);
+  return it == games_.end() ? 0 : it->second->own();
+}
+
+void StandinMatch::AddCommands(Commands& commands) {
+  const auto move = [this](auto fn) {
+    return [this, fn](GameSession& s, const Attributes& a) {
+      return Run(s, [&](rules::Match& m, int own) { fn(m, own, a); });
+    };
+  };
+  commands.Add("SELECT", [this](GameSession& s, const Attributes& a) { return Select(s, a); });
+  commands.Add("SELECTMH", [this](GameSession& s, const Attributes& a) { return SelectMapHelp(s, a); });
+  commands.Add("ANSWER", move([](rules::Match& m, int own, const Attributes& a) {
+                 m.Answer(own, Int(Get(a, "ANSWER")).value_or(0));
+               }));
+  commands.Add("TIP", move([](rules::Match& m, int own, const Attributes& a) {
+                 m.Tip(own, std::max(0, Int(Get(a, "TIP")).value_or(0)));
+               }));
+  commands.Add("READY", [this](GameSession& s, const Attributes&) {
+    if (Find(s.uid))
+      Run(s, [](rules::Match& m, int) {
+        m.SetReady(true);
+        m.Step();
+      });
+    return CommandAnswer{};
+  });
+  commands.Add("HELP", [this](GameSession& s, const Attributes& a) { return Help(s, a); });
+  commands.Add("MESSAGE", [this](GameSession& s, const Attributes& a) { return Message(s, a); });
+  commands.Add("SETCHATSTATE", [this](GameSession& s, const Attributes& a) { return ChatState(s, a); });
+  commands.Add("RATEQUESTION", [this](GameSession& s, const Attributes& a) { return Rate(s, a); });
+  commands.Add("WRONGQMARK", [this](GameSession& s, const Attributes&) { return Mark(s); });
+  commands.Add("WRQCONFIRM", [this](GameSession& s, const Attributes& a) { return ConfirmReport(s, a); });
+  commands.Add("CLOSEGAME", [this](GameSession& s, const Attributes&) { return Close(s); });
+  commands.Add("SERIESHELP", [this](GameSession& s, const Attributes& a) { return SeriesHelp(s, a); });
+}
+
+namespace {
+
+/// Two different robots of the roster, each about the player's level.
+std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level) {
+  const int count = static_cast<int>(ROBOTS.size());
+  const int first = random.Between(0, count - 1);
+  const int kinds[] = {first, (first + random.Between(1, count - 1)) % count};
+  std::array<MatchEntrant, 2> robots;
+  for (size_t i = 0; i < robots.size(); ++i) {
+    const RobotKind& kind = ROBOTS[static_cast<size_t>(kinds[i])];
+    const int near = std::max(1, level + random.Between(-ROBOT_LEVEL_SPREAD, ROBOT_LEVEL_SPREAD));
+    const int64_t xp = rules::Experience::LevelStart(near) + random.Between(0, ROBOT_XP_SPREAD);
+    robots[i] = {kind.id,
+                 kind.name,
+                 xp,
+                 rules::Experience::LevelOf(xp),
+                 ROBOT_MIN_GAMES + random.Between(0, ROBOT_GAMES_SPREAD),
+                 kind.country,
+                 1 + random.Between(0, ROBOT_CASTLE_SPREAD),
+                 kind.avatar,
+                 random.Between(FIRST_ROBOT_SOLDIER, LAST_ROBOT_SOLDIER),
+                 1};
+  }
+  return robots;
+}
+
+}  // namespace
+
+void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start& start) {
+  const Player* player = store_.FindById(session.uid);
+  if (!player) return;
+  games_.erase(session.uid);  // an earlier match's robots stop
+  const uint64_t id = ++next_game_;
+  auto game = std::make_unique<Game>(bank_, clock_, start.seed ? start.seed : seed_ + id * SEED_STEP);
+  Game& g = *game;
+  g.uid = session.uid;
+  g.id = id;
+  g.room = room;
+  g.screen = std::string(MatchTags::SCREEN_PREFIX) + g.map.id();
+
+  const PlayerRecord& r = player->record;
+  const MatchEntrant me{player->id,     player->name,   r.xp, r.Level(), r.gamecount,
+                        PLAYER_COUNTRY, r.castle_level, "",   1,         r.league};
+  const std::array<MatchEntrant, 2> robots = DrawRobots(g.robot_random, me.level);
+  const std::array<MatchEntrant, rules::SEATS> entrants{me, robots[0], robots[1]};
+  rules::MatchSetup setup;
+  setup.rules = room.rules == MatchRules::Long ? rules::RuleSet::LONG : rules::RuleSet::SHORT;
+  setup.random_order = start.random_order;
+  setup.start_state = start.state;
+  setup.start_round = start.round;
+  setup.refuse_unoffered = true;
+  for (size_t e = 0; e < rules::SEATS; ++e) setup.entrants[e] = {entrants[e].level, entrants[e].xp, START_TOWERS};
+  g.match.Start(setup);
+  for (int e = 0; e < rules::SEATS; ++e)
+    g.seats[static_cast<size_t>(g.match.SeatOfEntrant(e) - 1)] = entrants[static_cast<size_t>(e)];
+  session.screen = g.screen;
+  log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " begins in room " +
+       std::to_string(room.id));
+  games_[session.uid] = std::move(game);
+  // The client has shown the hall: the opening goes out at once.
+  g.match.SetReady(true);
+  g.match.Step();
+  Flush(g);
+}
+
+void StandinMatch::Listened(GameSession& session, const Attributes& listen) {
+  Game* g = Find(session.uid);
+  if (!g) return;
+  if (session.screen != g->screen) {
+    // The player has gone to another screen of the hall or the village: the match is left.
+    if (!g->match.finished())
+      log_("game: user " + std::to_string(session.uid) + " went away from match " + std::to_string(g->id));
+    games_.erase(session.uid);
+    return;
+  }
+  if (Get(listen, "READY") != READY_YES) {
+    g->match.SetReady(false);
+    return;
+  }
+  if (g->match.ready()) return;  // already stepped for this showing
+  g->match.SetReady(true);
+  g->match.Step();
+  Flush(*g);
+}
+
+void StandinMatch::LoggedIn(GameSession& session) {
+  Game* g = Find(session.uid);
+  if (!g) return;
+  if (g->match.finished()) {
+    games_.erase(session.uid);
+    return;
+  }
+  session.screen = g->screen;
+  g->send_players = true;
+  g->send_question = g->match.open_question() != nullptr && !g->tag_question.empty();
+  g->match.SetReady(false);
+  log_("game: user " + std::to_string(session.uid) + " is back in match " + std::to_string(g->id));
+  news_(session.uid, MatchTags::Reconnect() + FullMessage(*g));
+}
+
+template <typename Move>
+CommandAnswer StandinMatch::Run(GameSession& session, Move&& move) {
+  Game* g = Find(session.uid);
+  if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
+  move(g->match, g->own());
+  Flush(*g);
+  return {};
+}
+
+void StandinMatch::Flush(Game& g) {
+  const std::vector<rules::MatchMessage> messages = g.match.TakeMessages();
+  if (messages.empty()) return;
+  bool half = false;
+  std::string over;
+  for (const rules::MatchMessage& m : messages) {
+    g.tag_results = MatchTags::Results(m.results);
+    if (m.results.game_over && g.over) g.tag_results += g.over_tags;
+    half = m.kind == rules::MatchMessage::Kind::HALF;
+    if (half) continue;
+    if (m.question) {
+      g.asked = m.question->tip ? g.questions.LastTip() : g.questions.LastChoice();
+      g.tag_question = MatchTags::Question(*m.question, g.asked, Offers(g, *m.question));
+      g.send_question = true;
+      g.rated = g.marked = g.answer_counted = g.tip_counted = false;
+    }
+    Count(g, m.results);
+    if (m.with_player_record && m.results.game_over && !g.over) {
+      g.over = true;
+      over = GameOverTags(g, *m.results.game_over);
+      g.tag_results += g.over_tags;
+    }
+    g.last = m;
+  }
+  if (half) {
+    news_(g.uid, g.tag_results);
+  } else {
+    news_(g.uid, FullMessage(g) + over);
+    g.match.SetReady(false);  // the client has a message to show
+  }
+  Schedule(g);
+}
+
+void StandinMatch::Count(Game& g, const rules::Results& results) {
+  const int own = g.own();
+  if (results.answer && !g.answer_counted) {
+    g.answer_counted = true;
+    const int answer = results.answer->answers[static_cast<size_t>(own - 1)];
+    if (answer >= 0) {
+      ++g.counts.answers;
+      g.counts.right += answer == results.answer->good ? 1 : 0;
+    }
+  }
+  if (results.tip_result && results.tip_info && !g.tip_counted) {
+    g.tip_counted = true;
+    const rules::TipInfo& info = *results.tip_info;
+    if (std::find(info.order.begin(), info.order.end(), own) != info.order.end()) {
+      ++g.counts.tips;
+      g.counts.tips_won += results.tip_result->winner == own ? 1 : 0;
+      const int accuracy = info.accuracy[static_cast<size_t>(own - 1)];
+      if (accuracy > 0) {
+        ++g.counts.rated_tips;
+        g.counts.accuracy_total += accuracy;
+      }
+    }
+  }
+}
+
+std::string StandinMatch::FullMessage(Game& g) {
+  if (!g.last) return "";
+  const rules::MatchMessage& m = *g.last;
+  const int own = g.own();
+  std::string text = MatchTags::State(m, g.screen, own, g.chat);
+  if (g.send_players) text += MatchTags::Players(g.seats, own, m.rules, static_cast<int64_t>(g.id), g.room.id);
+  g.send_players = false;
+  const rules::PendingCommand& pending = g.match.seat(own).pending;
+  if (pending.command != rules::Command::NONE) {
+    const int64_t left = g.deadlines[static_cast<size_t>(own - 1)] - clock_.NowMs() - GRACE_MS;
+    const bool fresh = pending.serial != g.serials[static_cast<size_t>(own - 1)];
+    const int64_t seconds = fresh ? Seconds(pending.command) : std::max<int64_t>(1, left / 1000);
+    text += MatchTags::Command(pending, seconds, MapBoosterPrices(g));
+  }
+  if (g.send_question) text += g.tag_question;
+  g.send_question = false;
+  return text + g.tag_results;
+}
+
+void StandinMatch::Schedule(Game& g) {
+  const int own = g.own();
+  for (int seat = 1; seat <= rules::SEATS; ++seat) {
+    const rules::PendingCommand& pending = g.match.seat(seat).pending;
+    uint32_t& serial = g.serials[static_cast<size_t>(seat - 1)];
+    if (pending.command == rules::Command::NONE || pending.serial == serial) continue;
+    serial = pending.serial;
+    const uint64_t game = g.id;
+    const int64_t uid = g.uid;
+    const uint32_t s = pending.serial;
+    if (seat == own) {
+      const int64_t wait = Seconds(pending.command) * 1000 + GRACE_MS;
+      g.deadlines[static_cast<size_t>(seat - 1)] = clock_.NowMs() + wait;
+      scheduler_.After(wait, [this, uid, game, seat, s] { TimeOut(uid, game, seat, s); });
+    } else {
+      scheduler_.After(g.robots.ThinkingMs(), [this, uid, game, seat, s] { Robot(uid, game, seat, s); });
+    }
+  }
+}
+
+void StandinMatch::Robot(int64_t uid, uint64_t game_id, int seat, uint32_t serial) {
+  Game* g = Find(uid);
+  if (!g || g->id != game_id || g->match.finished()) return;  // the match was left or replaced
+  if (g->match.seat(seat).pending.serial != serial) return;
+  g->robots.Act(g->match, seat);
+  MaybeChat(*g, seat);
+  Flush(*g);
+}
+
+void StandinMatch::TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t serial) {
+  Game* g = Find(uid);
+  if (!g || g->id != game_id || g->match.finished()) return;
+  const rules::PendingCommand& pending = g->match.seat(seat).pending;
+  if (pending.command == rules::Command::NONE || pending.serial != serial) return;
+  log_("game: the time of user " + std::to_string(uid) + " ran out");
+  g->match.TimeOut(seat);
+  Flush(*g);
+}
+
+void StandinMatch::Chat(Game& g, int seat, std::string line) { news_(g.uid, MatchTags::Message(seat, line)); }
+
+void StandinMatch::MaybeChat(Game& g, int seat) {
+  if (!g.robot_random.Chance(CHAT_PERCENT)) return;
+  Chat(g, seat, ROBOT_LINES[static_cast<size_t>(g.robot_random.Between(0, ROBOT_LINES.size() - 1))]);
+}
+
+std::array<int, 2> StandinMatch::Offers(const Game& g, const rules::ShownQuestion& q) const {
+  const Player* player = store_.FindById(g.uid);
+  const int own = g.own();
+  const int used = q.used_boosters[static_cast<size_t>(own - 1)] | g.match.seat(own).used_boosters;
+  std::array<int, 2> offers{OFFER_LOCKED, OFFER_LOCKED};
+  size_t i = 0;
+  for (const QuestionBooster& b : QUESTION_BOOSTERS) {
+    if (b.tip != q.tip) continue;
+    const PlayerRecord* r = player ? &player->record : nullptr;
+    const int64_t price = PlayerRecord::Boosters()[static_cast<size_t>(b.number - 1)].price;
+    int& offer = offers[i++];
+    if (used & static_cast<int>(b.booster))
+      offer = OFFER_USED;
+    else if (!r || !r->Unlocked(b.number))
+      offer = OFFER_LOCKED;
+    else if (r->stock[static_cast<size_t>(b.number - 1)] > 0)
+      offer = OFFER_IN_STOCK;
+    else
+      offer = r->gold >= price ? static_cast<int>(price) : OFFER_NO_GOLD;
+  }
+  return offers;
+}
+
+std::string StandinMatch::MapBoosterPrices(const Game& g) const {
+  const Player* player = store_.FindById(g.uid);
+  if (!player) return "";
+  const PlayerRecord& r = player->record;
+  std::string text;
+  for (const MapBoosterKind& b : MAP_BOOSTERS) {
+    if (!r.Unlocked(b.number)) continue;  // a booster left out is not offered
+    const int64_t price = PlayerRecord::Boosters()[static_cast<size_t>(b.number - 1)].price;
+    const bool stock = r.stock[static_cast<size_t>(b.number - 1)] > 0;
+    if (!stock && r.gold < price) continue;
+    text += std::string(text.empty() ? "" : ",") + b.key + ":" + std::to_string(stock ? 0 : price);
+  }
+  return "{" + text + "}";
+}
+
+int StandinMatch::Pay(int64_t uid, int booster, bool dry_run) {
+  Player* player = store_.Edit(uid);
+  if (!player) return RESULT_NO_SESSION;
+  PlayerRecord& r = player->record;
+  if (!r.Unlocked(booster)) return RESULT_NOT_NOW;
+  int64_t& stock = r.stock[static_cast<size_t>(booster - 1)];
+  const int64_t price = PlayerRecord::Boosters()[static_cast<size_t>(booster - 1)].price;
+  if (stock <= 0 && r.gold < price) return RESULT_NOT_ENOUGH_GOLD;
+  if (dry_run) return RESULT_OK;
+  if (stock > 0)
+    --stock;
+  else
+    r.gold -= price;
+  store_.Save();
+  return RESULT_OK;
+}
+
+CommandAnswer StandinMatch::Select(GameSession& s, const Attributes& a) {
+  const int area = Int(Get(a, "AREA")).value_or(-1);
+  if (area < 0) return {RESULT_BAD_REQUEST, ""};
+  Game* g = Find(s.uid);
+  if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
+  if (!g->match.Select(g->own(), area)) return {RESULT_NOT_NOW, ""};
+  Flush(*g);
+  return {};
+}
+
+CommandAnswer StandinMatch::SelectMapHelp(GameSession& s, const Attributes& a) {
+  const int area = Int(Get(a, "AREA")).value_or(-1);
+  const int type = Int(Get(a, "TYPE")).value_or(0);
+  const auto kind = std::find_if(MAP_BOOSTERS.begin(), MAP_BOOSTERS.end(),
+                                 [type](const MapBoosterKind& k) { return static_cast<int>(k.type) == type; });
+  if (area < 0) return {RESULT_BAD_REQUEST, ""};
+  if (kind == MAP_BOOSTERS.end() || area == 0) return Select(s, a);
+  Game* g = Find(s.uid);
+  if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
+  if (const int refusal = Pay(s.uid, kind->number, true); refusal != RESULT_OK) return {refusal, ""};
+  const int own = g->own();
+  const bool had = (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
+  if (!g->match.SelectWithBooster(own, area, kind->type)) return {RESULT_NOT_NOW, ""};
+  const bool applied = !had && (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
+  if (applied) Pay(s.uid, kind->number, false);  // a fortress outside a war turn is not built, nor paid
+  Flush(*g);
+  const Player* player = store_.FindById(s.uid);
+  return {RESULT_OK, applied && player ? PlayerTags::Both(*player, clock_.EpochMs()) : ""};
+}
+
+CommandAnswer StandinMatch::Help(GameSession& s, const Attributes& a) {
+  const std::string id = Get(a, "HELP");
+  const auto kind = std::find_if(QUESTION_BOOSTERS.begin(), QUESTION_BOOSTERS.end(),
+                                 [&id](const QuestionBooster& b) { return id == b.id; });
+  if (kind == QUESTION_BOOSTERS.end()) return {RESULT_BAD_REQUEST, ""};
+  Game* g = Find(s.uid);
+  if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
+  const rules::ShownQuestion* q = g->match.open_question();
+  const int own = g->own();
+  const rules::PendingCommand& pending = g->match.seat(own).pending;
+  const rules::Command asked = kind->tip ? rules::Command::TIP : rules::Command::ANSWER;
+  // A booster helps with the question the player is answering now, once a match.
+  if (!q || q->tip != kind->tip || pending.command != asked ||
+      (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)))
+    return {RESULT_NOT_NOW, ""};
+  if (const int refusal = Pay(s.uid, kind->number, true); refusal != RESULT_OK) return {refusal, ""};
+  const std::optional<rules::BoosterAnswer> answer = g->match.UseBooster(own, kind->booster);
+  if (!answer) return {RESULT_NOT_NOW, ""};
+  Pay(s.uid, kind->number, false);
+  std::string values;
+  for (int v : answer->values) values += (values.empty() ? "" : ",") + std::to_string(v);
+  const Player* player = store_.FindById(s.uid);
+  return {RESULT_OK, "<HELP HELP=\"" + id + "\" RESULT=\"" + values + "\" />" + CRLF +
+                         (player ? PlayerTags::Both(*player, clock_.EpochMs()) : "")};
+}
+
+CommandAnswer StandinMatch::Message(GameSession& s, const Attributes& a) {
+  Game* g = Find(s.uid);
+  if (!g) return {RESULT_NOT_NOW, ""};
+  const std::string line = CleanLine(Get(a, "TEXT"));
+  if (line.empty()) return {RESULT_BAD_REQUEST, ""};
+  const int own = g->own();
+  Chat(*g, own, line);  // every line comes back to its sender as a tag
+  if (g->match.finished() || !g->robot_random.Chance(REPLY_PERCENT)) return {};
+  const int robot = own == 1 ? 2 : 1;
+  const int64_t uid = g->uid;
+  const uint64_t game = g->id;
+  const std::string reply = ROBOT_REPLIES[static_cast<size_t>(g->robot_random.Between(0, ROBOT_REPLIES.size() - 1))];
+  scheduler_.After(REPLY_DELAY_MS, [this, uid, game, robot, reply] {
+    if (Game* later = Find(uid); later && later->id == game) Chat(*later, robot, reply);
+  });
+  return {};
+}
+
+CommandAnswer StandinMatch::ChatState(GameSession& s, const Attributes& a) {
+  const std::string enabled = Get(a, "ENABLED");
+  if (enabled != "0" && enabled != "1") return {RESULT_BAD_REQUEST, ""};
+  Game* g = Find(s.uid);
+  if (!g) return {RESULT_NOT_NOW, ""};
+  int& chat = g->chat[static_cast<size_t>(g->own() - 1)];
+  chat = enabled == "1" ? chat & ~MatchTags::CHAT_OFF : chat | MatchTags::CHAT_OFF;
+  return {};
+}
+
+CommandAnswer StandinMatch::Rate(GameSession& s, const Attributes& a) {
+  const std::string rate = Get(a, "RATE");
+  if (rate != "1" && rate != "5") return {RESULT_BAD_REQUEST, ""};
+  Game* g = Find(s.uid);
+  if (!g || !g->asked || g->rated) return {RESULT_NOT_NOW, ""};
+  g->rated = true;
+  log_("game: question " + std::to_string(g->asked->id) + " rated " + rate + " by user " + std::to_string(s.uid));
+  return {};
+}
+
+CommandAnswer StandinMatch::Mark(GameSession& s) {
+  Game* g = Find(s.uid);
+  if (!g || !g->asked || g->marked || !g->asked->markable || g->asked->verified) return {RESULT_NOT_NOW, ""};
+  g->marked = true;
+  std::vector<const questions::Question*>& marked = marked_[s.uid];
+  if (marked.size() >= MAX_MARKED) marked.erase(marked.begin());  // the oldest waits no longer
+  marked.push_back(g->asked);
+  log_("game: question " + std::to_string(g->asked->id) + " marked as wrong by user " + std::to_string(s.uid));
+  return {};
+}
+
+CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
+  auto it = marked_.find(s.uid);
+  if (it == marked_.end() || it->second.empty()) return {RESULT_NOT_NOW, ""};
+  const questions::Question* q = it->second.front();
+  it->second.erase(it->second.begin());
+  const int reason = Int(Get(a, "REASON")).value_or(0);
+  if (reason != 0) {
+    reports_.push_back({s.uid, q->text, reason, Int(Get(a, "MISTAKES")).value_or(0), CleanLine(Get(a, "COMMENT"))});
+    log_("game: question " + std::to_string(q->id) + " reported as wrong by user " + std::to_string(s.uid));
+  }
+  return {};
+}
+
+CommandAnswer StandinMatch::Close(GameSession& s) {
+  if (Game* g = Find(s.uid)) {
+    if (!g->match.finished()) {
+      g->match.Leave(g->own());
+      log_("game: user " + std::to_string(s.uid) + " left match " + std::to_string(g->id));
+    }
+    games_.erase(s.uid);  // its robots find no match and stop
+  }
+  s.screen = WaitHall::WAIT;
+  Player* player = store_.Edit(s.uid);
+  if (!player) return {RESULT_NO_SESSION, ""};
+  const int64_t now = clock_.EpochMs();
+  player->record.Settle(now);
+  std::string news = WaitHall::StateElement(s.screen) + WaitHall::HallElements(s);
+  if (auto it = marked_.find(s.uid); it != marked_.end() && !it->second.empty())
+    news += MatchTags::WrongQuestion(*it->second.front());
+  news_(s.uid, news + PlayerTags::Both(*player, now));
+  return {};
+}
+
+CommandAnswer StandinMatch::SeriesHelp(GameSession& s, const Attributes& a) {
+  auto it = offers_.find(s.uid);
+  if (it == offers_.end() || Get(a, "GAMEID") != std::to_string(it->second.game_id)) return {RESULT_NOT_NOW, ""};
+  Player* player = store_.Edit(s.uid);
+  if (!player) return {RESULT_NO_SESSION, ""};
+  PlayerRecord& r = player->record;
+  const SeriesOffer offer = it->second;
+  if (Get(a, "CMD") == "USE") {
+    const int booster = FIRST_SERIES_BOOSTER + std::min(r.series.saver_level, PlayerRecord::MAX_SAVER_LEVEL);
+    int64_t& stock = r.stock[static_cast<size_t>(booster - 1)];
+    if (r.Unlocked(booster) && stock > 0) {
+      --stock;
+    } else if (r.gold >= offer.price) {
+      r.gold -= offer.price;
+    } else {
+      return {RESULT_NOT_ENOUGH_GOLD, ""};
+    }
+    r.series.wins = r.series.prev_wins + 1;
+    r.series.best_wins = std::max(r.series.best_wins, r.series.wins);
+    r.series.saver_level = std::min(r.series.saver_level + 1, PlayerRecord::MAX_SAVER_LEVEL);
+    r.xp += offer.saved_xp;
+    log_("game: user " + std::to_string(s.uid) + " saved a series of " + std::to_string(r.series.prev_wins));
+  }
+  offers_.erase(it);
+  const int64_t now = clock_.EpochMs();
+  r.Settle(now);
+  store_.Save();
+  return {RESULT_OK, PlayerTags::Both(*player, now)};
+}
+
+std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& over) {
+  Player* player = store_.Edit(g.uid);
+  if (!player) return "";
+  PlayerRecord& r = player->record;
+  const int64_t now = clock_.EpochMs();
+  r.Settle(now);
+  r.xp += over.gain.total;
+  ++r.gamecount;
+  // A level without a message of its own brings the gold it announces.
+  if (over.level_changed && !*matchtags::ResultTags::LevelText(over.new_level))
+    r.gold += matchtags::ResultTags::LEVEL_GIFT_GOLDS;
+  const bool broken = r.CountPlace(over.place);
+
+  std::vector<MatchTags::DivisionLine> division{{player->id, r.xp, r.Level()}};
+  for (size_t i = 0; i < ROBOTS.size(); ++i)
+    division.push_back({ROBOTS[i].id, ROBOT_DIVISION_XP[i], 1 + static_cast<int>(i)});
+  g.over_tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold) +
+                MatchTags::Division(division, DIVISION_UP, DIVISION_DOWN);
+  const std::string series = broken ? BrokenSeries(g, over, r) : "";
+  store_.Save();
+  log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " is over, place " +
+       std::to_string(over.place) + ", " + std::to_string(over.gain.total) + " experience");
+  return series + PlayerTags::Both(*player, now);
+}
+
+std::string StandinMatch::BrokenSeries(const Game& g, const rules::GameOverResult& over, const PlayerRecord& r) {
+  const int own = g.own();
+  int64_t total = 0;
+  for (int seat = 1; seat <= rules::SEATS; ++seat) total += g.match.seat(seat).points;
+  const auto share = [total](int64_t points) {
+    return total > 0 ? static_cast<double>(points) / static_cast<double>(total) : 0.0;
+  };
+  MatchTags::Broken b;
+  b.game_id = static_cast<int64_t>(g.id);
+  b.place = over.place;
+  b.points = g.match.seat(own).points;
+  b.share = share(b.points);
+  b.opponents_level = over.gain.opponents_level;
+  b.own_seat = own;
+  b.opp1 = own == 1 ? 2 : 1;
+  b.opp2 = own == 3 ? 2 : 3;
+  for (size_t k = 0; k < 2; ++k) {
+    const int seat = k == 0 ? b.opp1 : b.opp2;
+    b.opponents[k] = g.seats[static_cast<size_t>(seat - 1)];
+    b.opponent_places[k] = g.match.CurrentPlace(seat);
+    b.opponent_points[k] = g.match.seat(seat).points;
+    b.opponent_shares[k] = share(b.opponent_points[k]);
+  }
+  b.xp = over.gain.total;
+  b.series = r.series.prev_wins;
+  b.noloss = r.series.noloss;
+  // What the match would have brought as a first place, which saving the series gives.
+  b.saved = rules::Experience::Gain(over.old_level, 1, b.points, total, b.opponents[0].level, b.opponents[1].level);
+  b.price = SERIES_SAVE_PRICE * (1 + r.series.saver_level);
+  b.counts = g.counts;
+  offers_[g.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};
+  return MatchTags::BrokenSeries(b);
+}
+
+}  // namespace standin

@@ -1,0 +1,263 @@
+// The stand-in's match as one player meets it: the opening with the named robots, the clocks,
+// the refused picks, the boosters and what they cost, the chat, rating and reporting a
+// question, leaving, coming back into a running match, the game over in the record, and a
+// broken series saved.
+#include "MatchFixture.h"
+#include "standin/MatchTags.h"
+#include "standin/PlayerTags.h"
+
+namespace standin {
+namespace {
+
+class StandinMatchTest : public MatchFixture {
+ protected:
+  /// Plays on with the robots and lets the player's own clock decide, until the player is
+  /// asked `command`.
+  bool UntilAsked(const std::string& command, int64_t limit_ms = 20 * 60 * 1000) {
+    for (int64_t waited = 0; waited < limit_ms; waited += TICK_MS) {
+      if (reader_.Command() == command && Match().seat(Own()).pending.command != rules::Command::NONE) return true;
+      Ready();
+      scheduler_.Advance(TICK_MS);
+    }
+    return false;
+  }
+  /// A player of level 15 with gold, so that every booster is unlocked.
+  void Seasoned(int64_t gold = 30000) {
+    Record().xp = 14000;
+    Record().gold = gold;
+  }
+};
+
+TEST_F(StandinMatchTest, AMatchOpensOnTheMapWithTwoNamedRobotsWithAvatars) {
+  Begin(MatchRules::Long);
+  EXPECT_EQ(session_.screen, "MAP_WD");
+  ASSERT_FALSE(names_.empty());
+  EXPECT_EQ(names_.back(), (std::vector<std::string>{"STATE", "PLAYERS"}));
+  EXPECT_EQ(reader_.state, 11);
+  EXPECT_EQ(reader_.rules, 0);  // the long rules
+  EXPECT_EQ(reader_.iam, Own());
+  EXPECT_EQ(reader_.players[static_cast<size_t>(Own())].name, "Joueur");
+  for (int seat = 1; seat <= 3; ++seat) {
+    if (seat == Own()) continue;
+    const ReadPlayer& robot = reader_.players[static_cast<size_t>(seat)];
+    EXPECT_FALSE(robot.name.empty());
+    EXPECT_GT(robot.id, 0) << "a robot with a negative id would be renamed by the client";
+    EXPECT_EQ(robot.avatar.size(), 27u) << robot.avatar;
+  }
+  const int robot1 = Own() == 1 ? 2 : 1, robot2 = Own() == 3 ? 2 : 3;
+  EXPECT_NE(reader_.players[static_cast<size_t>(robot1)].name, reader_.players[static_cast<size_t>(robot2)].name);
+
+  Ready();  // the castles under the long rules: the first seat picks
+  EXPECT_EQ(reader_.state, 1);
+  EXPECT_TRUE(RunTo(2, 0)) << "the spreading rounds follow the castles";
+}
+
+TEST_F(StandinMatchTest, ThePlayersClockRunsOutAndTheMatchGoesOn) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  EXPECT_EQ(reader_.CommandSeconds(), StandinMatch::TIP_SECONDS);
+  const int own = Own();
+  Wait(StandinMatch::TIP_SECONDS * 1000 + StandinMatch::GRACE_MS - 2 * TICK_MS);
+  EXPECT_EQ(Match().seat(own).pending.command, rules::Command::TIP) << "not before its time";
+  Wait(2 * TICK_MS);
+  EXPECT_EQ(Match().seat(own).pending.command, rules::Command::NONE);
+  EXPECT_TRUE(Match().seat(own).tip_missed);
+  Ready();
+  EXPECT_TRUE(reader_.Has("TIPRESULT") || reader_.Has("TIPINFO"));
+}
+
+TEST_F(StandinMatchTest, APickOutsideTheOfferedAreasIsRefusedAndTheCommandStays) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("SELECT"));
+  const uint32_t offered = reader_.CommandAreas();
+  int outside = 0, inside = 0;
+  for (int a = 20; a >= 1; --a) ((offered >> (a - 1)) & 1 ? inside : outside) = a;  // the lowest of each
+  ASSERT_GT(inside, 0);
+  if (outside) {
+    EXPECT_EQ(Run("SELECT", {{"AREA", std::to_string(outside)}}).result, RESULT_NOT_NOW);
+    EXPECT_EQ(Match().seat(Own()).pending.command, rules::Command::SELECT);
+  }
+  EXPECT_EQ(Run("SELECT", {{"AREA", "99"}}).result, RESULT_NOT_NOW);
+  EXPECT_EQ(Run("SELECT", {{"AREA", "x"}}).result, RESULT_BAD_REQUEST);
+  EXPECT_EQ(Run("SELECT", {{"AREA", std::to_string(inside)}}).result, RESULT_OK);
+  EXPECT_EQ(Match().seat(Own()).pending.command, rules::Command::NONE);
+}
+
+TEST_F(StandinMatchTest, BoostersArePaidFromStockThenGoldAndAreRefusedWhenShort) {
+  Seasoned(1500);
+  Record().stock[3] = 1;  // one range booster
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  const rt::Value& q = syscode::Sys::tag_tipquestion;
+  EXPECT_EQ(MatchReader::Offer(q, "RANGE"), OFFER_IN_STOCK);
+  EXPECT_EQ(MatchReader::Offer(q, "AVERAGE"), 900);  // its price, which the gold reaches
+  CommandAnswer answer = Run("HELP", {{"HELP", "RANGE"}});
+  ASSERT_EQ(answer.result, RESULT_OK);
+  EXPECT_NE(answer.elements.find("RESULT=\"" + std::to_string(Match().tip_good() - 1) + ","), std::string::npos);
+  EXPECT_EQ(Record().stock[3], 0);
+  EXPECT_EQ(Record().gold, 1500);
+  EXPECT_EQ(Run("HELP", {{"HELP", "RANGE"}}).result, RESULT_NOT_NOW) << "once a match";
+  EXPECT_EQ(Run("HELP", {{"HELP", "HALF"}}).result, RESULT_NOT_NOW) << "not a tip booster";
+  EXPECT_EQ(Run("HELP", {{"HELP", "AVERAGE"}}).result, RESULT_OK);
+  EXPECT_EQ(Record().gold, 600);
+  EXPECT_EQ(Run("HELP", {{"HELP", "LUCK"}}).result, RESULT_BAD_REQUEST);
+  Run("TIP", {{"TIP", "12"}});
+
+  ASSERT_TRUE(UntilAsked("TIP"));  // the next tip question shows both as used
+  EXPECT_EQ(MatchReader::Offer(syscode::Sys::tag_tipquestion, "RANGE"), OFFER_USED);
+  EXPECT_EQ(MatchReader::Offer(syscode::Sys::tag_tipquestion, "AVERAGE"), OFFER_USED);
+  ASSERT_TRUE(UntilAsked("ANSWER"));
+  EXPECT_EQ(MatchReader::Offer(syscode::Sys::tag_question, "HALF"), OFFER_NO_GOLD);
+  EXPECT_EQ(Run("HELP", {{"HELP", "HALF"}}).result, RESULT_NOT_ENOUGH_GOLD);
+  EXPECT_EQ(Record().gold, 600);
+}
+
+TEST_F(StandinMatchTest, ABeginnersBoostersAreLocked) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  EXPECT_EQ(MatchReader::Offer(syscode::Sys::tag_tipquestion, "AVERAGE"), OFFER_LOCKED);
+  EXPECT_EQ(Run("HELP", {{"HELP", "AVERAGE"}}).result, RESULT_NOT_NOW);
+}
+
+TEST_F(StandinMatchTest, ChatLinesComeBackEscapedAndTheChatSwitchShowsInTheState) {
+  Begin(MatchRules::Normal);
+  EXPECT_EQ(Run("MESSAGE", {{"TO", "0"}, {"TEXT", "  Bonjour \"<tous>\" & \x01merci  "}}).result, RESULT_OK);
+  EXPECT_EQ(reader_.Attr("MESSAGE", "FROM"), std::to_string(Own()));
+  EXPECT_EQ(reader_.Attr("MESSAGE", "MSG"), "Bonjour \"<tous>\" & merci");
+  EXPECT_EQ(Run("MESSAGE", {{"TEXT", "   "}}).result, RESULT_BAD_REQUEST);
+  EXPECT_EQ(Run("MESSAGE", {{"TEXT", std::string(500, 'a')}}).result, RESULT_OK);
+  EXPECT_EQ(reader_.Attr("MESSAGE", "MSG").size(), StandinMatch::MAX_CHAT_CHARS);
+
+  EXPECT_EQ(Run("SETCHATSTATE", {{"ENABLED", "0"}}).result, RESULT_OK);
+  Ready();
+  EXPECT_EQ(reader_.players[static_cast<size_t>(Own())].chatstate & MatchTags::CHAT_OFF, MatchTags::CHAT_OFF);
+  EXPECT_EQ(Run("SETCHATSTATE", {{"ENABLED", "1"}}).result, RESULT_OK);
+  ASSERT_TRUE(RunTo(3, 1));
+  EXPECT_EQ(reader_.players[static_cast<size_t>(Own())].chatstate, 0);
+  EXPECT_EQ(Run("SETCHATSTATE", {{"ENABLED", "maybe"}}).result, RESULT_BAD_REQUEST);
+}
+
+TEST_F(StandinMatchTest, RobotsChatNowAndThen) {
+  int robot_lines = 0;
+  on_message = [&] {
+    if (reader_.Has("MESSAGE") && reader_.Attr("MESSAGE", "FROM") != std::to_string(Own())) ++robot_lines;
+  };
+  Begin(MatchRules::Normal);
+  RunTo(16, 0, 90 * 60 * 1000);
+  EXPECT_GT(robot_lines, 0);
+}
+
+TEST_F(StandinMatchTest, AQuestionIsRatedAndMarkedOnceAndTheMarkedOneComesBackForTheReport) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  EXPECT_EQ(Run("RATEQUESTION", {{"RATE", "3"}}).result, RESULT_BAD_REQUEST);
+  EXPECT_EQ(Run("RATEQUESTION", {{"RATE", "5"}}).result, RESULT_OK);
+  EXPECT_EQ(Run("RATEQUESTION", {{"RATE", "1"}}).result, RESULT_NOT_NOW);
+  const std::string asked = syscode::Util::StringVal(syscode::Sys::tag_tipquestion["QUESTION"]);
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_tipquestion["ALLOWMARK"]), "1");
+  EXPECT_EQ(Run("WRONGQMARK").result, RESULT_OK);
+  EXPECT_EQ(Run("WRONGQMARK").result, RESULT_NOT_NOW);
+
+  EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);  // back in the hall, the report is asked for
+  EXPECT_EQ(reader_.screen, "WAIT");
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_wrongq["QTXT"]), asked);
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_wrongq["TYPE"]), "2");
+  EXPECT_FALSE(syscode::Util::StringVal(syscode::Sys::tag_wrongq["A1"]).empty());
+  EXPECT_EQ(Run("WRQCONFIRM", {{"MISTAKES", "31"}, {"REASON", "1"}, {"COMMENT", "La date est fausse."}}).result,
+            RESULT_OK);
+  ASSERT_EQ(matches_->Reports().size(), 1u);
+  EXPECT_EQ(matches_->Reports()[0].question, asked);
+  EXPECT_EQ(matches_->Reports()[0].comment, "La date est fausse.");
+  EXPECT_EQ(Run("WRQCONFIRM", {{"REASON", "0"}, {"MISTAKES", "0"}}).result, RESULT_NOT_NOW);
+}
+
+TEST_F(StandinMatchTest, LeavingStopsTheRobots) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  const size_t heard = news_.size();
+  EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);
+  EXPECT_EQ(session_.screen, WaitHall::WAIT);
+  EXPECT_EQ(news_.size(), heard + 1);
+  EXPECT_EQ(names_.back().front(), "STATE");
+  EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
+  Wait(5 * 60 * 1000);
+  EXPECT_EQ(news_.size(), heard + 1) << "no robot moves, no clock after leaving";
+  EXPECT_EQ(Run("TIP", {{"TIP", "5"}}).result, RESULT_NOT_NOW);
+}
+
+TEST_F(StandinMatchTest, GoingToAnotherScreenLeavesTheMatch) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("TIP"));
+  ASSERT_EQ(Run("CHANGEWAITHALL", {{"WH", "VILLAGE"}}).result, RESULT_OK);
+  const size_t heard = news_.size();
+  matches_->Listened(session_, {{"READY", "1"}});
+  EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
+  Wait(5 * 60 * 1000);
+  EXPECT_EQ(news_.size(), heard) << "no match message reaches the village";
+}
+
+TEST_F(StandinMatchTest, LoggingInAgainComesBackIntoTheRunningMatchWithItsOpenQuestion) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(UntilAsked("ANSWER"));
+  const std::string asked = syscode::Util::StringVal(syscode::Sys::tag_question["QUESTION"]);
+  syscode::Sys::ResetState();
+  session_.screen = WaitHall::VILLAGE;  // what a new login would return to
+  matches_->LoggedIn(session_);
+  EXPECT_EQ(session_.screen, "MAP_WD");
+  ASSERT_FALSE(names_.empty());
+  EXPECT_EQ(names_.back().front(), "RECONNECT");
+  EXPECT_TRUE(LastHad("STATE") && LastHad("PLAYERS") && LastHad("CMD") && LastHad("QUESTION"));
+  EXPECT_EQ(reader_.Command(), "ANSWER");
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_question["QUESTION"]), asked);
+  EXPECT_LE(reader_.CommandSeconds(), StandinMatch::ANSWER_SECONDS);
+  EXPECT_EQ(Run("ANSWER", {{"ANSWER", "2"}}).result, RESULT_OK);
+  EXPECT_TRUE(RunTo(16, 0, 90 * 60 * 1000));
+}
+
+TEST_F(StandinMatchTest, TheGameOverRaisesTheRecordsExperienceAndLevelForGood) {
+  Record().xp = 900;  // level 9: the match brings 100, and level 10
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(RunTo(16, 0, 90 * 60 * 1000));
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_levelchange["TXTID"]), "CREATESEPROOM");
+  EXPECT_EQ(Record().xp, 1000);
+  EXPECT_EQ(Record().gamecount, 1);
+  EXPECT_EQ(syscode::Sys::mydata.xplevel, 10);
+  EXPECT_EQ(syscode::Sys::mydata.xppoints, 1000);
+  EXPECT_EQ(syscode::Sys::mydata.xpactmin, 1000) << "the bounds of the new level";
+  EXPECT_EQ(syscode::Sys::mydata.xptonextlevel, 1001);
+  const rt::Value& division = syscode::Sys::tag_division;
+  EXPECT_EQ(syscode::Util::StringVal(division["UP"]), "3");
+  EXPECT_EQ(Record().last_places.size(), 1u);
+  OpenStore();  // a restart keeps it
+  MakeMatches();
+  EXPECT_EQ(Record().xp, 1000);
+  EXPECT_EQ(Record().last_places.size(), 1u);
+}
+
+TEST_F(StandinMatchTest, ABrokenSeriesIsOfferedAndSavedForGoldOrRefusedWhenShort) {
+  // Prepared ends, until one in which the player, three first places in a row behind it, is beaten.
+  for (uint64_t seed = 1; seed < 40 && !syscode::Sys::tag_brokenseries; ++seed) {
+    Record().series.wins = 3;
+    Record().gold = 100;
+    Begin(MatchRules::Normal, {15, 1, true, seed});
+    ASSERT_TRUE(RunTo(16, 0));
+  }
+  ASSERT_TRUE(syscode::Sys::tag_brokenseries);
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_brokenseries["IAM"]), std::to_string(Own()));
+  EXPECT_EQ(syscode::Sys::Split(syscode::Util::StringVal(syscode::Sys::tag_brokenseries["CALC"]), ',').size(), 8u);
+  const std::string game = syscode::Util::StringVal(syscode::Sys::tag_brokenseries["GAMEID"]);
+  EXPECT_EQ(Record().series.wins, 0);
+  EXPECT_EQ(Record().series.prev_wins, 3);
+  EXPECT_EQ(Run("SERIESHELP", {{"CMD", "USE"}, {"GAMEID", "7"}}).result, RESULT_NOT_NOW);
+  EXPECT_EQ(Run("SERIESHELP", {{"CMD", "USE"}, {"GAMEID", game}}).result, RESULT_NOT_ENOUGH_GOLD);
+  Record().gold = 100000;
+  const CommandAnswer saved = Run("SERIESHELP", {{"CMD", "USE"}, {"GAMEID", game}});
+  EXPECT_EQ(saved.result, RESULT_OK);
+  EXPECT_EQ(Record().series.wins, 4);
+  EXPECT_EQ(Record().series.saver_level, 1);
+  EXPECT_LT(Record().gold, 100000);
+  EXPECT_EQ(Run("SERIESHELP", {{"CMD", "USE"}, {"GAMEID", game}}).result, RESULT_NOT_NOW) << "saved once";
+}
+
+}  // namespace
+}  // namespace standin
