@@ -38,6 +38,7 @@ constexpr double DIM_OVERLAP = 3;
 constexpr double SELECTOR_TOP_MARGIN = 10;
 constexpr double CAPTION_PADDING = 8;
 constexpr int CLOCK_OWN_FRAME = 1;
+constexpr const char* SKIN = "skin_velmora";
 
 int64_t Now() { return syscode::SysHost::Current().NowMs(); }
 
@@ -80,7 +81,7 @@ void MapPick::Reset() {
   MapHelps::Reset();
 }
 
-PickModel MapPick::Model() { return view.model ? view.model() : PickModel{}; }
+PickModel MapPick::Model() { return view.model ? view.model() : ModelFromGame(); }
 
 int MapPick::NearestCandidate(const PickModel& model, rt::Point point, double& distance) {
   int best = 0;
@@ -136,6 +137,9 @@ void MapPick::StartClock(const PickModel& model) {
   });
   if (!mapclock_) return;
   mapclock_->GotoAndStop(CLOCK_OWN_FRAME);
+  // The skin's own background and bar, where the skin has them.
+  if (auto bg = mapclock_->ChildByName("BG1")) syscode::Util::SwapSkin(bg, SKIN, "SelectAreaBg");
+  if (auto bar = mapclock_->ChildByName("STRIP")) syscode::Util::SwapSkin(bar, SKIN, "SelectAreaBar");
   auto strip = ClipOf(mapclock_, "STRIP");
   if (strip) {
     strip->SetScaleX(1);
@@ -143,6 +147,7 @@ void MapPick::StartClock(const PickModel& model) {
   }
   if (auto caption = mapclock_->ChildByName("CAPTION"))
     if (auto field = uibase::LabelField(caption)) {
+      syscode::Util::SwapTextcolor(*field, "selectAreaCaptionColor", SKIN);
       field->SetText(syscode::Lang::Get("do_select"));
       const double w = field->TextWidth() + CAPTION_PADDING;
       if (w > CAPTION_MAX_WIDTH) {

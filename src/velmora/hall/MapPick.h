@@ -131,6 +131,10 @@ class MapPick {
   static inline int64_t autoselectstarttime = 0;
   static inline int animstep = 0;
   static inline PickView view;
+  /// The stage position of an area's marker; the map view installs it.
+  static inline std::function<rt::Point(int area)> marker_position;
+  /// The pick's model from the match model and the map's layout: the default of `view.model`.
+  static PickModel ModelFromGame();
 
   /// Takes the pick's clips from the game screen: `MAPCLOCK`, `SELECTRING`, `MHSUBJECTS` and
   /// `ATTACKANIM`. Null forgets them.

@@ -11,6 +11,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarAnimMov.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -81,17 +82,18 @@ double BoundsHeight(const std::shared_ptr<rt::Clip>& box) {
 
 }  // namespace
 
-StandingsModel Standings::Model() { return model ? model() : StandingsModel{}; }
+StandingsModel Standings::Model() { return model ? model() : ModelFromGame(); }
 
 std::shared_ptr<rt::Clip> Standings::Box(int pnum) {
   if (!mc || pnum < 1 || pnum > BOXES) return nullptr;
   return mc->Child<rt::Clip>("BOX" + std::to_string(pnum));
 }
 
-void Standings::Init(const std::shared_ptr<rt::Container>& amov) {
+void Standings::Init(const std::shared_ptr<rt::Clip>& amov) {
   mc = amov;
   Clear();
   if (auto status = mc ? mc->Child<rt::Clip>("STATUS") : nullptr) status->GotoAndStop(firstframe);
+  noanims = syscode::Config::noanims.find("STANDINGS") != std::string::npos;
 }
 
 void Standings::Reset() {
@@ -147,6 +149,7 @@ void Standings::Update() {
     SetScore(n, p.points);
   }
   SetVisible(true);
+  UpdateChatButtons();
 }
 
 void Standings::SetPlayer(int pnum, const std::string& aname, int64_t aid, int xplevel,
@@ -317,6 +320,8 @@ void Standings::sqadd_ReorderBoxes(const std::array<int, BOXES>& aneworder) {
     const double tx = boxpositionx[n], ty = boxpositiony[n];
     if (currentx[b] == tx && currenty[b] == ty) continue;
     auto box = Box(b);
+    // A step waits for its tweens: without a box to move there is nothing to wait for.
+    if (!box) continue;
     if (!rise) {
       auto& sequencer = *syscode::Sys::gsqc;
       rise = sequencer.AddDelayedTweenObj("BOXRISE");
@@ -331,11 +336,9 @@ void Standings::sqadd_ReorderBoxes(const std::array<int, BOXES>& aneworder) {
     }
     const bool gains = tx < currentx[b] || ty < currenty[b];
     const double factor = (gains ? RISE_FACTOR : SINK_FACTOR) * m.boxscale;
-    if (box) {
-      rise->AddTweenTo(box, RISE_SECONDS, {{"scaleX", factor}, {"scaleY", factor}});
-      move->AddTweenTo(box, MOVE_SECONDS, {{"x", tx}, {"y", ty}});
-      drop->AddTweenTo(box, RISE_SECONDS, {{"scaleX", m.boxscale}, {"scaleY", m.boxscale}});
-    }
+    rise->AddTweenTo(box, RISE_SECONDS, {{"scaleX", factor}, {"scaleY", factor}});
+    move->AddTweenTo(box, MOVE_SECONDS, {{"x", tx}, {"y", ty}});
+    drop->AddTweenTo(box, RISE_SECONDS, {{"scaleX", m.boxscale}, {"scaleY", m.boxscale}});
     if (b == m.iam) voice = gains ? (n == 1 ? "OnTheLead" : "") : "FallBack";
     currentx[b] = tx;
     currenty[b] = ty;
@@ -388,7 +391,7 @@ void Standings::HiliteCurrentPlayer() {
 }
 
 void Standings::sqadd_HiliteCurrentPlayer() {
-  if (noanims) return;
+  if (noanims || !Box(1)) return;
   const StandingsModel m = Model();
   const auto looks = HighlightLooks(m);
   auto step = syscode::Sys::gsqc->AddDelayedTweenObj("sqadd_HiliteCurrentPlayer");
@@ -417,6 +420,7 @@ void Standings::sqadd_HiliteCurrentPlayer() {
 }
 
 void Standings::sqadd_RestorePlayers() {
+  if (!Box(1)) return;
   const StandingsModel m = Model();
   auto step = syscode::Sys::gsqc->AddDelayedTweenObj("sqadd_RestorePlayers");
   step->Prepare = [] {

@@ -72,7 +72,8 @@ class Standings {
   static constexpr int WAR_STATE = 4;
   static constexpr int OVER_STATE = 5;
 
-  static inline std::shared_ptr<rt::Container> mc;
+  /// The game screen's `STANDINGS` clip, null while no game screen is up.
+  static inline std::shared_ptr<rt::Clip> mc;
   /// The boxes in the order shown, leader first.
   static inline std::array<int, BOXES> boxorder{1, 2, 3};
   /// Slot positions, indexed 1 to 3.
@@ -86,16 +87,21 @@ class Standings {
   /// The open friend and block buttons, if any.
   static inline std::shared_ptr<rt::Clip> buttons;
   static inline int firstframe = 1;
-  /// The match as the boxes read it; the game module installs it.
+  /// The match as the boxes read it; by default the match model and the map's layout.
   static inline std::function<StandingsModel()> model;
+  static StandingsModel ModelFromGame();
   /// Avoids the highlight, as the client params' NOANIMS "STANDINGS" asks.
   static inline bool noanims = false;
 
-  static void Init(const std::shared_ptr<rt::Container>& amov);
+  /// Set up on each new game screen with its `STANDINGS` child.
+  static void Init(const std::shared_ptr<rt::Clip>& amov);
   static void Clear();
   static void SetVisible(bool avisible);
   static void UpdateLayout();
+  /// Fills the boxes from the player records and refreshes the chat status bar.
   static void Update();
+  /// Rebuilds the chat status bar; the in-game chat's part.
+  static void UpdateChatButtons();
   static void SetPlayer(int pnum, const std::string& aname, int64_t aid, int xplevel, const std::string& countryid,
                         int actleague);
   static void SetScore(int pnum, double ascore);

@@ -11,7 +11,7 @@ using syscode::Sys;
 class StandingsTest : public HallFixture {
  protected:
   StandingsTest() {
-    auto clip = std::dynamic_pointer_cast<rt::Container>(library.Create("velmora.Standings"));
+    auto clip = std::dynamic_pointer_cast<rt::Clip>(library.Create("velmora.Standings"));
     syscode::Imitation::rootmc->AddChild(clip);
     Standings::Init(clip);
     match.iam = 1;
