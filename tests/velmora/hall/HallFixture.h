@@ -44,6 +44,8 @@ class HallFixture : public uibase::UiFixture {
     HallHost::Current().stop_music = [this](const std::string& name) { music.push_back("stop " + name); };
     HallHost::Current().play_effect = [](const std::string&) {};
     syscode::Sys::ResetState();
+    syscode::Sys::rlresetremaining = 0;
+    syscode::Sys::rlresettimeref = 0;
     syscode::Sys::screen = Waithall::SCREEN_WAIT;
     syscode::Sys::tag_tournament = rt::Value::MakeList();
     syscode::Sys::features_enabled = "";

@@ -236,3 +236,34 @@ TEST_F(PickTest, AChosenSubjectIsShownThenSentOnceWithItsNumber) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(PickTest, TheClockAsksInFrenchAndItsBarRunsDownWithThePicksTime) {
+  auto clock = std::dynamic_pointer_cast<rt::Clip>(library.Create("velmora.HallMapClock"));
+  clock->SetName("MAPCLOCK");
+  clock->SetPosition(400, 40);
+  screen->AddChild(clock);
+  auto strip = Find(*clock, "STRIP");
+  auto caption = clock->ChildByName("CAPTION");
+  MapPick::Init(screen);
+  model.clocktimeout = 8;
+  Start(0b00010);
+  EXPECT_TRUE(clock->Visible());
+  EXPECT_EQ(LabelText(caption), "Choisis une région\u00a0!");
+  Run(4000);
+  EXPECT_NEAR(strip->ScaleX(), 0.5, 0.05);
+  SavePicture("hall-pick-clock");
+  TapMap(200, 240);
+  TapMap(200, 240);
+  Run(500);
+  EXPECT_FALSE(clock->Visible()) << "the clock goes with the pick";
+  const double left = strip->ScaleX();
+  Run(5000);
+  EXPECT_DOUBLE_EQ(strip->ScaleX(), left) << "and its bar stops";
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -211,3 +211,35 @@ TEST_F(StartWindowTest, TheWaitingWindowShowsATipAndItsCancelAsksToLeaveEachTime
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(StartWindowTest, ASuspensionIsToldWithItsTimeAndAShutdownReplacesTheRoomsWhileItLasts) {
+  auto window = Open(StandInRooms());
+  TapObject(*Find(*window, "STARTMENU.BTN1.BG"));
+  ASSERT_EQ(sent.size(), 1u);
+  pugi::xml_document answer;
+  answer.load_string("<R><SUSPENDED REASON=\"2\" EXPIRE=\"3600\"/></R>");
+  sent[0].onresult(StartWindowMov::RESULT_SUSPENDED, answer.child("R"), rt::Value());
+  Run(SETTLE_MS);
+  ASSERT_TRUE(syscode::WinMgr::currentwindow);
+  const std::string text = Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE");
+  EXPECT_NE(text.find("abandonné"), std::string::npos) << text;
+  EXPECT_NE(text.find("01:00:00"), std::string::npos) << text;
+  syscode::WinMgr::CloseWindow(syscode::WinMgr::currentwindow->mc.get());
+  Run(SETTLE_MS);
+
+  Sys::tag_shutdown = rt::Value::MakeRecord({{"REMAINING", "300000"}});
+  Run(1100);
+  EXPECT_FALSE(window->ChildByName("STARTMENU")->Visible());
+  EXPECT_TRUE(window->ChildByName("SHUTDOWN")->Visible());
+  SavePicture("hall-start-shutdown");
+  Sys::tag_shutdown = rt::Value();  // the next state tag came without one
+  Run(1100);
+  EXPECT_TRUE(window->ChildByName("STARTMENU")->Visible());
+  EXPECT_FALSE(window->ChildByName("SHUTDOWN")->Visible());
+}
+
+}  // namespace
+}  // namespace velmora
