@@ -12,6 +12,8 @@
 #include "syscode/util/Util.h"
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/hall/HallHost.h"
+#include "velmora/map/Map.h"
+#include "velmora/map/MapHelpMarker.h"
 
 namespace velmora {
 
@@ -90,10 +92,25 @@ void MapHelps::ShowMapHelps(const PickModel& model, const rt::Value& cmdtag) {
     const int price = Price(offer, type);
     if (price >= 0) holder->Show(type, price);
   }
+  MirrorToMap();
+}
+
+void MapHelps::MirrorToMap() {
+  // The map view draws the offers too (captions, greyed areas): its holders follow these.
+  for (int n = 1; n <= Map::MAX_AREAS; ++n) {
+    const auto& shown = Map::maphelpmarkers[static_cast<size_t>(n)];
+    const MapHelpMarkerMov* holder = Holder(n);
+    if (!shown) continue;
+    if (holder && holder->active)
+      shown->Show(holder->helptype, holder->helpprice);
+    else
+      shown->Hide();
+  }
 }
 
 void MapHelps::HideMapHelps() {
   for (MapHelpMarkerMov& holder : maphelpmarkers) holder.Hide();
+  MirrorToMap();
   HideMHSubjects();
 }
 
@@ -189,7 +206,8 @@ void MapHelps::OnMHSubjectSelected(int area, int subject) {
   MapPick::StopAutoSelect();
   const PickModel model = MapPick::view.model ? MapPick::view.model() : PickModel{};
   if (mhsubjects && model.Valid(area)) {
-    ShowMHSubjects(model, model.areas[area].marker.x, model.areas[area].marker.y);
+    const rt::Point ring = MapPick::RingSpace(model.areas[area].marker);
+    ShowMHSubjects(model, ring.x, ring.y);
     for (int n = 1; n <= SUBJECTS; ++n)
       if (auto button = ClipOf(mhsubjects, "SUBJECT" + std::to_string(n))) Imitation::RemoveEvents(button.get());
   }

@@ -83,6 +83,8 @@ class MapHelps {
   /// A subject chosen: stops the pick, shows the choice, then sends `SELECTMH` type 2.
   static void OnMHSubjectSelected(int area, int subject);
   static void SendSelectMH(int area, int type, int catid = 0);
+  /// The map view's holders take the offers of these.
+  static void MirrorToMap();
 
   static void Reset();
 };

@@ -61,6 +61,13 @@ bool OnChat(double x, double y) { return MapPick::view.on_chat && MapPick::view.
 
 }  // namespace
 
+rt::Point MapPick::RingSpace(rt::Point stage) {
+  rt::Container* parent = selectring_ ? selectring_->Parent() : nullptr;
+  return parent ? parent->GlobalToLocal(stage) : stage;
+}
+
+namespace {}  // namespace
+
 void MapPick::Init(const std::shared_ptr<rt::Container>& screen) {
   mapclock_ = screen ? screen->Child<rt::Clip>("MAPCLOCK") : nullptr;
   selectring_ = screen ? screen->Child<rt::Clip>("SELECTRING") : nullptr;
@@ -75,6 +82,8 @@ void MapPick::Reset() {
   StopAreaSelection();
   Init(nullptr);
   view = PickView{};
+  marker_position = nullptr;
+  on_change = nullptr;
   animstep = 0;
   autoselecttime = AUTOSELECT_MS;
   autoattacktime = AUTOATTACK_MS;
@@ -127,6 +136,7 @@ void MapPick::StartAreaSelection() {
   StartClock(model);
   if (!syscode::Sounds::IsPlaying(TICK_SOUND)) HallHost::Effect(TICK_SOUND);
   selection_enabled = true;
+  Call(on_change);
   AreaSelectionStep();
 }
 
@@ -189,6 +199,7 @@ void MapPick::StopAreaSelection() {
   MapHelps::HideMapHelps();
   selection_enabled = false;
   HideSelectRing();
+  Call(on_change);
   Call(view.hide_turn_info);
 }
 
@@ -303,9 +314,10 @@ void MapPick::ShowSelectRing(int area) {
   if (area < 1 || !model.Valid(area)) return HideSelectRing();
   HallHost::Effect("Click");
   selectedarea = area;
+  Call(on_change);
   Call(view.align_captions, area);
   if (!selectring_) return;
-  const rt::Point at = model.areas[area].marker;
+  const rt::Point at = RingSpace(model.areas[area].marker);
   selectring_->SetPosition(at.x, at.y);
   selectring_->SetVisible(true);
   SetShown(selectring_->ChildByName("RING"), true);
@@ -422,6 +434,7 @@ void MapPick::HideSelectRing() {
   MapHelps::HideMHSubjects();
   const bool had = selectedarea != 0;
   selectedarea = 0;
+  Call(on_change);
   if (had) Call(view.align_captions, 0);
 }
 

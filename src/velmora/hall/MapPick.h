@@ -133,6 +133,8 @@ class MapPick {
   static inline PickView view;
   /// The stage position of an area's marker; the map view installs it.
   static inline std::function<rt::Point(int area)> marker_position;
+  /// Runs after the pick's state (`selection_enabled`, `selectedarea`) changed.
+  static inline std::function<void()> on_change;
   /// The pick's model from the match model and the map's layout: the default of `view.model`.
   static PickModel ModelFromGame();
 
@@ -165,6 +167,8 @@ class MapPick {
   static int ArcSegments(int64_t elapsed, int64_t limit);
   /// Back to the start of a run; for tests.
   static void Reset();
+  /// A stage point in the select ring's parent's space.
+  static rt::Point RingSpace(rt::Point stage);
 
  private:
   static PickModel Model();

@@ -36,7 +36,7 @@ class HallFixture : public uibase::UiFixture {
     syscode::Modules::SetModuleSwf("buildings", library.CreateRoot("buildings"));
     syscode::Modules::SetModuleData("velmora", "velmora");
     syscode::Modules::SetModuleSwf("velmora", rt::Make<rt::Clip>());
-    LoadTexts({"windows", "missions", "hall"});
+    LoadTexts({"core", "windows", "missions", "hall"});
     HallHost::Current().send_command = [this](const std::string& c, const std::string& a, syscode::CommResult r) {
       sent.push_back({c, a, std::move(r)});
     };

@@ -5,6 +5,8 @@
 #include "syscode/sequencer/SqControl.h"
 #include "velmora/hall/MapHelps.h"
 #include "velmora/hall/MapPick.h"
+#include "velmora/map/Map.h"
+#include "velmora/map/MapHelpMarker.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +44,7 @@ class PickTest : public HallFixture {
     if (!Sys::gsqc) Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
   }
   ~PickTest() override {
+    Map::maphelpmarkers.fill(nullptr);
     MapPick::Reset();
     Sys::tag_cmd = rt::Value();
   }
@@ -105,8 +108,17 @@ TEST_F(PickTest, AreasThatCannotBePickedAndOtherPlayersTurnsSendNothing) {
   TapMap(300, 240);
   EXPECT_EQ(infos, 1) << "another player's turn shows who is on turn";
   EXPECT_TRUE(sent.empty());
-  // A marker list with numbers beyond the map's areas does not reach the pick.
   model.nextplayer = 1;
+  // A tap on the in-game chat lying over the map never reaches the pick.
+  MapPick::view.on_chat = [](double x, double) { return x > 450; };
+  Start(0b10000);
+  TapMap(500, 240);
+  TapMap(500, 240);
+  EXPECT_EQ(MapPick::selectedarea, 0);
+  EXPECT_TRUE(sent.empty());
+  MapPick::view.on_chat = nullptr;
+  MapPick::StopAreaSelection();
+  // A mask naming areas beyond the map offers only the map's own.
   Start(0xFFFFFFFF);
   TapMap(5000, 240);
   TapMap(500, 240);
@@ -159,7 +171,11 @@ TEST_F(PickTest, TheOfferPutsEachBoosterOnItsAreasAndTheBoxSendsOneSelectMH) {
   model.areas[4].owner = 3;
   Sys::mydata.freehelps = {"0", "0", "0", "0", "0", "2", "1", "4"};
   Sys::tag_cmd = Offer("{AIRBORNE:1000,SUBJECT:-1,FORTRESS:0}");
+  auto drawn = rt::Make<MapHelpMarker>();  // the map view's holder of area 4
+  Map::maphelpmarkers[4] = drawn;
   Start(0b00110, PickModel::WAR_STATE);  // areas 2 and 3 attackable
+  EXPECT_TRUE(drawn->active) << "the map view draws the same offers";
+  EXPECT_EQ(drawn->type, "AIRBORNE");
   EXPECT_EQ(MapHelps::Holder(1)->helptype, "FORTRESS");
   EXPECT_EQ(MapHelps::Holder(1)->helpprice, 0);
   EXPECT_FALSE(MapHelps::Active(2)) << "no subject on offer";
@@ -178,6 +194,7 @@ TEST_F(PickTest, TheOfferPutsEachBoosterOnItsAreasAndTheBoxSendsOneSelectMH) {
   SavePicture("hall-pick-airborne");
   TapObject(*box);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"SELECTMH AREA=\"4\" TYPE=\"1\""}));
+  EXPECT_FALSE(drawn->active) << "withdrawn with the pick";
   // The clock running out on an airborne target sends a plain pick.
   Start(0b00110, PickModel::WAR_STATE);
   TapMap(500, 240);
