@@ -1,9 +1,90 @@
-// NOT BUILT YET: empty bodies that let the game module link while its parts are written.
-// Its owner replaces this file.
 #include "velmora/hall/WaitingGameMov.h"
+
+#include "runtime/display/Clip.h"
+#include "runtime/text/TextField.h"
+#include "syscode/lang/Lang.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/missions/MissionList.h"
+#include "uibase/widgets/VuzoButton.h"
+#include "uibase/widgets/VuzoCharacters.h"
+#include "uibase/widgets/WidgetText.h"
+#include "velmora/hall/HallHost.h"
 
 namespace velmora {
 
-void WaitingGameMov::Hide() {}
+namespace {
+
+const syscode::WinRegistration<WaitingGameMov> REGISTRATION(WaitingGameMov::SYMBOL);
+
+/// The tip's box in the layout: a short tip stands in its middle.
+constexpr double TIP_TOP = 70;
+constexpr double TIP_LINE = 21;
+constexpr int TIP_LINES = 4;
+
+uibase::MissionList* Missions(const WaitingGameMov& window) {
+  return dynamic_cast<uibase::MissionList*>(window.ChildByName("MISSION_LIST").get());
+}
+
+}  // namespace
+
+void WaitingGameMov::DrawScreen() { Show(); }
+
+void WaitingGameMov::Show() {
+  if (!mc) syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<WaitingGameMov>());
+}
+
+void WaitingGameMov::Hide() {
+  HallHost::Current().stop_music(MUSIC);
+  if (!mc) return;
+  if (auto* missions = Missions(*mc)) missions->Destroy();
+  syscode::WinMgr::CloseWindow(mc.get());
+}
+
+void WaitingGameMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*properties*/) {
+  if (auto* cancel = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNCANCEL").get())) {
+    cancel->SetIcon("X");
+    cancel->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { OnCancelClick(); }));
+  }
+  if (auto* missions = Missions(*this)) missions->Start();
+  tipid = TIP_PREFIX + std::to_string(syscode::Util::Random(LAST_TIP, 0));
+  if (auto field = uibase::LabelField(ChildByName("LABEL"))) field->SetText(syscode::Lang::Get(tipid));
+  PlaceTip();
+  if (auto* npc = dynamic_cast<uibase::VuzoCharacters*>(ChildByName("NPC").get())) npc->Set("VETERAN");
+}
+
+void WaitingGameMov::PlaceTip() {
+  auto label = ChildByName("LABEL");
+  auto field = uibase::LabelField(label);
+  if (!label || !field) return;
+  const int lines = std::max(1, std::min(TIP_LINES, field->NumLines()));
+  label->SetY(TIP_TOP + (TIP_LINES - lines) * TIP_LINE / 2);
+}
+
+void WaitingGameMov::AfterOpen() {
+  opened = true;
+  if (afteropencallback) {
+    auto callback = std::move(afteropencallback);
+    afteropencallback = nullptr;
+    callback();
+  }
+  HallHost::Current().stop_music(MUSIC);
+  HallHost::Current().play_music(MUSIC);
+}
+
+void WaitingGameMov::OnCancelClick() {
+  HallHost::Current().stop_music(MUSIC);
+  HallHost::Send("EXITROOM");
+}
+
+void WaitingGameMov::sqadd_PrepareForGame() {
+  if (auto cancel = ChildByName("BTNCANCEL")) cancel->SetVisible(false);
+  auto& sequencer = *syscode::Sys::gsqc;
+  sequencer.AddDelay(PREPARE_FIRST_DELAY);
+  sequencer.AddDelay(PREPARE_DELAY);
+  sequencer.AddCallBack2([] { Hide(); });
+}
 
 }  // namespace velmora

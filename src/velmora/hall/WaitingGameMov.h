@@ -1,13 +1,56 @@
-// The waiting-for-match window: shown while the player waits in a room for opponents, with its
-// cancel button, and closed by the match's preparation while the score boxes fly in.
+// The waiting-for-match window: what the player sees after entering a game room until the match
+// begins: the veteran with a random tip, the player's missions and a cancel button, over the
+// waiting music. The waiting hall opens it while the server reports an entered room; the
+// match's preparation closes it a moment after the match begins; the cancel button asks the
+// server to leave the room, and the hall then brings the start window back.
+//
+// A single window: the open instance is `mc`.
 #pragma once
+
+#include <functional>
+#include <memory>
+
+#include "syscode/windows/WinProtocol.h"
 
 namespace velmora {
 
-class WaitingGameMov {
+class WaitingGameMov : public syscode::Win {
  public:
-  /// Closes the window when it is open.
+  static constexpr const char* SYMBOL = "velmora.WaitingGameMov";
+  static constexpr const char* MUSIC = "passive_player";
+  /// The tips "waiting_game_tip_0" to "waiting_game_tip_16".
+  static constexpr int LAST_TIP = 16;
+  static constexpr const char* TIP_PREFIX = "waiting_game_tip_";
+  /// The pause of the match's preparation before the window closes.
+  static constexpr double PREPARE_FIRST_DELAY = 0.01;
+  static constexpr double PREPARE_DELAY = 1.5;
+
+  static inline std::shared_ptr<WaitingGameMov> mc;
+  /// Runs once when the window has finished opening; set by the match's preparation.
+  static inline std::function<void()> afteropencallback;
+
+  /// The window has finished opening.
+  bool opened = false;
+  /// The tip shown, as its translation id.
+  std::string tipid;
+
+  static void DrawScreen();
+  static void Show();
+  /// Stops the waiting music, also with no window open; closes the open window.
   static void Hide();
+
+  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
+  void AfterOpen() override;
+
+  /// The cancel button: stops the music and asks to leave the room; the window stays until the
+  /// hall's next decision.
+  void OnCancelClick();
+  /// Called by the match's preparation on the open window: hides the cancel button and queues a
+  /// short pause and the close on the global sequencer.
+  void sqadd_PrepareForGame();
+
+ private:
+  void PlaceTip();
 };
 
 }  // namespace velmora

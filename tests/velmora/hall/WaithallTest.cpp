@@ -1,0 +1,88 @@
+#include "HallFixture.h"
+
+namespace velmora {
+namespace {
+
+using syscode::Sys;
+
+class WaithallTest : public HallFixture {};
+
+TEST_F(WaithallTest, EachRoomIsRecognisedByItsTitleOrTypeAndTheFirstIsAlwaysTheMainRoom) {
+  struct Case {
+    std::vector<rt::Value> rooms;
+    int64_t main, longrules, junior, minitour;
+  };
+  const Case cases[] = {
+      {StandInRooms(), 1, 2, 0, 0},
+      {{Room(5, "MINI CUP", 10), Room(6, "DEFAULT", 2)}, 5, 6, 0, 0},  // the first is never a minitournament
+      {{Room(1, "DEFAULT", 2), Room(3, "MINI", 2)}, 1, 0, 0, 3},
+      {{Room(1, "DEFAULT", 2), Room(4, "JUNIOR", 10)}, 1, 0, 4, 0},
+      {{Room(1, "DEFAULT", 2), Room(7, "WEEKEND", 10), Room(8, "OTHER", 2), Room(9, "LONG", 2)}, 1, 9, 0, 7},
+  };
+  for (const Case& c : cases) {
+    HallMessage(c.rooms);
+    EXPECT_EQ(Waithall::fixgamerooms.size(), c.rooms.size());
+    EXPECT_EQ(Waithall::mainroomid, c.main);
+    EXPECT_EQ(Waithall::longruleroomid, c.longrules);
+    EXPECT_EQ(Waithall::juniorroomid, c.junior);
+    EXPECT_EQ(Waithall::minitourroomid, c.minitour);
+  }
+  // Outside the WAIT screen rooms are listed but not recognised.
+  Sys::screen = Waithall::SCREEN_MINITOUR;
+  HallMessage({Room(1, "DEFAULT", 2), Room(2, "LONG", 2)});
+  EXPECT_EQ(Waithall::longruleroomid, 0);
+}
+
+TEST_F(WaithallTest, TheShortListKeepsWellFormedEntriesOfOtherPlayersInOrder) {
+  Waithall::tagproc_SMALLUL(rt::Value::MakeRecord({{"UL", "7^Yanis|broken|8^a^b|42^Camille|9^Gaspard"}}));
+  ASSERT_EQ(Waithall::smalluserlist.size(), 2u);
+  EXPECT_EQ(Waithall::smalluserlist[0].id, "7");
+  EXPECT_EQ(Waithall::smalluserlist[0].name, "Yanis");
+  EXPECT_EQ(Waithall::smalluserlist[1].name, "Gaspard");
+  Waithall::tagproc_SMALLUL(rt::Value::MakeRecord({{"UL", ""}}));
+  EXPECT_TRUE(Waithall::smalluserlist.empty());
+}
+
+TEST_F(WaithallTest, TheEnteredRoomDecidesBetweenTheStartWindowAndTheWaitingWindow) {
+  Waithall::Init();
+  HallMessage(StandInRooms());
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::Start);
+  DrawHall();
+  ASSERT_TRUE(StartWindowMov::mc);
+
+  HallMessage(StandInRooms(), 1);
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::Waiting);
+  DrawHall();
+  EXPECT_FALSE(StartWindowMov::mc) << "the start window gave way";
+  ASSERT_TRUE(WaitingGameMov::mc);
+  EXPECT_TRUE(WaitingGameMov::mc->opened);
+
+  HallMessage(StandInRooms(), 0);
+  DrawHall();
+  EXPECT_FALSE(WaitingGameMov::mc);
+  EXPECT_TRUE(StartWindowMov::mc) << "leaving the room brings the rooms back";
+}
+
+TEST_F(WaithallTest, TheMinitournamentRoomAndTheOtherScreensAskForTheirOwnWindows) {
+  HallMessage({Room(1, "DEFAULT", 2), Room(3, "MINI", 10)}, 3);
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::Minitournament);
+  HallMessage(StandInRooms(), 0);
+  Sys::screen = Waithall::SCREEN_TOURNAMENT;
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::Tournament);
+  Sys::screen = Waithall::SCREEN_WAIT;
+  Sys::tag_wrongq = rt::Value::MakeRecord({{"QID", "5"}});
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::WrongQuestion);
+  Sys::codegamecode = "ABCD";
+  EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::FriendlyGame);
+  Sys::codegamecode.clear();
+  Sys::tag_wrongq = rt::Value();
+  // A window whose module was not there at the start draws nothing and replaces nothing.
+  Waithall::Init();
+  Sys::screen = Waithall::SCREEN_TOURNAMENT;
+  DrawHall();
+  EXPECT_FALSE(StartWindowMov::mc);
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace velmora
