@@ -9,6 +9,7 @@
 #include "uibase/notifications/Notifications.h"
 #include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/WidgetClasses.h"
+#include "villagemap/VillageMap.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ void BaseUiHooks::Install() {
   uibase::Dialogs::Register();
   uibase::LoginScreen::Register();
   help::Help::Register();
+  villagemap::VillageMap::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();
