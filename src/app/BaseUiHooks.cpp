@@ -1,6 +1,7 @@
 #include "app/BaseUiHooks.h"
 
 #include "components/ComponentClasses.h"
+#include "energy/Energy.h"
 #include "help/Help.h"
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
@@ -20,6 +21,7 @@ void BaseUiHooks::Install() {
   uibase::LoginScreen::Register();
   help::Help::Register();
   villagemap::VillageMap::Register();
+  energy::Energy::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();

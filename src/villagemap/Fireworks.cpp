@@ -209,7 +209,7 @@ void Fireworks::destroyMe() {
   destroyed_ = true;
   // The effect may end inside its own frame handler: it is released at the end of the turn.
   if (rt::Loop::HasCurrent()) rt::Loop::Current().DestroyLater(shared_from_this());
-  frame_ = rt::ScopedConnection();
+  frame_.Disconnect();
   if (holder_ && holder_->Parent()) holder_->Parent()->RemoveChild(holder_.get());
   if (Parent()) Parent()->RemoveChild(this);
 }

@@ -76,7 +76,8 @@ class Fireworks : public rt::Sprite {
   uint32_t color_ = 0xFFFFFF;
   double originX_ = 0, originY_ = 0;
   bool destroyed_ = false;
-  rt::ScopedConnection frame_;
+  /// Disconnected by destroyMe, never by the destructor (see VillageMap).
+  rt::Connection frame_;
 };
 
 }  // namespace villagemap

@@ -65,7 +65,7 @@ void VillageMap::SwapItemsTo(const std::shared_ptr<rt::Container>& parent) {
   if (!parent) return;
   itemsparent_ = parent;
   // On the map the live items stand above the tiles and the tap areas.
-  for (MapItem& item : items_) parent->AddChild(item.clip);
+  for (MapItem& item : items_) Imitation::ChangeParent(*item.clip, *parent);
   if (parent == staticbg_ && labels_) parent->SetChildIndex(labels_.get(), parent->NumChildren() - 1);
   MapDraw();
   TiledBackgroundInit();
@@ -138,7 +138,6 @@ void VillageMap::InventoryResize() {
   mask->SetX(left->X() + left->Width() + PIECE_GAP);
   mask->SetWidth(right->X() - left->X() - left->Width() - 2 * PIECE_GAP);
   items->SetX(mask->X());
-  Imitation::SetMaskedMov(*mask, items.get());
 }
 
 void VillageMap::InventoryItemMouseDown(syscode::TouchEvent& event) {

@@ -143,6 +143,9 @@ void VillageMap::HeaderUpdateNextLifeTime() {
   const double elapsed = std::round(static_cast<double>(now - d.time) / 1000.0);
   const double next = d.energynextupdate - elapsed;
   Write(energy->ChildByName("TIME"), next > 0 ? Util::FormatRemaining(rt::Value(next)) : std::string());
+  // The countdown's box shows only while there is a countdown.
+  if (auto box = Child(header_, "BOX"))
+    if (auto pill = box->ChildByName("HBBG3")) pill->SetVisible(next > 0);
 }
 
 void VillageMap::HeaderButtonClick(const std::string& name) {

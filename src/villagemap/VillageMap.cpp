@@ -182,7 +182,7 @@ void VillageMap::HideModule() {
   if (!mc) return;
   std::shared_ptr<VillageMap> screen = mc;
   screen->lifeupdatetimer_ = rt::Timer();
-  screen->frame_ = rt::ScopedConnection();
+  screen->frame_.Disconnect();
   for (MapItem& item : screen->items_) {
     if (auto parent = item.clip->Parent()) parent->RemoveChild(item.clip.get());
     Imitation::RemoveEvents(item.clip.get());
@@ -244,7 +244,7 @@ void VillageMap::AfterClose() {
   lifeupdatetimer_ = rt::Timer();
   tutorialcheck_ = rt::Timer();
   delayed_.clear();
-  frame_ = rt::ScopedConnection();
+  frame_.Disconnect();
 }
 
 void VillageMap::SkinAndColours() {

@@ -104,6 +104,8 @@ class VillageMap : public syscode::Win {
   // ---- The processor ----
 
   static void ShowModule();
+  /// The answer of the castle's badge list: args[0] is the answer record.
+  static void BadgesOnLoaded(rt::Value& args);
   static void ProcessDataXML(const pugi::xml_node& xml);
   static void HideModule();
   /// Forgets the statics, as at the start of a run; for tests.
@@ -171,7 +173,6 @@ class VillageMap : public syscode::Win {
   static void Show();
   static void LoadAssets();
   static void BadgesLoad(const std::string& action);
-  static void BadgesOnLoaded(rt::Value& args);
   static void AfterAvatarWin();
   void CheckAutoplayTutorials();
   void StageOnResize();
@@ -240,7 +241,9 @@ class VillageMap : public syscode::Win {
   /// The item being dragged in edit mode, by name.
   std::string dragged_;
   bool campTouchRemoved_ = false;
-  rt::ScopedConnection frame_;
+  /// The map's frame handler; disconnected when the screen goes, never by the destructor, since
+  /// the last screen may outlive the frame ticker at the end of the program.
+  rt::Connection frame_;
   std::shared_ptr<std::function<void(rt::Event&)>> resizehandler_;
   std::shared_ptr<std::function<void(rt::Event&)>> mydatahandler_;
   rt::Timer lifeupdatetimer_;

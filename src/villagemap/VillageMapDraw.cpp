@@ -3,6 +3,7 @@
 // and the badge statues.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
@@ -66,7 +67,9 @@ void VillageMap::DrawBuilding(MapItem& item) {
   const syscode::MyData& d = Sys::mydata;
   const std::string& name = item.data.booster;
   int level = 0;
-  double remaining = 0;
+  // A building without a workshop has no remaining time at all, which is not the 0 of a
+  // finished run: only those of the castle, the camp and the clan below ever bubble.
+  std::optional<double> remaining;
   bool locked = true;
   double progress = -1;
   const syscode::HelpForge* forge = nullptr;
@@ -77,7 +80,7 @@ void VillageMap::DrawBuilding(MapItem& item) {
     locked = false;
   }
   if (forge) remaining = forge->remainingtime;
-  if (remaining > 0 && forge && forge->prodtime > 0)
+  if (remaining && *remaining > 0 && forge->prodtime > 0)
     progress = 1 - (forge->remainingtime - Elapsed()) / (forge->prodtime * 3600);
   if (name == "CASTLE") {
     level = static_cast<int>(d.castlelevel);
@@ -87,14 +90,14 @@ void VillageMap::DrawBuilding(MapItem& item) {
     locked = d.xplevel <= 1;
   }
   if (locked) remaining = 0;
-  DrawProgressRing(item, remaining, progress);
+  DrawProgressRing(item, remaining.value_or(0), progress);
   if ((name == "CAMP" && Sys::videoad_available) ||
       (name == "CLAN" && Sys::myclanproperties.IsRecord() && Util::NumberVal(Sys::myclanproperties["invites"]) > 0)) {
     remaining = 0;
     locked = false;
   }
   if (locked) remaining = LOCKED;
-  DrawBubble(item, remaining);
+  DrawBubble(item, remaining.value_or(LOCKED));
   if (item.data.type == "win" && name != "CASTLE") level = 1;
   if (name == "ATHENEUM" && d.xplevel < LIBRARY_LEVEL) level = 0;
   if (name == "BANK") level = (d.flags & UF_ELDORADO) ? ELDORADO_BANK : 1;
