@@ -46,7 +46,15 @@ Fireworks::Fireworks(const std::shared_ptr<rt::DisplayObject>& target, int burst
     SetX(target->X() - DISPLAY_SIZE * s / 2);
     SetY(target->Y() - DISPLAY_SIZE * s * 3 / 4);
   }
-  frame_ = AddListener(rt::events::ENTER_FRAME, [this](rt::Event&) { Step(); });
+}
+
+std::shared_ptr<Fireworks> Fireworks::Create(const std::shared_ptr<rt::DisplayObject>& target, int bursts, bool place,
+                                             RandomSource random) {
+  auto fx = rt::Make<Fireworks>(target, bursts, place, std::move(random));
+  // The frame ticker holds its listeners by weak pointer: the handler goes on once the effect
+  // is owned.
+  fx->frame_ = fx->AddListener(rt::events::ENTER_FRAME, rt::Guard(fx.get(), [f = fx.get()](rt::Event&) { f->Step(); }));
+  return fx;
 }
 
 Fireworks::~Fireworks() = default;

@@ -40,10 +40,12 @@ class Fireworks : public rt::Sprite {
   /// Uniform numbers in [0, 1); the loop's random source by default.
   using RandomSource = std::function<double()>;
 
-  /// The effect over `target` with `bursts` bursts, placed over it when `place`; it runs at
-  /// once, one step per frame.
-  Fireworks(const std::shared_ptr<rt::DisplayObject>& target, int bursts = 3, bool place = true,
-            RandomSource random = {});
+  /// The effect over `target` with `bursts` bursts, placed over it when `place`, running from
+  /// the next frame on, one step a frame.
+  static std::shared_ptr<Fireworks> Create(const std::shared_ptr<rt::DisplayObject>& target, int bursts = 3,
+                                           bool place = true, RandomSource random = {});
+  /// The effect, not yet running; Create makes it run.
+  Fireworks(const std::shared_ptr<rt::DisplayObject>& target, int bursts, bool place, RandomSource random);
   ~Fireworks() override;
 
   /// One frame of the effect.

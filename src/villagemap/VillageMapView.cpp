@@ -162,13 +162,14 @@ void VillageMap::MapCheckPos() {
   if (map_->X() < minx) map_->SetX(minx);
   if (map_->Y() < miny) map_->SetY(miny);
   const rt::Rect stage{0, 0, StageW(), StageH()};
+  const rt::DisplayObject* root = Imitation::rootmc.get();
   if (gridEditMode_) {
-    for (MapItem& item : items_) item.clip->SetVisible(item.clip->GetBounds(nullptr).Intersects(stage));
+    for (MapItem& item : items_) item.clip->SetVisible(item.clip->GetBounds(root).Intersects(stage));
   }
   if (tiles_) {
     for (int i = 0; i < tiles_->NumChildren(); ++i) {
       auto tile = tiles_->ChildAt(i);
-      tile->SetVisible(tile->GetBounds(nullptr).Intersects(stage));
+      tile->SetVisible(tile->GetBounds(root).Intersects(stage));
     }
   }
 }
@@ -274,8 +275,9 @@ void VillageMap::GridZOrder() {
     return std::pair{item->row - o.dy, item->column - o.dx};
   };
   std::stable_sort(order.begin(), order.end(), [&](const MapItem* a, const MapItem* b) { return key(a) < key(b); });
-  const int base = itemsparent_ == staticbg_ ? 1 : 0;
-  int index = base;
+  // Child 0 is the ground's own art on the ground picture, and the ground with its tiles on the
+  // map in edit mode: the items stand above it.
+  int index = 1;
   for (MapItem* item : order) {
     const int last = itemsparent_->NumChildren() - 1;
     itemsparent_->SetChildIndex(item->clip.get(), std::min(index++, last));
@@ -312,7 +314,7 @@ void VillageMap::ShowSelectRing(const std::string& name, std::function<void()> c
       }));
     }
   }
-  item->fireworks = rt::Make<Fireworks>(item->clip, ENDLESS_BURSTS);
+  item->fireworks = Fireworks::Create(item->clip, ENDLESS_BURSTS);
   map_->AddChild(item->fireworks);
   Imitation::EnableInput(*header_, false);
   if (auto edit = ChildByName("GRIDEDITBTNMC")) edit->SetVisible(false);

@@ -10,6 +10,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "uibase/buildings/Building.h"
+#include "villagemap/Fireworks.h"
 
 namespace villagemap {
 namespace {
@@ -236,6 +237,9 @@ TEST_F(VillageMapTest, TheEditModeWritesOneStatementAnItemAndNamesNewPiecesByThe
   Run(500);
   EXPECT_TRUE(v->GridEditMode());
   EXPECT_EQ(v->FindItem("CASTLE")->clip->Parent(), v->MapClip().get()) << "the live items stand on the map";
+  EXPECT_TRUE(v->FindItem("START_VELMORA")->clip->Visible());
+  EXPECT_TRUE(v->FindItem("START_VELMORA")->clip->ChildByName("MYGRID")->Visible());
+  SavePicture("village-edit-mode");
   v->SwitchGridMode();
   Run(1000);
   EXPECT_FALSE(v->GridEditMode());
@@ -277,6 +281,15 @@ TEST_F(VillageMapTest, Pictures) {
   }
   Run(500);
   SavePicture("village-grown-east");
+  v->ShowSelectRing("CASTLE", [] {});
+  Run(700);
+  auto fx = v->FindItem("CASTLE")->fireworks;
+  ASSERT_TRUE(fx);
+  EXPECT_FALSE(fx->Destroyed());
+  EXPECT_GT(fx->Sparks().numOnStage, 0);
+  EXPECT_EQ(fx->Parent(), v->MapClip().get());
+  SavePicture("village-fireworks");
+  v->HideSelectRing();
   VillageMap::HideModule();
   syscode::Config::season = 1;
   Show();
