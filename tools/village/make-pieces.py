@@ -41,11 +41,12 @@ def diamond(k, hit):
         out.append(f'<polygon points="{pts}" fill="#ffffff" fill-opacity="0.3"/>')
     else:
         out.append(f'<polygon points="{pts}" fill="#7ad04e" fill-opacity="0.45" stroke="#2f7d22" stroke-width="2"/>')
+        # The seams, parallel to the diamond's edges.
         for n in range(1, k):
             t = n / k
-            out.append(f'<line x1="{w / 2 * t}" y1="{h / 2 + h / 2 * t}" x2="{w / 2 + w / 2 * t}" y2="{h * t}" '
+            out.append(f'<line x1="{w / 2 * t:g}" y1="{h / 2 + h / 2 * t:g}" x2="{w / 2 + w / 2 * t:g}" y2="{h / 2 * t:g}" '
                        f'stroke="#2f7d22" stroke-width="1.2" opacity="0.7"/>')
-            out.append(f'<line x1="{w / 2 * t}" y1="{h / 2 - h / 2 * t}" x2="{w / 2 + w / 2 * t}" y2="{h - h * t}" '
+            out.append(f'<line x1="{w / 2 - w / 2 * t:g}" y1="{h / 2 * t:g}" x2="{w - w / 2 * t:g}" y2="{h / 2 + h / 2 * t:g}" '
                        f'stroke="#2f7d22" stroke-width="1.2" opacity="0.7"/>')
     out.append("</svg>")
     return "".join(out)
