@@ -76,6 +76,7 @@ void VillageMap::InventoryShow() {
   InventoryHide();
   inventory_ = MakeSymbol("Inventory");
   if (!inventory_) return;
+  inventory_->SetName("INVENTORY");
   AddChild(inventory_);
   auto bg = Child(inventory_, "BG");
   const double height = bg ? bg->Height() : 96;
@@ -222,6 +223,7 @@ void VillageMap::WritePositions() {
     btn->SetY(StageH() - btn->Height());
   }
   if (auto* button = dynamic_cast<uibase::Button*>(btn.get())) {
+    button->SetLang("close");
     button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) {
       if (!tracewin_) return;
       Imitation::DeleteEventGroup(*tracewin_);

@@ -19,6 +19,12 @@ using syscode::Sys;
 
 class VillageMapTest : public VillageFixture {
  protected:
+  /// The pointer at a stage point, as the platform reports it.
+  void Point(double x, double y, bool down) {
+    rt::MouseEvent move(rt::events::MOUSE_MOVE, x, y, down);
+    stage->Dispatch(move);
+    syscode::Imitation::HandleMouseMove({x, y, down});
+  }
   std::shared_ptr<rt::Clip> MapChild(const std::string& name) {
     return std::dynamic_pointer_cast<rt::Clip>(VillageMap::mc->MapClip()->ChildByName(name));
   }
@@ -40,12 +46,6 @@ class VillageMapTest : public VillageFixture {
     }
     syscode::TouchEvent up{object, params, x, y, false, 0, 0};
     v->MapOnMouseUp(up);
-  }
-  /// The pointer at a stage point, as the platform reports it.
-  void Point(double x, double y, bool down) {
-    rt::MouseEvent move(rt::events::MOUSE_MOVE, x, y, down);
-    stage->Dispatch(move);
-    syscode::Imitation::HandleMouseMove({x, y, down});
   }
   /// Frames until the glide stops moving the map.
   int GlideFrames() {
@@ -240,6 +240,29 @@ TEST_F(VillageMapTest, TheEditModeWritesOneStatementAnItemAndNamesNewPiecesByThe
   EXPECT_TRUE(v->FindItem("START_VELMORA")->clip->Visible());
   EXPECT_TRUE(v->FindItem("START_VELMORA")->clip->ChildByName("MYGRID")->Visible());
   SavePicture("village-edit-mode");
+  // A wood from the strip is named after its place in the list; dropped back on the strip it goes,
+  // while the castle dropped there stays.
+  auto piece = Part(v, "INVENTORY/MASKHOLDER/ITEMSHOLDER/INVENTORY_WOOD1_1X1");
+  ASSERT_TRUE(piece);
+  rt::Value params;
+  syscode::TouchEvent press{piece, params, 100, 40, true, 0, 0};
+  Point(100, 40, true);
+  v->MapOnMouseDown(press);
+  ASSERT_TRUE(v->FindItem("WOOD1_1X1_82"));
+  Point(400, 300, true);
+  v->MapOnFrame();
+  const MapItem* wood = v->FindItem("WOOD1_1X1_82");
+  EXPECT_GT(wood->row, 0) << "the wood snapped to a cell";
+  Point(400, 30, true);
+  v->MapOnMouseUp(press);
+  EXPECT_FALSE(v->FindItem("WOOD1_1X1_82"));
+  auto castle = v->FindItem("CASTLE")->clip;
+  syscode::TouchEvent grab{castle, params, 400, 300, true, 0, 0};
+  Point(400, 300, true);
+  v->MapOnMouseDown(grab);
+  Point(400, 30, true);
+  v->MapOnMouseUp(grab);
+  EXPECT_TRUE(v->FindItem("CASTLE"));
   v->SwitchGridMode();
   Run(1000);
   EXPECT_FALSE(v->GridEditMode());
