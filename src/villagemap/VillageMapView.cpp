@@ -296,6 +296,7 @@ void VillageMap::ShowSelectRing(const std::string& name, std::function<void()> c
   HideSelectRing();
   selectring_ = Make("SelectRing");
   if (!selectring_) return;
+  selectring_->SetName("SELECTRING");
   selectring_->SetAlpha(SELECT_RING_ALPHA);
   selectring_->SetX(item->clip->X());
   selectring_->SetY(item->clip->Y() - item->clip->Height() / 2);
@@ -315,6 +316,7 @@ void VillageMap::ShowSelectRing(const std::string& name, std::function<void()> c
     }
   }
   item->fireworks = Fireworks::Create(item->clip, ENDLESS_BURSTS);
+  item->fireworks->SetName("FIREWORKS");
   map_->AddChild(item->fireworks);
   Imitation::EnableInput(*header_, false);
   if (auto edit = ChildByName("GRIDEDITBTNMC")) edit->SetVisible(false);
