@@ -29,7 +29,8 @@ namespace {
 constexpr const char* RING = "_PB";
 constexpr const char* BUBBLE = "_NOTIFICATION";
 constexpr const char* SHINE = "START_VELMORA_FX";
-constexpr const char* SHINE_CLASS = "uibase.ShineEffect";
+constexpr const char* SHINE_CLASS = "StartShine";
+constexpr double TWINKLE_SECONDS = 0.9;
 constexpr double RING_DX = 35, RING_DY = 35, CASTLE_RING_DY = 40;
 constexpr double BUBBLE_DY = 50, CASTLE_BUBBLE_DY = 100;
 constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_MAX_DELAY = 5;
@@ -214,13 +215,20 @@ void VillageMap::CheckNeedAnimForStartVelmora() {
     return;
   }
   if (shine_) return;
-  auto hit = map_->ChildByName("HIT_START_VELMORA");
-  shine_ = syscode::ClassSpace::Create(SHINE_CLASS);
-  if (!shine_ || !hit) return;
-  shine_->SetName(SHINE);
-  shine_->SetX(hit->X());
-  shine_->SetY(hit->Y());
-  map_->AddChild(shine_);
+  MapItem* start = FindItem("START_VELMORA");
+  auto shine = MakeSymbol(SHINE_CLASS);
+  shine_ = shine;
+  if (!shine || !start) return;
+  shine->SetName(SHINE);
+  shine->SetPosition(start->clip->X(), start->clip->Y());
+  map_->AddChild(shine);
+  // Each sparkle twinkles in its own rhythm.
+  for (int i = 0; i < shine->NumChildren(); ++i) {
+    auto sparkle = shine->ChildAt(i);
+    sparkle->SetAlpha(0);
+    rt::Tween::To(sparkle, TWINKLE_SECONDS, {{"alpha", 1}},
+                  {.ease = rt::Ease::QuadInOut, .delay = TWINKLE_SECONDS * i * 0.6, .repeat = -1, .yoyo = true});
+  }
 }
 
 int VillageMap::FarmVariant(int index) {
