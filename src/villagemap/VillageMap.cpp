@@ -6,6 +6,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
@@ -191,6 +192,8 @@ void VillageMap::HideModule() {
     Imitation::DeleteEventGroup(*screen->map_);
     Util::RemoveChildren(screen->map_.get());
   }
+  if (auto profile = screen->header_ ? screen->Child(screen->header_, "USERPROFILE") : nullptr)
+    if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(profile->ChildByName("AVATAR").get())) avatar->Clear();
   Imitation::DeleteEventGroup(*screen);
   screen->items_.clear();
   syscode::WinMgr::HideBaseHandler(SYMBOL);

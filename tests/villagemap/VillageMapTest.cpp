@@ -179,6 +179,19 @@ TEST_F(VillageMapTest, AFingerThatMovesOverFivePixelsAFrameDragsAndTheMapGlidesO
   EXPECT_DOUBLE_EQ(v->MapClip()->X(), WIDTH - VillageMap::MAP_WIDTH);
 }
 
+TEST_F(VillageMapTest, AStageWiderThanTheMapKeepsTheMapAtItsRightEdgeAndAResizeCentresItAgain) {
+  auto v = Show();
+  const auto start = v->FindItem("START_VELMORA")->clip;
+  EXPECT_DOUBLE_EQ(v->MapClip()->X(), std::round(WIDTH / 2.0 - start->X())) << "centred on the start building";
+  Resize(2400, 1080);
+  Run(100);
+  EXPECT_DOUBLE_EQ(v->MapClip()->X(), 2400 - VillageMap::MAP_WIDTH);
+  EXPECT_DOUBLE_EQ(v->MapClip()->Y(), 1080 - VillageMap::MAP_HEIGHT);
+  Resize(1024, 600);
+  Run(100);
+  EXPECT_DOUBLE_EQ(v->MapClip()->X(), std::round(1024 / 2.0 - start->X())) << "centred again on the last item";
+}
+
 TEST_F(VillageMapTest, TapsOpenOnlyWhatIsThereAndALockedWorkshopDoesNothing) {
   auto v = Show();
   std::vector<std::string> asked;
