@@ -14,6 +14,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/Button.h"
+#include "uibase/widgets/CountryFlagMov.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
 #include "villagemap/VillageMap.h"
@@ -96,6 +97,11 @@ void VillageMap::HeaderDraw() {
     Write(profile->ChildByName("XPPOINTS"), Util::FormatNumber(d.xppoints - d.xpactmin) + " / " +
                                                 Util::FormatNumber(d.xptonextlevel - d.xpactmin) + " " +
                                                 syscode::Lang::Get("xp"));
+    // The player's country flag on the avatar's corner; none before the player has named one.
+    if (auto flag = profile->ChildByName("FLAG")) {
+      flag->SetVisible(!d.country.empty());
+      if (auto* mov = dynamic_cast<uibase::CountryFlagMov*>(flag.get()); mov && !d.country.empty()) mov->Set(d.country);
+    }
     if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(profile->ChildByName("AVATAR").get())) {
       avatar->Clear();
       avatar->ShowUID(rt::Value(static_cast<double>(d.id)));
