@@ -1,6 +1,7 @@
 #include "app/BaseUiHooks.h"
 
 #include "components/ComponentClasses.h"
+#include "energy/Energy.h"
 #include "help/Help.h"
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
@@ -9,6 +10,7 @@
 #include "uibase/notifications/Notifications.h"
 #include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/WidgetClasses.h"
+#include "villagemap/VillageMap.h"
 
 namespace app {
 
@@ -18,6 +20,8 @@ void BaseUiHooks::Install() {
   uibase::Dialogs::Register();
   uibase::LoginScreen::Register();
   help::Help::Register();
+  villagemap::VillageMap::Register();
+  energy::Energy::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();

@@ -1,0 +1,168 @@
+#include "energy/Energy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <pugixml.hpp>
+
+#include "runtime/display/Clip.h"
+#include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/Button.h"
+#include "uibase/widgets/VuzoButton.h"
+#include "uibase/widgets/VuzoCharacters.h"
+#include "uibase/widgets/WidgetText.h"
+#include "villagemap/VillageMap.h"
+
+namespace energy {
+
+using syscode::Imitation;
+using syscode::Sys;
+using syscode::Util;
+
+namespace {
+
+/// The info text's top for one, two and three or more lines, so that it stays centred.
+constexpr double INFO_TOP_ONE = 27, INFO_TOP_TWO = 18, INFO_TOP_MORE = 9;
+/// Where the info box stands in the window; the tops above are within it.
+constexpr double INFO_BOX_TOP = 132;
+
+std::shared_ptr<rt::DisplayObject> PartOf(const std::shared_ptr<rt::DisplayObject>& root, const char* a,
+                                          const char* b) {
+  auto first = std::dynamic_pointer_cast<rt::Container>(root);
+  auto second = first ? std::dynamic_pointer_cast<rt::Container>(first->ChildByName(a)) : nullptr;
+  return second ? second->ChildByName(b) : nullptr;
+}
+
+}  // namespace
+
+void Energy::Register() { syscode::WinRegistration<Energy> registration(SYMBOL); }
+
+void Energy::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
+  const std::string asked = properties ? Util::StringVal(properties->values["page"]) : "";
+  page_ = asked == WARNING ? WARNING : BUY;
+  Util::StopAllChildrenMov(this);
+  mydatahandler_ =
+      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnMyDataChange(); }));
+  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  if (auto* close = dynamic_cast<uibase::VuzoButton*>(Part("BTNCLOSE").get())) {
+    close->SetIcon("X");
+    close->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { Hide(); }));
+  }
+  if (auto* npc = dynamic_cast<uibase::VuzoCharacters*>(Part("NPC").get())) npc->Set("VETERAN");
+  DrawPage(page_);
+}
+
+void Energy::AfterClose() {
+  if (mydatahandler_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  lifeupdatetimer_ = rt::Timer();
+}
+
+void Energy::Hide() { syscode::WinMgr::CloseWindow(this); }
+
+void Energy::SetText(const char* part, const std::string& text) {
+  if (auto field = uibase::LabelField(Part(part))) Util::SetText(*field, text);
+}
+
+void Energy::DrawPage(const std::string& frame) {
+  shown_ = frame;
+  Imitation::CollectChildrenAll(this);
+  Imitation::GotoFrame(*this, frame);
+  SetText("SUPPLY_REFILL", syscode::Lang::Get("energy_supply_refill"));
+  SetText("COST", Util::FormatNumber(std::atof(COST)));
+  auto* button = dynamic_cast<uibase::Button*>(Part("BTNOK").get());
+  const syscode::MyData& d = Sys::mydata;
+  if (frame == BUY) {
+    const bool full = d.energy >= d.energymax;
+    SetText("INFO", syscode::Lang::Get(full ? "energy_info_full" : "energy_info_refill"));
+    if (button) {
+      button->SetLang("refill_please");
+      button->SetEnabled(!full);
+      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { OnBtnRefill(); }));
+    }
+  } else if (frame == WARNING) {
+    SetText("INFO", syscode::Lang::Get("energy_info_warning"));
+    if (button) {
+      button->SetLang("uh_i_know");
+      button->SetEnabled(true);
+      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { FreeRefill(); }));
+    }
+  } else {
+    SetText("INFO", syscode::Lang::Get("energy_info_free"));
+    if (button) {
+      button->SetLang("thank_you");
+      button->SetEnabled(true);
+      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { Hide(); }));
+    }
+  }
+  PlaceInfo();
+  DrawEnergy();
+}
+
+void Energy::PlaceInfo() {
+  auto info = Part("INFO");
+  auto field = uibase::LabelField(info);
+  if (!info || !field) return;
+  const int lines = field->NumLines();
+  const double top = lines <= 1 ? INFO_TOP_ONE : lines == 2 ? INFO_TOP_TWO : INFO_TOP_MORE;
+  info->SetY(INFO_BOX_TOP + top);
+}
+
+void Energy::DrawEnergy() {
+  const syscode::MyData& d = Sys::mydata;
+  auto gauge = PartOf(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()), "ENERGY_DATA", "ENERGY");
+  if (auto strip = PartOf(gauge, "BAR", "STRIP"))
+    strip->SetScaleX(d.energymax > 0 ? std::min(std::max(d.energy, 0.0) / d.energymax, 1.0) : 0.0);
+  auto container = std::dynamic_pointer_cast<rt::Container>(gauge);
+  if (container) {
+    if (auto field = uibase::LabelField(container->ChildByName("PERCENT")))
+      Util::SetText(*field, Util::FormatNumber(d.energy) + " / " + Util::FormatNumber(d.energymax));
+  }
+  if (!lifeupdatetimer_.Active() && rt::Loop::HasCurrent())
+    lifeupdatetimer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Guard(this, [this] { UpdateNextLifeTime(); }));
+  UpdateNextLifeTime();
+}
+
+void Energy::UpdateNextLifeTime() {
+  const syscode::MyData& d = Sys::mydata;
+  const int64_t now = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : d.time;
+  const double elapsed = std::round(static_cast<double>(now - d.time) / 1000.0);
+  const double remaining = d.energynextupdate - elapsed;
+  auto gauge = std::dynamic_pointer_cast<rt::Container>(
+      PartOf(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()), "ENERGY_DATA", "ENERGY"));
+  auto field = gauge ? uibase::LabelField(gauge->ChildByName("TIME")) : nullptr;
+  if (field) Util::SetText(*field, remaining > 0 ? Util::FormatRemaining(rt::Value(remaining)) : "00:00");
+}
+
+void Energy::OnBtnRefill() {
+  syscode::Comm::SendCommand(
+      "BUYENERGY", "",
+      rt::Guard(this, [this](int result, const pugi::xml_node&, const rt::Value&) { OnRefillCallback(result); }));
+}
+
+void Energy::OnRefillCallback(int result) {
+  if (result != NOT_ENOUGH_GOLD) return;
+  if (!syscode::WinClasses::Find("bank.Bank")) return;
+  auto properties = std::make_shared<syscode::WinProperties>();
+  properties->values.Set("funnelid", "Energy");
+  syscode::WinMgr::OpenWindow("bank.Bank", properties);
+}
+
+void Energy::OnMyDataChange() {
+  if (Sys::mydata.energy >= Sys::mydata.energymax) return Hide();
+  DrawPage(page_);
+}
+
+void Energy::FreeRefill() {
+  Sys::mydata.energy = Sys::mydata.energymax;
+  if (villagemap::VillageMap::mc) villagemap::VillageMap::mc->HeaderInitLayout();
+  if (redraw_start_window) redraw_start_window();
+  DrawPage(FREE);
+}
+
+}  // namespace energy

@@ -1,0 +1,317 @@
+#include "villagemap/VillageMap.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+#include "syscode/avatar/AvatarMov.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/config/Config.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/platform/Platform.h"
+#include "syscode/state/Sys.h"
+#include "syscode/sys/ProcessorRegistry.h"
+#include "syscode/util/Util.h"
+#include "syscode/web/JsQuery.h"
+#include "syscode/windows/Aligner.h"
+#include "syscode/windows/UIBase.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/buildings/Building.h"
+#include "villagemap/Fireworks.h"
+#include "villagemap/VillageProcessor.h"
+
+namespace villagemap {
+
+using syscode::Imitation;
+using syscode::Sys;
+using syscode::Util;
+
+namespace {
+
+constexpr const char* CASTLE_PHP = "client_castle.php?";
+constexpr const char* FRIENDLY_GAME = "friendlygame.FriendlyGame";
+constexpr const char* AVATAR_WIN = "settings.AvatarWin";
+constexpr int FRIENDLY_CODE_PAGE = 3;
+
+/// The badge list's state: it may be asked for again after a failure, and an answer that comes
+/// after another main module took over shows nothing.
+struct Loading : rt::Owner {
+  bool asking = false;
+  rt::Timer retry;
+};
+Loading& Load() {
+  static Loading loading;
+  return loading;
+}
+
+struct Skin {
+  const char* path;
+  const char* cls;
+};
+const Skin SKINS[] = {{"MAP/BG/STATICBG", "VillageBg"},
+                      {"HEADER/BG", "HeaderBg"},
+                      {"HEADER/BOX/HBBG1", "HeaderBoxBackground"},
+                      {"HEADER/BOX/HBBG2", "HeaderBoxBackground"},
+                      {"HEADER/BOX/HBBG3", "HeaderBoxBackground"},
+                      {"HEADER/USERPROFILE/FLAG", "HeaderFlag"},
+                      {"HEADER/BOX/BACK", "EnergyBarBack"},
+                      {"HEADER/ENERGY/BAR", "EnergyBar"},
+                      {"HEADER/USERPROFILE/XPBARBACK", "XPBarBack"},
+                      {"HEADER/USERPROFILE/BAR", "XpBar"}};
+const Skin COLOURS[] = {{"HEADER/USERPROFILE/USERNAMELABEL", "headerFontcolor1"},
+                        {"HEADER/ENERGY/LABEL", "headerFontcolor1"},
+                        {"HEADER/ENERGY/TIME", "headerEnergyTimer"},
+                        {"HEADER/GOLD", "headerFontcolor1"},
+                        {"HEADER/USERPROFILE/NEXTLVLFIELD", "headerFontcolorLvls"},
+                        {"HEADER/USERPROFILE/LVLFIELD", "headerFontcolorLvls"},
+                        {"HEADER/USERPROFILE/XPPOINTS", "headerXpPoints"}};
+constexpr const char* SKIN_MODULE = "skin_village";
+
+std::shared_ptr<rt::DisplayObject> ByPath(const std::shared_ptr<rt::DisplayObject>& root, const std::string& path) {
+  std::shared_ptr<rt::DisplayObject> at = root;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    auto container = std::dynamic_pointer_cast<rt::Container>(at);
+    at = container ? container->ChildByName(name) : nullptr;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+void VillageMap::Register() {
+  syscode::WinRegistration<VillageMap> registration(SYMBOL);
+  syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
+}
+
+void VillageMap::Reset() {
+  AutoStartVideoAd = false;
+  loadingfinished = false;
+  xmltoprocess.reset();
+  badgesCastle = rt::Value::MakeList();
+  castle_badges = rt::Value();
+  Load().asking = false;
+  Load().retry = rt::Timer();
+}
+
+// ---- Activation ----
+
+void VillageMap::ShowModule() {
+  if (loadingfinished) return Show();
+  LoadAssets();
+}
+
+void VillageMap::LoadAssets() {
+  uibase::Building::LoadGFX([] { BadgesLoad("list"); });
+}
+
+void VillageMap::BadgesLoad(const std::string& action) {
+  if (Load().asking) return;
+  Load().asking = true;
+  // The login token goes into the address percent-encoded, like every other query's.
+  rt::Value query = rt::Value::MakeRecord({{"cmd", action}});
+  syscode::JsQuery::Load(&BadgesOnLoaded, rt::Value::MakeList(), CASTLE_PHP + Sys::FormatGetParamsStoc(&query));
+}
+
+void VillageMap::BadgesOnLoaded(rt::Value& args) {
+  Load().asking = false;
+  const rt::Value& answer = args[0];
+  const bool ok = Util::NumberVal(answer["error"], -1) == 0;
+  if (ok) {
+    badgesCastle = answer["data"]["castlebadges"];
+    castle_badges = badgesCastle;
+  } else {
+    // Without the list the village still shows, with empty plinths, and asks again later.
+    syscode::DBG::Trace("VillageMap: the castle badges could not be loaded", answer["error"]);
+    if (rt::Loop::HasCurrent())
+      Load().retry = rt::Loop::Current().After(BADGES_RETRY_MS, rt::Guard(&Load(), [] {
+                                                 if (!castle_badges.IsList()) BadgesLoad("list");
+                                               }));
+  }
+  if (ok && mc) {
+    mc->DrawBadgeStatues();
+    mc->TiledBackgroundInit();
+  }
+  if (loadingfinished) return;
+  loadingfinished = true;
+  // Another main module may have taken over while the village loaded.
+  if (Sys::activemodule == MODULE) Show();
+}
+
+void VillageMap::Show() {
+  syscode::WinMgr::ShowBaseHandler(SYMBOL);
+  Imitation::UpdateAll();
+  syscode::Modules::HideModuleWait();
+  if (!Sys::codegame) return;
+  if (!Sys::mydata.name.empty()) {
+    AfterAvatarWin();
+  } else {
+    auto properties = std::make_shared<syscode::WinProperties>();
+    properties->callbackfunc = [](const rt::Value&) { AfterAvatarWin(); };
+    if (syscode::WinClasses::Find(AVATAR_WIN)) syscode::WinMgr::OpenWindow(AVATAR_WIN, properties);
+  }
+  Sys::codegame = false;
+}
+
+void VillageMap::AfterAvatarWin() {
+  syscode::Comm::SendCommand("CHANGEWAITHALL", "WH=\"GAME\"", [](int, const pugi::xml_node&, const rt::Value&) {
+    if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
+    auto properties = std::make_shared<syscode::WinProperties>();
+    properties->values.Set("page", FRIENDLY_CODE_PAGE);
+    syscode::WinMgr::OpenWindow(FRIENDLY_GAME, properties);
+  });
+}
+
+void VillageMap::ProcessDataXML(const pugi::xml_node& xml) {
+  if (!loadingfinished || !mc) {
+    xmltoprocess = std::make_shared<pugi::xml_document>();
+    xmltoprocess->append_copy(xml);
+    return;
+  }
+  if (!syscode::Comm::listening) syscode::Comm::Listen(true);
+}
+
+void VillageMap::HideModule() {
+  if (!mc) return;
+  std::shared_ptr<VillageMap> screen = mc;
+  screen->lifeupdatetimer_ = rt::Timer();
+  screen->frame_.Disconnect();
+  for (MapItem& item : screen->items_) {
+    if (auto parent = item.clip->Parent()) parent->RemoveChild(item.clip.get());
+    Imitation::RemoveEvents(item.clip.get());
+  }
+  if (screen->map_) {
+    Imitation::DeleteEventGroup(*screen->map_);
+    Util::RemoveChildren(screen->map_.get());
+  }
+  if (auto profile = screen->header_ ? screen->Child(screen->header_, "USERPROFILE") : nullptr)
+    if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(profile->ChildByName("AVATAR").get())) avatar->Clear();
+  Imitation::DeleteEventGroup(*screen);
+  screen->items_.clear();
+  syscode::WinMgr::HideBaseHandler(SYMBOL);
+}
+
+// ---- The screen ----
+
+void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
+  stuff_ = std::make_unique<Stuff>();
+  map_ = Child(Self(), "MAP");
+  header_ = Child(Self(), "HEADER");
+  auto self = Self();
+  resizehandler_ =
+      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { StageOnResize(); }));
+  Imitation::AddStageEventListener(rt::events::RESIZE, resizehandler_);
+  mydatahandler_ =
+      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnMyDataChange(); }));
+  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  syscode::UIBase::HideWaitAnim();
+  if (xmltoprocess) {
+    const std::shared_ptr<pugi::xml_document> kept = std::move(xmltoprocess);
+    xmltoprocess.reset();
+    loadingfinished = true;
+    mc = self;
+    ProcessDataXML(kept->first_child());
+  }
+  SkinAndColours();
+  staticbg_ = Child(Child(map_, "BG"), "STATICBG");
+  if (staticbg_) staticbg_->GotoAndStop(std::min(syscode::Config::season + 1, staticbg_->TotalFrames()));
+  itemsparent_ = staticbg_;
+  appScale = CalculateAppScale(StageW(), StageH(), syscode::Config::mobile);
+  HeaderInit();
+  HeaderDraw();
+  MapInit();
+  MapDraw();
+  TiledBackgroundInit();
+  if (rt::Loop::HasCurrent())
+    tutorialcheck_ =
+        rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Guard(this, [this] { CheckAutoplayTutorials(); }));
+  if (AutoStartVideoAd) {
+    syscode::Platform::silentactivate = true;
+    Imitation::DispatchStageEvent("VIDEOAD_START_VIDEO");
+    AutoStartVideoAd = false;
+  }
+  if (Sys::mydata.xplevel == 0 && !Sys::codegame && syscode::Config::mobile) BuildingButtonClick("HIT_START_VELMORA");
+}
+
+void VillageMap::AfterClose() {
+  if (resizehandler_) Imitation::RemoveStageEventListener(rt::events::RESIZE, resizehandler_);
+  if (mydatahandler_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  lifeupdatetimer_ = rt::Timer();
+  tutorialcheck_ = rt::Timer();
+  delayed_.clear();
+  frame_.Disconnect();
+}
+
+void VillageMap::SkinAndColours() {
+  if (syscode::Config::skin == "none") return;
+  auto self = Self();
+  for (const Skin& s : SKINS)
+    if (auto clip = ByPath(self, s.path)) Util::SwapSkin(clip, SKIN_MODULE, s.cls);
+  for (const Skin& s : COLOURS) {
+    auto holder = std::dynamic_pointer_cast<rt::Container>(ByPath(self, s.path));
+    auto field = holder ? std::dynamic_pointer_cast<rt::TextField>(holder->ChildByName("FIELD")) : nullptr;
+    if (field) Util::SwapTextcolor(*field, s.cls, SKIN_MODULE);
+  }
+}
+
+void VillageMap::OnMyDataChange() {
+  HeaderDraw();
+  MapDraw();
+  if (redrawVillage) {
+    redrawVillage = false;
+    TiledBackgroundInit();
+  }
+  CheckAutoplayTutorials();
+}
+
+void VillageMap::CheckAutoplayTutorials() {
+  if (AutoStartVideoAd || !tutorial_check) return;
+  tutorial_check("");
+}
+
+double VillageMap::CalculateAppScale(double width, double height, bool mobile) {
+  if (!mobile) return 1;
+  const double w = std::max(width, height);
+  const double h = std::min(width, height);
+  if (w <= 0 || h <= 0) return 1;
+  return w / h > DESIGN_WIDTH / DESIGN_HEIGHT ? h / DESIGN_HEIGHT : w / DESIGN_WIDTH;
+}
+
+void VillageMap::StageOnResize() {
+  HeaderDraw();
+  if (MapItem* item = FindItem(centerItem_)) MapSetBuildingToCenter(*item);
+  MapCheckPos();
+  ResizeSelectRing();
+  if (inventory_) InventoryResize();
+  syscode::WinMgr::UpdateBackground();
+}
+
+int VillageMap::GetLastFarmState() const { return Sys::mydata.xplevel <= FARM_CYCLE ? 1 : 0; }
+
+MapItem* VillageMap::FindItem(const std::string& name) {
+  for (MapItem& item : items_)
+    if (item.data.booster == name) return &item;
+  return nullptr;
+}
+
+std::shared_ptr<rt::Clip> VillageMap::Child(const std::shared_ptr<rt::DisplayObject>& parent, const char* name) const {
+  auto container = std::dynamic_pointer_cast<rt::Container>(parent);
+  return container ? std::dynamic_pointer_cast<rt::Clip>(container->ChildByName(name)) : nullptr;
+}
+
+double VillageMap::StageW() const {
+  return Imitation::stage ? Imitation::stage->StageWidth() : syscode::Aligner::stagewidth;
+}
+double VillageMap::StageH() const {
+  return Imitation::stage ? Imitation::stage->StageHeight() : syscode::Aligner::stageheight;
+}
+
+}  // namespace villagemap
