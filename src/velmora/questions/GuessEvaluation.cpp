@@ -205,6 +205,9 @@ void GuessQuestionMov::sqadd_Evaluate() {
   DrawTarget();
   FillAnswerBoxes();
   HideWaitAnims();
+  // The ranked boxes take the place of the report control.
+  if (REPORT && REPORT->Visible())
+    rt::Tween::To(REPORT, REPORT_FADE_SECONDS, {{"alpha", 0}}, {.ease = rt::Ease::Linear, .autoHide = true});
   for (int seat = 1; seat <= 3; ++seat) {
     const int box = playertipboxnum[static_cast<size_t>(seat)];
     if (const auto tipbox = TipBox(box); tipbox && scoring.playertips[static_cast<size_t>(seat)].timeorder > 0)
@@ -273,7 +276,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     }
     if (tipbox && scoring.playertips[static_cast<size_t>(seat)].timeorder > 0) {
       const auto show = sqc.AddTweenObj("GuessEvaluate.showbox." + n);
-      const bool mine = seat == QuestionMatch::iam && MYANSWERBOX && MYANSWERBOX->Visible();
+      const bool mine = seat == QuestionMatch::iam && MYANSWERBOX;
       show->Start = rt::Guard(self, [this, show, tipbox, mine] {
         tipbox->SetVisible(true);
         if (mine && MYANSWERBOX->Visible()) {

@@ -161,6 +161,8 @@ void GuessQuestionMov::AssignBoxes() {
 
 void GuessQuestionMov::Show() {
   ++question;
+  // Nothing still moving from an earlier question (the own tip's flight, a pulse) carries over.
+  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
   CancelBoosterTimers();
   PrepareShade();
   if (QuestionMatch::update_chat_buttons) QuestionMatch::update_chat_buttons();

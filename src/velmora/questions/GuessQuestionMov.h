@@ -27,7 +27,7 @@ namespace velmora {
 class GuessQuestionMov : public QuestionWindow {
  public:
   static constexpr const char* UNHANDLED_STATE = "Unhandled state for GuessQuestionMov!";
-  static constexpr double QUESTION_CENTRE_Y = -170;
+  static constexpr double QUESTION_CENTRE_Y = -160;
   static constexpr double ALERT_SECONDS = 5;
   static constexpr double CURSOR_LOOP_SECONDS = 0.7;
   static constexpr double KEY_PRESS_SCALE = 0.8;

@@ -80,6 +80,7 @@ void MCQuestionMov::sqadd_ShowQuestion() {
 
 void MCQuestionMov::Show() {
   ++question;
+  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
   CancelBoosterTimers();
   PrepareShade();
   input = false;

@@ -90,6 +90,7 @@ TEST_F(TipWindowTest, TheBoostersFillTheInputOrOfferFourValues) {
 
   sent.clear();
   Ask(10);
+  Run(2000);
   TapObject(*tip->HELP2);
   Reply("RANGE", "1850,1875,1889,1900,1950");
   EXPECT_TRUE(tip->HELPOVERLAY->Visible());
