@@ -12,8 +12,9 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
+#include "velmora/map/Map.h"
 #include "velmora/questions/GuessQuestionMov.h"
-#include "velmora/questions/QuestionMatch.h"
+#include "velmora/questions/QuestionHooks.h"
 
 namespace velmora {
 
@@ -50,7 +51,7 @@ void DrawArc(rt::Graphics& gr, double r, double startangle, double arcangle) {
 
 // ---- While the question is open ----
 
-void GuessQuestionMov::ProcessTipInfo() { scoring.ReadTipInfo(QuestionMatch::tag_tipinfo, QuestionMatch::iam, mytip); }
+void GuessQuestionMov::ProcessTipInfo() { scoring.ReadTipInfo(Game::tag_tipinfo, Game::iam, mytip); }
 
 void GuessQuestionMov::AnswerArrived() {
   ProcessTipInfo();
@@ -141,7 +142,7 @@ void GuessQuestionMov::DrawRing(rt::Shape& surface, const TargetRing& ring) {
 void GuessQuestionMov::DrawTarget() {
   std::array<int, 4> boxseat{};
   for (int box = 1; box <= 3; ++box) boxseat[static_cast<size_t>(box)] = SeatOfBox(box);
-  scoring.PlanTarget(playertipboxnum, boxseat, arrowparams, playercount, QuestionMatch::iam, bull, rings);
+  scoring.PlanTarget(playertipboxnum, boxseat, arrowparams, playercount, Game::iam, bull, rings);
   if (CENTER) {
     CENTER->GotoAndStop(bull.frame);
     const auto part = [this](const char* name, int seat) {
@@ -173,15 +174,15 @@ void GuessQuestionMov::DrawTarget() {
 
 void GuessQuestionMov::PrepareSoldiers() {
   soldiers_.clear();
-  if (QuestionMatch::state != static_cast<int>(MatchState::FreeAreas) || !QuestionMatch::free_area_soldier) return;
-  const int count = TipScoring::SoldierCount(QuestionMatch::rules, QuestionMatch::areanum, QuestionMatch::gameround);
+  if (Game::state != static_cast<int>(MatchState::FreeAreas) || !QuestionHooks::free_area_soldier) return;
+  const int count = TipScoring::SoldierCount(Game::rules, Map::areanum, Game::gameround);
   const double scale = ScaleX() / SOLDIER_SCALE_DIVISOR;
   for (int n = 1; n <= count; ++n) {
     const int seat = n <= 2 ? scoring.winner : scoring.second;
-    const int box = QuestionMatch::IsSeat(seat) ? playertipboxnum[static_cast<size_t>(seat)] : 0;
-    const auto soldier = QuestionMatch::free_area_soldier(n);
+    const int box = Game::ValidSeat(seat) ? playertipboxnum[static_cast<size_t>(seat)] : 0;
+    const auto soldier = QuestionHooks::free_area_soldier(n);
     if (!soldier || box == 0) continue;
-    if (QuestionMatch::setup_marker) QuestionMatch::setup_marker(*soldier, seat, SOLDIER_VALUE, 0);
+    if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*soldier, seat, SOLDIER_VALUE, 0);
     soldier->SetScale(scale);
     soldier->SetAlpha(1);
     double x = box == 1 ? X() - 280 * ScaleX() : X() + 275 * ScaleX();
@@ -198,7 +199,7 @@ void GuessQuestionMov::sqadd_Evaluate() {
   waitingmytip = false;
   StopInput();
   ProcessTipInfo();
-  scoring.ReadTipResult(QuestionMatch::tag_tipresult);
+  scoring.ReadTipResult(Game::tag_tipresult);
   scoring.CalculateArrows(playertipboxnum, arrowparams);
   scoring.SeparateEqualTimes();
   DrawShootInfo();
@@ -276,7 +277,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     }
     if (tipbox && scoring.playertips[static_cast<size_t>(seat)].timeorder > 0) {
       const auto show = sqc.AddTweenObj("GuessEvaluate.showbox." + n);
-      const bool mine = seat == QuestionMatch::iam && MYANSWERBOX;
+      const bool mine = seat == Game::iam && MYANSWERBOX;
       show->Start = rt::Guard(self, [this, show, tipbox, mine] {
         tipbox->SetVisible(true);
         if (mine && MYANSWERBOX->Visible()) {
@@ -320,15 +321,15 @@ void GuessQuestionMov::AppendEvaluationSteps() {
   sqc.AddCallBack3("GuessEvaluate.flashwinner", self, [this] {
     const int winner = scoring.winner;
     winner_pulse_seat_ = winner;
-    const int box = QuestionMatch::IsSeat(winner) ? playertipboxnum[static_cast<size_t>(winner)] : 0;
+    const int box = Game::ValidSeat(winner) ? playertipboxnum[static_cast<size_t>(winner)] : 0;
     if (const auto tipbox = TipBox(box); tipbox && box != 0)
       rt::Tween::To(tipbox, 0.2, {{"scaleX", 1.1}, {"scaleY", 1.1}},
                     {.ease = rt::Ease::CubicOut, .repeat = -1, .yoyo = true});
     if (const auto flag = FlagOfSeat(winner))
       rt::Tween::To(flag, 0.5, {{"scaleX", 1.1}, {"scaleY", 1.1}},
                     {.ease = rt::Ease::Linear, .repeat = -1, .yoyo = true});
-    Sounds::PlayEffect(TipScoring::Fanfare(QuestionMatch::state, QuestionMatch::iam, scoring.winner, scoring.second,
-                                           QuestionMatch::offender, QuestionMatch::defender));
+    Sounds::PlayEffect(
+        TipScoring::Fanfare(Game::state, Game::iam, scoring.winner, scoring.second, Game::offender, Game::defender));
   });
   sqc.AddCallBack3("GuessEvaluate.reorder", self, [this] {
     for (int seat = 1; seat <= 3; ++seat) {
@@ -353,8 +354,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
   }
   sqc.AddDelay(1);
   sqc.AddCallBack3("GuessEvaluate.finalization", self, [this] {
-    const int box =
-        QuestionMatch::IsSeat(winner_pulse_seat_) ? playertipboxnum[static_cast<size_t>(winner_pulse_seat_)] : 0;
+    const int box = Game::ValidSeat(winner_pulse_seat_) ? playertipboxnum[static_cast<size_t>(winner_pulse_seat_)] : 0;
     if (const auto tipbox = TipBox(box)) rt::Tween::KillTweensOf(tipbox.get());
     if (const auto flag = FlagOfSeat(winner_pulse_seat_)) rt::Tween::KillTweensOf(flag.get());
   });

@@ -15,7 +15,7 @@
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
 #include "velmora/questions/MCQuestionMov.h"
-#include "velmora/questions/QuestionMatch.h"
+#include "velmora/questions/QuestionHooks.h"
 #include "velmora/questions/QuestionText.h"
 
 namespace velmora {
@@ -90,7 +90,7 @@ GuessQuestionMov::BoxClips GuessQuestionMov::ClipsOfBox(int box) const {
 }
 
 std::shared_ptr<rt::Clip> GuessQuestionMov::FlagOfSeat(int seat) const {
-  const int box = QuestionMatch::IsSeat(seat) ? playertipboxnum[static_cast<size_t>(seat)] : 0;
+  const int box = Game::ValidSeat(seat) ? playertipboxnum[static_cast<size_t>(seat)] : 0;
   const char* name = ClipsOfBox(box).flag;
   if (!name) return nullptr;
   if (box == 1) return ClipAt(name);
@@ -128,26 +128,25 @@ void GuessQuestionMov::sqadd_ShowQuestion() {
 
 void GuessQuestionMov::AssignBoxes() {
   playertipboxnum = {};
-  const int state = QuestionMatch::state;
+  const int state = Game::state;
   if (state == static_cast<int>(MatchState::FreeAreas)) {
     playercount = 3;
-    playertipboxnum[static_cast<size_t>(QuestionMatch::iam)] = 1;
-    if (QuestionMatch::IsSeat(QuestionMatch::myopp1)) playertipboxnum[static_cast<size_t>(QuestionMatch::myopp1)] = 2;
-    if (QuestionMatch::IsSeat(QuestionMatch::myopp2)) playertipboxnum[static_cast<size_t>(QuestionMatch::myopp2)] = 3;
+    playertipboxnum[static_cast<size_t>(Game::iam)] = 1;
+    if (Game::ValidSeat(Game::myopp1)) playertipboxnum[static_cast<size_t>(Game::myopp1)] = 2;
+    if (Game::ValidSeat(Game::myopp2)) playertipboxnum[static_cast<size_t>(Game::myopp2)] = 3;
   } else if (state == static_cast<int>(MatchState::War)) {
     playercount = 2;
-    if (QuestionMatch::IsSeat(QuestionMatch::offender))
-      playertipboxnum[static_cast<size_t>(QuestionMatch::offender)] = 1;
-    if (QuestionMatch::IsSeat(QuestionMatch::defender) && QuestionMatch::defender != QuestionMatch::offender)
-      playertipboxnum[static_cast<size_t>(QuestionMatch::defender)] = 3;
-  } else if (state == static_cast<int>(MatchState::TieBreak)) {
+    if (Game::ValidSeat(Game::offender)) playertipboxnum[static_cast<size_t>(Game::offender)] = 1;
+    if (Game::ValidSeat(Game::defender) && Game::defender != Game::offender)
+      playertipboxnum[static_cast<size_t>(Game::defender)] = 3;
+  } else if (state == static_cast<int>(MatchState::WarTieBreak)) {
     equalmask = 0;
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 3; ++b)
-        if (a != b && QuestionMatch::Seat(a).points == QuestionMatch::Seat(b).points) equalmask |= 1u << (a - 1);
+        if (a != b && QuestionHooks::Seat(a).points == QuestionHooks::Seat(b).points) equalmask |= 1u << (a - 1);
     std::vector<int> tied;
-    const int iam = QuestionMatch::iam;
-    if (QuestionMatch::IsSeat(iam) && (equalmask & (1u << (iam - 1)))) tied.push_back(iam);
+    const int iam = Game::iam;
+    if (Game::ValidSeat(iam) && (equalmask & (1u << (iam - 1)))) tied.push_back(iam);
     for (int seat = 1; seat <= 3; ++seat)
       if ((equalmask & (1u << (seat - 1))) && seat != iam) tied.push_back(seat);
     playercount = tied.size() == 3 ? 3 : 2;
@@ -165,8 +164,8 @@ void GuessQuestionMov::Show() {
   rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
   CancelBoosterTimers();
   PrepareShade();
-  if (QuestionMatch::update_chat_buttons) QuestionMatch::update_chat_buttons();
-  if (QuestionMatch::hide_info_bubble) QuestionMatch::hide_info_bubble();
+  QuestionHooks::UpdateChatButtons();
+  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
   if (WINANIM) {
     WINANIM->GotoAndStop(1);
     WINANIM->SetVisible(false);
@@ -180,12 +179,11 @@ void GuessQuestionMov::Show() {
     QUESTION->SetY(QUESTION_CENTRE_Y - QUESTION->TextHeight() / 2);
   }
   AssignBoxes();
-  mytipboxnum =
-      QuestionMatch::IsSeat(QuestionMatch::iam) ? playertipboxnum[static_cast<size_t>(QuestionMatch::iam)] : 0;
+  mytipboxnum = Game::ValidSeat(Game::iam) ? playertipboxnum[static_cast<size_t>(Game::iam)] : 0;
   SetUpPlayers();
   ShowTheme(tag, false);
-  OfferRating(QuestionMatch::state == static_cast<int>(MatchState::War) &&
-              QuestionMatch::iam != QuestionMatch::offender && QuestionMatch::iam != QuestionMatch::defender);
+  OfferRating(Game::state == static_cast<int>(MatchState::War) && Game::iam != Game::offender &&
+              Game::iam != Game::defender);
   for (const auto& clip : {GOODANSWER, CENTER, CIRCLEMOV, HELPOVERLAY})
     if (clip) clip->SetVisible(false);
   if (EXPLOSION) {
@@ -206,8 +204,8 @@ void GuessQuestionMov::Show() {
   }
   AlignFunc();
   const rt::Value& cmd = syscode::Sys::tag_cmd;
-  if (Util::StringVal(cmd["CMD"]) == "TIP" && !QuestionMatch::commandprocessed && mytipboxnum != 0) {
-    QuestionMatch::clocktimeout = Util::NumberVal(cmd["TO"], QuestionMatch::DEFAULT_CLOCK_SECONDS);
+  if (Util::StringVal(cmd["CMD"]) == "TIP" && !Game::commandprocessed && mytipboxnum != 0) {
+    Game::clocktimeout = QuestionHooks::ClockSeconds(cmd);
     StartInput();
   }
   if (!waitingmytip) {
@@ -215,7 +213,7 @@ void GuessQuestionMov::Show() {
     if (HELP2) HELP2->SetVisible(false);
   }
   ShowWRQReport(this, true);
-  if (QuestionMatch::warobserver) {
+  if (Game::warobserver) {
     Sounds::StopMusic("passive_player");
     Sounds::PlayMusic("passive_player");
   } else {
@@ -245,16 +243,16 @@ void GuessQuestionMov::SetUpPlayers() {
     EnterBox(ClipAt("LARGE_PBOX_2"), 400, BOX_X, 0.8);
     Burst(ClipAt("ANIM2"), 1.2);
   }
-  if (QuestionMatch::state == static_cast<int>(MatchState::War)) {
-    const AttackedArea& area = QuestionMatch::attacked;
+  if (Game::state == static_cast<int>(MatchState::War)) {
+    const MatchArea& area = QuestionHooks::Attacked();
     for (const auto& marker : {AREAMARKER, BIG_AREAMARKER}) {
       if (!marker) continue;
-      if (QuestionMatch::setup_marker) QuestionMatch::setup_marker(*marker, area.owner, area.value, area.towers);
+      if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*marker, area.owner, area.value, area.towers);
       if (const auto fortress = marker->ChildByName("FORTRESS")) fortress->SetVisible(area.fortress);
       if (marker->TotalFrames() >= MARKER_FRAME) marker->GotoAndStop(MARKER_FRAME);
       marker->SetVisible(false);
     }
-    if (AREAMARKER) AREAMARKER->SetVisible(QuestionMatch::showcastleattack);
+    if (AREAMARKER) AREAMARKER->SetVisible(Game::showcastleattack);
   }
   if (const auto box1 = ClipAt("LARGE_PBOX_1")) box1->SetVisible(true);
   for (int seat = 1; seat <= 3; ++seat) {
@@ -319,7 +317,7 @@ void GuessQuestionMov::StartInput() {
 void GuessQuestionMov::StartClock() {
   const auto clock = Input("CLOCK");
   const int forquestion = question;
-  const double seconds = std::max(0.0, QuestionMatch::clocktimeout);
+  const double seconds = std::max(0.0, static_cast<double>(Game::clocktimeout));
   if (clock) {
     if (const auto strip = clock->ChildByName("STRIP")) {
       strip->SetScaleY(1);
@@ -435,7 +433,7 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
     const std::string offered = TipEntry::TipText(firstrange);
     tip = rangeshown && !offered.empty() ? offered : "0";
   }
-  QuestionMatch::Send("TIP", ahuman ? QuestionText::Attributes({{"TIP", tip}, {"HUMAN", "1"}})
+  QuestionHooks::Send("TIP", ahuman ? QuestionText::Attributes({{"TIP", tip}, {"HUMAN", "1"}})
                                     : QuestionText::Attributes({{"TIP", tip}}));
   mytip = TipEntry::TipNumber(tip);
   FlyMyTip();
@@ -451,7 +449,7 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
 
 void GuessQuestionMov::FlyMyTip() {
   if (!MYANSWERBOX || mytipboxnum == 0) return;
-  const int seat = QuestionMatch::iam;
+  const int seat = Game::iam;
   MYANSWERBOX->GotoAndStop(seat);
   if (const auto value = FieldAt(MYANSWERBOX, "VALUE")) value->SetText(std::to_string(mytip));
   for (const char* text : {"VALUE_TIME", "VALUE_DIFF"})

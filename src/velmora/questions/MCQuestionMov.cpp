@@ -13,7 +13,7 @@
 #include "syscode/util/Util.h"
 #include "velmora/questions/AnswerMarks.h"
 #include "velmora/questions/GuessQuestionMov.h"
-#include "velmora/questions/QuestionMatch.h"
+#include "velmora/questions/QuestionHooks.h"
 #include "velmora/questions/QuestionText.h"
 
 namespace velmora {
@@ -44,13 +44,10 @@ std::shared_ptr<rt::Clip> MCQuestionMov::AnswerButton(int answer) const {
   return Child<rt::Clip>("ANSWER_" + std::to_string(answer));
 }
 
-bool MCQuestionMov::War() const {
-  return QuestionMatch::state == static_cast<int>(MatchState::War) && QuestionMatch::attackedarea != 0;
-}
+bool MCQuestionMov::War() const { return Game::state == static_cast<int>(MatchState::War) && Game::attackedarea != 0; }
 
 bool MCQuestionMov::Observer() const {
-  return QuestionMatch::state == static_cast<int>(MatchState::War) && QuestionMatch::iam != QuestionMatch::offender &&
-         QuestionMatch::iam != QuestionMatch::defender;
+  return Game::state == static_cast<int>(MatchState::War) && Game::iam != Game::offender && Game::iam != Game::defender;
 }
 
 // ---- Showing ----
@@ -84,7 +81,7 @@ void MCQuestionMov::Show() {
   CancelBoosterTimers();
   PrepareShade();
   input = false;
-  if (QuestionMatch::hide_info_bubble) QuestionMatch::hide_info_bubble();
+  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
   if (WINANIM) {
     WINANIM->GotoAndStop(1);
     WINANIM->SetVisible(false);
@@ -113,13 +110,13 @@ void MCQuestionMov::Show() {
   SetVisible(true);
   ResetAnswers();
   if (PASSIVE) PASSIVE->SetVisible(Observer());
-  const bool duel = QuestionMatch::iam == QuestionMatch::offender || QuestionMatch::iam == QuestionMatch::defender;
-  const bool war = QuestionMatch::state == static_cast<int>(MatchState::War);
+  const bool duel = Game::iam == Game::offender || Game::iam == Game::defender;
+  const bool war = Game::state == static_cast<int>(MatchState::War);
   if (war && duel) {
     HideWaitAnims();
     const rt::Value& cmd = syscode::Sys::tag_cmd;
-    if (Util::StringVal(cmd["CMD"]) == "ANSWER" && !QuestionMatch::commandprocessed) {
-      QuestionMatch::clocktimeout = Util::NumberVal(cmd["TO"], QuestionMatch::DEFAULT_CLOCK_SECONDS);
+    if (Util::StringVal(cmd["CMD"]) == "ANSWER" && !Game::commandprocessed) {
+      Game::clocktimeout = QuestionHooks::ClockSeconds(cmd);
       StartInput();
     }
   } else {
@@ -127,7 +124,7 @@ void MCQuestionMov::Show() {
   }
   AlignFunc();
   ShowWRQReport(this, true);
-  if (QuestionMatch::warobserver) {
+  if (Game::warobserver) {
     Sounds::StopMusic("passive_player");
     Sounds::PlayMusic("passive_player");
   }
@@ -143,31 +140,31 @@ void MCQuestionMov::SetUpBoxes() {
   for (const char* name : {"LARGE_FLAG", "SMALL_FLAG_1", "SMALL_FLAG_2"})
     if (const auto flag = rightflag(name)) flag->SetVisible(false);
   for (const char* name : WAITS) StopClip(ClipAt(name));
-  const bool spreading = QuestionMatch::state == static_cast<int>(MatchState::Spreading);
+  const bool spreading = Game::state == static_cast<int>(MatchState::Spreading);
   if (War()) {
-    SetPlayerBox(ClipAt("LARGE_PBOX_1"), QuestionMatch::offender, true);
-    ShowFlag(LEFTFLAGMOV, QuestionMatch::offender);
-    SetPlayerBox(ClipAt("LARGE_PBOX_2"), QuestionMatch::defender, true);
-    ShowFlag(rightflag("LARGE_FLAG"), QuestionMatch::defender);
+    SetPlayerBox(ClipAt("LARGE_PBOX_1"), Game::offender, true);
+    ShowFlag(LEFTFLAGMOV, Game::offender);
+    SetPlayerBox(ClipAt("LARGE_PBOX_2"), Game::defender, true);
+    ShowFlag(rightflag("LARGE_FLAG"), Game::defender);
     for (const auto& marker : {AREAMARKER, BIG_AREAMARKER}) {
       if (!marker) continue;
-      const AttackedArea& area = QuestionMatch::attacked;
-      if (QuestionMatch::setup_marker) QuestionMatch::setup_marker(*marker, area.owner, area.value, area.towers);
+      const MatchArea& area = QuestionHooks::Attacked();
+      if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*marker, area.owner, area.value, area.towers);
       if (const auto fortress = marker->ChildByName("FORTRESS")) fortress->SetVisible(area.fortress);
       if (marker->TotalFrames() >= MARKER_FRAME) marker->GotoAndStop(MARKER_FRAME);
       marker->SetVisible(false);
     }
-    if (AREAMARKER) AREAMARKER->SetVisible(QuestionMatch::showcastleattack);
+    if (AREAMARKER) AREAMARKER->SetVisible(Game::showcastleattack);
   } else if (spreading) {
-    SetPlayerBox(ClipAt("LARGE_PBOX_1"), QuestionMatch::iam, false);
-    ShowFlag(LEFTFLAGMOV, QuestionMatch::iam);
-    SetPlayerBox(ClipAt("SMALL_PBOX_1"), QuestionMatch::myopp1, false);
-    ShowFlag(rightflag("SMALL_FLAG_1"), QuestionMatch::myopp1);
-    SetPlayerBox(ClipAt("SMALL_PBOX_2"), QuestionMatch::myopp2, false);
-    ShowFlag(rightflag("SMALL_FLAG_2"), QuestionMatch::myopp2);
+    SetPlayerBox(ClipAt("LARGE_PBOX_1"), Game::iam, false);
+    ShowFlag(LEFTFLAGMOV, Game::iam);
+    SetPlayerBox(ClipAt("SMALL_PBOX_1"), Game::myopp1, false);
+    ShowFlag(rightflag("SMALL_FLAG_1"), Game::myopp1);
+    SetPlayerBox(ClipAt("SMALL_PBOX_2"), Game::myopp2, false);
+    ShowFlag(rightflag("SMALL_FLAG_2"), Game::myopp2);
   } else {
-    SetPlayerBox(ClipAt("LARGE_PBOX_1"), QuestionMatch::iam, true);
-    ShowFlag(LEFTFLAGMOV, QuestionMatch::iam);
+    SetPlayerBox(ClipAt("LARGE_PBOX_1"), Game::iam, true);
+    ShowFlag(LEFTFLAGMOV, Game::iam);
   }
   if (!first) return;
   EnterBox(ClipAt("LARGE_PBOX_1"), -400, -BOX_X, 0.5);
@@ -210,7 +207,7 @@ void MCQuestionMov::ResetAnswers() {
 void MCQuestionMov::StartInput() {
   if (input) return;
   input = true;
-  QuestionMatch::mylastanswer = 0;
+  Game::mylastanswer = 0;
   timeoutanswer = 0;
   HideWaitAnims();
   StartClock();
@@ -225,7 +222,7 @@ void MCQuestionMov::StartInput() {
 void MCQuestionMov::StartClock() {
   if (!CLOCK) return;
   CLOCK->SetVisible(true);
-  const double seconds = std::max(0.0, QuestionMatch::clocktimeout);
+  const double seconds = std::max(0.0, static_cast<double>(Game::clocktimeout));
   const int forquestion = question;
   if (const auto strip = CLOCK->ChildByName("STRIP")) {
     strip->SetScaleY(1);
@@ -293,10 +290,10 @@ void MCQuestionMov::SendAnswer(int pressed) {
   int answer = pressed >= 1 && pressed <= ANSWERS ? pressed : 0;
   if (answer == 0) answer = timeoutanswer;
   if (answer == 0) Sounds::PlayVoice("voice_too_slow");
-  QuestionMatch::mylastanswer = answer;
+  Game::mylastanswer = answer;
   DrawAnswers();
   ShowWaitAnims();
-  QuestionMatch::Send("ANSWER", QuestionText::Attributes({{"ANSWER", std::to_string(answer)}}));
+  QuestionHooks::Send("ANSWER", QuestionText::Attributes({{"ANSWER", std::to_string(answer)}}));
 }
 
 // ---- Boosters ----
@@ -336,14 +333,14 @@ void MCQuestionMov::ApplyBooster(const std::string& id, const std::string& resul
 
 int MCQuestionMov::AnswerOf(int seat, bool fromresult) const {
   if (fromresult) {
-    const double answer = Util::NumberVal(QuestionMatch::tag_answerresult["PLAYER" + std::to_string(seat)], 0);
+    const double answer = Util::NumberVal(Game::tag_answerresult["PLAYER" + std::to_string(seat)], 0);
     return answer >= 1 && answer <= ANSWERS ? static_cast<int>(answer) : 0;
   }
-  return seat == QuestionMatch::iam ? QuestionMatch::mylastanswer : 0;
+  return seat == Game::iam ? Game::mylastanswer : 0;
 }
 
 void MCQuestionMov::DrawAnswers() {
-  const bool fromresult = QuestionMatch::tag_answerresult.IsRecord();
+  const bool fromresult = Game::tag_answerresult.IsRecord();
   std::array<int, 4> answers{};
   for (int seat = 1; seat <= 3; ++seat) answers[static_cast<size_t>(seat)] = AnswerOf(seat, fromresult);
   for (int i = 1; i <= ANSWERS; ++i) {
@@ -360,16 +357,14 @@ void MCQuestionMov::DrawAnswers() {
 
 void MCQuestionMov::ShowWaitAnims() {
   std::array<std::pair<const char*, int>, 3> pairs{};
-  if (QuestionMatch::state == static_cast<int>(MatchState::Spreading))
-    pairs = {{{"WAIT_LARGE_1", QuestionMatch::iam},
-              {"WAIT_SMALL_1", QuestionMatch::myopp1},
-              {"WAIT_SMALL_2", QuestionMatch::myopp2}}};
+  if (Game::state == static_cast<int>(MatchState::Spreading))
+    pairs = {{{"WAIT_LARGE_1", Game::iam}, {"WAIT_SMALL_1", Game::myopp1}, {"WAIT_SMALL_2", Game::myopp2}}};
   else
-    pairs = {{{"WAIT_LARGE_1", QuestionMatch::offender}, {"WAIT_LARGE_2", QuestionMatch::defender}, {nullptr, 0}}};
+    pairs = {{{"WAIT_LARGE_1", Game::offender}, {"WAIT_LARGE_2", Game::defender}, {nullptr, 0}}};
   for (const auto& [name, seat] : pairs) {
     if (!name) continue;
     const auto clip = ClipAt(name);
-    if (seat == QuestionMatch::iam || !QuestionMatch::IsSeat(seat))
+    if (seat == Game::iam || !Game::ValidSeat(seat))
       StopClip(clip);
     else
       LoopClip(clip, LOOP_FPS);
@@ -383,13 +378,12 @@ void MCQuestionMov::HideWaitAnims() {
 // ---- Evaluation ----
 
 void MCQuestionMov::sqadd_Evaluation() {
-  const double goodvalue = Util::NumberVal(QuestionMatch::tag_answerresult["GOOD"], 0);
+  const double goodvalue = Util::NumberVal(Game::tag_answerresult["GOOD"], 0);
   const int good = goodvalue >= 1 && goodvalue <= ANSWERS ? static_cast<int>(goodvalue) : 0;
   std::shared_ptr<rt::Clip> winnerflag;
-  if (QuestionMatch::state == static_cast<int>(MatchState::War) && QuestionMatch::offender != QuestionMatch::defender &&
-      good != 0) {
-    const bool offender = AnswerOf(QuestionMatch::offender, true) == good;
-    const bool defender = AnswerOf(QuestionMatch::defender, true) == good;
+  if (Game::state == static_cast<int>(MatchState::War) && Game::offender != Game::defender && good != 0) {
+    const bool offender = AnswerOf(Game::offender, true) == good;
+    const bool defender = AnswerOf(Game::defender, true) == good;
     if (offender && !defender) winnerflag = LEFTFLAGMOV;
     if (defender && !offender && RIGHTFLAGS) winnerflag = RIGHTFLAGS->Child<rt::Clip>("LARGE_FLAG");
   }
@@ -407,11 +401,11 @@ void MCQuestionMov::sqadd_Evaluation() {
 }
 
 void MCQuestionMov::PlayResultSound(int good) {
-  if (QuestionMatch::warobserver) return;
-  const int mine = AnswerOf(QuestionMatch::iam, true);
-  const int opponent = QuestionMatch::iam == QuestionMatch::offender               ? QuestionMatch::defender
-                       : QuestionMatch::state == static_cast<int>(MatchState::War) ? QuestionMatch::offender
-                                                                                   : 0;
+  if (Game::warobserver) return;
+  const int mine = AnswerOf(Game::iam, true);
+  const int opponent = Game::iam == Game::offender                        ? Game::defender
+                       : Game::state == static_cast<int>(MatchState::War) ? Game::offender
+                                                                          : 0;
   if (good != 0 && mine == good)
     Sounds::PlayEffect(opponent != 0 && AnswerOf(opponent, true) == good ? "fanfare_draw" : "fanfare_win");
   else

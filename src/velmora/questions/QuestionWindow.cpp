@@ -16,7 +16,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
 #include "uibase/widgets/UniqueButton.h"
-#include "velmora/questions/QuestionMatch.h"
+#include "velmora/questions/QuestionHooks.h"
 #include "velmora/questions/QuestionText.h"
 
 namespace velmora {
@@ -181,7 +181,7 @@ void QuestionWindow::OnBoosterButtonClick(syscode::TouchEvent& event) {
   const std::string id = Util::StringVal(event.params["id"]);
   HideBoosterButtons();
   const int forquestion = question;
-  QuestionMatch::Send("HELP", QuestionText::Attributes({{"HELP", id}}),
+  QuestionHooks::Send("HELP", QuestionText::Attributes({{"HELP", id}}),
                       rt::Guard(this, [this, forquestion](int result, const pugi::xml_node& answer, const rt::Value&) {
                         // A reply to an earlier question's booster has nothing left to act on.
                         if (forquestion == question) OnHelpCommandResult(result, answer);
@@ -227,7 +227,7 @@ void QuestionWindow::OnRateButtonClick(syscode::TouchEvent& event) {
   const auto pressed = std::dynamic_pointer_cast<uibase::UniqueButton>(event.target);
   if (!pressed) return;
   const int rate = Util::IdFromStringEnd(pressed->Name());
-  QuestionMatch::Send("RATEQUESTION", QuestionText::Attributes({{"RATE", std::to_string(rate)}}));
+  QuestionHooks::Send("RATEQUESTION", QuestionText::Attributes({{"RATE", std::to_string(rate)}}));
   if (STRIPRATE)
     rt::Tween::To(STRIPRATE, uibase::UniqueButton::FADE_SECONDS, {{"alpha", 0}},
                   {.ease = rt::Ease::Linear, .onComplete = rt::Guard(this, [this] { STRIPRATE->SetVisible(false); })});
@@ -245,9 +245,9 @@ void QuestionWindow::ShowWRQReport(QuestionWindow* window, bool withanim) {
   const auto caption = FieldOf(report->ChildByName("CAPTION"));
   rt::Tween::KillTweensOf(report.get());
   if (button) Imitation::RemoveEvents(button.get());
-  const bool verified = QuestionMatch::questionverified;
-  const bool markable = QuestionMatch::questionmarkable;
-  if (QuestionMatch::roomtype == "M" || (!verified && !markable)) {
+  const bool verified = Game::questionverified;
+  const bool markable = Game::questionmarkable;
+  if (Game::roomtype == "M" || (!verified && !markable)) {
     report->SetVisible(false);
     return;
   }
@@ -269,7 +269,7 @@ void QuestionWindow::OnWRQReportClick(syscode::TouchEvent& event) {
   }
   Imitation::RemoveEvents(button.get());
   button->SetAlpha(DIMMED_ALPHA);
-  if (QuestionMatch::questionmarkable) QuestionMatch::Send("WRONGQMARK", "");
+  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK", "");
 }
 
 // ---- Boxes, flags and the subject ----
@@ -302,8 +302,8 @@ void QuestionWindow::ShowTheme(const rt::Value& tag, bool customcolour) {
 }
 
 void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int player, bool showscore) {
-  if (!box || !QuestionMatch::IsSeat(player)) return;
-  const QuestionSeat& seat = QuestionMatch::Seat(player);
+  if (!box || !Game::ValidSeat(player)) return;
+  const MatchPlayer& seat = QuestionHooks::Seat(player);
   box->GotoAndStop(player);
   if (const auto name = FieldAt(box, "NAME")) name->SetText(syscode::Romanization::ToLatin(seat.name));
   if (const auto frame = box->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(player);
@@ -313,7 +313,7 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
     point->SetVisible(showscore);
   }
   if (const auto avatar = box->Child<syscode::AvatarMov>("AVATAR")) {
-    avatar->mt = QuestionMatch::roomtype == "M" || QuestionMatch::roomtype == "T";
+    avatar->mt = Game::roomtype == "M" || Game::roomtype == "T";
     avatar->DisableClick();
     avatar->ShowUID(rt::Value(seat.id));
   }
@@ -321,7 +321,7 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
 }
 
 void QuestionWindow::ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player) {
-  if (!flag || !QuestionMatch::IsSeat(player)) return;
+  if (!flag || !Game::ValidSeat(player)) return;
   flag->GotoAndStop(1);
   if (const auto inner = flag->Child<rt::Clip>("FLAG")) inner->GotoAndStop(player);
   flag->SetVisible(true);
@@ -377,7 +377,7 @@ void QuestionWindow::StopClip(const std::shared_ptr<rt::Clip>& clip) {
 // ---- Showing, placing and hiding ----
 
 std::shared_ptr<rt::Clip> QuestionWindow::Shade() const {
-  return QuestionMatch::shader ? QuestionMatch::shader() : nullptr;
+  return QuestionHooks::shader ? QuestionHooks::shader() : nullptr;
 }
 
 void QuestionWindow::PrepareShade() {
@@ -405,7 +405,7 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
   rt::Tween::DelayedCall(SHOW_DELAY_SECONDS, rt::Guard(this, [this, forquestion = question] {
                            if (forquestion != question) return;
                            SetVisible(true);
-                           if (QuestionMatch::update_chat_buttons) QuestionMatch::update_chat_buttons();
+                           QuestionHooks::UpdateChatButtons();
                          }));
   if (BACK) {
     const double rest = BACK->ScaleX();
@@ -429,8 +429,8 @@ void QuestionWindow::AlignFunc() {
   syscode::Aligner::CenterWindow(this);
   if (BOUNDS) {
     const rt::Rect box = BOUNDS->GetBounds(Parent());
-    const double top = QuestionMatch::cleany + MAP_MARGIN;
-    const double bottom = QuestionMatch::cleany + QuestionMatch::cleanheight - MAP_MARGIN;
+    const double top = QuestionHooks::CleanTop() + MAP_MARGIN;
+    const double bottom = QuestionHooks::CleanTop() + QuestionHooks::CleanHeight() - MAP_MARGIN;
     double shift = 0;
     if (box.y < top) shift = top - box.y;
     if (box.y + box.height + shift > bottom) shift = bottom - (box.y + box.height);

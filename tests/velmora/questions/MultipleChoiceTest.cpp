@@ -18,7 +18,7 @@ class MultipleChoiceTest : public QuestionStage {
  protected:
   MultipleChoiceTest() {
     MakeWindows();
-    QuestionMatch::state = static_cast<int>(MatchState::Spreading);
+    Game::state = static_cast<int>(MatchState::Spreading);
   }
   /// The question while spreading, its input handed over by the match.
   void AskSpreading(double seconds = 15, const std::string& help = "{HALF:2000,ANSWERS:0}") {
@@ -29,10 +29,10 @@ class MultipleChoiceTest : public QuestionStage {
   }
   /// A war question to the player as attacker of Yanis, with its command pending.
   void AskWar(double seconds = 15) {
-    QuestionMatch::state = static_cast<int>(MatchState::War);
-    QuestionMatch::offender = 1;
-    QuestionMatch::defender = 3;
-    QuestionMatch::attackedarea = 7;
+    Game::state = static_cast<int>(MatchState::War);
+    Game::offender = 1;
+    Game::defender = 3;
+    Game::attackedarea = 7;
     Question();
     Command("ANSWER", seconds);
     ShowMcq();
@@ -61,7 +61,7 @@ TEST_F(MultipleChoiceTest, ATapSendsItsAnswerOnceAndMarksIt) {
   TapObject(*mcq->AnswerButton(3));
   Run(20000);
   EXPECT_EQ(Sent("ANSWER"), std::vector<std::string>{"ANSWER=\"2\""});
-  EXPECT_EQ(QuestionMatch::mylastanswer, 2);
+  EXPECT_EQ(Game::mylastanswer, 2);
   EXPECT_EQ(Face(2), 2);  // the player's own mark, seat 1
   EXPECT_EQ(Face(3), 1);
 }
@@ -80,7 +80,7 @@ TEST_F(MultipleChoiceTest, WhileSpreadingTheInputWaitsForTheCommand) {
 TEST_F(MultipleChoiceTest, ADuelPlayersInputStartsWithTheWindowAndIsNotRestarted) {
   AskWar(8);
   EXPECT_TRUE(mcq->input);
-  EXPECT_EQ(QuestionMatch::clocktimeout, 8);
+  EXPECT_EQ(Game::clocktimeout, 8);
   mcq->StartInput();  // the match's own processing of the same command
   Run(8100);
   EXPECT_EQ(Sent("ANSWER"), std::vector<std::string>{"ANSWER=\"0\""});
@@ -173,7 +173,7 @@ TEST_F(MultipleChoiceTest, AReplyToAnEarlierQuestionsBoosterIsIgnored) {
 TEST_F(MultipleChoiceTest, TheMarksShowEveryPlayersAnswer) {
   AskSpreading();
   TapObject(*mcq->AnswerButton(2));
-  QuestionMatch::tag_answerresult = Tag({{"GOOD", "2"}, {"PLAYER1", "2"}, {"PLAYER2", "4"}, {"PLAYER3", "2"}});
+  Game::tag_answerresult = Tag({{"GOOD", "2"}, {"PLAYER1", "2"}, {"PLAYER2", "4"}, {"PLAYER3", "2"}});
   mcq->sqadd_Evaluation();
   syscode::Sys::gsqc->Start();
   Run(800);
@@ -190,8 +190,8 @@ TEST_F(MultipleChoiceTest, TheMarksShowEveryPlayersAnswer) {
 }
 
 TEST_F(MultipleChoiceTest, AWatcherRatesOnceAndHasNoInput) {
-  QuestionMatch::iam = 2;
-  QuestionMatch::warobserver = true;
+  Game::iam = 2;
+  Game::warobserver = true;
   AskWar();
   EXPECT_FALSE(mcq->input);
   EXPECT_TRUE(mcq->BTNRATE5->Visible());
@@ -214,16 +214,16 @@ TEST_F(MultipleChoiceTest, TheReportControlFollowsTheQuestionsFlags) {
   for (const Case& c :
        {Case{true, false, "", true, "Signaler une erreur"}, Case{true, true, "", true, "Question vérifiée"},
         Case{false, false, "", false, ""}, Case{true, false, "M", false, ""}}) {
-    QuestionMatch::questionmarkable = c.markable;
-    QuestionMatch::questionverified = c.verified;
-    QuestionMatch::roomtype = c.room;
+    Game::questionmarkable = c.markable;
+    Game::questionverified = c.verified;
+    Game::roomtype = c.room;
     QuestionWindow::ShowWRQReport(mcq.get(), false);
     EXPECT_EQ(mcq->REPORT->Visible(), c.shown) << c.caption;
     if (c.shown) EXPECT_EQ(uibase::LabelField(mcq->REPORT->ChildByName("CAPTION"))->Text(), c.caption);
   }
-  QuestionMatch::roomtype = "";
+  Game::roomtype = "";
   AskSpreading();
-  QuestionMatch::questionverified = false;
+  Game::questionverified = false;
   QuestionWindow::ShowWRQReport(mcq.get(), false);
   const auto button = mcq->REPORT->ChildByName("BUTTON");
   TapObject(*button);
@@ -239,7 +239,7 @@ TEST_F(MultipleChoiceTest, PicturesOfTheWindowAtBothSizes) {
   Resize(1920, 1080);
   Picture("question-mcq-1920x1080");
   Resize(800, 480);
-  QuestionMatch::state = static_cast<int>(MatchState::War);
+  Game::state = static_cast<int>(MatchState::War);
   mcq->Hide();
   AskWar();
   Run(2500);

@@ -12,9 +12,10 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "velmora/game/Game.h"
 #include "velmora/questions/GuessQuestionMov.h"
 #include "velmora/questions/MCQuestionMov.h"
-#include "velmora/questions/QuestionMatch.h"
+#include "velmora/questions/QuestionHooks.h"
 
 namespace velmora {
 
@@ -28,8 +29,9 @@ class QuestionStage : public uibase::UiFixture {
   QuestionStage() {
     library.LoadFile(ModuleFile("velmora"));
     LoadTexts({"windows", "questions"});
-    QuestionMatch::Reset();
-    QuestionMatch::send_command = [this](const std::string& cmd, const std::string& params, syscode::CommResult r) {
+    Game::ResetForTests();
+    QuestionHooks::Reset();
+    QuestionHooks::send_command = [this](const std::string& cmd, const std::string& params, syscode::CommResult r) {
       sent.push_back({cmd, params, std::move(r)});
     };
     syscode::Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
@@ -40,7 +42,7 @@ class QuestionStage : public uibase::UiFixture {
     syscode::Imitation::rootmc->AddChildAt(sea, 0);
     syscode::Imitation::rootmc->AddChildAt(shade, 1);
     shade->SetVisible(false);
-    QuestionMatch::shader = [this] { return shade; };
+    QuestionHooks::shader = [this] { return shade; };
     Seats();
   }
   ~QuestionStage() override {
@@ -49,7 +51,8 @@ class QuestionStage : public uibase::UiFixture {
       if (window) rt::Tween::KillTweensOf(window.get(), rt::Tween::Scope::Subtree);
     MCQuestionMov::mc.reset();
     GuessQuestionMov::mc.reset();
-    QuestionMatch::Reset();
+    Game::ResetForTests();
+    QuestionHooks::Reset();
     syscode::Sys::gsqc.reset();
     syscode::Sys::tag_question = syscode::Sys::tag_tipquestion = syscode::Sys::tag_cmd = rt::Value();
   }
@@ -69,14 +72,27 @@ class QuestionStage : public uibase::UiFixture {
     shade->AddChild(dark);
   }
 
-  /// Camille (1), Gaspard (2) and Yanis (3); the player sits on seat 1.
+  /// Camille (1), Gaspard (2) and Yanis (3); the player sits on seat 1, nobody duels.
   static void Seats() {
-    QuestionMatch::players[1] = {"Camille", 2000, -1};
-    QuestionMatch::players[2] = {"Gaspard", 1400, -2};
-    QuestionMatch::players[3] = {"Yanis", 1800, -3};
-    QuestionMatch::iam = 1;
-    QuestionMatch::myopp1 = 2;
-    QuestionMatch::myopp2 = 3;
+    Game::state = Game::offender = Game::defender = Game::attackedarea = Game::rules = Game::gameround = 0;
+    Game::warobserver = Game::showcastleattack = Game::commandprocessed = false;
+    Game::questionmarkable = Game::questionverified = false;
+    Game::roomtype = "C";
+    Game::mylastanswer = 0;
+    Game::clocktimeout = QuestionHooks::DEFAULT_CLOCK_SECONDS;
+    Game::tag_answerresult = Game::tag_tipinfo = Game::tag_tipresult = nullptr;
+    const struct {
+      const char* name;
+      double points, id;
+    } seats[] = {{"Camille", 2000, -1}, {"Gaspard", 1400, -2}, {"Yanis", 1800, -3}};
+    for (int s = 1; s <= 3; ++s) {
+      Game::players[static_cast<size_t>(s)].name = seats[s - 1].name;
+      Game::players[static_cast<size_t>(s)].points = seats[s - 1].points;
+      Game::players[static_cast<size_t>(s)].id = seats[s - 1].id;
+    }
+    Game::iam = 1;
+    Game::myopp1 = 2;
+    Game::myopp2 = 3;
   }
 
   /// Makes a window of the game's art and puts it on the screen, above the shade.
@@ -104,19 +120,19 @@ class QuestionStage : public uibase::UiFixture {
                                       {"THEME", "3"},
                                       {"HELP", help},
                                       {"ALLOWMARK", "1"}});
-    QuestionMatch::questionmarkable = true;
+    Game::questionmarkable = true;
   }
   static void TipQuestion(const std::string& help = "{AVERAGE:2000,RANGE:0}") {
     syscode::Sys::tag_tipquestion = Tag({{"QUESTION", "En quelle année la tour Eiffel a-t-elle été inaugurée ?"},
                                          {"THEME", "4"},
                                          {"HELP", help},
                                          {"ALLOWMARK", "1"}});
-    QuestionMatch::questionmarkable = true;
+    Game::questionmarkable = true;
   }
   /// The match hands over a pending command as its command processing does.
   static void Command(const std::string& cmd, double seconds = 15) {
     syscode::Sys::tag_cmd = Tag({{"CMD", cmd}, {"TO", seconds}});
-    QuestionMatch::clocktimeout = seconds;
+    Game::clocktimeout = seconds;
   }
 
   /// The show steps as the state machine queues them, run until they hand the turn over.
@@ -150,8 +166,6 @@ class QuestionStage : public uibase::UiFixture {
   }
   void Resize(int width, int height) {
     uibase::UiFixture::Resize(width, height);
-    QuestionMatch::cleany = 0;
-    QuestionMatch::cleanheight = syscode::Aligner::stageheight;
     for (const auto& window :
          {std::static_pointer_cast<QuestionWindow>(mcq), std::static_pointer_cast<QuestionWindow>(tip)})
       if (window && window->Visible()) window->AlignFunc();

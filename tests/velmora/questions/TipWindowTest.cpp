@@ -19,7 +19,7 @@ class TipWindowTest : public QuestionStage {
  protected:
   TipWindowTest() {
     MakeWindows();
-    QuestionMatch::state = static_cast<int>(MatchState::FreeAreas);
+    Game::state = static_cast<int>(MatchState::FreeAreas);
   }
   void Ask(double seconds = 15, const std::string& help = "{AVERAGE:2000,RANGE:0}") {
     TipQuestion(help);
@@ -137,20 +137,19 @@ TEST_F(TipWindowTest, TheBoxesFollowTheMatchState) {
   struct Case {
     MatchState state;
     int iam, offender, defender;
-    std::array<int64_t, 4> points;
+    std::array<double, 4> points;
     std::array<int, 4> boxes;
     int count;
   };
   for (const Case& c : {Case{MatchState::FreeAreas, 1, 0, 0, {0, 1, 2, 3}, {0, 1, 2, 3}, 3},
                         Case{MatchState::War, 2, 3, 1, {0, 1, 2, 3}, {0, 3, 0, 1}, 2},
-                        Case{MatchState::TieBreak, 1, 0, 0, {0, 500, 900, 900}, {0, 0, 1, 3}, 2},
-                        Case{MatchState::TieBreak, 3, 0, 0, {0, 700, 700, 700}, {0, 2, 3, 1}, 3}}) {
-    QuestionMatch::state = static_cast<int>(c.state);
-    QuestionMatch::iam = c.iam;
-    QuestionMatch::offender = c.offender;
-    QuestionMatch::defender = c.defender;
-    for (int s = 1; s <= 3; ++s)
-      QuestionMatch::players[static_cast<size_t>(s)].points = c.points[static_cast<size_t>(s)];
+                        Case{MatchState::WarTieBreak, 1, 0, 0, {0, 500, 900, 900}, {0, 0, 1, 3}, 2},
+                        Case{MatchState::WarTieBreak, 3, 0, 0, {0, 700, 700, 700}, {0, 2, 3, 1}, 3}}) {
+    Game::state = static_cast<int>(c.state);
+    Game::iam = c.iam;
+    Game::offender = c.offender;
+    Game::defender = c.defender;
+    for (int s = 1; s <= 3; ++s) Game::players[static_cast<size_t>(s)].points = c.points[static_cast<size_t>(s)];
     TipQuestion();
     syscode::Sys::tag_cmd = rt::Value();
     tip->Show();
@@ -158,7 +157,7 @@ TEST_F(TipWindowTest, TheBoxesFollowTheMatchState) {
     EXPECT_EQ(tip->playercount, c.count);
     tip->Hide();
   }
-  QuestionMatch::state = 2;
+  Game::state = 2;
   EXPECT_THROW(tip->Show(), std::runtime_error);
 }
 
@@ -166,7 +165,7 @@ TEST_F(TipWindowTest, TheShootSignsFollowTheOrderOfTheTips) {
   Ask();
   TapKey("number", 5);
   TapKey("send");
-  QuestionMatch::tag_tipinfo = Tag({{"TIMEORDER", "31"}, {"V1", "-1"}, {"V3", "-1"}});
+  Game::tag_tipinfo = Tag({{"TIMEORDER", "31"}, {"V1", "-1"}, {"V3", "-1"}});
   tip->AnswerArrived();
   EXPECT_TRUE(tip->ChildByName("SHOOT_SMALL_2")->Visible());
   EXPECT_EQ(tip->Child<rt::Clip>("SHOOT_SMALL_2")->CurrentFrame(), 1);
@@ -180,17 +179,17 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
   Ask();
   for (int d : {1, 8, 8, 0}) TapKey("number", d);
   TapKey("send");
-  QuestionMatch::tag_tipinfo = Tag({{"TIMEORDER", "213"},
-                                    {"V1", "1880"},
-                                    {"T1", "4.5"},
-                                    {"A1", "92"},
-                                    {"V2", "1889"},
-                                    {"T2", "3.2"},
-                                    {"A2", "100"},
-                                    {"V3", "1950"},
-                                    {"T3", "6.75"},
-                                    {"A3", "40"}});
-  QuestionMatch::tag_tipresult = Tag({{"GOOD", "1889"}, {"WINNER", "2"}, {"SECOND", "1"}});
+  Game::tag_tipinfo = Tag({{"TIMEORDER", "213"},
+                           {"V1", "1880"},
+                           {"T1", "4.5"},
+                           {"A1", "92"},
+                           {"V2", "1889"},
+                           {"T2", "3.2"},
+                           {"A2", "100"},
+                           {"V3", "1950"},
+                           {"T3", "6.75"},
+                           {"A3", "40"}});
+  Game::tag_tipresult = Tag({{"GOOD", "1889"}, {"WINNER", "2"}, {"SECOND", "1"}});
   tip->sqadd_Evaluate();
   syscode::Sys::gsqc->Start();
   Run(2500);
@@ -225,11 +224,11 @@ TEST_F(TipWindowTest, PicturesOfTheWindowAtBothSizes) {
   Picture("question-tip-1920x1080");
   Resize(800, 480);
   tip->Hide();
-  QuestionMatch::state = static_cast<int>(MatchState::War);
-  QuestionMatch::offender = 2;
-  QuestionMatch::defender = 3;
-  QuestionMatch::iam = 1;
-  QuestionMatch::warobserver = true;
+  Game::state = static_cast<int>(MatchState::War);
+  Game::offender = 2;
+  Game::defender = 3;
+  Game::iam = 1;
+  Game::warobserver = true;
   TipQuestion();
   syscode::Sys::tag_cmd = rt::Value();
   ShowTip();
