@@ -449,7 +449,7 @@ void QuestionWindow::AlignFunc() {
 void QuestionWindow::AppendHideSteps(const std::string& name, double shadeseconds, bool sound) {
   auto& sqc = *syscode::Sys::gsqc;
   const auto step = sqc.AddTweenObj(name + " 1");
-  step->Start = rt::Guard(this, [this, step, shadeseconds, sound] {
+  step->Start = rt::Guard(this, [this, step = step.get(), shadeseconds, sound] {
     const double height = BOUNDS ? BOUNDS->Height() * ScaleY() : 0;
     const double stageheight = syscode::Aligner::stageheight;
     step->AddTweenTo(SharedAs<rt::DisplayObject>(), HIDE_SLIDE_SECONDS, {{"y", stageheight + height}},

@@ -219,7 +219,9 @@ TEST_F(MultipleChoiceTest, TheReportControlFollowsTheQuestionsFlags) {
     Game::roomtype = c.room;
     QuestionWindow::ShowWRQReport(mcq.get(), false);
     EXPECT_EQ(mcq->REPORT->Visible(), c.shown) << c.caption;
-    if (c.shown) EXPECT_EQ(uibase::LabelField(mcq->REPORT->ChildByName("CAPTION"))->Text(), c.caption);
+    if (c.shown) {
+      EXPECT_EQ(uibase::LabelField(mcq->REPORT->ChildByName("CAPTION"))->Text(), c.caption);
+    }
   }
   Game::roomtype = "";
   AskSpreading();
@@ -230,6 +232,43 @@ TEST_F(MultipleChoiceTest, TheReportControlFollowsTheQuestionsFlags) {
   TapObject(*button);
   EXPECT_EQ(Sent("WRONGQMARK").size(), 1u);
   EXPECT_EQ(uibase::LabelField(mcq->REPORT->ChildByName("CAPTION"))->Text(), "Signalée, merci !");
+}
+
+TEST_F(MultipleChoiceTest, ThePollShowsEveryAnswersShare) {
+  AskSpreading();
+  Run(2500);
+  TapObject(*mcq->HELP2);
+  Reply("ANSWERS", "12,61,20,7");
+  ASSERT_TRUE(mcq->HELPOVERLAY->Visible());
+  const auto indicator = mcq->HELPOVERLAY->Child<rt::Container>("INDICATOR2");
+  EXPECT_EQ(uibase::LabelField(indicator->ChildByName("PERCENT"))->Text(), "61%");
+  EXPECT_EQ(indicator->ChildByName("BAR")->ScaleX(), 1);
+  EXPECT_NEAR(mcq->HELPOVERLAY->Child<rt::Container>("INDICATOR4")->ChildByName("BAR")->ScaleX(), 7.0 / 61, 1e-9);
+  Picture("question-mcq-poll");
+}
+
+TEST_F(MultipleChoiceTest, BoostersThatCannotBeUsedShowWhyAndTakeNoPress) {
+  AskSpreading(15, "{HALF:-2,ANSWERS:-5}");
+  Run(2500);
+  EXPECT_EQ(mcq->HELP1->CurrentFrameLabel(), "USED");
+  EXPECT_EQ(mcq->HELP1->LabelText(), "Utilisé");
+  EXPECT_EQ(mcq->HELP2->CurrentFrameLabel(), "LOCKED");
+  Picture("question-mcq-boosters-used-locked");
+  TapObject(*mcq->HELP1);
+  TapObject(*mcq->HELP2);
+  EXPECT_TRUE(Sent("HELP").empty());
+  mcq->Hide();
+  AskSpreading(15, "{HALF:-1,ANSWERS:-6}");
+  Run(2500);
+  EXPECT_EQ(mcq->HELP1->CurrentFrameLabel(), "NOGOLD");
+  EXPECT_TRUE(mcq->HELP1->Visible());
+  EXPECT_FALSE(mcq->HELP2->Visible());
+  Picture("question-mcq-boosters-nogold");
+  mcq->Hide();
+  AskSpreading(15, "not an object");
+  Run(2500);
+  EXPECT_FALSE(mcq->HELP1->Visible());
+  EXPECT_FALSE(mcq->HELP2->Visible());
 }
 
 TEST_F(MultipleChoiceTest, PicturesOfTheWindowAtBothSizes) {

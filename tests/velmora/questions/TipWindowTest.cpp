@@ -83,6 +83,8 @@ TEST_F(TipWindowTest, TheBoostersFillTheInputOrOfferFourValues) {
   EXPECT_EQ(Sent("HELP"), std::vector<std::string>{"HELP=\"AVERAGE\""});
   Reply("AVERAGE", "1887.6");
   EXPECT_EQ(tip->Typed(), "1887");
+  Run(2000);
+  Picture("question-tip-average");
   TapKey("del");
   TapKey("number", 9);
   TapKey("send");
