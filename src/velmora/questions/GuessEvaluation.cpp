@@ -12,6 +12,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
+#include "uibase/army/SoldierMov.h"
 #include "velmora/map/Map.h"
 #include "velmora/questions/GuessQuestionMov.h"
 #include "velmora/questions/QuestionHooks.h"
@@ -231,6 +232,16 @@ void GuessQuestionMov::sqadd_Evaluate() {
 
 // ---- The evaluation's steps ----
 
+void GuessQuestionMov::Loose(int box) {
+  const auto archer = Archer(box);
+  if (!archer || !archer->Visible()) return;
+  const double rest = archer->ScaleX();
+  rt::Tween::KillTweensOf(archer.get());
+  archer->SetAlpha(1);
+  rt::Tween::To(archer, 0.06, {{"scaleX", rest * ARCHER_RECOIL}}, {.ease = rt::Ease::QuadOut});
+  rt::Tween::To(archer, 0.2, {{"scaleX", rest}}, {.ease = rt::Ease::BackOut, .delay = 0.06});
+}
+
 void GuessQuestionMov::AppendEvaluationSteps() {
   auto& sqc = *syscode::Sys::gsqc;
   const auto self = this;
@@ -239,6 +250,13 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     const auto good = sqc.AddTweenObj("GuessEvaluate.showgood");
     good->Start = rt::Guard(self, [this, good = good.get()] {
       GOODANSWER->SetVisible(true);
+      // The archers of the players who shot step up as the right value shows.
+      for (int box = 1; box <= 3; ++box) {
+        const auto archer = Archer(box);
+        if (!archer || SeatOfBox(box) == 0) continue;
+        archer->SetVisible(true);
+        rt::Tween::FromTo(archer, ARCHER_FADE_SECONDS, {{"alpha", 0}}, {{"alpha", 1}}, {.ease = rt::Ease::Linear});
+      }
       good->AddTweenFromTo(GOODANSWER, 0.5, {{"scaleX", 0}, {"scaleY", 0}}, {{"scaleX", 1}, {"scaleY", 1}},
                            {.ease = rt::Ease::BounceOut});
       Sounds::PlayEffect("guess_good_answer");
@@ -262,7 +280,8 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     if (arrow) {
       const ArrowPath path = arrowparams[static_cast<size_t>(box)];
       const auto fly = sqc.AddTweenObj("GuessEvaluate.arrow." + n);
-      fly->Start = rt::Guard(self, [fly = fly.get(), arrow, path] {
+      fly->Start = rt::Guard(self, [this, fly = fly.get(), arrow, path, box] {
+        Loose(box);
         arrow->SetVisible(true);
         fly->AddTweenFromTo(arrow, 0.1, {{"x", path.startx}, {"y", path.starty}}, {{"x", path.endx}, {"y", path.endy}},
                             {.ease = rt::Ease::Linear});

@@ -14,6 +14,7 @@
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
+#include "uibase/army/SoldierMov.h"
 #include "velmora/questions/MCQuestionMov.h"
 #include "velmora/questions/QuestionHooks.h"
 #include "velmora/questions/QuestionText.h"
@@ -72,6 +73,21 @@ std::shared_ptr<rt::Clip> GuessQuestionMov::KeyButton(const std::string& key, in
 
 std::shared_ptr<rt::Clip> GuessQuestionMov::TipBox(int box) const {
   return ClipAt(("BOX_" + std::to_string(box)).c_str());
+}
+
+std::shared_ptr<uibase::SoldierMov> GuessQuestionMov::Archer(int box) const {
+  return Child<uibase::SoldierMov>("ARCHER_" + std::to_string(box));
+}
+
+void GuessQuestionMov::SetUpArchers() {
+  for (int box = 1; box <= 3; ++box) {
+    const auto archer = Archer(box);
+    if (!archer) continue;
+    rt::Tween::KillTweensOf(archer.get());
+    archer->SetVisible(false);
+    const int seat = SeatOfBox(box);
+    if (seat != 0) archer->Setup(ARCHER_SKIN, seat);
+  }
 }
 
 std::shared_ptr<rt::Clip> GuessQuestionMov::Arrow(int box) const {
@@ -276,6 +292,7 @@ void GuessQuestionMov::SetUpPlayers() {
     if (const auto tipbox = TipBox(box)) tipbox->SetVisible(false);
     if (const auto arrow = Arrow(box)) arrow->SetVisible(false);
   }
+  SetUpArchers();
 }
 
 // ---- Input ----
@@ -436,6 +453,7 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
   QuestionHooks::Send("TIP", ahuman ? QuestionText::Attributes({{"TIP", tip}, {"HUMAN", "1"}})
                                     : QuestionText::Attributes({{"TIP", tip}}));
   mytip = TipEntry::TipNumber(tip);
+  Game::mylastguess = static_cast<int>(mytip);
   FlyMyTip();
   if (INPUT)
     rt::Tween::To(INPUT, INPUT_FADE_SECONDS, {{"alpha", 0}},
@@ -530,6 +548,8 @@ void GuessQuestionMov::ShowTowers() {
     if (const auto tipbox = TipBox(box)) tipbox->SetVisible(false);
     if (const auto arrow = Arrow(box)) arrow->SetVisible(false);
   }
+  for (int box = 1; box <= 3; ++box)
+    if (const auto archer = Archer(box)) archer->SetVisible(false);
   HideBoosterButtons();
   OfferRating(false);
 }

@@ -22,6 +22,10 @@ namespace rt {
 class Shape;
 }
 
+namespace uibase {
+class SoldierMov;
+}
+
 namespace velmora {
 
 class GuessQuestionMov : public QuestionWindow {
@@ -39,6 +43,11 @@ class GuessQuestionMov : public QuestionWindow {
   static constexpr double ARROW_SCALE = 0.28;
   static constexpr double MYTIP_SCALE = 0.7;
   static constexpr int MARKER_FRAME = 17;
+  /// The soldiers' skin of the archers who shoot the tips.
+  static constexpr int ARCHER_SKIN = 3;
+  /// An archer looses: squeezed to this width and back.
+  static constexpr double ARCHER_RECOIL = 0.85;
+  static constexpr double ARCHER_FADE_SECONDS = 0.3;
   static constexpr std::array<double, 4> TIPBOX_X = {0, -186, 0, 186};
   static constexpr std::array<double, 4> TIPBOX_Y = {0, 150, 170, 190};
 
@@ -116,6 +125,9 @@ class GuessQuestionMov : public QuestionWindow {
   std::shared_ptr<rt::Clip> FlagOfSeat(int seat) const;
   std::shared_ptr<rt::Clip> TipBox(int box) const;
   std::shared_ptr<rt::Clip> Arrow(int box) const;
+  std::shared_ptr<uibase::SoldierMov> Archer(int box) const;
+  void SetUpArchers();
+  void Loose(int box);
 
   std::shared_ptr<rt::Clip> INPUT, MYANSWERBOX, GOODANSWER, CENTER, CIRCLEMOV;
   syscode::Util::EventHandler keydown_;

@@ -81,6 +81,7 @@ void MCQuestionMov::Show() {
   CancelBoosterTimers();
   PrepareShade();
   input = false;
+  Game::mylastanswer = 0;
   if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
   if (WINANIM) {
     WINANIM->GotoAndStop(1);

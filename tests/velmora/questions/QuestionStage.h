@@ -9,6 +9,7 @@
 
 #include "../../uibase/UiFixture.h"
 #include "runtime/display/Shape.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
@@ -27,7 +28,11 @@ class QuestionStage : public uibase::UiFixture {
   };
 
   QuestionStage() {
+    library.LoadFile(ModuleFile("soldiers"));
     library.LoadFile(ModuleFile("velmora"));
+    syscode::DisplayUtilHost::Current().new_instance = [this](const std::string&, const std::string& name) {
+      return std::static_pointer_cast<rt::DisplayObject>(library.Create(name));
+    };
     LoadTexts({"windows", "questions"});
     Game::ResetForTests();
     QuestionHooks::Reset();
@@ -53,6 +58,7 @@ class QuestionStage : public uibase::UiFixture {
     GuessQuestionMov::mc.reset();
     Game::ResetForTests();
     QuestionHooks::Reset();
+    syscode::DisplayUtilHost::Reset();
     syscode::Sys::gsqc.reset();
     syscode::Sys::tag_question = syscode::Sys::tag_tipquestion = syscode::Sys::tag_cmd = rt::Value();
   }
