@@ -204,6 +204,7 @@ void GuessQuestionMov::sqadd_Evaluate() {
   scoring.CalculateArrows(playertipboxnum, arrowparams);
   scoring.SeparateEqualTimes();
   DrawShootInfo();
+  if (const auto watching = ClipAt("WATCHING")) watching->SetVisible(false);
   DrawTarget();
   FillAnswerBoxes();
   HideWaitAnims();

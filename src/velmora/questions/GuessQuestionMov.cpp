@@ -228,6 +228,8 @@ void GuessQuestionMov::Show() {
     if (HELP1) HELP1->SetVisible(false);
     if (HELP2) HELP2->SetVisible(false);
   }
+  // A player without a tip to give watches the others aim.
+  if (const auto watching = ClipAt("WATCHING")) watching->SetVisible(mytipboxnum == 0);
   ShowWRQReport(this, true);
   if (Game::warobserver) {
     Sounds::StopMusic("passive_player");
@@ -539,6 +541,7 @@ void GuessQuestionMov::Hide() {
 
 void GuessQuestionMov::ShowTowers() {
   if (BIG_AREAMARKER) BIG_AREAMARKER->SetVisible(true);
+  if (const auto watching = ClipAt("WATCHING")) watching->SetVisible(false);
   for (const auto& clip : {AREAMARKER, MYANSWERBOX, GOODANSWER, CENTER, CIRCLEMOV, INPUT, HELPOVERLAY})
     if (clip) clip->SetVisible(false);
   for (const char* name : {"WAIT_LARGE_1", "WAIT_LARGE_2", "WAIT_SMALL_1", "WAIT_SMALL_2"}) StopClip(ClipAt(name));
