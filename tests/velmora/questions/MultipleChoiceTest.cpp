@@ -10,6 +10,7 @@
 #include "syscode/guessquestion/BoosterButton.h"
 #include "uibase/widgets/UniqueButton.h"
 #include "uibase/widgets/WidgetText.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 namespace {
@@ -269,6 +270,54 @@ TEST_F(MultipleChoiceTest, BoostersThatCannotBeUsedShowWhyAndTakeNoPress) {
   Run(2500);
   EXPECT_FALSE(mcq->HELP1->Visible());
   EXPECT_FALSE(mcq->HELP2->Visible());
+}
+
+TEST_F(MultipleChoiceTest, TheBoostersComeInTurnSwellShakeAndVanish) {
+  syscode::Sys::mydata.tutorialmission = "TUTORIALMISSION:SELANSW,0;MISSION:7,1";
+  AskSpreading(30);
+  Run(100);
+  EXPECT_GT(mcq->HELP2->Alpha(), 0);  // at once
+  EXPECT_EQ(mcq->HELP1->Alpha(), 0);  // 0.2 s later
+  Run(1100);
+  EXPECT_NE(mcq->HELP2->Rotation(), 0);  // the tutorial's booster shakes after 1 s
+  EXPECT_EQ(mcq->HELP1->Rotation(), 0);
+  Run(5000);
+  EXPECT_NE(mcq->HELP1->Rotation(), 0);  // every booster after 6 s
+  Run(3000);
+  EXPECT_FALSE(mcq->HELP1->Visible());
+  EXPECT_FALSE(mcq->HELP2->Visible());
+  syscode::Sys::mydata.tutorialmission.clear();
+  EXPECT_FALSE(QuestionWindow::IsTutorialMission("SELANSW"));
+}
+
+TEST_F(MultipleChoiceTest, TheWindowKeepsInsideTheMapsFreeRectangle) {
+  AskSpreading();
+  Run(2000);
+  const auto bounds = [this] { return mcq->BOUNDS->GetBounds(syscode::Imitation::rootmc.get()); };
+  // The window is 480 units high: a free rectangle of 520 holds it with both margins.
+  Map::cleany = 120;
+  Map::cleanheight = 520;
+  mcq->AlignFunc();
+  ASSERT_GT(bounds().height, 400);
+  EXPECT_GE(bounds().y, 130 - 0.5) << bounds().height;
+  EXPECT_LE(bounds().y + bounds().height, 630 + 0.5);
+  Map::cleany = 200;  // too small for both margins: the bottom one holds
+  Map::cleanheight = 200;
+  mcq->AlignFunc();
+  EXPECT_NEAR(bounds().y + bounds().height, 390, 0.5);
+  EXPECT_LT(bounds().y, 210);
+  EXPECT_EQ(shade->X(), mcq->X());
+  EXPECT_EQ(shade->Y(), mcq->Y());
+  Map::cleany = Map::cleanheight = 0;
+}
+
+TEST_F(MultipleChoiceTest, TheTowerViewClearsTheAnswersAndKeepsTheBoxes) {
+  AskWar();
+  mcq->ShowTowers();
+  EXPECT_TRUE(mcq->BIG_AREAMARKER->Visible());
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(mcq->AnswerButton(i)->Visible());
+  EXPECT_FALSE(mcq->HELP1->Visible());
+  EXPECT_TRUE(mcq->ChildByName("LARGE_PBOX_2")->Visible());
 }
 
 TEST_F(MultipleChoiceTest, PicturesOfTheWindowAtBothSizes) {
