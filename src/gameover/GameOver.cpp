@@ -162,8 +162,14 @@ void GameOver::ApplyLowLevelLayout() {
   for (const char* hidden : {"DIVISIONLIST", "LEAGUE", "BUBBLE", "INFO"}) ShowPart(hidden, false);
   ShowPart("BUBBLELESSTEN", true);
   ShowPart("INFOLESSTEN", true);
-  for (const char* moved : {"NPC", "PAGE"})
-    if (auto part = Part(moved)) part->SetX(part->X() + PAGE_SHIFT);
+  // The page and the ceremony master move into the space of the division panel where the art
+  // has them beside it: as far as the art's mark `PAGELOW` stands from the page.
+  auto page = Part("PAGE");
+  auto mark = Part("PAGELOW");
+  if (!page || !mark) return;
+  const double shift = mark->X() - page->X();
+  for (const char* moved : {"NPC", "PAGE", "PAGEBG"})
+    if (auto part = Part(moved)) part->SetX(part->X() + shift);
 }
 
 void GameOver::DrawCompetition() {

@@ -48,8 +48,6 @@ class GameOver : public syscode::Win {
   static constexpr const char* VIDEOAD = "VIDEOAD";
   /// Up to this level a tip replaces the total and the division panel.
   static constexpr double TIP_LEVELS = 10;
-  /// Below this level the page moves right into the division panel's space.
-  static constexpr double PAGE_SHIFT = 70;
   /// Room ids from here on are friendly matches.
   static constexpr double FRIENDLY_ROOMS = 32;
   static constexpr int TOURNAMENT_CLOSE_SECONDS = 15;
