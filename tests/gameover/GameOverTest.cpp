@@ -196,3 +196,43 @@ TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
 
 }  // namespace
 }  // namespace gameover
+
+namespace gameover {
+namespace {
+
+TEST_F(GameOverTest, TheTutorialStepsThroughItsSevenTextsWithTheirPages) {
+  rt::Value tag = MatchTag();
+  tag.Set("TUTORIAL", "1");
+  auto window = Open(Prop(tag));
+  ASSERT_TRUE(GameOver::istutorialplaying);
+  EXPECT_EQ(TextOf(*window, "INFO"), syscode::Lang::Get("tut_gameover_s00"));
+  EXPECT_FALSE(window->Find("BUTTONPANEL.BTNOK")->Visible());
+  std::vector<int> pages;
+  for (int step = 1; step < GameOver::TUTORIAL_TEXTS; ++step) {
+    TapPath(*window, "BUTTONPANEL.BTNCELEBRATE");
+    EXPECT_EQ(TextOf(*window, "INFO"), syscode::Lang::Get("tut_gameover_s0" + std::to_string(step)));
+    pages.push_back(GameOver::currentpage);
+  }
+  EXPECT_EQ(pages, (std::vector<int>{2, 3, 4, 5, 6, GameOver::MISSIONS_PAGE}));
+  EXPECT_EQ(ButtonOf(*window, "BUTTONPANEL.BTNCELEBRATE")->btnenabled, true);
+  TapPath(*window, "BUTTONPANEL.BTNCELEBRATE");
+  EXPECT_EQ(TextOf(*window, "INFO"), syscode::Lang::Get("tut_gameover_s06")) << "the seventh text is the last";
+}
+
+TEST_F(GameOverTest, TheTournamentFrameCountsDownFifteenSeconds) {
+  rt::Value tag = MatchTag();
+  tag.Set("TOURNAMENT", 1);
+  syscode::Sys::tag_tournament = rt::Value::MakeList({rt::Value::MakeRecord({{"TITLE", "Coupe d’hiver"}})});
+  auto window = Open(Prop(tag));
+  ASSERT_EQ(window->framelabel, GameOver::TOURNAMENT);
+  EXPECT_EQ(TextOf(*window, "INFO"), "Coupe d’hiver");
+  const int before = window->tournamentcountdown;
+  Run(3000);
+  EXPECT_EQ(window->tournamentcountdown, before - 3);
+  EXPECT_EQ(TextOf(*window, "BTNOK.CAPTION"), syscode::Util::FormatRemaining(window->tournamentcountdown));
+  Run(20000);
+  EXPECT_EQ(window->tournamentcountdown, 0) << "it stops at 0 and closes the window";
+}
+
+}  // namespace
+}  // namespace gameover
