@@ -1,5 +1,7 @@
 #include "gameover/GameOver.h"
 
+#include <algorithm>
+
 #include "gameover/GameOverChat.h"
 #include "gameover/GameOverHost.h"
 #include "runtime/display/Clip.h"
@@ -138,6 +140,9 @@ void GameOver::Draw(const std::string& label) {
   if (label == FRIENDLY) DrawFriendly();
   if (label == MINITOURNAMENT) DrawMinitournament();
   if (label == TOURNAMENT) DrawTournament();
+  // A window without tabs (a minitournament's) shows no page and no tab strip.
+  ShowPart("PAGE", !tabs.empty());
+  ShowPart("TABS", !tabs.empty());
   if (!tabs.empty()) SetActivePage(label == SERIAL ? 4 : 1);
   if (istutorialplaying && tabsdrawn_) {
     if (auto strip = std::dynamic_pointer_cast<uibase::HeaderTabs>(Part("TABS"))) strip->Freeze();
@@ -465,6 +470,9 @@ void GameOver::SetText(const std::string& path, const std::string& text) const {
   auto part = Part(path);
   if (auto field = Util::FieldOf(part)) {
     field->SetText(text);
+    // The texts of the bubbles stand in the middle of their box, however many lines they take.
+    if (path == "INFO" || path == "INFO2" || path == "INFOLESSTEN" || path == "PIRATE_TXT")
+      field->SetY(std::max(0.0, (field->Height() - field->TextHeight()) / 2));
     // Outlined texts are drawn as cached pictures: draw them anew.
     Imitation::FreeBitmapAll(part.get());
     Imitation::UpdateAll(part.get());

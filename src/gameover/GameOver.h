@@ -124,8 +124,6 @@ class GameOver : public syscode::Win {
   void OnSerialNo();
 
  private:
-  friend class GameOverTest;
-
   // Frames.
   void DrawCompetition();
   void DrawBroken();
