@@ -1,11 +1,366 @@
-// NOT BUILT YET: empty bodies that let the game module link while its parts are written.
-// Its owner replaces this file.
 #include "velmora/chat/IngameChat.h"
+
+#include <algorithm>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/display/Stage.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/module/SymbolClasses.h"
+#include "runtime/text/TextField.h"
+#include "syscode/chat/ChatHost.h"
+#include "syscode/chat/ChatMessageBuffer.h"
+#include "syscode/config/Config.h"
+#include "syscode/friends/Friends.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/state/Sys.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/ScrollBarMov.h"
+#include "uibase/widgets/VuzoButton.h"
+#include "velmora/chat/ChatBubbleMov.h"
+#include "velmora/chat/ChatSeams.h"
+#include "velmora/game/Game.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
-void IngameChat::tagproc_MESSAGE(const rt::Value& /*tag*/) {}
-void IngameChat::Hide() {}
-void IngameChat::SendBufferedMessages() {}
+using syscode::Imitation;
+using syscode::Util;
+
+namespace {
+
+const rt::SymbolClasses::Registration<IngameChat> WINDOW(IngameChat::SYMBOL);
+
+constexpr double MOBILE_SCALE = 1.5;
+constexpr double HEIGHT_MARGIN = 20;
+constexpr double VERTICAL_X = 5;
+constexpr double VERTICAL_BOTTOM = 130;
+constexpr double ROW_RIGHT = 10;
+constexpr double ROW_TOP = 15;
+constexpr const char* SEND_ICON = "PLAY";
+constexpr const char* CLOSE_ICON = "X";
+
+void SendMessageCommand(const std::string& escaped) {
+  syscode::ChatHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + escaped + "\"", {});
+}
+
+double StageWidth() { return Imitation::stage ? Imitation::stage->StageWidth() : 0; }
+double StageHeight() { return Imitation::stage ? Imitation::stage->StageHeight() : 0; }
+
+}  // namespace
+
+bool IngameChat::IsChatEnabled() {
+  if (Game::iam == 0 || syscode::Sys::mydata.chatban || Game::isminitournament) return false;
+  if (Game::roomtype == "F") return true;
+  if (!Game::ValidSeat(Game::iam)) return false;
+  return (Game::players[static_cast<size_t>(Game::iam)].chatstate & MatchPlayer::CHAT_OFF) == 0;
+}
+
+int IngameChat::EmoticonOf(const std::string& text) {
+  const auto& emoticons = syscode::Config::emoticons;
+  for (size_t i = 0; i < emoticons.size(); ++i)
+    if (text == emoticons[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::shared_ptr<rt::TextField> IngameChat::Input() const { return Util::FieldOf(ChildByName("INPUT")); }
+
+double IngameChat::MaskHeight() const {
+  auto mask = ChildByName("MASK");
+  return mask ? mask->Height() : 0;
+}
+
+void IngameChat::Create() {
+  if (mc) return;
+  ProvideChatSeams();
+  auto window = std::dynamic_pointer_cast<IngameChat>(syscode::WinMgr::MakeSymbol(SYMBOL));
+  if (!window || !Imitation::rootmc) return;
+  mc = window;
+  Imitation::rootmc->AddChild(window);
+  Imitation::GotoFrame(*window, syscode::Config::mobile ? MOBILE_FRAME : DESKTOP_FRAME);
+  Util::StopAllChildrenMov(window.get());
+  window->chatbuf = std::make_shared<syscode::ChatMessageBuffer>();
+  window->chatbuf->num = ROWS;
+  window->chatbuf->click_enabled = false;
+  window->SetUp();
+  mute1 = false;
+  mute2 = false;
+  disabled = false;
+  window->tagslistener_ = std::make_shared<std::function<void(rt::Event&)>>([](rt::Event&) { OnGameTagsProcessed(); });
+  Imitation::AddGlobalListener(Game::EVENT_TAGS_PROCESSED, window->tagslistener_);
+  if (auto* close = dynamic_cast<uibase::VuzoButton*>(window->ChildByName("BTNX").get())) {
+    close->SetIcon(CLOSE_ICON);
+    close->AddEventClick([](syscode::TouchEvent&) { Hide(); });
+  }
+  window->SetVisible(false);
+  window->UpdateChatState();
+}
+
+void IngameChat::SetUp() {
+  DrawChatMessages(false);
+  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
+  if (auto* send = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNSEND").get())) {
+    send->SetIcon(SEND_ICON);
+    send->AddEventClick([weak](syscode::TouchEvent&) {
+      if (auto self = weak.lock()) self->OnSendClick();
+    });
+  }
+  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
+    if (auto self = weak.lock()) self->OnTextInput(event);
+  });
+  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
+  if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
+  if (auto input = Input()) {
+    input->SetMultiline(true);
+    input->SetRestrict(syscode::Config::GetChatRestrictChars());
+    Util::RTLEditSetup(*input);
+  }
+  if (auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"))) {
+    bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->fullheight - MaskHeight());
+    bar->OnScroll = [weak](double position) {
+      if (auto self = weak.lock()) self->OnScroll(position);
+    };
+    if (auto mask = ChildByName("MASK")) bar->SetScrollRect(mask);
+    bar->isaligned = false;
+    bar->buttonstep = SCROLL_STEP;
+    bar->SetVisible(chatbuf->fullheight > MaskHeight());
+  }
+  if (auto mask = ChildByName("MASK"))
+    if (auto messages = ChildByName("MESSAGES")) Imitation::SetMaskedMov(*mask, messages.get());
+  wheellistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
+    if (auto self = weak.lock()) self->OnWheel(event);
+  });
+  Imitation::AddStageEventListener(rt::events::MOUSE_WHEEL, wheellistener_);
+  DrawChatMessages(true);
+}
+
+void IngameChat::UpdateChatState() {
+  const bool on = IsChatEnabled();
+  for (const char* part : {"INPUT", "INPUTBG", "BTNSEND", "MESSAGES"})
+    if (auto child = ChildByName(part)) child->SetVisible(on);
+  if (auto bar = ChildByName("SCROLLBAR")) bar->SetAlpha(on ? 1 : 0);
+  if (status_bar)
+    if (auto container = std::dynamic_pointer_cast<rt::Container>(status_bar()))
+      if (auto sign = container->ChildByName("DISABLED")) sign->SetVisible(!on);
+  Imitation::UpdateAll(this);
+}
+
+void IngameChat::Show() {
+  if (!mc) {
+    Create();
+    if (!mc) return;
+  } else {
+    BringToFront();
+  }
+  if (!mc->Visible()) Align();
+  mc->SetVisible(true);
+  std::weak_ptr<IngameChat> weak = mc;
+  rt::Loop::Current().Post([weak] {
+    auto self = weak.lock();
+    if (!self || !self->Visible()) return;
+    if (auto input = self->ChildByName("INPUT")) Imitation::EnableInput(*input, true);
+    if (auto field = self->Input()) Imitation::SetFocus(*field);
+    self->StartDrag();
+  });
+  Imitation::UpdateAll(mc.get());
+}
+
+void IngameChat::StartDrag() {
+  auto header = ChildByName("HEADER");
+  if (!header) return;
+  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
+  Imitation::AddEventMouseDown(*header, [weak](syscode::TouchEvent& event) {
+    auto self = weak.lock();
+    if (!self || !self->Parent()) return;
+    const rt::Point pointer = Imitation::GlobalToLocal({event.stageX, event.stageY}, *self->Parent());
+    self->dragoffset_ = {pointer.x - self->X(), pointer.y - self->Y()};
+    self->dragging_ = true;
+  });
+  Imitation::AddEventMouseUp(*header, [weak](syscode::TouchEvent&) {
+    if (auto self = weak.lock()) self->dragging_ = false;
+  });
+  if (!movelistener_) {
+    movelistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
+      if (auto self = weak.lock()) self->OnPointerMove(event);
+    });
+    Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, movelistener_);
+  }
+}
+
+void IngameChat::OnPointerMove(rt::Event& event) {
+  auto* pointer = dynamic_cast<rt::MouseEvent*>(&event);
+  if (!dragging_ || !pointer || !Parent()) return;
+  const rt::Point at = Imitation::GlobalToLocal({pointer->stageX, pointer->stageY}, *Parent());
+  SetPosition(at.x - dragoffset_.x, at.y - dragoffset_.y);
+}
+
+void IngameChat::Align() {
+  if (!mc) return;
+  const double scale = Game::boxscale * (syscode::Config::mobile ? MOBILE_SCALE : 1);
+  mc->SetScale(1);
+  const double natural = std::max(1.0, mc->Height());
+  const double wanted = std::max(1.0, Map::cleanheight - HEIGHT_MARGIN);
+  mc->SetScale(std::min(wanted / natural, scale));
+  if (Map::verticallayout)
+    mc->SetPosition(VERTICAL_X, StageHeight() - mc->Height() - VERTICAL_BOTTOM);
+  else
+    mc->SetPosition(StageWidth() - mc->Width() - ROW_RIGHT, Map::cleany + ROW_TOP);
+}
+
+void IngameChat::Hide() {
+  if (!mc) return;
+  mc->SetVisible(false);
+  mc->dragging_ = false;
+  if (auto input = mc->ChildByName("INPUT")) Imitation::EnableInput(*input, false);
+  Imitation::UpdateAll(mc.get());
+}
+
+void IngameChat::BringToFront() {
+  if (!mc || !mc->Parent()) return;
+  rt::Container* parent = mc->Parent();
+  parent->SetChildIndex(mc.get(), parent->NumChildren() - 1);
+}
+
+void IngameChat::Remove() {
+  if (!mc) return;
+  std::shared_ptr<IngameChat> window = mc;
+  if (window->tagslistener_) Imitation::RemoveGlobalListener(Game::EVENT_TAGS_PROCESSED, window->tagslistener_);
+  if (window->textlistener_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, window->textlistener_);
+  if (window->wheellistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_WHEEL, window->wheellistener_);
+  if (window->movelistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_MOVE, window->movelistener_);
+  Hide();
+  if (auto* parent = window->Parent()) parent->RemoveChild(window.get());
+  mc = nullptr;
+}
+
+void IngameChat::tagproc_MESSAGE(const rt::Value& tag) {
+  if (mc) mc->Receive(tag);
+}
+
+void IngameChat::Receive(const rt::Value& tag) {
+  if (!IsChatEnabled() || disabled) return;
+  const std::string from = Util::StringVal(tag["FROM"]);
+  const int seat = from.empty() ? Game::iam : static_cast<int>(Util::NumberVal(from));
+  // A line from no seat of the match names nobody: it is dropped.
+  if (!Game::ValidSeat(seat) || (!from.empty() && std::to_string(seat) != from)) return;
+  if ((mute1 && seat == Game::myopp1) || (mute2 && seat == Game::myopp2)) return;
+  const rt::Value* user = syscode::Friends::GetUser(rt::Value(Game::players[static_cast<size_t>(seat)].id));
+  if (user && Util::NumberVal((*user)["flag"]) == syscode::Friends::FLAG_BLOCKED) return;
+
+  const std::string text = Util::StringVal(tag["MSG"]);
+  const int emoticon = EmoticonOf(text);
+  const bool played = emoticon && show_emotion && show_emotion(seat, emoticon);
+  const double oldfull = chatbuf->fullheight;
+  auto prototype = std::dynamic_pointer_cast<rt::Container>(Find("MESSAGES.ITEMS.PROTOTYPE"));
+  if (!chatbuf->AddChatMessage(tag, prototype.get())) return;
+  if (chatbuf->top > oldfull - MaskHeight() - FOLLOW_LINES * chatbuf->default_line_height)
+    chatbuf->top = chatbuf->fullheight - MaskHeight();
+  if (!Visible() && !played) ShowBubble(seat, text, emoticon);
+}
+
+void IngameChat::OnGameTagsProcessed() {
+  if (!mc || !IsChatEnabled()) return;
+  mc->DrawChatMessages(false);
+  mc->UpdateScrollBar();
+}
+
+void IngameChat::DrawChatMessages(bool refresh) {
+  if (!chatbuf || !ChildByName("MESSAGES")) return;
+  if (!IsChatEnabled() && !refresh) return;
+  chatbuf->DrawMessages(*this, refresh);
+}
+
+void IngameChat::OnTextInput(rt::Event& event) {
+  auto* text = dynamic_cast<rt::TextEvent*>(&event);
+  if (!text || text->text.empty() || text->text[0] != '\n') return;
+  event.PreventDefault();
+  OnSendClick();
+}
+
+void IngameChat::OnSendClick() {
+  auto input = Input();
+  if (!input) return;
+  const std::string text = Util::CleanupChatMessage(Util::GetRTLEditText(*input));
+  if (text.size() < MIN_TEXT) return;
+  Hold(text);
+  Util::SetRTLEditText(*input, "");
+}
+
+void IngameChat::Hold(const std::string& escaped) {
+  if (Game::KeepBufferedMessages())
+    msgbuffer.push_back(escaped);
+  else
+    SendMessageCommand(escaped);
+}
+
+void IngameChat::SendText(const std::string& text) {
+  // Quick texts are not cleaned, but like every value they enter the command escaped.
+  const std::string escaped = Util::StrXmlSafe(text);
+  if (mc)
+    mc->Hold(escaped);
+  else
+    SendMessageCommand(escaped);
+}
+
+void IngameChat::SendEmoticon(int number) {
+  if (!mc || number < 1 || number > static_cast<int>(syscode::Config::emoticons.size())) return;
+  mc->Hold(Util::StrXmlSafe(syscode::Config::emoticons[static_cast<size_t>(number - 1)]));
+}
+
+void IngameChat::SendBufferedMessages() {
+  if (!mc || Game::KeepBufferedMessages()) return;
+  for (const std::string& text : mc->msgbuffer) SendMessageCommand(text);
+  mc->msgbuffer.clear();
+}
+
+void IngameChat::OnScroll(double position) {
+  chatbuf->top = position;
+  DrawLater();
+}
+
+void IngameChat::DrawLater() {
+  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
+  rt::Loop::Current().Post([weak] {
+    if (auto self = weak.lock()) self->DrawChatMessages(false);
+  });
+}
+
+void IngameChat::OnWheel(rt::Event& event) {
+  auto* wheel = dynamic_cast<rt::MouseEvent*>(&event);
+  if (!wheel || !chatbuf) return;
+  const double lowest = std::max(0.0, chatbuf->fullheight - MaskHeight());
+  chatbuf->top = std::clamp(chatbuf->top - wheel->delta * chatbuf->default_line_height, 0.0, lowest);
+  DrawLater();
+  UpdateScrollBar();
+}
+
+void IngameChat::UpdateScrollBar() {
+  auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"));
+  if (!bar || !chatbuf) return;
+  bar->SetVisible(chatbuf->fullheight > MaskHeight());
+  if (!bar->dragging) bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->top);
+}
+
+void IngameChat::SysMsg(const std::string& text) {
+  auto prototype = std::dynamic_pointer_cast<rt::Container>(Find("MESSAGES.ITEMS.PROTOTYPE"));
+  chatbuf->AddSysMsg(text, prototype.get());
+  DrawChatMessages(false);
+  chatbuf->top = chatbuf->fullheight - MaskHeight();
+  UpdateScrollBar();
+}
+
+void IngameChat::ShowBubble(int player, const std::string& text, int emoticon) {
+  auto screen = game_screen ? game_screen() : nullptr;
+  if (!screen || !Game::ValidSeat(player)) return;
+  auto bubble = ChatBubbleMov::Make(text, emoticon);
+  if (!bubble) return;
+  screen->AddChild(bubble);
+  const std::optional<rt::Point> box = box_position ? box_position(player) : std::nullopt;
+  const rt::Point at = box.value_or(rt::Point{0, 0});
+  const rt::Point local = Imitation::GlobalToLocal(
+      {at.x + ChatBubbleMov::OFFSET_X * Game::boxscale, at.y + ChatBubbleMov::OFFSET_Y * Game::boxscale}, *screen);
+  bubble->SetPosition(std::max(local.x, ChatBubbleMov::MIN_X), std::max(local.y, 0.0));
+  bubble->BubbleIn();
+}
 
 }  // namespace velmora

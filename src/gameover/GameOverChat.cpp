@@ -1,0 +1,269 @@
+#include "gameover/GameOverChat.h"
+#include "gameover/GameOverHost.h"
+
+#include <algorithm>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/InputEvents.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/text/TextField.h"
+#include "syscode/api/InGameChatApi.h"
+#include "syscode/api/MatchApi.h"
+#include "syscode/chat/ChatMessageBuffer.h"
+#include "syscode/config/Config.h"
+#include "syscode/friends/Friends.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/state/Sys.h"
+#include "uibase/widgets/ScrollBarMov.h"
+#include "uibase/widgets/VuzoButton.h"
+
+namespace gameover {
+
+using syscode::Imitation;
+using syscode::Util;
+
+namespace {
+
+constexpr const char* SEND_ICON = "PLAY";
+
+/// Sends a chat line; the text is escaped already.
+void SendMessageCommand(const std::string& escaped) {
+  GameOverHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + escaped + "\"", {});
+}
+
+bool HoldsMessages() {
+  syscode::MatchApi* match = syscode::MatchApi::Get();
+  return match && match->KeepBufferedMessages();
+}
+
+}  // namespace
+
+std::shared_ptr<syscode::ChatMessageBuffer> GameOverChat::TakeInGameBuffer() {
+  syscode::InGameChatApi* chat = syscode::InGameChatApi::Get();
+  return chat ? chat->Buffer() : nullptr;
+}
+
+void GameOverChat::RemoveInGameChat() {
+  if (syscode::InGameChatApi* chat = syscode::InGameChatApi::Get()) chat->Remove();
+}
+
+bool GameOverChat::IsChatEnabled() const {
+  syscode::MatchApi* match = syscode::MatchApi::Get();
+  if (!match || match->iam() == 0 || syscode::Sys::mydata.chatban || match->isminitournament()) return false;
+  const syscode::MatchSeat* me = match->SeatOf(match->iam());
+  return me && (me->chatstate & CHAT_OFF_BIT) == 0;
+}
+
+std::shared_ptr<rt::TextField> GameOverChat::Input() const { return Util::FieldOf(ChildByName("INPUT")); }
+
+double GameOverChat::MaskHeight() const {
+  auto mask = ChildByName("MASK");
+  return mask ? mask->Height() : 0;
+}
+
+void GameOverChat::Init(std::shared_ptr<syscode::ChatMessageBuffer> buffer) {
+  if (mc) return;
+  mc = std::static_pointer_cast<GameOverChat>(shared_from_this());
+  Util::StopAllChildrenMov(this);
+  chatbuf = buffer ? std::move(buffer) : std::make_shared<syscode::ChatMessageBuffer>();
+  chatbuf->num = ROWS;
+  chatbuf->click_enabled = false;
+  DrawLines(false);
+  if (auto* send = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNSEND").get())) {
+    send->SetIcon(SEND_ICON);
+    send->AddEventClick([](syscode::TouchEvent&) {
+      if (mc) mc->OnSendClick();
+    });
+  }
+  std::weak_ptr<GameOverChat> weak = mc;
+  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
+    if (auto self = weak.lock()) self->OnTextInput(event);
+  });
+  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
+  if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
+  if (auto input = Input()) {
+    input->SetMultiline(true);
+    input->SetRestrict(syscode::Config::GetChatRestrictChars());
+    Util::RTLEditSetup(*input);
+  }
+  if (auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"))) {
+    bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->fullheight - MaskHeight());
+    bar->OnScroll = [weak](double position) {
+      if (auto self = weak.lock()) self->OnScroll(position);
+    };
+    if (auto mask = ChildByName("MASK")) bar->SetScrollRect(mask);
+    bar->isaligned = false;
+    bar->buttonstep = SCROLL_STEP;
+    bar->SetVisible(chatbuf->fullheight > MaskHeight());
+  }
+  if (auto mask = ChildByName("MASK"))
+    if (auto messages = ChildByName("MESSAGES")) Imitation::SetMaskedMov(*mask, messages.get());
+  wheellistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
+    if (auto self = weak.lock()) self->OnWheel(event);
+  });
+  Imitation::AddStageEventListener(rt::events::MOUSE_WHEEL, wheellistener_);
+  DrawLines(true);
+  tagslistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
+    if (auto self = weak.lock()) self->OnGameTagsProcessed();
+  });
+  Imitation::AddGlobalListener(GAMETAGSPROCESSED, tagslistener_);
+  ShowChatState();
+}
+
+void GameOverChat::DrawLines(bool refresh) {
+  if (chatbuf) chatbuf->DrawMessages(*this, refresh);
+}
+
+void GameOverChat::tagproc_MESSAGE(const rt::Value& tag) {
+  if (mc) mc->Receive(tag);
+}
+
+void GameOverChat::Receive(const rt::Value& tag) {
+  if (!IsChatEnabled() || !chatbuf) return;
+  syscode::MatchApi* match = syscode::MatchApi::Get();
+  const std::string from = Util::StringVal(tag["FROM"]);
+  const int seat = from.empty() ? match->iam() : static_cast<int>(Util::NumberVal(from));
+  const syscode::MatchSeat* sender = match->SeatOf(seat);
+  if (!sender) return;
+  const rt::Value* user = syscode::Friends::GetUser(rt::Value(sender->id));
+  if (user && Util::NumberVal((*user)["flag"]) == syscode::Friends::FLAG_BLOCKED) return;
+  const double oldfull = chatbuf->fullheight;
+  auto prototype = std::dynamic_pointer_cast<rt::Container>(Find("MESSAGES.ITEMS.PROTOTYPE"));
+  if (!chatbuf->AddChatMessage(tag, prototype.get())) return;
+  if (chatbuf->top > oldfull - MaskHeight() - 2 * chatbuf->default_line_height)
+    chatbuf->top = chatbuf->fullheight - MaskHeight();
+}
+
+void GameOverChat::OnGameTagsProcessed() {
+  if (!IsChatEnabled()) return;
+  DrawLines(false);
+  UpdateScrollBar();
+}
+
+void GameOverChat::OnTextInput(rt::Event& event) {
+  auto* text = dynamic_cast<rt::TextEvent*>(&event);
+  if (!text || text->text.empty() || text->text[0] != '\n') return;
+  event.PreventDefault();
+  OnSendClick();
+}
+
+void GameOverChat::OnSendClick() {
+  auto input = Input();
+  if (!input) return;
+  const std::string text = Util::CleanupChatMessage(Util::GetRTLEditText(*input));
+  if (text.size() < MIN_TEXT) return;
+  Hold(text);
+  Util::SetRTLEditText(*input, "");
+}
+
+void GameOverChat::Hold(const std::string& escaped) {
+  if (HoldsMessages())
+    msgbuffer.push_back(escaped);
+  else
+    SendMessageCommand(escaped);
+}
+
+void GameOverChat::SendText(const std::string& text) { Hold(Util::StrXmlSafe(text)); }
+
+void GameOverChat::SendEmoticon(int n) {
+  if (n < 1 || n > static_cast<int>(syscode::Config::emoticons.size())) return;
+  Hold(Util::StrXmlSafe(syscode::Config::emoticons[static_cast<size_t>(n - 1)]));
+}
+
+void GameOverChat::SendBufferedMessages() {
+  if (HoldsMessages()) return;
+  for (const std::string& text : msgbuffer) SendMessageCommand(text);
+  msgbuffer.clear();
+}
+
+void GameOverChat::SysMsg(const std::string& text) {
+  if (!chatbuf) return;
+  auto prototype = std::dynamic_pointer_cast<rt::Container>(Find("MESSAGES.ITEMS.PROTOTYPE"));
+  chatbuf->AddSysMsg(text, prototype.get());
+  GoBottom();
+}
+
+void GameOverChat::GoBottom() {
+  if (!chatbuf) return;
+  chatbuf->top = chatbuf->fullheight - MaskHeight();
+  UpdateScrollBar();
+  DrawLines(true);
+}
+
+void GameOverChat::OnScroll(double position) {
+  if (!chatbuf) return;
+  chatbuf->top = position;
+  std::weak_ptr<GameOverChat> weak = std::static_pointer_cast<GameOverChat>(shared_from_this());
+  rt::Loop::Current().Post([weak] {
+    if (auto self = weak.lock()) self->DrawLines(false);
+  });
+}
+
+void GameOverChat::OnWheel(rt::Event& event) {
+  auto* wheel = dynamic_cast<rt::MouseEvent*>(&event);
+  if (!wheel || !chatbuf || !Visible()) return;
+  const double lowest = std::max(0.0, chatbuf->fullheight - MaskHeight());
+  chatbuf->top = std::clamp(chatbuf->top - wheel->delta * chatbuf->default_line_height, 0.0, lowest);
+  OnScroll(chatbuf->top);
+  UpdateScrollBar();
+}
+
+void GameOverChat::UpdateScrollBar() {
+  auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"));
+  if (!bar || !chatbuf) return;
+  bar->SetVisible(chatbuf->fullheight > MaskHeight());
+  if (!bar->dragging) bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->top);
+}
+
+void GameOverChat::ShowChatState() {
+  const bool on = IsChatEnabled();
+  for (const char* part : {"INPUT", "BTNSEND", "MESSAGES"})
+    if (auto child = ChildByName(part)) child->SetVisible(on);
+  if (auto bar = ChildByName("SCROLLBAR")) bar->SetAlpha(on ? 1 : 0);
+  Imitation::UpdateAll(this);
+}
+
+void GameOverChat::OnEnableClick() {
+  if (syscode::Sys::mydata.chatban) return;
+  syscode::MatchApi* match = syscode::MatchApi::Get();
+  syscode::MatchSeat* me = match ? match->Seat(match->iam()) : nullptr;
+  if (!me) return;
+  me->chatstate ^= CHAT_OFF_BIT;
+  GameOverHost::Current().send_command("SETCHATSTATE", std::string("ENABLED=\"") + (IsChatEnabled() ? "1" : "0") + "\"",
+                                       [](int) {});
+  ShowChatState();
+  if (auto input = Input()) Imitation::SetFocus(*input);
+}
+
+void GameOverChat::Show() {
+  SetVisible(true);
+  if (auto input = ChildByName("INPUT")) Imitation::EnableInput(*input, true);
+  if (auto input = Input()) Imitation::SetFocus(*input);
+}
+
+void GameOverChat::Hide() {
+  if (!mc) return;
+  mc->SetVisible(false);
+  if (auto input = mc->ChildByName("INPUT")) Imitation::EnableInput(*input, false);
+}
+
+void GameOverChat::BringToFront() {
+  if (!mc) return;
+  if (auto* parent = mc->Parent()) parent->SetChildIndex(mc.get(), parent->NumChildren() - 1);
+}
+
+void GameOverChat::FloodBlockReady() {
+  if (mc)
+    if (auto send = mc->ChildByName("BTNSEND")) send->SetAlpha(1);
+}
+
+void GameOverChat::Remove() {
+  if (!mc) return;
+  std::shared_ptr<GameOverChat> panel = mc;
+  if (panel->tagslistener_) Imitation::RemoveGlobalListener(GAMETAGSPROCESSED, panel->tagslistener_);
+  if (panel->textlistener_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, panel->textlistener_);
+  if (panel->wheellistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_WHEEL, panel->wheellistener_);
+  mc = nullptr;
+}
+
+}  // namespace gameover
