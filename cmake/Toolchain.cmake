@@ -59,6 +59,7 @@ endfunction()
 set(VELMORA_CLIENT_CLASSES
     uibase_dialogs uibase_login uibase_notifications uibase_widgets uibase_army uibase_bubbles
     uibase_buildings uibase_missions help_window components gfx_characters skins)
+list(APPEND VELMORA_CLIENT_CLASSES velmora_game)
 
 # Links every self-registering class of the client into `target`, as the program has them. A
 # target takes one such call in all: the build drops a repeated whole-archive switch.

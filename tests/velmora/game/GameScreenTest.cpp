@@ -1,0 +1,140 @@
+// The game screen from the game's own module file: its preparation, the round table in each
+// state, the turn board that names a state, the war pointer's soldier and the waiting clock,
+// each pictured into the build's screens folder.
+#include <fstream>
+
+#include "../../uibase/widgets/WidgetFixture.h"
+#include "runtime/text/TextField.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/windows/Aligner.h"
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/game/Main.h"
+#include "velmora/game/PhaseDisplay.h"
+
+namespace velmora {
+namespace {
+
+using syscode::Sys;
+
+class GameScreenTest : public uibase::WidgetFixture {
+ protected:
+  GameScreenTest() {
+    library.LoadFile(ModuleFile("castles"));
+    library.LoadFile(ModuleFile("velmora"));
+    std::ifstream wording(std::string(VELMORA_WORDING));
+    LoadWording(std::string((std::istreambuf_iterator<char>(wording)), std::istreambuf_iterator<char>()));
+    syscode::Aligner::stagewidth = WIDTH;
+    syscode::Aligner::stageheight = HEIGHT;
+    Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
+    screen = Place<Main>(Main::SYMBOL);
+    Main::mc = screen;
+    screen->Prepare(nullptr);
+    Game::areanum = Game::DEFAULT_AREAS;
+    Game::Reset();
+    for (int n = 1; n <= Game::SEATS; ++n) Game::players[static_cast<size_t>(n)].castlelevel = 3;
+    Game::players[1].name = "Camille";
+    Game::players[2].name = "Yanis";
+    Game::players[3].name = "Gaspard";
+    Game::iam = 1;
+    Game::myopp1 = 2;
+    Game::myopp2 = 3;
+  }
+  ~GameScreenTest() override {
+    Sys::gsqc.reset();
+    Main::mc.reset();
+    PhaseDisplay::mc.reset();
+    GameHost::Current() = GameHost{};
+    Game::Reset();
+  }
+
+  void State(int state, int round, int phase, int lpnum = 1, int next = 1) {
+    Game::state = state;
+    Game::gameround = round;
+    Game::phase = phase;
+    Game::lpnum = lpnum;
+    Game::nextplayer = next;
+    Game::HandleState();
+  }
+  bool RunOut() {
+    return loop.RunUntil([] { return !Sys::gsqc->running; }, 30000);
+  }
+  std::shared_ptr<rt::Clip> Part(const char* name) { return Main::Part(name); }
+  std::string Caption() {
+    auto board = Main::PartContainer("TURNTABLE");
+    auto field = board ? syscode::Util::FieldOf(board->ChildByName("CAPTION")) : nullptr;
+    return field ? field->Text() : "";
+  }
+
+  std::shared_ptr<Main> screen;
+};
+
+TEST_F(GameScreenTest, PreparingHidesWhatTheStatesShow) {
+  for (const char* name : {"MAPCLOCK", "ATTACKANIM", "FASOLDIER2", "QSHADER", "TURNTABLE", "TURNSHADER", "GAMEOVER",
+                           "BTNLEAVEGAME", "PHASEDISPLAY", "BTNFULLSCREEN"}) {
+    ASSERT_NE(Part(name), nullptr) << name;
+    EXPECT_FALSE(Part(name)->Visible()) << name;
+  }
+  EXPECT_TRUE(Main::PartContainer("MAP")->ChildByName("PLACEHOLDER")->Visible()) << "no map view: the sea stays";
+  SavePicture("match-screen-prepared");
+}
+
+TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
+  Game::rules = Game::NORMAL_RULES;
+  Game::warorder = "123231312213";
+  Game::warrounds = 4;
+  State(Game::WAR, 1, 0);
+  EXPECT_EQ(Caption(), "La bataille");
+  Run(1100);
+  EXPECT_TRUE(Part("TURNTABLE")->Visible());
+  SavePicture("match-war-board");
+  ASSERT_TRUE(RunOut());
+  EXPECT_FALSE(Part("TURNTABLE")->Visible());
+  EXPECT_TRUE(Part("PHASEDISPLAY")->Visible());
+  EXPECT_EQ(PhaseDisplay::Cell(1, 2)->CurrentFrame(), 2);
+  EXPECT_EQ(PhaseDisplay::Cell(4, 3)->CurrentFrame(), 3);
+  EXPECT_FALSE(PhaseDisplay::Cell(5, 1)->Visible());
+
+  State(Game::WAR, 1, 1, 2, 2);
+  ASSERT_TRUE(RunOut());
+  auto soldier = Part("ATTACKANIM");
+  EXPECT_TRUE(soldier->Visible());
+  EXPECT_DOUBLE_EQ(soldier->Alpha(), 1);
+  const rt::Point above = PhaseDisplay::SoldierPos(2);
+  EXPECT_DOUBLE_EQ(soldier->X(), above.x);
+  EXPECT_DOUBLE_EQ(soldier->Y(), above.y);
+  EXPECT_TRUE(Part("MAPCLOCK")->Visible()) << "the waiting clock of the opponent's pick";
+  Run(600);
+  SavePicture("match-war-opponent-picks");
+}
+
+TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {
+  Game::rules = Game::LONG_RULES;
+  State(Game::SELECTBASE, 0, 0);
+  ASSERT_TRUE(RunOut());
+  State(Game::SELECTBASE, 0, 1, 2, 2);
+  ASSERT_TRUE(RunOut());
+  // The second turn: the first two castles are on their way or placed, the third waits.
+  EXPECT_FALSE(PhaseDisplay::GetCastle(1)->Visible());
+  EXPECT_FALSE(PhaseDisplay::GetCastle(2)->Visible());
+  EXPECT_TRUE(PhaseDisplay::GetCastle(3)->Visible());
+  Run(600);
+  SavePicture("match-base-selection");
+}
+
+TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {
+  Game::rules = Game::NORMAL_RULES;
+  State(Game::WAR, 2, 0);
+  EXPECT_EQ(Caption(), "") << "the board names a state in its first round only";
+  bool shown = false;
+  loop.RunUntil(
+      [&] {
+        shown = shown || Part("TURNTABLE")->Visible();
+        return !Sys::gsqc->running;
+      },
+      30000);
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace velmora
