@@ -240,6 +240,11 @@ class Game {
   static void sqadd_GameOverWin(bool isgsqc);
   /// The properties record of the result window.
   static rt::Value GameOverProperties();
+  static constexpr const char* RESULT_WINDOW = "gameover.GameOver";
+  /// Whether the result window is open, covered or on its way.
+  static bool ResultWindowOpen();
+  /// Takes the result window away at once, wherever it stands.
+  static void RemoveResultWindow();
   /// The voice an outcome of an attack won by the offender plays; empty for none.
   static std::string ConquestVoice();
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
@@ -516,6 +517,22 @@ rt::Value Game::GameOverProperties() {
                                 {"minitournamentwin", "minitournament.MinitournamentWin"}});
 }
 
+bool Game::ResultWindowOpen() {
+  // A client whose module table has no result module has no result window either.
+  try {
+    return syscode::WinMgr::WindowOpened(RESULT_WINDOW);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+void Game::RemoveResultWindow() {
+  try {
+    syscode::WinMgr::RemoveWindow(RESULT_WINDOW);
+  } catch (const std::runtime_error&) {
+  }
+}
+
 void Game::sqadd_GameOverWin(bool isgsqc) {
   const rt::Value prop = GameOverProperties();
   auto table = PhaseDisplay::mc.lock();
@@ -524,7 +541,7 @@ void Game::sqadd_GameOverWin(bool isgsqc) {
     if (auto t = PhaseDisplay::mc.lock()) t->SetVisible(false);
     auto properties = std::make_shared<syscode::WinProperties>();
     properties->values.Set("prop", prop);
-    syscode::WinMgr::OpenWindow("gameover.GameOver", properties);
+    syscode::WinMgr::OpenWindow(RESULT_WINDOW, properties);
     Call(Host().chat.hide);
   };
   if (isgsqc && Sys::gsqc) {

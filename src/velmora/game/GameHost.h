@@ -135,7 +135,6 @@ struct ChatHooks {
   std::function<void()> hide;
   std::function<void(const rt::Value& tag)> tagproc_message;
   std::function<void()> send_buffered;
-  std::function<bool()> result_window_open;
   std::function<void(const std::string& name, const rt::Value& tag)> result_tag;
 };
 

@@ -35,6 +35,18 @@ constexpr double LAYOUT_HEIGHT = 480;
 constexpr double WIDTH_SHARE = 0.81;
 constexpr double MIN_BOXSCALE = 0.5;
 
+// Without a map to take their places from, the round table keeps to the bottom left corner and
+// the waiting clock to the top middle.
+constexpr double TABLE_LEFT = 16;
+constexpr double TABLE_FROM_BOTTOM = 64;
+constexpr double CLOCK_TOP = 48;
+
+void PlaceWithoutMap(double w, double h) {
+  if (auto table = Main::Part("PHASEDISPLAY")) table->SetPosition(TABLE_LEFT, h - TABLE_FROM_BOTTOM);
+  if (auto clock = Main::Part("MAPCLOCK")) clock->SetPosition(w / 2, CLOCK_TOP);
+  if (auto board = Main::Part("TURNTABLE")) board->SetX(w / 2);
+}
+
 bool IsMatchScreen(const std::string& screen) { return screen.rfind(MATCH_PREFIX, 0) == 0; }
 bool IsHallScreen(const std::string& screen) {
   return screen == "WAIT" || screen == "MINITOUR" || screen == "TOURNAMENT";
@@ -85,7 +97,7 @@ void HandleTag(const std::string& name, const rt::Value& tag) {
     Call(host.chat.result_tag, name, tag);
   } else if (name == "GAMEOVER") {
     Game::tag_gameover = tag;
-    if (Sys::screen == LEFTGAME && !Call(host.chat.result_window_open, false)) Game::sqadd_GameOverWin(false);
+    if (Sys::screen == LEFTGAME && !Game::ResultWindowOpen()) Game::sqadd_GameOverWin(false);
   } else if (name == "LEVELCHANGE") {
     Game::tag_levelchange = tag;
   } else if (name == "MINITOUR") {
@@ -198,7 +210,11 @@ void Game::AlignItems() {
   if (auto leave = Main::Part("BTNLEAVEGAME"))
     leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));
   GameHost& host = GameHost::Current();
-  Call(host.map.align);
+  if (host.map.align) {
+    host.map.align();
+  } else {
+    PlaceWithoutMap(w, h);
+  }
   for (QuestionHooks* window : {&host.mcq, &host.tip})
     if (Call(window->visible, false)) Call(window->align);
   Call(host.standings.update_layout);

@@ -20,7 +20,6 @@ using syscode::Sys;
 using syscode::Util;
 
 namespace {
-constexpr const char* RESULT_WINDOW = "gameover.GameOver";
 constexpr const char* OPENWAIT_STEP = "WAITINGGAME_OPENWAIT";
 constexpr int LONG_RULES_ADVERT_ROUND = 4;
 constexpr int NORMAL_RULES_ADVERT_ROUND = 6;
@@ -123,7 +122,7 @@ void Game::UpdateGameScreen() {
 
 void Game::HandleState_PREPAREGAME() {
   GameHost& host = Host();
-  syscode::WinMgr::RemoveWindow(RESULT_WINDOW);
+  RemoveResultWindow();
   // A build without the waiting window goes straight on to the match screen.
   if (host.hall.waiting_open && !Call(host.hall.waiting_opened, false)) {
     // The match screen comes once the waiting window has opened: this handler then runs again.
@@ -148,6 +147,7 @@ void Game::HandleState_PREPAREGAME() {
     Call(h.standings.update_box_order);
     Call(h.standings.hilite_current_player);
     // The boxes fly in from the strip's origin while the waiting window closes.
+    if (!Call(h.hall.waiting_opened, false)) return;
     for (int box = 1; box <= SEATS; ++box)
       if (auto clip = Call(h.standings.box, std::shared_ptr<rt::DisplayObject>(), box)) clip->SetPosition(0, 0);
   });

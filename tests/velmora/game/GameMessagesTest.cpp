@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/windows/Aligner.h"
 
 namespace velmora {
 namespace {
@@ -108,6 +109,20 @@ TEST_F(GameMessagesTest, AMatchMessageWithAStateHandsOverTheCommandWhenNothingIs
   Game::ProcessDataXML(Message(""));
   EXPECT_FALSE(Called("map.start_area_selection")) << "the core's processor call is what hands it on";
   Sys::wasstatetag = false;
+}
+
+TEST_F(GameMessagesTest, TheBoxScaleFollowsTheStageWithinItsBounds) {
+  struct Case {
+    double width, height, basescale, boxscale;
+  } cases[] = {{600, 360, 1, 0.6075}, {320, 240, 1, 0.5}, {1920, 1080, 2, 1.62}, {800, 480, 1, 0.81}};
+  for (const Case& c : cases) {
+    syscode::Aligner::stagewidth = c.width;
+    syscode::Aligner::stageheight = c.height;
+    syscode::Aligner::basescale = c.basescale;
+    Game::AlignItems();
+    EXPECT_NEAR(Game::boxscale, c.boxscale, 1e-9) << c.width << "x" << c.height;
+  }
+  syscode::Aligner::basescale = 1;
 }
 
 }  // namespace
