@@ -120,9 +120,9 @@ void Game::sqadd_SelectArea(int, int area) {
   if (!marker || !soldier) return;
   StopAttackAnim(true);
   Call(Host().map.hide_select_ring);
-  if (state == SPREADING && prevgamephase != 1) {
+  if (state == +MatchState::Spreading && prevgamephase != 1) {
     Call(Host().marker.disc, *soldier, nextplayer, 200);
-    if (const GamePlayer* p = Player(nextplayer))
+    if (const MatchPlayer* p = Player(nextplayer))
       if (auto castle = Marker(p->base)) Util::MoveTo(*soldier, *castle);
   }
   soldier->SetVisible(true);
@@ -150,7 +150,7 @@ void Game::sqadd_SelectArea(int, int area) {
     }
   };
   Call(Host().map.show_available_areas, false);
-  if (state == SELECTBASE) {
+  if (state == +MatchState::CastleChoice) {
     Sq().AddFadeIn(soldier, 0.2, false);
     Sq().AddDelay(0.05);
     return;
@@ -229,7 +229,7 @@ void Game::sqadd_SpreadingAnim() {
     if (!self) return;
     bool any = false;
     for (int n = 1; n <= SEATS; ++n) {
-      const GamePlayer& p = players[static_cast<size_t>(n)];
+      const MatchPlayer& p = players[static_cast<size_t>(n)];
       if (p.points != Call(Host().standings.get_score, -1.0, n)) continue;
       auto marker = Marker(p.selection);
       if (!marker) continue;
@@ -273,7 +273,7 @@ void Game::sqadd_AttackAnimOccupy() {
       s->SetVisible(false);
       s->SetAlpha(1);
     }
-    const GameArea* a = Area(area);
+    const MatchArea* a = Area(area);
     SetupMarker(marker, taker, a ? a->value : 0, 0);
     marker->SetVisible(true);
   });
@@ -299,7 +299,7 @@ void Game::sqadd_AttackAnimWin() {
       s->SetVisible(false);
       s->SetAlpha(1);
     }
-    const GameArea* a = Area(attackedarea);
+    const MatchArea* a = Area(attackedarea);
     SetupMarker(marker, offender, a ? a->value : 0, a ? a->towers : 0);
     marker->SetVisible(true);
   });
@@ -308,7 +308,7 @@ void Game::sqadd_AttackAnimWin() {
 std::string Game::ConquestVoice() {
   if (iam == defender) return "voice_defeat_laughter";
   if (iam != offender) return "";
-  const GamePlayer* lost = Player(defender);
+  const MatchPlayer* lost = Player(defender);
   if (!lost || lost->points != 0) return "voice_yess";
   static constexpr const char* EMPIRES[] = {"", "red", "green", "blue"};
   return std::string("voice_you_have_conquered_the_") + EMPIRES[defender] + "_empire";
@@ -340,7 +340,7 @@ namespace {
 void QueueExplosion(bool rebuild) {
   auto window = HitWindow();
   QuestionHooks* hooks = HitWindowHooks();
-  const GameArea* area = Game::Area(Game::attackedarea);
+  const MatchArea* area = Game::Area(Game::attackedarea);
   if (!window || !hooks || !area) return;
   SetupMarker(Marker(area->number), area->owner, area->value, area->towers);
   auto explosion = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("EXPLOSION"));
@@ -358,7 +358,7 @@ void QueueExplosion(bool rebuild) {
     auto self = weak.lock();
     if (!self) return;
     Call(hooks->show_towers);
-    const GameArea* a = Game::Area(Game::attackedarea);
+    const MatchArea* a = Game::Area(Game::attackedarea);
     auto big = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("BIG_AREAMARKER"));
     if (!explosion || !big || !a) return self->Next();
     const double ax = big->X(), ay = big->Y();
@@ -386,7 +386,7 @@ void QueueExplosion(bool rebuild) {
                          {.ease = rt::Ease::Linear, .onUpdate = shake, .onComplete = done});
     if (!rebuild) {
       rt::Tween::DelayedCall(MARKER_SETTLE, [weakbig] {
-        const GameArea* now = Game::Area(Game::attackedarea);
+        const MatchArea* now = Game::Area(Game::attackedarea);
         auto b = weakbig.lock();
         if (!b || !now) return;
         Call(Host().marker.setup, *b, now->owner, now->value, now->towers);
@@ -397,7 +397,7 @@ void QueueExplosion(bool rebuild) {
   };
   if (!rebuild) return;
   Sys::gsqc->AddCallBack2([window] {
-    const GameArea* a = Game::Area(Game::attackedarea);
+    const MatchArea* a = Game::Area(Game::attackedarea);
     auto big = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("BIG_AREAMARKER"));
     if (!big || !a) return;
     Call(Host().marker.setup, *big, a->owner, a->value, a->towers);
@@ -413,7 +413,7 @@ void Game::sqadd_TowerDestroy() { QueueExplosion(false); }
 void Game::sqadd_TowerBuild() { QueueExplosion(true); }
 
 void Game::sqadd_FortressBuild() {
-  const GamePlayer* p = Player(nextplayer);
+  const MatchPlayer* p = Player(nextplayer);
   auto marker = p ? Marker(p->selection) : nullptr;
   if (!marker) return;
   auto front = std::dynamic_pointer_cast<rt::Clip>(marker->ChildByName("FORTRESS"));
@@ -442,7 +442,7 @@ void Game::sqadd_ShieldMisson(int area, bool base) {
     SetVisible(shield->ChildByName("sm2"), false);
     return;
   }
-  if (rules != NORMAL_RULES || state >= WAR || roomtype != "C" || room > SHIELD_ROOMS) return;
+  if (rules != NORMAL_RULES || state >= +MatchState::War || roomtype != "C" || room > SHIELD_ROOMS) return;
   auto step = Sq().AddTweenObj("SHIELDMISSION");
   step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), shield, area] {
     auto self = weak.lock();
@@ -482,7 +482,7 @@ void Game::sqadd_ShieldMisson(int area, bool base) {
 rt::Value Game::GameOverProperties() {
   rt::Value seats = rt::Value::MakeList({rt::Value()});
   for (int n = 1; n <= SEATS; ++n) {
-    const GamePlayer& p = players[static_cast<size_t>(n)];
+    const MatchPlayer& p = players[static_cast<size_t>(n)];
     seats.Push(rt::Value::MakeRecord({{"name", p.name},
                                       {"points", p.points},
                                       {"base", p.base},
@@ -495,7 +495,7 @@ rt::Value Game::GameOverProperties() {
   }
   rt::Value arealist = rt::Value::MakeList({rt::Value()});
   for (int n = 1; n <= areanum && static_cast<size_t>(n) < areas.size(); ++n) {
-    const GameArea& a = areas[static_cast<size_t>(n)];
+    const MatchArea& a = areas[static_cast<size_t>(n)];
     arealist.Push(rt::Value::MakeRecord({{"number", a.number},
                                          {"owner", a.owner},
                                          {"base", a.base},
@@ -503,8 +503,8 @@ rt::Value Game::GameOverProperties() {
                                          {"value", a.value},
                                          {"fortress", a.fortress}}));
   }
-  rt::Value tag = tag_gameover;
-  if (tag) tag.Set("RULES", rules);
+  rt::Value tag = Held(tag_gameover) ? tag_gameover : rt::Value(nullptr);
+  if (Held(tag)) tag.Set("RULES", rules);
   return rt::Value::MakeRecord({{"type", "GAME"},
                                 {"players", seats},
                                 {"areanum", areanum},
@@ -512,8 +512,8 @@ rt::Value Game::GameOverProperties() {
                                 {"iam", iam},
                                 {"myopp1", myopp1},
                                 {"myopp2", myopp2},
-                                {"tag", tag ? tag : rt::Value(nullptr)},
-                                {"save", static_cast<bool>(Sys::tag_brokenseries)},
+                                {"tag", tag},
+                                {"save", Held(Sys::tag_brokenseries)},
                                 {"minitournamentwin", "minitournament.MinitournamentWin"}});
 }
 

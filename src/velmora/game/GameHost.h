@@ -1,8 +1,9 @@
 // What the match's entry, messages and state machine need of the other parts of the game
 // module: the map view with its markers, ways and area pick, the score boxes, the waiting hall
-// and its windows, the two question windows and the in-game chat. Each part installs its answers
-// when it is built; until then a hook does nothing and a question answers no, so that the match
-// still plays its states with the parts that are there.
+// and its windows, the two question windows and the in-game chat. A fresh record answers with
+// the parts' own functions where their headers declare them; the rest each part installs when it
+// is built, and until then a hook does nothing and a question answers no, so that the match still
+// plays its states with the parts that are there. Tests put recorders in their place.
 #pragma once
 
 #include <functional>
@@ -71,7 +72,7 @@ struct MarkerHooks {
 
 /// The score boxes and the chat status bar.
 struct StandingsHooks {
-  std::function<void(rt::Container& standings)> init;
+  std::function<void(const std::shared_ptr<rt::Clip>& standings)> init;
   std::function<void(bool visible)> set_visible;
   std::function<void()> update;
   std::function<void()> update_box_order;
@@ -139,6 +140,9 @@ struct ChatHooks {
 };
 
 struct GameHost {
+  /// Answers with the declared functions of the game module's parts.
+  GameHost();
+
   MapHooks map;
   MarkerHooks marker;
   StandingsHooks standings;

@@ -150,17 +150,17 @@ bool Game::ProcessXMLTags(const pugi::xml_node& xml, bool) {
   if (!xml) return false;
   GameHost& host = GameHost::Current();
   Call(host.hall.clear_rooms);
-  if (Sys::tag_activeseproom) Call(host.hall.seproom, Sys::tag_activeseproom);
+  if (Held(Sys::tag_activeseproom)) Call(host.hall.seproom, Sys::tag_activeseproom);
   const auto elements = static_cast<size_t>(std::distance(xml.children().begin(), xml.children().end()));
   int count = 0;
   for (const pugi::xml_node& element : xml.children()) {
-    if (++count > MAX_TAGS) {
+    if (++count > MAX_MESSAGE_ELEMENTS) {
       StopAtTagLimit(count, elements);
       return false;
     }
     HandleTag(element.name(), Util::XMLTagToObject(element));
   }
-  syscode::SysHost::Current().DispatchGlobalEvent(TAGSPROCESSED);
+  syscode::SysHost::Current().DispatchGlobalEvent(EVENT_TAGS_PROCESSED);
   if (!KeepBufferedMessages()) Call(host.chat.send_buffered);
   Call(host.standings.update_chat_buttons);
   return true;
@@ -195,8 +195,8 @@ void Game::ScreenChanged() {
 }
 
 void Game::ClearPerMessageTags() {
-  tag_answerresult = rt::Value();
-  tag_tipinfo = rt::Value();
+  tag_answerresult = nullptr;
+  tag_tipinfo = nullptr;
   Call(GameHost::Current().hall.minitournament_tag, std::string("CLEAR"), rt::Value());
 }
 

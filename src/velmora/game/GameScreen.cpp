@@ -27,7 +27,7 @@ constexpr double CLOCK_BOB = 15;
 constexpr double CLOCK_BOB_SECONDS = 0.75;
 constexpr double WAIT_TURN_SECONDS = 1;
 
-void ShowClockName(rt::Container& clock, const GamePlayer& p) {
+void ShowClockName(rt::Container& clock, const MatchPlayer& p) {
   auto field = Util::FieldOf(clock.ChildByName("NAME"));
   if (!field) return;
   field->SetScaleX(1);
@@ -58,25 +58,26 @@ void AnimateClock(rt::Clip& clock) {
 QuestionHooks* ReconnectWindow() {
   GameHost& host = GameHost::Current();
   const int state = Game::state, phase = Game::phase;
-  if ((state == Game::FREEAREAS || state == Game::WAROVER) && (phase == 2 || phase == 3)) return &host.tip;
-  if (state == Game::WAR && (phase == 5 || phase == 6)) return &host.mcq;
-  if (state == Game::WAR && (phase == 11 || phase == 12)) return &host.tip;
-  if (state == Game::WAR && phase == 15) {
-    if (Sys::tag_tipquestion) return &host.tip;
-    if (!Sys::tag_question)
+  if ((state == +MatchState::FreeAreas || state == +MatchState::WarTieBreak) && (phase == 2 || phase == 3))
+    return &host.tip;
+  if (state == +MatchState::War && (phase == 5 || phase == 6)) return &host.mcq;
+  if (state == +MatchState::War && (phase == 11 || phase == 12)) return &host.tip;
+  if (state == +MatchState::War && phase == 15) {
+    if (Game::Held(Sys::tag_tipquestion)) return &host.tip;
+    if (!Game::Held(Sys::tag_question))
       Sys::tag_question = rt::Value::MakeRecord({{"Q", ""}, {"OP1", ""}, {"OP2", ""}, {"OP3", ""}, {"OP4", ""}});
     return &host.mcq;
   }
   // A reconnect while the spreading round's question is asked or answered shows it again, as in
   // the war's duel.
-  if (state == Game::SPREADING && (phase == 5 || phase == 6)) return &host.mcq;
+  if (state == +MatchState::Spreading && (phase == 5 || phase == 6)) return &host.mcq;
   return nullptr;
 }
 }  // namespace
 
 void Game::ShowClock() {
   auto clock = Main::Part("MAPCLOCK");
-  const GamePlayer* p = Player(nextplayer);
+  const MatchPlayer* p = Player(nextplayer);
   if (!clock || !p) return;
   clock->SetVisible(true);
   clock->GotoAndStop(WAIT_CLOCK_FRAME);

@@ -42,7 +42,7 @@ void Highlight(int current, int defender) {
 }
 
 void ScoreChange(int player) {
-  if (const GamePlayer* p = Game::Player(player)) Call(Host().standings.sqadd_score_change, player, p->points);
+  if (const MatchPlayer* p = Game::Player(player)) Call(Host().standings.sqadd_score_change, player, p->points);
 }
 
 void ScoreChanges() {
@@ -64,7 +64,7 @@ void SetupAsDisc(int player, int value, const std::shared_ptr<rt::DisplayObject>
 }
 
 std::shared_ptr<rt::DisplayObject> CastleMarkerOf(int player) {
-  const GamePlayer* p = Game::Player(player);
+  const MatchPlayer* p = Game::Player(player);
   return p ? Call(Host().map.marker, std::shared_ptr<rt::Clip>(), p->base) : nullptr;
 }
 
@@ -74,17 +74,18 @@ void HandleLeaveButton() {
 }
 
 bool RoundOfAdverts() {
-  if (Game::state != Game::WAR) return Game::state == Game::WAROVER || Game::state == Game::GAMEOVER;
+  if (Game::state != +MatchState::War)
+    return Game::state == +MatchState::WarTieBreak || Game::state == +MatchState::GameOver;
   const int from = Game::rules == Game::LONG_RULES ? LONG_RULES_ADVERT_ROUND : NORMAL_RULES_ADVERT_ROUND;
   return Game::gameround >= from;
 }
 }  // namespace
 
 bool Game::LeaveButtonWanted() {
-  if (state != WAR && state != WAROVER) return false;
-  if (!IsSeat(iam) || players[static_cast<size_t>(iam)].points != 0) return false;
+  if (state != +MatchState::War && state != +MatchState::WarTieBreak) return false;
+  if (!ValidSeat(iam) || players[static_cast<size_t>(iam)].points != 0) return false;
   if (CheckActivePlayers() != 2) return false;
-  return !(state == WAR && phase == 21 && lpnum == LAST_TURN);
+  return !(state == +MatchState::War && phase == 21 && lpnum == LAST_TURN);
 }
 
 void Game::HandleState() {
@@ -95,14 +96,14 @@ void Game::HandleState() {
     reconnect = false;
   }
   switch (state) {
-    case PREPAREGAME: HandleState_PREPAREGAME(); break;
-    case SELECTBASE: HandleState_SELECTBASE(); break;
-    case SPREADING: HandleState_SPREADING(); break;
-    case FREEAREAS: HandleState_FREEAREAS(); break;
-    case WAR: HandleState_WAR(); break;
-    case WAROVER: HandleState_WAROVER(); break;
-    case GAMEOVER: HandleState_GAMEOVER(); break;
-    case AFTERGAME: HandleState_AFTERGAME(); break;
+    case +MatchState::Preparation: HandleState_PREPAREGAME(); break;
+    case +MatchState::CastleChoice: HandleState_SELECTBASE(); break;
+    case +MatchState::Spreading: HandleState_SPREADING(); break;
+    case +MatchState::FreeAreas: HandleState_FREEAREAS(); break;
+    case +MatchState::War: HandleState_WAR(); break;
+    case +MatchState::WarTieBreak: HandleState_WAROVER(); break;
+    case +MatchState::GameOver: HandleState_GAMEOVER(); break;
+    case +MatchState::Closed: HandleState_AFTERGAME(); break;
     default: break;
   }
   if (RoundOfAdverts()) syscode::Platform::LoadInterstitial(nullptr, false);
@@ -187,11 +188,11 @@ void Game::HandleState_SELECTBASE() {
       }
       break;
     case 3:
-      if (const GamePlayer* p = Player(lpnum)) sqadd_ShieldMisson(p->base, true);
+      if (const MatchPlayer* p = Player(lpnum)) sqadd_ShieldMisson(p->base, true);
       if (rules == LONG_RULES) {
         if (nextplayer == iam)
           if (auto castle = PhaseDisplay::GetCastle(iam)) castle->SetVisible(false);
-        if (const GamePlayer* p = Player(lpnum)) sqadd_SelectArea(lpnum, p->base);
+        if (const MatchPlayer* p = Player(lpnum)) sqadd_SelectArea(lpnum, p->base);
         Highlight(0, 0);
       }
       MapChanges();
@@ -226,7 +227,7 @@ void Game::HandleState_SPREADING() {
       break;
     case 3:
       PhaseDisplay::Update();
-      if (const GamePlayer* p = Player(nextplayer)) sqadd_SelectArea(nextplayer, p->selection);
+      if (const MatchPlayer* p = Player(nextplayer)) sqadd_SelectArea(nextplayer, p->selection);
       QueueCall([] { StopAttackAnim(true); });
       Sq().AddDelay(PLANT_PAUSE);
       break;
@@ -345,7 +346,7 @@ void Game::HandleState_WAR() {
       if (Call(host.mcq.visible, false)) Call(host.mcq.sqadd_hide_question);
       if (Call(host.tip.visible, false)) Call(host.tip.sqadd_hide_question);
       QueueCall([] { Call(Host().map.combine, false); });
-      if (const GameArea* area = Area(attackedarea)) {
+      if (const MatchArea* area = Area(attackedarea)) {
         if (area->owner == offender) {
           sqadd_AttackAnimWin();
         } else {
@@ -414,8 +415,9 @@ void Game::PrepareFASoldiers() {
     auto fasoldier = Main::Part(("FASOLDIER" + std::to_string(i)).c_str());
     if (fasoldier) {
       bool shown = i > lpnum;
-      if (rules == NORMAL_RULES && state == FREEAREAS) {
-        const int left = Call(Host().map.areanum, areanum) - SEATS * gameround;
+      if (rules == NORMAL_RULES && state == +MatchState::FreeAreas) {
+        const int mapareas = Call(Host().map.areanum, 0);
+        const int left = (mapareas > 0 ? mapareas : areanum) - SEATS * gameround;
         shown = shown && i <= std::min(SEATS, left);
       }
       fasoldier->SetVisible(shown);
@@ -449,12 +451,12 @@ void Game::StartWaitForOpponentAreaSelection() {
   Call(host.map.show_available_areas, true);
   if (auto soldier = Soldier()) {
     Util::StopAllChildrenMov(soldier.get());
-    if (rules == LONG_RULES && state == SELECTBASE) {
+    if (rules == LONG_RULES && state == +MatchState::CastleChoice) {
       SetupAsDisc(p, 1000, PhaseDisplay::GetCastle(p));
-    } else if (rules == LONG_RULES && state == SPREADING) {
+    } else if (rules == LONG_RULES && state == +MatchState::Spreading) {
       SetupAsDisc(p, 200, CastleMarkerOf(p));
     } else {
-      Call(host.marker.setup, *soldier, p, state == WAR ? 400 : 200, 0);
+      Call(host.marker.setup, *soldier, p, state == +MatchState::War ? 400 : 200, 0);
       if (auto value = soldier->ChildByName("CVALUE")) value->SetVisible(false);
     }
     soldier->SetVisible(true);

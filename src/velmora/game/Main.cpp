@@ -125,14 +125,14 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
 
 void Main::SkinParts() {
   GameHost& host = GameHost::Current();
-  if (auto standings = Child<rt::Container>("STANDINGS")) {
+  if (auto standings = Child<rt::Clip>("STANDINGS")) {
     if (auto status = standings->ChildByName("STATUS")) status->SetVisible(false);
     for (const char* box : {"BOX1", "BOX2", "BOX3"}) {
       auto clip = standings->Child<rt::Container>(box);
       SwapSkinOf(clip, "BASE", "StandingBase");
       SwapSkinOf(clip, "SCOREANIM", "ScoreChangeAnim");
     }
-    Call(host.standings.init, *standings);
+    Call(host.standings.init, standings);
   }
   if (auto turn = Child<rt::Container>("TURNTABLE")) {
     SwapSkinOf(turn, "BG", "TurnDisplayBackground");

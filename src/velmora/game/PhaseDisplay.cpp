@@ -122,14 +122,16 @@ void PhaseDisplay::Order() {
 
 bool PhaseDisplay::CellVisible(int r, int p) {
   if (r < 1 || r > ROWS || p < 1 || p > CELLS) return false;
-  if (gs.state == Game::WAR) return r <= warrounds;
-  if (gamerules == Game::LONG_RULES) return r <= Game::LONG_RULES_ROUNDS;
-  return r * CELLS + p <= Call(GameHost::Current().map.areanum, Game::areanum);
+  if (gs.state == +MatchState::War) return r <= warrounds;
+  if (gamerules == Game::LONG_RULES) return r <= Game::DEFAULT_WARROUNDS;
+  // The map's count once a map is set up, else the state's own.
+  const int mapareas = Call(GameHost::Current().map.areanum, 0);
+  return r * CELLS + p <= (mapareas > 0 ? mapareas : Game::areanum);
 }
 
 int PhaseDisplay::CellFrame(const std::string& order, int r, int p) {
   const int digit = Game::DecodeWarorder(order, r, p);
-  return Game::IsSeat(digit) ? digit : UNKNOWN_FRAME;
+  return Game::ValidSeat(digit) ? digit : UNKNOWN_FRAME;
 }
 
 void PhaseDisplay::Update() {
@@ -143,7 +145,7 @@ void PhaseDisplay::Update() {
   const bool longrules = gamerules == Game::LONG_RULES;
   auto pointer = ChildClip(table, "SIGN");
   switch (gs.state) {
-    case Game::SELECTBASE:
+    case +MatchState::CastleChoice:
       if (!longrules) {
         table->SetVisible(false);
         break;
@@ -152,15 +154,15 @@ void PhaseDisplay::Update() {
       Show(table->ChildByName("ROUNDS"), false);
       Show(pointer, false);
       break;
-    case Game::SPREADING: ColourCells(*table, Game::warorder, true); break;
-    case Game::FREEAREAS: ColourCells(*table, Util::StringVal(Sys::tag_state["FAO"]), !longrules); break;
-    case Game::WAR:
+    case +MatchState::Spreading: ColourCells(*table, Game::warorder, true); break;
+    case +MatchState::FreeAreas: ColourCells(*table, Util::StringVal(Sys::tag_state["FAO"]), !longrules); break;
+    case +MatchState::War:
       ColourCells(*table, Game::warorder, true);
       if (pointer) pointer->SetX(RoundPlayerX(gs.gameround, gs.linplayer));
       break;
     default: table->SetVisible(false); break;
   }
-  if (gs.state == Game::SPREADING || gs.state == Game::FREEAREAS) PlacePointer(*table);
+  if (gs.state == +MatchState::Spreading || gs.state == +MatchState::FreeAreas) PlacePointer(*table);
   ResizeBackground(*table);
   Show(turnmc.lock(), false);
   Show(turnshader.lock(), false);
@@ -170,7 +172,7 @@ void PhaseDisplay::Update() {
 void PhaseDisplay::ColourBaseSelection(rt::Clip& table) {
   table.GotoAndStop(keyframename);
   Show(table.ChildByName("LONGFREEAREA"), false);
-  if (auto icon = table.Child<rt::Clip>("ICON")) icon->GotoAndStop(Game::SELECTBASE);
+  if (auto icon = table.Child<rt::Clip>("ICON")) icon->GotoAndStop(+MatchState::CastleChoice);
   const double markerscale = Call(GameHost::Current().map.markerscale, 1.0);
   const double m = table.ScaleX() <= 1 ? (2 - table.ScaleX()) * markerscale : 1;
   for (int i = 1; i <= Game::SEATS; ++i) {
@@ -185,10 +187,10 @@ void PhaseDisplay::ColourBaseSelection(rt::Clip& table) {
 }
 
 void PhaseDisplay::ColourCells(rt::Clip& table, const std::string& order, bool rows) {
-  const bool freeareas = gs.state == Game::FREEAREAS;
-  table.GotoAndStop(freeareas                                                ? NORMAL_FRAME
-                    : gs.state == Game::WAR && gamerules != Game::LONG_RULES ? NORMAL_FRAME
-                                                                             : keyframename);
+  const bool freeareas = gs.state == +MatchState::FreeAreas;
+  table.GotoAndStop(freeareas                                                       ? NORMAL_FRAME
+                    : gs.state == +MatchState::War && gamerules != Game::LONG_RULES ? NORMAL_FRAME
+                                                                                    : keyframename);
   table.SetVisible(true);
   if (auto icon = table.Child<rt::Clip>("ICON")) icon->GotoAndStop(gs.state);
   for (int i = 1; i <= Game::SEATS; ++i) Show(GetCastle(i), false);
@@ -212,11 +214,12 @@ void PhaseDisplay::ColourCells(rt::Clip& table, const std::string& order, bool r
 void PhaseDisplay::PlacePointer(rt::Clip& table) {
   auto pointer = table.Child<rt::Clip>("SIGN");
   if (!pointer) return;
-  const bool shown = Game::IsSeat(gs.linplayer) && !(gs.state == Game::FREEAREAS && gamerules == Game::LONG_RULES);
+  const bool shown =
+      Game::ValidSeat(gs.linplayer) && !(gs.state == +MatchState::FreeAreas && gamerules == Game::LONG_RULES);
   pointer->SetVisible(shown);
   if (!shown) return;
-  const int frame = gs.state == Game::SPREADING ? gs.curplayer : gs.linplayer;
-  if (Game::IsSeat(frame)) pointer->GotoAndStop(frame);
+  const int frame = gs.state == +MatchState::Spreading ? gs.curplayer : gs.linplayer;
+  if (Game::ValidSeat(frame)) pointer->GotoAndStop(frame);
   pointer->SetX(RoundPlayerX(gs.gameround, gs.linplayer));
 }
 
@@ -265,32 +268,32 @@ rt::Point PhaseDisplay::SoldierPos(int lpnum) {
   const double k = table->ScaleX();
   const double y = table->Y() - SOLDIER_RISE * k;
   const int round = std::max(1, Game::gameround);
-  if (Game::state == Game::FREEAREAS && Game::rules == Game::NORMAL_RULES)
+  if (Game::state == +MatchState::FreeAreas && Game::rules == Game::NORMAL_RULES)
     return {RoundPlayerGlobalX(round, 2) + (lpnum - 2) * SOLDIER_SPACING * k, y};
-  if (Game::state == Game::FREEAREAS) return {RoundPlayerGlobalX(1, 1), y};
+  if (Game::state == +MatchState::FreeAreas) return {RoundPlayerGlobalX(1, 1), y};
   return {RoundPlayerGlobalX(round, lpnum), y};
 }
 
 std::string PhaseDisplay::TurnCaption(int state, int rules) {
   switch (state) {
-    case Game::SELECTBASE: return rules == Game::LONG_RULES ? "gameround_1" : "gameround_1b";
-    case Game::SPREADING:
-    case Game::FREEAREAS:
-    case Game::WAR:
-    case Game::WAROVER:
-    case Game::GAMEOVER: return "gameround_" + std::to_string(state);
+    case +MatchState::CastleChoice: return rules == Game::LONG_RULES ? "gameround_1" : "gameround_1b";
+    case +MatchState::Spreading:
+    case +MatchState::FreeAreas:
+    case +MatchState::War:
+    case +MatchState::WarTieBreak:
+    case +MatchState::GameOver: return "gameround_" + std::to_string(state);
     default: return "";
   }
 }
 
 std::string PhaseDisplay::TurnVoice(int state) {
   switch (state) {
-    case Game::SELECTBASE: return "voice_base_selection";
-    case Game::SPREADING: return "voice_spreading";
-    case Game::FREEAREAS: return "voice_expand_your_empire";
-    case Game::WAR: return "voice_let_the_battle_begin";
-    case Game::WAROVER: return "voice_draw";
-    case Game::GAMEOVER: return "voice_game_over";
+    case +MatchState::CastleChoice: return "voice_base_selection";
+    case +MatchState::Spreading: return "voice_spreading";
+    case +MatchState::FreeAreas: return "voice_expand_your_empire";
+    case +MatchState::War: return "voice_let_the_battle_begin";
+    case +MatchState::WarTieBreak: return "voice_draw";
+    case +MatchState::GameOver: return "voice_game_over";
     default: return "";
   }
 }
@@ -361,8 +364,9 @@ void PhaseDisplay::sqadd_ShowTurn() {
   };
   if (!Imitation::usegpu) Sq().AddDelay(SHADE_PAUSE);
   Sq().AddCallBack2([shade] { Show(shade, false); });
-  const bool table = (Game::state == Game::SELECTBASE && Game::rules == Game::LONG_RULES) ||
-                     Game::state == Game::SPREADING || Game::state == Game::FREEAREAS || Game::state == Game::WAR;
+  const bool table = (Game::state == +MatchState::CastleChoice && Game::rules == Game::LONG_RULES) ||
+                     Game::state == +MatchState::Spreading || Game::state == +MatchState::FreeAreas ||
+                     Game::state == +MatchState::War;
   if (table && Table()) {
     auto fade = Sq().AddTweenObj("TABLE_IN");
     fade->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(fade)] {
@@ -383,7 +387,7 @@ void PhaseDisplay::InitInfo() {
   Order();
   info->SetAlpha(0);
   info->SetVisible(true);
-  const GamePlayer* p = Game::Player(Game::nextplayer);
+  const MatchPlayer* p = Game::Player(Game::nextplayer);
   auto oppname = Util::FieldOf(info->ChildByName("OPPNAME"));
   if (oppname) {
     const std::string text = p && !p->name.empty()
@@ -513,7 +517,7 @@ void PhaseDisplay::sqadd_UpdateFreeAreasPointer() {
   if (!pointer) return;
   if (!pointer->Visible()) pointer->SetAlpha(0);
   pointer->SetVisible(true);
-  if (Game::IsSeat(Game::nextplayer)) pointer->GotoAndStop(Game::nextplayer);
+  if (Game::ValidSeat(Game::nextplayer)) pointer->GotoAndStop(Game::nextplayer);
   const double x = RoundPlayerX(Game::gameround, Game::lpnum);
   if (pointer->X() != x || pointer->Alpha() != 1)
     Sq().AddTweenTo(pointer, POINTER_SECONDS, {{"x", x}, {"alpha", 1}}, {.ease = rt::Ease::Linear});
@@ -532,7 +536,7 @@ void PhaseDisplay::sqadd_FreeAreasFinish() {
 void PhaseDisplay::sqadd_UpdateSign() {
   auto pointer = ChildClip(Table(), "SIGN");
   if (!pointer) return;
-  if (Game::IsSeat(Game::nextplayer)) pointer->GotoAndStop(Game::nextplayer);
+  if (Game::ValidSeat(Game::nextplayer)) pointer->GotoAndStop(Game::nextplayer);
   const double x = RoundPlayerX(Game::gameround, Game::lpnum);
   auto step = Sq().AddTweenObj("UPDATESIGN");
   step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), pointer, x] {

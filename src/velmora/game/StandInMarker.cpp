@@ -30,7 +30,7 @@ void ShowValue(rt::Clip& marker, int value) {
 void StandInMarker::Install(MarkerHooks& hooks) {
   if (!hooks.disc) {
     hooks.disc = [](rt::Clip& marker, int player, int) {
-      const bool seat = Game::IsSeat(player);
+      const bool seat = Game::ValidSeat(player);
       ShowPart(marker, "DISC", seat, player);
       ShowPart(marker, "SOLDIER", false);
       ShowValue(marker, 0);
@@ -38,7 +38,7 @@ void StandInMarker::Install(MarkerHooks& hooks) {
   }
   if (!hooks.setup) {
     hooks.setup = [](rt::Clip& marker, int player, int value, int) {
-      const bool seat = Game::IsSeat(player);
+      const bool seat = Game::ValidSeat(player);
       ShowPart(marker, "SOLDIER", seat, player);
       ShowPart(marker, "DISC", false);
       ShowValue(marker, seat ? value : 0);

@@ -40,18 +40,7 @@ class GameFixture : public ::testing::Test {
   }
 
   static void ResetModel() {
-    Game::areanum = Game::DEFAULT_AREAS;
-    Game::Reset();
-    Game::state = Game::gameround = Game::phase = Game::prevgamephase = Game::lpnum = Game::nextplayer = 0;
-    Game::iam = Game::myopp1 = Game::myopp2 = 0;
-    Game::offender = Game::defender = Game::attackedarea = 0;
-    Game::rules = Game::LONG_RULES;
-    Game::availableareasmask = 0;
-    Game::availableareas.clear();
-    Game::commandprocessed = Game::reconnect = false;
-    Game::prevgamescreen.clear();
-    Game::roomtype = "?";
-    Game::room = 0;
+    Game::ResetForTests();
     PhaseDisplay::mc.reset();
     PhaseDisplay::turnmc.reset();
   }

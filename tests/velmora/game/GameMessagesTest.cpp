@@ -60,7 +60,7 @@ TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
   Sys::screen = "MAP_FR";
   int dispatched = 0;
   syscode::SysHost::Current().dispatch_global_event = [&dispatched](const std::string& name) {
-    dispatched += name == Game::TAGSPROCESSED;
+    dispatched += name == Game::EVENT_TAGS_PROCESSED;
   };
   Game::tag_answerresult = Tag({{"GOOD", "1"}});
   ASSERT_TRUE(
@@ -70,8 +70,8 @@ TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
                                    "<TIPINFO TIMEORDER=\"12\" /><RECONNECT />")));
   EXPECT_EQ(Game::state, 4);
   EXPECT_EQ(Game::iam, 1);
-  EXPECT_FALSE(Game::tag_answerresult) << "cleared by the STATE";
-  EXPECT_TRUE(Game::tag_tipinfo);
+  EXPECT_FALSE(Game::Held(Game::tag_answerresult)) << "cleared by the STATE";
+  EXPECT_TRUE(Game::Held(Game::tag_tipinfo));
   EXPECT_TRUE(Game::questionmarkable);
   EXPECT_FALSE(Game::questionverified);
   EXPECT_TRUE(Game::reconnect);
@@ -87,7 +87,7 @@ TEST_F(GameMessagesTest, AMessageOfMoreThanFiveHundredElementsStopsTheLinkInstea
   std::vector<std::string> errors;
   syscode::DBG::Reset();
   std::string elements;
-  for (int i = 1; i < Game::MAX_TAGS; ++i) elements += "<X />";
+  for (int i = 1; i < Game::MAX_MESSAGE_ELEMENTS; ++i) elements += "<X />";
   EXPECT_TRUE(Game::ProcessXMLTags(Message(elements))) << "500 elements, header included, are handled whole";
   EXPECT_TRUE(lost.empty());
   EXPECT_FALSE(Game::ProcessXMLTags(Message(elements + "<STATE ST=\"4,1,1\" />")));

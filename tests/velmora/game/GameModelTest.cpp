@@ -173,7 +173,7 @@ TEST_F(GameModelTest, QuestionsAreAnsweredInFreeAreasAndWarOnly) {
 }
 
 TEST_F(GameModelTest, ResetKeepsTheAvatarsAndEmptiesTheRest) {
-  Game::players[2] = GamePlayer{.name = "Yanis", .points = 300, .id = 7, .customavatar = "A1", .extavatar = "u"};
+  Game::players[2] = MatchPlayer{.name = "Yanis", .points = 300, .id = 7, .customavatar = "A1", .extavatar = "u"};
   Game::areas[4].owner = 2;
   Game::mylastguess = 12;
   Game::tag_gameover = Tag({{"X", "1"}});
@@ -184,7 +184,7 @@ TEST_F(GameModelTest, ResetKeepsTheAvatarsAndEmptiesTheRest) {
   EXPECT_EQ(Game::players[2].extavatar, "u");
   EXPECT_EQ(Game::areas[4].owner, 0);
   EXPECT_EQ(Game::mylastguess, -1);
-  EXPECT_FALSE(Game::tag_gameover);
+  EXPECT_FALSE(Game::Held(Game::tag_gameover));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class GameScreenTest : public uibase::WidgetFixture {
     screen = Place<Main>(Main::SYMBOL);
     Main::mc = screen;
     screen->Prepare(nullptr);
-    Game::areanum = Game::DEFAULT_AREAS;
+    Game::areanum = Game::MAX_AREAS;
     Game::Reset();
     for (int n = 1; n <= Game::SEATS; ++n) Game::players[static_cast<size_t>(n)].castlelevel = 3;
     Game::players[1].name = "Camille";
@@ -83,7 +83,7 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
   Game::rules = Game::NORMAL_RULES;
   Game::warorder = "123231312213";
   Game::warrounds = 4;
-  State(Game::WAR, 1, 0);
+  State(+MatchState::War, 1, 0);
   EXPECT_EQ(Caption(), "La bataille");
   Run(1100);
   EXPECT_TRUE(Part("TURNTABLE")->Visible());
@@ -95,7 +95,7 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
   EXPECT_EQ(PhaseDisplay::Cell(4, 3)->CurrentFrame(), 3);
   EXPECT_FALSE(PhaseDisplay::Cell(5, 1)->Visible());
 
-  State(Game::WAR, 1, 1, 2, 2);
+  State(+MatchState::War, 1, 1, 2, 2);
   ASSERT_TRUE(RunOut());
   auto soldier = Part("ATTACKANIM");
   EXPECT_TRUE(soldier->Visible());
@@ -110,9 +110,9 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
 
 TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {
   Game::rules = Game::LONG_RULES;
-  State(Game::SELECTBASE, 0, 0);
+  State(+MatchState::CastleChoice, 0, 0);
   ASSERT_TRUE(RunOut());
-  State(Game::SELECTBASE, 0, 1, 2, 2);
+  State(+MatchState::CastleChoice, 0, 1, 2, 2);
   ASSERT_TRUE(RunOut());
   // The second turn: the first two castles are on their way or placed, the third waits.
   EXPECT_FALSE(PhaseDisplay::GetCastle(1)->Visible());
@@ -124,7 +124,7 @@ TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) 
 
 TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {
   Game::rules = Game::NORMAL_RULES;
-  State(Game::WAR, 2, 0);
+  State(+MatchState::War, 2, 0);
   EXPECT_EQ(Caption(), "") << "the board names a state in its first round only";
   bool shown = false;
   loop.RunUntil(

@@ -32,7 +32,7 @@ TEST_F(GameStatesTest, AWarResultShowsTheDefendersScoreBeforeTheAttackers) {
   Game::players[2].points = 1400;
   Game::players[3].points = 600;
   Game::commandprocessed = true;
-  State(Game::WAR, 2, 21, 2, 2);
+  State(+MatchState::War, 2, 21, 2, 2);
   EXPECT_FALSE(Game::commandprocessed);
   EXPECT_EQ(CallsOf("standings.score"), (std::vector<std::string>{"standings.score 3=600", "standings.score 2=1400"}));
   EXPECT_TRUE(Called("map.sqadd_map_changes"));
@@ -45,20 +45,20 @@ TEST_F(GameStatesTest, TheTieBreakScoresTheWinnerAndASecond) {
   Game::players[1].points = 900;
   Game::players[3].points = 800;
   Game::tag_tipresult = Tag({{"WINNER", "3"}, {"SECOND", "1"}});
-  State(Game::WAROVER, 1, 3);
+  State(+MatchState::WarTieBreak, 1, 3);
   EXPECT_EQ(CallsOf("standings.score"), (std::vector<std::string>{"standings.score 3=800", "standings.score 1=900"}));
   calls.clear();
   Game::tag_tipresult = rt::Value();
-  State(Game::WAROVER, 1, 3);
+  State(+MatchState::WarTieBreak, 1, 3);
   EXPECT_TRUE(CallsOf("standings.score").empty()) << "no result, no winner to score";
   EXPECT_TRUE(Called("tip.evaluation"));
 }
 
 TEST_F(GameStatesTest, TheDuelAndItsTipTieBreak) {
-  State(Game::WAR, 1, 4);
-  State(Game::WAR, 1, 6);
-  State(Game::WAR, 1, 10);
-  State(Game::WAR, 1, 12);
+  State(+MatchState::War, 1, 4);
+  State(+MatchState::War, 1, 6);
+  State(+MatchState::War, 1, 10);
+  State(+MatchState::War, 1, 12);
   EXPECT_EQ(CallsOf("mcq."), (std::vector<std::string>{"mcq.show_question", "mcq.evaluation"}));
   EXPECT_EQ(CallsOf("tip."), (std::vector<std::string>{"tip.show_question", "tip.evaluation"}));
   EXPECT_EQ(CallsOf("standings.current").front(), "standings.current 1,0");
@@ -88,7 +88,7 @@ TEST_F(GameStatesTest, TheLeaveButtonOnlyForTheBeatenWhileTwoFightOn) {
 
 TEST_F(GameStatesTest, AReconnectInACastleHitWithoutAQuestionShowsAnEmptyOne) {
   Game::reconnect = true;
-  State(Game::WAR, 2, 15);
+  State(+MatchState::War, 2, 15);
   EXPECT_FALSE(Game::reconnect);
   EXPECT_TRUE(Called("mcq.show"));
   EXPECT_EQ(Sys::tag_question["OP4"].Text(), "");
@@ -97,13 +97,13 @@ TEST_F(GameStatesTest, AReconnectInACastleHitWithoutAQuestionShowsAnEmptyOne) {
   calls.clear();
   Sys::tag_tipquestion = Tag({{"QUESTION", "Combien ?"}});
   Game::reconnect = true;
-  State(Game::WAR, 2, 15);
+  State(+MatchState::War, 2, 15);
   EXPECT_TRUE(Called("tip.show"));
   EXPECT_FALSE(Called("mcq.show"));
 
   calls.clear();
   Game::reconnect = true;
-  State(Game::GAMEOVER, 0, 1);
+  State(+MatchState::GameOver, 0, 1);
   EXPECT_FALSE(Called("tip.show"));
   EXPECT_FALSE(Called("mcq.show"));
 }
@@ -133,7 +133,7 @@ TEST_F(GameStatesTest, AConquestIsHeardByItsAttackerAndLaughedAtByItsDefender) {
 
 TEST_F(GameStatesTest, TheRoundTableShowsTheCellsOfTheTurnsThereAre) {
   GameHost::Current().map.areanum = [] { return 16; };
-  PhaseDisplay::gs.state = Game::FREEAREAS;
+  PhaseDisplay::gs.state = +MatchState::FreeAreas;
   PhaseDisplay::gamerules = Game::NORMAL_RULES;
   int shown = 0;
   for (int r = 1; r <= PhaseDisplay::ROWS; ++r)
@@ -141,7 +141,7 @@ TEST_F(GameStatesTest, TheRoundTableShowsTheCellsOfTheTurnsThereAre) {
   EXPECT_EQ(shown, 13) << "rows 1 to 4 whole and row 5 with its first cell";
   EXPECT_TRUE(PhaseDisplay::CellVisible(5, 1));
   EXPECT_FALSE(PhaseDisplay::CellVisible(5, 2));
-  PhaseDisplay::gs.state = Game::WAR;
+  PhaseDisplay::gs.state = +MatchState::War;
   PhaseDisplay::warrounds = 4;
   EXPECT_TRUE(PhaseDisplay::CellVisible(4, 3));
   EXPECT_FALSE(PhaseDisplay::CellVisible(5, 1)) << "a shorter war order hides the later rows";
@@ -151,12 +151,12 @@ TEST_F(GameStatesTest, TheRoundTableShowsTheCellsOfTheTurnsThereAre) {
 }
 
 TEST_F(GameStatesTest, TheTurnBoardNamesEachState) {
-  EXPECT_EQ(PhaseDisplay::TurnCaption(Game::SELECTBASE, Game::LONG_RULES), "gameround_1");
-  EXPECT_EQ(PhaseDisplay::TurnCaption(Game::SELECTBASE, Game::NORMAL_RULES), "gameround_1b");
-  EXPECT_EQ(PhaseDisplay::TurnCaption(Game::GAMEOVER, Game::NORMAL_RULES), "gameround_15");
-  EXPECT_EQ(PhaseDisplay::TurnCaption(Game::AFTERGAME, Game::NORMAL_RULES), "");
-  EXPECT_EQ(PhaseDisplay::TurnVoice(Game::WAROVER), "voice_draw");
-  EXPECT_EQ(PhaseDisplay::TurnVoice(Game::FREEAREAS), "voice_expand_your_empire");
+  EXPECT_EQ(PhaseDisplay::TurnCaption(+MatchState::CastleChoice, Game::LONG_RULES), "gameround_1");
+  EXPECT_EQ(PhaseDisplay::TurnCaption(+MatchState::CastleChoice, Game::NORMAL_RULES), "gameround_1b");
+  EXPECT_EQ(PhaseDisplay::TurnCaption(+MatchState::GameOver, Game::NORMAL_RULES), "gameround_15");
+  EXPECT_EQ(PhaseDisplay::TurnCaption(+MatchState::Closed, Game::NORMAL_RULES), "");
+  EXPECT_EQ(PhaseDisplay::TurnVoice(+MatchState::WarTieBreak), "voice_draw");
+  EXPECT_EQ(PhaseDisplay::TurnVoice(+MatchState::FreeAreas), "voice_expand_your_empire");
 }
 
 TEST_F(GameStatesTest, TheResultWindowGetsTheMatchAndWhetherASeriesIsToBeSaved) {
@@ -179,8 +179,8 @@ TEST_F(GameStatesTest, TheResultWindowGetsTheMatchAndWhetherASeriesIsToBeSaved) 
 
 TEST_F(GameStatesTest, UnknownStatesAndSilentPhasesQueueNothing) {
   State(42, 1, 1);
-  State(Game::WAR, 1, 2);
-  State(Game::FREEAREAS, 1, 5);
+  State(+MatchState::War, 1, 2);
+  State(+MatchState::FreeAreas, 1, 5);
   EXPECT_FALSE(Sys::gsqc->running);
   EXPECT_TRUE(Sys::gsqc->anims.empty());
 }

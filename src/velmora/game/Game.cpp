@@ -62,7 +62,7 @@ void DecodeSeats(const rt::Value& tag) {
   const std::string sel = Util::StringVal(tag["SEL"]);
   const std::string b = Util::StringVal(tag["B"]);
   for (int n = 1; n <= Game::SEATS; ++n) {
-    GamePlayer& p = Game::players[static_cast<size_t>(n)];
+    MatchPlayer& p = Game::players[static_cast<size_t>(n)];
     const auto i = static_cast<size_t>(n - 1);
     p.points = Util::NumberVal(Field(pts, i));
     p.chatstate = IntField(chs, i);
@@ -79,7 +79,7 @@ void DecodeAreas(const rt::Value& tag) {
   Game::areanum = static_cast<int>(a.size() / HEX_PAIR);
   if (Game::areas.size() < static_cast<size_t>(Game::areanum) + 1) Game::areas.resize(Game::areanum + 1);
   for (int n = 1; n <= Game::areanum; ++n) {
-    GameArea& area = Game::areas[static_cast<size_t>(n)];
+    MatchArea& area = Game::areas[static_cast<size_t>(n)];
     const int c = HexPair(a, static_cast<size_t>(n - 1) * HEX_PAIR);
     area.number = n;
     area.owner = c & OWNER_BITS;
@@ -87,13 +87,13 @@ void DecodeAreas(const rt::Value& tag) {
     area.valuecode = (c >> VALUECODE_SHIFT) & VALUECODE_BITS;
     area.value = ValueOfCode(area.valuecode);
     area.base =
-        area.valuecode == 1 && Game::IsSeat(area.owner) && Game::players[static_cast<size_t>(area.owner)].base == n;
+        area.valuecode == 1 && Game::ValidSeat(area.owner) && Game::players[static_cast<size_t>(area.owner)].base == n;
   }
   for (int n = 1; n <= Game::SEATS; ++n) {
-    const GamePlayer& p = Game::players[static_cast<size_t>(n)];
+    const MatchPlayer& p = Game::players[static_cast<size_t>(n)];
     if (p.base <= 0) continue;
     if (Game::areas.size() <= static_cast<size_t>(p.base)) Game::areas.resize(p.base + 1);
-    GameArea& castle = Game::areas[static_cast<size_t>(p.base)];
+    MatchArea& castle = Game::areas[static_cast<size_t>(p.base)];
     castle.number = p.base;
     castle.towers = TOWERS - p.basestate;
   }
@@ -112,12 +112,12 @@ void DecodeShieldMission(const rt::Value& tag) {
 
 void DecodeWar(const std::vector<std::string>& cp) {
   Game::offender = Game::nextplayer;
-  if (Game::IsSeat(Game::offender)) {
+  if (Game::ValidSeat(Game::offender)) {
     Game::attackedarea = Game::players[static_cast<size_t>(Game::offender)].selection;
-    if (const GameArea* area = Game::Area(Game::attackedarea)) {
+    if (const MatchArea* area = Game::Area(Game::attackedarea)) {
       if (Game::phase == 21) {
         Game::defender = IntField(cp, 2);
-        if (!Game::IsSeat(Game::defender)) Game::defender = Game::offender == 1 ? 2 : 1;
+        if (!Game::ValidSeat(Game::defender)) Game::defender = Game::offender == 1 ? 2 : 1;
       } else {
         Game::defender = area->owner;
       }
@@ -127,9 +127,9 @@ void DecodeWar(const std::vector<std::string>& cp) {
   Game::warobserver = Game::offender != Game::iam && Game::defender != Game::iam;
 }
 
-void CopyMyData(GamePlayer& p) {
+void CopyMyData(MatchPlayer& p) {
   const auto& me = Sys::mydata;
-  p.id = me.id;
+  p.id = static_cast<double>(me.id);
   p.xppoints = me.xppoints;
   p.xplevel = me.xplevel;
   p.gamecount = me.gamecount;
@@ -143,10 +143,10 @@ void CopyMyData(GamePlayer& p) {
   p.usecustomavatar = me.usecustomavatar;
 }
 
-void ReadPlayerData(GamePlayer& p, const rt::Value& pd, const rt::Value& avatar) {
+void ReadPlayerData(MatchPlayer& p, const rt::Value& pd, const rt::Value& avatar) {
   std::vector<std::string> f = Fields(pd);
   f.resize(std::max(f.size(), static_cast<size_t>(PD_FIELDS)));
-  p.id = static_cast<int64_t>(Util::NumberVal(f[0]));
+  p.id = Util::NumberVal(f[0]);
   p.xppoints = Util::NumberVal(f[1]);
   p.xplevel = Util::NumberVal(f[2]);
   p.gamecount = Util::NumberVal(f[3]);
@@ -166,11 +166,11 @@ void Game::Init() { Reset(); }
 void Game::Reset() {
   for (rt::Value* tag :
        {&tag_players, &tag_answerresult, &tag_tipinfo, &tag_tipresult, &tag_gameover, &tag_levelchange})
-    *tag = rt::Value();
+    *tag = nullptr;
   for (int n = 1; n <= SEATS; ++n) {
-    GamePlayer& p = players[static_cast<size_t>(n)];
+    MatchPlayer& p = players[static_cast<size_t>(n)];
     // The connection, the avatars and the league stay as they were.
-    GamePlayer fresh;
+    MatchPlayer fresh;
     fresh.connected = p.connected;
     fresh.customavatar = p.customavatar;
     fresh.actleague = p.actleague;
@@ -179,7 +179,7 @@ void Game::Reset() {
     p = fresh;
   }
   if (areas.size() < static_cast<size_t>(areanum) + 1) areas.resize(areanum + 1);
-  for (int n = 1; n <= areanum; ++n) areas[static_cast<size_t>(n)] = GameArea{.number = n};
+  for (int n = 1; n <= areanum; ++n) areas[static_cast<size_t>(n)] = MatchArea{.number = n};
   mylastguess = -1;
   usedhelps = 0;
   after_fortress = false;
@@ -202,8 +202,8 @@ void Game::tagproc_STATE(const rt::Value& tag) {
     warorder = Util::StringVal(tag["WO"]);
     warrounds = static_cast<int>(warorder.size() / SEATS);
   } else {
-    warorder = LONG_RULES_ORDER;
-    warrounds = LONG_RULES_ROUNDS;
+    warorder = DEFAULT_WARORDER;
+    warrounds = DEFAULT_WARROUNDS;
   }
   if (tag.Has("AA")) {
     availableareasmask = Util::HexToInt(Util::StringVal(tag["AA"]));
@@ -212,7 +212,7 @@ void Game::tagproc_STATE(const rt::Value& tag) {
   offender = defender = attackedarea = 0;
   warobserver = showcastleattack = false;
   usedhelps = static_cast<int>(Util::NumberVal(tag["UH"]));
-  if (state == WAR) DecodeWar(cp);
+  if (state == +MatchState::War) DecodeWar(cp);
 }
 
 void Game::tagproc_PLAYERS(const rt::Value& tag) {
@@ -229,7 +229,7 @@ void Game::tagproc_PLAYERS(const rt::Value& tag) {
   myopp2 = IntField(you, 2);
   int k = 0;
   for (int i = 1; i <= SEATS; ++i) {
-    GamePlayer& p = players[static_cast<size_t>(i)];
+    MatchPlayer& p = players[static_cast<size_t>(i)];
     const std::string seat = std::to_string(i);
     p.name = Util::StringVal(tag["P" + seat]);
     if (i == iam) {
@@ -239,17 +239,45 @@ void Game::tagproc_PLAYERS(const rt::Value& tag) {
     }
     if (Sys::mydata.xplevel < LOW_LEVEL && p.id == Sys::mydata.id) p.castlelevel = 0;
     if (p.id > 0 && p.id != Sys::mydata.id && !p.name.empty() && p.usecustomavatar)
-      syscode::Extdata::SetUserData(std::to_string(p.id), p.name, p.customavatar);
+      syscode::Extdata::SetUserData(std::to_string(static_cast<int64_t>(p.id)), p.name, p.customavatar);
     if (i == iam) continue;
     ++k;
     if (p.id >= 0) continue;
     const auto n = static_cast<int64_t>(gameid) + k;
     p.name = GetBotFakeName(n);
-    p.id = BOT_ID_BASE - (1 + ((n % BOT_NAMES) + BOT_NAMES) % BOT_NAMES);
+    p.id = BOT_ID_BASE - static_cast<double>(1 + ((n % BOT_NAMES) + BOT_NAMES) % BOT_NAMES);
   }
 }
 
 void Game::tagproc_RECONNECT(const rt::Value&) { reconnect = true; }
+
+void Game::ResetForTests() {
+  players = {};
+  areas = std::vector<MatchArea>(MAX_AREAS + 1);
+  state = gameround = phase = prevgamephase = lpnum = nextplayer = 0;
+  offender = defender = attackedarea = 0;
+  warobserver = showcastleattack = false;
+  areanum = MAX_AREAS;
+  availableareasmask = 0;
+  availableareas.clear();
+  warorder = DEFAULT_WARORDER;
+  warrounds = 4;
+  usedhelps = 0;
+  roomtype = "?";
+  rules = sub_rules = 0;
+  playercount = SEATS;
+  gameid = room = 0;
+  isminitournament = reconnect = commandprocessed = questionmarkable = questionverified = false;
+  iam = myopp1 = myopp2 = 0;
+  clocktimeout = ANSWER_TIMEOUT;
+  boxscale = 1;
+  prevgamescreen.clear();
+  mylastanswer = 0;
+  after_fortress = autoselected = false;
+  last_wait_area = selection_anim_step = 0;
+  soldier_jump_height = 30;
+  Reset();
+}
 
 int Game::DecodeWarorder(const std::string& order, int round, int turn) {
   const int64_t at = static_cast<int64_t>(round - 1) * SEATS + (turn - 1);
@@ -264,13 +292,14 @@ int Game::DecodeSpreadingorder(const std::string& order, int round, int turn) {
 
 std::vector<int> Game::DecodeAvailable(uint32_t mask) {
   std::vector<int> list;
-  for (int n = 1; n <= MASK_AREAS; ++n)
+  for (int n = 1; n <= MAX_MASK_AREAS; ++n)
     if ((mask >> (n - 1)) & 1U) list.push_back(n);
   return list;
 }
 
-std::string Game::GetBotFakeName(int64_t n) {
-  const int64_t key = 1 + ((n % BOT_NAMES) + BOT_NAMES) % BOT_NAMES;
+std::string Game::GetBotFakeName(double n) {
+  const auto whole = static_cast<int64_t>(n);
+  const int64_t key = 1 + ((whole % BOT_NAMES) + BOT_NAMES) % BOT_NAMES;
   return syscode::Lang::Get("bot_fake_name_" + std::to_string(key));
 }
 
@@ -281,16 +310,9 @@ int Game::CheckActivePlayers() {
 }
 
 bool Game::KeepBufferedMessages() {
-  if (state == FREEAREAS) return phase == 1 || phase == 2;
-  if (state == WAR) return phase == 4 || phase == 5 || phase == 10 || phase == 11;
+  if (state == +MatchState::FreeAreas) return phase == 1 || phase == 2;
+  if (state == +MatchState::War) return phase == 4 || phase == 5 || phase == 10 || phase == 11;
   return false;
 }
-
-GameArea* Game::Area(int number) {
-  if (number < 1 || number > areanum || static_cast<size_t>(number) >= areas.size()) return nullptr;
-  return &areas[static_cast<size_t>(number)];
-}
-
-GamePlayer* Game::Player(int seat) { return IsSeat(seat) ? &players[static_cast<size_t>(seat)] : nullptr; }
 
 }  // namespace velmora
