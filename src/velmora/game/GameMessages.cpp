@@ -42,9 +42,19 @@ constexpr double TABLE_FROM_BOTTOM = 64;
 constexpr double CLOCK_TOP = 48;
 
 void PlaceWithoutMap(double w, double h) {
-  if (auto table = Main::Part("PHASEDISPLAY")) table->SetPosition(TABLE_LEFT, h - TABLE_FROM_BOTTOM);
-  if (auto clock = Main::Part("MAPCLOCK")) clock->SetPosition(w / 2, CLOCK_TOP);
+  const double s = syscode::Aligner::basescale;
+  if (auto table = Main::Part("PHASEDISPLAY")) {
+    table->SetScale(s);
+    table->SetPosition(TABLE_LEFT * s, h - TABLE_FROM_BOTTOM * s);
+  }
+  if (auto clock = Main::Part("MAPCLOCK")) {
+    clock->SetScale(s);
+    clock->SetPosition(w / 2, CLOCK_TOP * s);
+  }
   if (auto board = Main::Part("TURNTABLE")) board->SetX(w / 2);
+  auto holder = Main::PartContainer("MAP");
+  if (auto sea = holder ? holder->ChildByName("PLACEHOLDER") : nullptr)
+    sea->SetScale(std::max(w / LAYOUT_WIDTH, h / LAYOUT_HEIGHT));
 }
 
 bool IsMatchScreen(const std::string& screen) { return screen.rfind(MATCH_PREFIX, 0) == 0; }
@@ -210,8 +220,8 @@ void Game::AlignItems() {
   if (auto leave = Main::Part("BTNLEAVEGAME"))
     leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));
   GameHost& host = GameHost::Current();
-  if (host.map.align) {
-    host.map.align();
+  if (Call(host.map.mc, std::shared_ptr<rt::DisplayObject>())) {
+    Call(host.map.align);
   } else {
     PlaceWithoutMap(w, h);
   }

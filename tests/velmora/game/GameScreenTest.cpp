@@ -1,12 +1,15 @@
 // The game screen from the game's own module file: its preparation, the round table in each
 // state, the turn board that names a state, the war pointer's soldier and the waiting clock,
 // each pictured into the build's screens folder.
+#include <pugixml.hpp>
+
 #include <fstream>
 
 #include "../../uibase/widgets/WidgetFixture.h"
 #include "runtime/text/TextField.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/windows/Aligner.h"
+#include "syscode/windows/WinMgr.h"
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
@@ -134,6 +137,71 @@ TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {
       },
       30000);
   EXPECT_FALSE(shown);
+}
+
+/// The module shown and hidden by the dispatch, with the window manager making its base screen.
+class GameModuleTest : public uibase::WidgetFixture {
+ protected:
+  GameModuleTest() {
+    library.LoadFile(ModuleFile("castles"));
+    library.LoadFile(ModuleFile("velmora"));
+    syscode::WinMgr::makesymbol = [this](const std::string& symbol) { return Make(symbol); };
+    syscode::WinMgr::Init();
+    Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
+    Main::ResetForTests();
+    Game::ResetForTests();
+  }
+  ~GameModuleTest() override {
+    Main::HideModule();
+    Main::ResetForTests();
+    syscode::WinMgr::Reset();
+    syscode::Aligner::Reset();
+    Sys::gsqc.reset();
+    Sys::screen.clear();
+    GameHost::Current() = GameHost{};
+    Game::ResetForTests();
+  }
+  pugi::xml_node Message(pugi::xml_document& doc, const std::string& elements) {
+    doc.load_string(("<LISTEN><H R=\"0\"/>" + elements + "</LISTEN>").c_str());
+    return doc.first_child();
+  }
+};
+
+TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
+  int inits = 0;
+  GameHost::Current().map.init = [&inits] { ++inits; };
+  Sys::screen = "WAIT";
+  pugi::xml_document first, second;
+  Main::ProcessDataXML(Message(first, "<PLAYERS YOU=\"1,2,3\" />"));
+  Main::ProcessDataXML(Message(second, "<PLAYERS YOU=\"2,3,1\" />"));
+  EXPECT_EQ(Game::iam, 0) << "held";
+  Main::ShowModule();
+  ASSERT_NE(Main::mc, nullptr);
+  EXPECT_EQ(Game::iam, 2) << "the later message took the slot";
+  EXPECT_EQ(inits, 1);
+
+  Main::HideModule();
+  EXPECT_EQ(Main::mc, nullptr);
+  Main::ShowModule();
+  EXPECT_NE(Main::mc, nullptr) << "a fresh game screen";
+  EXPECT_EQ(inits, 1) << "the one-time set-up runs once";
+}
+
+TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {
+  Main::ShowModule();
+  Game::players[1].name = "Camille";
+  Game::state = +MatchState::War;
+  auto leave = Main::Part("BTNLEAVEGAME");
+  leave->SetVisible(true);
+  Sys::gsqc->AddDelay(5);
+  Sys::gsqc->Start();
+  int finished = 0;
+  Sys::gsqc->OnFinished = [&finished] { ++finished; };
+  Main::mc->OnCloseGameClick();
+  EXPECT_EQ(Game::players[1].name, "");
+  EXPECT_FALSE(leave->Visible());
+  EXPECT_FALSE(Sys::gsqc->running);
+  EXPECT_EQ(finished, 0) << "the sequencer is cleared without reporting ready";
 }
 
 }  // namespace
