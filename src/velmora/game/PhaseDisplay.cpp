@@ -305,9 +305,10 @@ void PhaseDisplay::sqadd_ShowTurn() {
   if (!board || caption.empty() || Game::gameround > 1) return;
   if (auto bg = board->Child<rt::Clip>("BG")) bg->GotoAndStop(1);
   if (auto icon = board->Child<rt::Clip>("ICON")) icon->GotoAndStop(Game::state);
-  if (auto field = Util::FieldOf(board->ChildByName("CAPTION"))) {
+  auto label = board->ChildByName("CAPTION");
+  if (auto field = Util::FieldOf(label)) {
     Util::SetText(*field, syscode::Lang::Get(caption));
-    field->SetY(CAPTION_TOP - field->TextHeight() / 2);
+    label->SetY(CAPTION_TOP - field->TextHeight() / 2);
   }
   const double w = syscode::Aligner::stagewidth, h = syscode::Aligner::stageheight;
   if (shade) {
@@ -389,30 +390,29 @@ void PhaseDisplay::InitInfo() {
   info->SetAlpha(0);
   info->SetVisible(true);
   const MatchPlayer* p = Game::Player(Game::nextplayer);
-  auto oppname = Util::FieldOf(info->ChildByName("OPPNAME"));
-  if (oppname) {
+  // The labels are placed as clips; their fields hold the texts.
+  auto oppname = info->ChildByName("OPPNAME");
+  if (auto field = Util::FieldOf(oppname)) {
     const std::string text = p && !p->name.empty()
                                  ? syscode::Lang::Get("xy_turns", p->name)
                                  : syscode::Lang::Get("nth_opponent", Game::nextplayer == Game::myopp1 ? 1 : 2);
-    Util::SetText(*oppname, text);
-    oppname->SetY(oppname->NumLines() <= 1 ? OPPNAME_ONE_LINE : OPPNAME_TWO_LINES);
+    Util::SetText(*field, text);
+    oppname->SetY(field->NumLines() <= 1 ? OPPNAME_ONE_LINE : OPPNAME_TWO_LINES);
   }
   if (auto character = info->ChildByName("CHAR")) {
     const double sx = std::abs(character->ScaleX());
     character->SetScaleX(table->X() > syscode::Aligner::stagewidth / 2 ? -sx : sx);
   }
-  auto state = Util::FieldOf(info->ChildByName("GAMESTATE"));
-  auto round = Util::FieldOf(info->ChildByName("GAMEROUND"));
-  if (state) Util::SetText(*state, syscode::Lang::Get(TurnCaption(Game::state, Game::rules)));
+  auto state = info->ChildByName("GAMESTATE");
+  auto round = info->ChildByName("GAMEROUND");
+  SetLabel(state, syscode::Lang::Get(TurnCaption(Game::state, Game::rules)));
   if (Game::gameround > 0) {
     if (state) state->SetY(GAMESTATE_WITH_ROUND);
-    if (round) {
-      round->SetVisible(true);
-      Util::SetText(*round, syscode::Lang::Get("roundnumber_" + std::to_string(Game::gameround)));
-    }
+    Show(round, true);
+    SetLabel(round, syscode::Lang::Get("roundnumber_" + std::to_string(Game::gameround)));
   } else {
     if (state) state->SetY(GAMESTATE_ALONE);
-    if (round) round->SetVisible(false);
+    Show(round, false);
   }
 }
 

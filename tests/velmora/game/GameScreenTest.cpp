@@ -109,6 +109,15 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
   EXPECT_TRUE(Part("MAPCLOCK")->Visible()) << "the waiting clock of the opponent's pick";
   Run(600);
   SavePicture("match-war-opponent-picks");
+  // A tap on the map then lets the info bubble say whose turn it is.
+  auto info = Main::PartContainer("PHASEDISPLAY")->Child<rt::Container>("INFO");
+  ASSERT_TRUE(info->Visible());
+  EXPECT_EQ(syscode::Util::FieldOf(info->ChildByName("OPPNAME"))->Text(), "Au tour de Yanis");
+  EXPECT_EQ(syscode::Util::FieldOf(info->ChildByName("GAMEROUND"))->Text(), "Manche 1");
+  EXPECT_GT(info->ChildByName("CHAR")->ScaleX(), 0) << "the table stands left: the character looks right";
+  info->SetAlpha(1);
+  info->SetY(-150);
+  SavePicture("match-war-info-bubble");
 }
 
 TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {
