@@ -76,7 +76,8 @@ void DecodeSeats(const rt::Value& tag) {
 
 void DecodeAreas(const rt::Value& tag) {
   const std::string a = Util::StringVal(tag["A"]);
-  Game::areanum = static_cast<int>(a.size() / HEX_PAIR);
+  // No map has more areas than a mask can name; a longer text is damaged and its tail unread.
+  Game::areanum = static_cast<int>(std::min(a.size() / HEX_PAIR, static_cast<size_t>(Game::MAX_MASK_AREAS)));
   if (Game::areas.size() < static_cast<size_t>(Game::areanum) + 1) Game::areas.resize(Game::areanum + 1);
   for (int n = 1; n <= Game::areanum; ++n) {
     MatchArea& area = Game::areas[static_cast<size_t>(n)];

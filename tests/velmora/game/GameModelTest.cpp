@@ -48,6 +48,10 @@ TEST_F(GameModelTest, ACastleIsTheOwnersThousandOnItsBase) {
   // A thousand on a free area is no castle.
   Game::tagproc_STATE(Tag({{"B", "000002"}, {"A", "0010"}}));
   EXPECT_FALSE(Game::areas[2].base);
+  // A damaged text of a million areas decodes no more than a mask can name.
+  Game::tagproc_STATE(Tag({{"A", std::string(2000000, '1')}}));
+  EXPECT_EQ(Game::areanum, Game::MAX_MASK_AREAS);
+  EXPECT_LE(Game::areas.size(), 32u);
 }
 
 TEST_F(GameModelTest, OrdersAndAvailableAreas) {
