@@ -7,6 +7,10 @@
 
 namespace syscode {
 
+SqTweenStep::SqTweenStep(SqControl& owner, std::string id) : SqStep(owner, std::move(id)) {
+  Step = [this] { DropEndedTweens(); };
+}
+
 rt::Tween::Ref SqTweenStep::AddTween(rt::Tween::Ref tween) {
   if (!tween) return tween;
   tweens.push_back(tween);
@@ -21,6 +25,12 @@ rt::Tween::Ref SqTweenStep::AddTween(rt::Tween::Ref tween) {
 void SqTweenStep::onMotionFinished(const rt::Tween::Ref& tween) {
   std::erase(tweens, tween);
   if (tweens.empty()) InternalFinish();
+}
+
+void SqTweenStep::DropEndedTweens() {
+  if (tweens.empty()) return;  // a step that made no tween waits, as it always has
+  const auto ended = std::erase_if(tweens, [](const rt::Tween::Ref& tween) { return !tween->Active(); });
+  if (ended > 0 && tweens.empty()) InternalFinish();
 }
 
 void SqTweenStep::InternalFinish() {

@@ -1,6 +1,8 @@
 // A step that runs a group of tweens and ends when the last of them completes. Its start makes
 // the tweens through the step's tween functions, which watch each one; a step whose start makes
-// no tween waits until its sequencer is cleared or stopped.
+// no tween waits until its sequencer is cleared or stopped. A watched tween that is killed, or
+// whose object goes, counts as finished at the sequencer's next tick, so that code stopping an
+// object's tweens (a resize that puts the markers back) never leaves its step waiting for ever.
 #pragma once
 
 #include <memory>
@@ -18,7 +20,7 @@ namespace syscode {
 
 class SqTweenStep : public SqStep {
  public:
-  using SqStep::SqStep;
+  SqTweenStep(SqControl& owner, std::string id);
 
   /// The tweens still running.
   std::vector<rt::Tween::Ref> tweens;
@@ -31,6 +33,9 @@ class SqTweenStep : public SqStep {
   void onMotionFinished(const rt::Tween::Ref& tween);
   /// Ends the step as a waiting step does: through the sequencer's check of its id.
   void InternalFinish();
+  /// Takes the watched tweens that ended without completing off `tweens`, and ends the step
+  /// when that leaves none. Runs on each tick of the sequencer while the step is current.
+  void DropEndedTweens();
 
   /// A watched tween from the object's present values to `to`.
   rt::Tween::Ref AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps to,

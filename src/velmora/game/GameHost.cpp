@@ -6,6 +6,7 @@
 #include "velmora/hall/Standings.h"
 #include "velmora/hall/Waithall.h"
 #include "velmora/hall/WaitingGameMov.h"
+#include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 #include "velmora/questions/GuessQuestionMov.h"
 #include "velmora/questions/MCQuestionMov.h"
@@ -25,6 +26,39 @@ void WireMap(MapHooks& map) {
   map.stop_area_selection = [] { Map::StopAreaSelection(); };
   map.markerscale = [] { return Map::markerscale; };
   map.areanum = [] { return Map::areanum; };
+  map.sqadd_map_changes = [] { Map::sqadd_MapChanges(); };
+  map.show_available_areas = [](bool show) { Map::ShowAvailableAreas(show); };
+  map.free_area_number = [] { return Map::GetFreeAreaNumber(); };
+  map.move_area_markers_def_pos = [] { Map::MoveAreaMarkersDefPos(); };
+  map.marker = [](int area) -> std::shared_ptr<rt::Clip> {
+    if (area < 1 || area > Map::MAX_AREAS) return nullptr;
+    return Map::areamarkers[static_cast<size_t>(area)];
+  };
+  map.shield = [](int area) -> std::shared_ptr<rt::Clip> {
+    return Map::shieldsmc ? Map::shieldsmc->Child<rt::Clip>("S" + std::to_string(area)) : nullptr;
+  };
+  map.show_ways = [](bool myturn, bool anim) { Map::ShowWays(myturn, anim); };
+  map.hide_all_ways = [] { Map::HideAllWays(); };
+  map.show_map_shields = [] { Map::ShowMapShields(); };
+  map.hide_map_shields = [] { Map::HideMapShields(); };
+  map.align_clock = [] { Map::AlignClock(); };
+  map.align_phase_display = [] { Map::AlignPhaseDisplay(); };
+}
+
+/// The hooks of the area marker clip, for a clip that is one.
+void WireMarker(MarkerHooks& marker) {
+  marker.disc = [](rt::Clip& clip, int player, int value) {
+    if (auto* m = dynamic_cast<AreaMarkerMov*>(&clip)) m->Disc(player, value);
+  };
+  marker.setup = [](rt::Clip& clip, int player, int value, int towers) {
+    if (auto* m = dynamic_cast<AreaMarkerMov*>(&clip)) m->Setup(player, value, towers);
+  };
+  marker.play_wings = [](rt::Clip& clip) {
+    if (auto* m = dynamic_cast<AreaMarkerMov*>(&clip)) m->PlayMagicWingsAnim();
+  };
+  marker.hide_wings = [](rt::Clip& clip) {
+    if (auto* m = dynamic_cast<AreaMarkerMov*>(&clip)) m->HideMagicWingsAnim();
+  };
 }
 
 void WireStandings(StandingsHooks& standings) {
@@ -78,6 +112,7 @@ void WireChat(ChatHooks& chat) {
 
 GameHost::GameHost() {
   WireMap(map);
+  WireMarker(marker);
   WireStandings(standings);
   WireHall(hall);
   WireQuestion<MCQuestionMov>(mcq);

@@ -20,7 +20,7 @@
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/game/PhaseDisplay.h"
-#include "velmora/game/StandInMarker.h"
+#include "velmora/map/MapHost.h"
 
 namespace velmora {
 
@@ -65,6 +65,7 @@ void SwapTextColourOf(const std::shared_ptr<rt::DisplayObject>& label, const cha
 
 void Main::ShowModule() {
   (void)REGISTERED;
+  LendPartsToMap();
   GameHost& host = GameHost::Current();
   if (!initialized) {
     initialized = true;
@@ -82,6 +83,19 @@ void Main::ShowModule() {
   TakeHeldMessage();
   Imitation::UpdateAll();
   syscode::Modules::HideModuleWait();
+}
+
+void Main::LendPartsToMap() {
+  MapHost& map = MapHost::Current();
+  map.gamescreen = []() -> rt::Container* { return mc.get(); };
+  const auto part = [](const char* name) {
+    return [name]() -> rt::DisplayObject* { return mc ? mc->ChildByName(name).get() : nullptr; };
+  };
+  map.mapclock = part("MAPCLOCK");
+  map.selectring = part("SELECTRING");
+  map.phasedisplay = part("PHASEDISPLAY");
+  map.attackanim = part("ATTACKANIM");
+  map.mhsubjects = part("MHSUBJECTS");
 }
 
 void Main::TakeHeldMessage() {
@@ -109,7 +123,6 @@ void Main::ProcessDataXML(const pugi::xml_node& xml) {
 void Main::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) { Game::ProcessCommandTag(cmd, tag); }
 
 void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
-  StandInMarker::Install(GameHost::Current().marker);
   Util::StopAllChildrenMov(this);
   // Until a map view comes, the holder's own sea stands in for it.
   auto holder = Child<rt::Container>("MAP");

@@ -57,6 +57,8 @@ class Main : public syscode::Win {
 
  private:
   static void TakeHeldMessage();
+  /// The map places and times some of the screen's parts: it finds them through its host.
+  static void LendPartsToMap();
   void SkinParts();
   void PrepareButtons();
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;

@@ -2,21 +2,78 @@
 // into the layers the screen shows, its layout (scale and place, which every other part of the
 // screen follows), the areas drawn from the match model, the ways between areas, and area
 // picking with the map boosters. Static: one map view for the run.
+//
+// A map module file's root clip carries the map picture `MAPGFX`, the shade `SELECTSHADE` laid
+// over it while the player picks, the area shapes `AREAS` (`A1` onwards, numbered without
+// gaps), the neighbour list `NEIGHBOURS`, the marker places `MARKER1` onwards, the bounds to
+// keep visible `MINBOUNDS` and, optionally, `MINBOUNDS2`, the places of the pick clock and the
+// round table, the roads `ROADS` with the arrows `ARROWS`, the shields `SHIELDS` and the
+// captions `CAPTIONS`. The movie itself is never shown: its picture is rendered into two
+// screen-sized bitmaps, copies of its shapes and roads are shown, and its captions, shields and
+// arrows layers are moved into the map layer.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "runtime/display/ColorTransform.h"
+#include "runtime/display/Filter.h"
+#include "runtime/display/Geometry.h"
 
 namespace rt {
+class Bitmap;
+class BitmapData;
 class Clip;
-}
+class Container;
+class DisplayObject;
+}  // namespace rt
 
 namespace velmora {
+
+class AreaMarkerMov;
+class MapHelpMarker;
+
+/// A way between two areas (or from the sky, area 0, to one): the arrow that runs along it and
+/// the road it follows. Both directions of a way hold the same clips.
+struct MapWay {
+  std::shared_ptr<rt::Clip> a;           ///< the arrow, if any
+  bool o = false;                        ///< the way runs against the arrow's own direction
+  std::shared_ptr<rt::DisplayObject> r;  ///< the road, if any
+  std::shared_ptr<rt::DisplayObject> b;  ///< the road's back, laid over it
+  std::shared_ptr<rt::Clip> ra;          ///< the holder of road and back
+};
+
+/// An area whose owner changed, for the change animation.
+struct AreaChange {
+  int areanum = 0;
+  int oldcolor = 0;
+  int newcolor = 0;
+};
 
 class Map {
  public:
   Map() = delete;
+
+  /// The view makes holders for this many areas; a map never has more.
+  static constexpr int MAX_AREAS = 20;
+  /// The map of a country the client has no map for.
+  static constexpr const char* FALLBACK_MAP = "WD";
+  /// The skin's map picture, which replaces the movie's own when a skin brings one.
+  static constexpr const char* SKIN_MODULE = "skin_map";
+  static constexpr const char* SKIN_PICTURE = "MapBg";
+  /// The sky arrow stands this many marker units above its area's shield.
+  static constexpr double SKY_ARROW_HEIGHT = 80;
+  /// The round table is moved or resized only beyond this many pixels.
+  static constexpr double PHASEDISPLAY_SLACK = 3;
+  /// A booster holder stands this far from its marker, in marker units.
+  static constexpr double HELP_MARKER_DX = 27;
+  static constexpr double HELP_MARKER_DY = 17;
+  /// Map layer pictures are drawn at least this blurred after scaling.
+  static constexpr double MIN_SCALED_BLUR = 1.5;
 
   // ---- Layout results, written only by `AlignMap` ----
   /// Screen pixels per map unit.
@@ -41,28 +98,160 @@ class Map {
   /// The map layer, which the game screen puts into its child `MAP`; null before `Init`.
   static inline std::shared_ptr<rt::Clip> mc;
 
+  // ---- The map set up now ----
+  /// The id of the map set up now, "" while none.
+  static inline std::string mapid;
+  /// The movies taken so far, by map id; each is taken from its module file once per run.
+  static inline std::map<std::string, std::shared_ptr<rt::Container>> loadedmaps;
+  static inline std::shared_ptr<rt::Container> currentmapswf;
+  /// True once a map has been set up; it stays true.
+  static inline bool loaded = false;
+  /// Whether the mirroring draws the whole map layer as one image.
+  static inline bool combined = false;
+
+  // ---- Layers of `mc`, from the bottom ----
+  /// The lower container: the pictures, the colour layer, the greyed layer, the road holders.
+  static inline std::shared_ptr<rt::Clip> submc;
+  static inline std::shared_ptr<rt::Bitmap> mapbitmap, shadebitmap;
+  static inline std::shared_ptr<rt::Clip> colorlayers, disabledlayer, roadsallmc;
+  /// The movie's layers, or null when it has none.
+  static inline std::shared_ptr<rt::Container> captionsmc, shieldsmc, arrowsmc, roadsmc, roadsbackmc;
+  static inline std::shared_ptr<rt::Clip> markerlayer;
+  /// Lies on the game screen above everything of the map; holds the selected area's caption.
+  static inline std::shared_ptr<rt::Clip> overlaycaptionsmc;
+
+  // ---- Per area n, 1 to `areanum` (entry 0 is unused) ----
+  static inline std::array<std::shared_ptr<rt::Clip>, MAX_AREAS + 1> areacolors, disabledareas;
+  static inline std::array<std::shared_ptr<rt::DisplayObject>, MAX_AREAS + 1> fills, borders, intborders;
+  /// Made once and kept across maps.
+  static inline std::array<std::shared_ptr<AreaMarkerMov>, MAX_AREAS + 1> areamarkers;
+  static inline std::array<std::shared_ptr<MapHelpMarker>, MAX_AREAS + 1> maphelpmarkers;
+  /// The neighbours' numbers as the movie lists them, comma-separated; "" for an area without a line.
+  static inline std::array<std::string, MAX_AREAS + 1> neighbours;
+  /// The owner that the last change animation reached, and the owner the area was last coloured for.
+  static inline std::array<int, MAX_AREAS + 1> prevowners{}, prevcolors{};
+
+  /// `ways[i][j]`: the way from area i to area j; area 0 is the sky above the map.
+  static inline std::map<int, std::map<int, MapWay>> ways;
+  /// The authored positions of the movie's layers and the shields' home positions, recorded the
+  /// first time a map is set up in the run (the layout moves the layers).
+  static inline std::map<std::string, rt::Point> origpos;
+  /// The effects that scaling starts from, by id ("CASTLE", "FILLS", "BORDERS", "INTBORDERS",
+  /// "ROADS", "CAPTIONS", "DISABLED", "SOLDIER.SKIN").
+  static inline std::map<std::string, std::vector<rt::Filter>> originaleffects;
+  /// The effects symbol, whose children's effects and colour transforms the view copies.
+  static inline std::shared_ptr<rt::Clip> effects;
+
   // ---- Loading and layout ----
   /// Once per run; later calls return at once.
   static void Init();
   /// Chooses and sets up the map of `amapid` ("WD" when the client has no map of that id);
   /// nothing when it is the current one.
   static void SelectMap(const std::string& amapid);
+  /// Sets the given movie up as the current map.
+  static void InitLoadedMap(const std::shared_ptr<rt::Container>& aswf);
   /// Lays the map out after `Game::boxscale` was computed; nothing while no map is set up.
   static void AlignMap();
+  /// Places the pick clock (the game screen's `MAPCLOCK`) on the map's clock place.
+  static void AlignClock();
+  /// Places the round table on the map's round-table place.
+  static void AlignPhaseDisplay();
+  /// Renders the picture bitmaps and rebuilds the layer stack.
+  static void UpdateMapBitmap();
+  /// Frees the picture bitmaps and the area shapes.
+  static void FreeMapGfx();
   /// When the game module is hidden.
   static void Clear();
+  /// Everything back to the start of a run; for tests.
+  static void ResetForTests();
   /// Switches the mirroring's drawing of the whole map layer as one image; `callback` runs
   /// once the wanted state holds.
   static void Combine(bool acombine, std::function<void()> callback = {});
+  /// Removes the clip's pointer handlers, stops its timelines and takes it out of its parent.
+  static void Cleanup(rt::DisplayObject* clip);
+  /// Sets the sizes of a clip's effects from the reference effects of `id`, times `scale`.
+  static void ScaleEffects(const std::string& id, rt::DisplayObject* clip, double scale);
+  /// Records the clip's effects as the reference of `id`, unless `id` has one.
+  static void InitEffectScales(const std::string& id, const rt::DisplayObject* clip);
+  /// Puts a picture in the place of the picture child `src`; returns the new holder, or null
+  /// (and nothing changed) without a picture.
+  static std::shared_ptr<rt::Clip> SwapMapBitmap(const std::shared_ptr<rt::DisplayObject>& src,
+                                                 const std::shared_ptr<rt::Bitmap>& bitmap);
+
+  /// The number of areas `A1`, `A2`, … of an areas clip, up to the first missing number.
+  static int CountAreas(const rt::Container& areas);
+  /// The neighbour texts of a `NEIGHBOURS` text, by area number 1 to `count` ("" for none).
+  static std::vector<std::string> ParseNeighbours(const std::string& text, int count);
 
   // ---- The view ----
   /// Redraws every area from the match model and stops any area picking.
   static void Update();
+  /// Colours every area for its owner and refreshes changed markers.
+  static void UpdateLayers();
+  /// Sets area n's marker from its area record.
+  static void UpdateAreaMarker(int n);
+  /// Appends to the global sequencer the change animation of every area whose owner changed.
+  static void sqadd_MapChanges();
+  /// Appends the steps of the change animation for the given areas.
+  static void sqadd_AreaChanges(const std::vector<AreaChange>& changes);
+  /// Greys what may not be picked (`ashow`), or lifts the greying.
+  static void ShowAvailableAreas(bool ashow);
+  /// Shows the shields, shield-mission pictures and captions of the areas that may be picked.
+  static void ShowMapShields();
+  static void HideMapShields();
+  /// Places the captions under the markers.
+  static void AlignMapCaptions();
+  /// Decides which map booster each area offers (only in the war).
+  static void ShowMapHelps();
+  static void HideMapHelps();
+  /// The number of free areas of the match.
+  static int GetFreeAreaNumber();
+  /// Puts every area marker back on its home position.
+  static void MoveAreaMarkersDefPos();
+
+  // ---- Ways and arrows ----
+  /// Builds `ways` from the movie's roads and arrows and returns it.
+  static std::map<int, std::map<int, MapWay>>& InitWays();
+  /// Shows the way into every area that may be picked by the player on turn.
+  static void ShowWays(bool myturn = false, bool anim = false);
+  /// Pulses the arrow into the area once; false while that arrow still pulses.
+  static bool AnimArrowTo(int area);
+  /// Keeps only the way into the selected area and runs its arrow.
+  static void ShowSelectedWay(int area);
+  /// Hides every road and arrow and stops the arrow pulses.
+  static void HideAllWays(bool anim = false);
+  /// The straight distance between two clips' positions.
+  static double GetDistance(const rt::DisplayObject& a, const rt::DisplayObject& b);
 
   // ---- Area picking ----
+  /// True while a pick takes taps on the map.
+  static inline bool selection_enabled = false;
+  /// The area this client has selected in its pick, 0 for none.
+  static inline int selectedarea = 0;
   /// Starts my pick of one of `Game::availableareas` for `Game::clocktimeout` seconds.
   static void StartAreaSelection();
   static void StopAreaSelection();
+
+ private:
+  /// The effects of a child of the effects symbol, without the colour matrix that stands for
+  /// its colour transform (INTBORDER1 to 3, DISABLED).
+  static std::vector<rt::Filter> EffectsOf(const rt::DisplayObject* child);
+  static bool IsTransformChild(const rt::DisplayObject& child);
+  /// The colour transform that a child of the effects symbol stands for.
+  static rt::ColorTransform TransformOf(const rt::DisplayObject* child);
+  static void SetCurrentMap(const std::string& id);
+  static void FreePictures();
+  static void BuildLayerStack();
+  static void ContinueSetup(const std::string& id, const std::shared_ptr<rt::Container>& movie);
+  static void MakeAreaShapes(rt::Container& movie);
+  static void TakeLayers(rt::Container& movie);
+  static void SetupShields(rt::Container& movie);
+  static void ResetShield(int n);
+  static void LayoutLayers(rt::Container& movie);
+  static void LayoutMarkers(rt::Container& movie);
+  static void ColourArea(int n, int owner);
+  static void ShowWay(MapWay& way, int p, bool chosen);
+  static void RunSelectedArrow(const std::shared_ptr<rt::Clip>& arrow, bool backwards);
 };
 
 }  // namespace velmora

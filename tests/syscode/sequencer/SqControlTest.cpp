@@ -195,6 +195,42 @@ TEST_F(SqControlTest, ATweenStepEndsWhenItsLastTweenCompletes) {
   EXPECT_EQ(b->X(), 10);
 }
 
+TEST_F(SqControlTest, AKilledTweenCountsAsFinishedForItsStep) {
+  // A resize stops the tweens of the objects it lays out again; the steps that waited for them
+  // must go on rather than hold the sequencer for ever.
+  auto marker = rt::Make<rt::Shape>();
+  auto other = rt::Make<rt::Shape>();
+  auto gone = rt::Make<rt::Shape>();
+  sqc.AddTweenTo(marker, 5, {{"x", 100}});
+  Note("plain");
+  auto group = sqc.AddTweenObj("GROUP");
+  group->Start = [&, raw = group.get()] {
+    raw->AddTweenTo(marker, 5, {{"y", 10}});
+    raw->AddTweenTo(other, 0.5, {{"y", 10}});
+  };
+  Note("group");
+  auto declared = sqc.AddDelayedTweenObj("DECLARED");
+  declared->AddTweenTo(gone, 5, {{"alpha", 0}});
+  Note("declared");
+  sqc.Start();
+  loop.RunFor(100);
+  rt::Tween::KillTweensOf(marker.get());
+  loop.RunFor(100);
+  ASSERT_EQ(log, (std::vector<std::string>{"plain"}));
+  EXPECT_NEAR(double(at[0]), 100, 2 * TICK_SLACK_MS);
+  loop.RunFor(100);
+  rt::Tween::KillTweensOf(marker.get());  // the group still waits for the other tween
+  loop.RunFor(200);
+  EXPECT_EQ(log.size(), 1u);
+  loop.RunFor(300);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NEAR(double(at[1]), 600, 2 * TICK_SLACK_MS);
+  gone.reset();  // an object that goes ends its tweens silently
+  ASSERT_TRUE(RunUntilFinished(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{"plain", "group", "declared", "end"}));
+  EXPECT_LT(marker->X(), 100);  // the killed tween did not jump to its end
+}
+
 TEST_F(SqControlTest, DeclaredTweensAreMadeWhenTheStepStarts) {
   auto box = rt::Make<rt::Shape>();
   auto step = sqc.AddDelayedTweenObj("DECLARED");

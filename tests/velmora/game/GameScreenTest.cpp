@@ -14,6 +14,7 @@
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 namespace {
@@ -178,7 +179,7 @@ class GameModuleTest : public uibase::WidgetFixture {
 
 TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
   int inits = 0;
-  GameHost::Current().map.init = [&inits] { ++inits; };
+  GameHost::Current().hall.init = [&inits] { ++inits; };
   Sys::screen = "WAIT";
   pugi::xml_document first, second;
   Main::ProcessDataXML(Message(first, "<PLAYERS YOU=\"1,2,3\" />"));
@@ -187,6 +188,8 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
   Main::ShowModule();
   ASSERT_NE(Main::mc, nullptr);
   EXPECT_EQ(Game::iam, 2) << "the later message took the slot";
+  ASSERT_NE(Map::mc, nullptr);
+  EXPECT_EQ(Map::mc->Parent(), Main::PartContainer("MAP").get()) << "the map view stands in the screen's holder";
   EXPECT_EQ(inits, 1);
 
   Main::HideModule();

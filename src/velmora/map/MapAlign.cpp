@@ -1,0 +1,221 @@
+// Laying the map out on the screen: its scale and place, the layers and markers that follow
+// them, the pick clock and the round table, and the screen-sized pictures of the map.
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
+#include "syscode/config/Config.h"
+#include "syscode/imitation/Imitation.h"
+#include "velmora/game/Game.h"
+#include "velmora/map/AreaMarkerMov.h"
+#include "velmora/map/Map.h"
+#include "velmora/map/MapHelpMarker.h"
+#include "velmora/map/MapHost.h"
+#include "velmora/map/MapLayout.h"
+
+namespace velmora {
+
+namespace {
+
+struct Screen {
+  int width = 0, height = 0;
+};
+
+Screen ScreenSize() {
+  if (auto* stage = syscode::Imitation::stage) return {stage->StageWidth(), stage->StageHeight()};
+  return {syscode::Imitation::width, syscode::Imitation::height};
+}
+
+MapRect RectOf(const rt::DisplayObject& clip) { return {clip.X(), clip.Y(), clip.Width(), clip.Height()}; }
+
+/// The places of the current screen: the bounds, the clock's and the round table's.
+struct Places {
+  std::shared_ptr<rt::DisplayObject> bounds, clock, phasedisplay;
+};
+
+Places PlacesOf(rt::Container& movie, int screenheight) {
+  Places p{movie.ChildByName("MINBOUNDS"), movie.ChildByName("CLOCKPLACE"), movie.ChildByName("PDPLACE")};
+  if (auto tall = movie.ChildByName("MINBOUNDS2");
+      tall && MapLayout::UsesTallBounds(screenheight, syscode::Imitation::dpi))
+    p = {tall, movie.ChildByName("CLOCKPLACE2"), movie.ChildByName("PDPLACE2")};
+  return p;
+}
+
+void PlaceLayer(rt::DisplayObject* layer, const char* key) {
+  if (!layer) return;
+  const auto found = Map::origpos.find(key);
+  const rt::Point at = found != Map::origpos.end() ? found->second : rt::Point{};
+  layer->SetScale(Map::mapscale);
+  layer->SetPosition(Map::mapshiftx + at.x * Map::mapscale, Map::mapshifty + at.y * Map::mapscale);
+}
+
+}  // namespace
+
+void Map::AlignMap() {
+  if (!currentmapswf) return;
+  rt::Container& movie = *currentmapswf;
+  const Screen screen = ScreenSize();
+  const Places places = PlacesOf(movie, screen.height);
+  if (!places.bounds) return;
+  const auto marker1 = movie.ChildByName("MARKER1");
+  const MapLayout layout = MapLayout::Compute({.screenwidth = double(screen.width),
+                                               .screenheight = double(screen.height),
+                                               .dpi = syscode::Imitation::dpi,
+                                               .boxscale = Game::boxscale,
+                                               .mobile = syscode::Config::mobile,
+                                               .bounds = RectOf(*places.bounds),
+                                               .markerplacescale = marker1 ? marker1->ScaleX() : 1});
+  mapscale = layout.mapscale;
+  markerscale = layout.markerscale;
+  mapshiftx = layout.mapshiftx;
+  mapshifty = layout.mapshifty;
+  cleanx = layout.cleanx;
+  cleany = layout.cleany;
+  cleanwidth = layout.cleanwidth;
+  cleanheight = layout.cleanheight;
+  verticallayout = layout.verticallayout;
+  LayoutLayers(movie);
+  LayoutMarkers(movie);
+  ShowAvailableAreas(selection_enabled);
+  AlignPhaseDisplay();
+  AlignClock();
+  UpdateMapBitmap();
+  if (mapbitmap) mapbitmap->SetVisible(true);
+  if (shadebitmap) shadebitmap->SetVisible(false);
+  MapHost& host = MapHost::Current();
+  if (rt::DisplayObject* ring = host.selectring ? host.selectring() : nullptr; ring && ring->Visible()) {
+    if (host.prepareselectring) host.prepareselectring();
+    if (selectedarea >= 1 && selectedarea <= areanum && areamarkers[size_t(selectedarea)]) {
+      ring->SetPosition(areamarkers[size_t(selectedarea)]->X(), areamarkers[size_t(selectedarea)]->Y());
+      ring->SetAlpha(1);
+    }
+  }
+}
+
+void Map::LayoutLayers(rt::Container& movie) {
+  const auto areas = movie.ChildByName("AREAS");
+  const rt::Point at = areas ? rt::Point{areas->X(), areas->Y()} : rt::Point{};
+  for (const auto& layer : {colorlayers, disabledlayer}) {
+    layer->SetScale(mapscale);
+    layer->SetPosition(mapshiftx + at.x * mapscale, mapshifty + at.y * mapscale);
+  }
+  PlaceLayer(arrowsmc.get(), "ARROWS");
+  PlaceLayer(roadsallmc.get(), "ROADS");
+  PlaceLayer(captionsmc.get(), "CAPTIONS");
+  PlaceLayer(shieldsmc.get(), "SHIELDS");
+  if (overlaycaptionsmc && captionsmc) {
+    overlaycaptionsmc->SetPosition(captionsmc->X(), captionsmc->Y());
+    overlaycaptionsmc->SetScale(captionsmc->ScaleX());
+  }
+}
+
+void Map::LayoutMarkers(rt::Container& movie) {
+  const auto roadfx = EffectsOf(effects ? effects->ChildByName("ROADS").get() : nullptr);
+  for (int n = 1; n <= areanum; ++n) {
+    const size_t i = size_t(n);
+    const auto place = movie.ChildByName("MARKER" + std::to_string(n));
+    const auto& marker = areamarkers[i];
+    if (!place || !marker) continue;
+    marker->SetScale(markerscale);
+    marker->SetPosition(mapshiftx + place->X() * mapscale, mapshifty + place->Y() * mapscale);
+    if (const auto& holder = maphelpmarkers[i]) {
+      holder->SetScale(markerscale);
+      holder->SetPosition(marker->X() + HELP_MARKER_DX * markerscale, marker->Y() + HELP_MARKER_DY * markerscale);
+    }
+    const double authored = fills[i] ? fills[i]->ScaleX() : 1;
+    ScaleEffects("FILLS", fills[i].get(), mapscale * authored);
+    ScaleEffects("BORDERS", borders[i].get(), mapscale * authored);
+    ScaleEffects("INTBORDERS", intborders[i].get(), mapscale * authored);
+    if (const auto soldier = marker->Child<rt::Container>("SOLDIER"))
+      ScaleEffects("SOLDIER.SKIN", soldier->ChildByName("SKIN").get(), markerscale);
+    ScaleEffects("CASTLE", marker->ChildByName("CASTLE").get(), markerscale);
+    if (captionsmc)
+      ScaleEffects("CAPTIONS", captionsmc->ChildByName("C" + std::to_string(n)).get(), mapscale * authored);
+    if (const auto from = ways.find(n); from != ways.end())
+      for (auto& [to, way] : from->second)
+        if (way.b) {
+          way.b->SetFilters(roadfx);
+          ScaleEffects("ROADS", way.b.get(), mapscale * authored);
+        }
+    marker->InitDefaultPos();
+  }
+}
+
+void Map::AlignClock() {
+  if (!currentmapswf) return;
+  const Places places = PlacesOf(*currentmapswf, ScreenSize().height);
+  rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
+  if (!places.clock || !clock) return;
+  const rt::Rect place = places.clock->GetBounds(currentmapswf.get());
+  const double ratio = clock->Width() > 0 ? clock->Height() / clock->Width() : 1;
+  clock->SetWidth(place.width * mapscale);
+  clock->SetHeight(place.width * mapscale * ratio);
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  const double cx = mapshiftx + (place.x + place.width / 2) * mapscale;
+  const double cy = mapshifty + (place.y + place.height / 2) * mapscale;
+  clock->SetPosition(clock->X() + cx - (drawn.x + drawn.width / 2), clock->Y() + cy - (drawn.y + drawn.height / 2));
+}
+
+void Map::AlignPhaseDisplay() {
+  if (!currentmapswf) return;
+  const Places places = PlacesOf(*currentmapswf, ScreenSize().height);
+  rt::DisplayObject* table = MapHost::Current().phasedisplay ? MapHost::Current().phasedisplay() : nullptr;
+  if (!places.phasedisplay || !table) return;
+  const double width = std::trunc(places.phasedisplay->Width() * mapscale);
+  const double x = std::trunc(mapshiftx + places.phasedisplay->X() * mapscale);
+  const double y = std::trunc(mapshifty + places.phasedisplay->Y() * mapscale);
+  if (std::abs(table->Width() - width) > PHASEDISPLAY_SLACK && table->Width() > 0) {
+    const double ratio = table->Height() / table->Width();
+    table->SetWidth(width);
+    table->SetHeight(width * ratio);
+  }
+  if (std::abs(table->X() - x) > PHASEDISPLAY_SLACK) table->SetX(x);
+  if (std::abs(table->Y() - y) > PHASEDISPLAY_SLACK) table->SetY(y);
+}
+
+void Map::UpdateMapBitmap() {
+  FreePictures();
+  if (!currentmapswf) return;
+  rt::Container& movie = *currentmapswf;
+  const Screen screen = ScreenSize();
+  const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
+  auto plain = std::make_shared<rt::BitmapData>(std::max(1, screen.width), std::max(1, screen.height), true, 0);
+  if (const auto picture = movie.ChildByName("MAPGFX"))
+    plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
+  auto shaded = plain->Clone();
+  if (const auto shade = movie.ChildByName("SELECTSHADE"))
+    shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
+  const bool smooth = syscode::Config::inbrowser;
+  mapbitmap = rt::Make<rt::Bitmap>(plain, smooth);
+  mapbitmap->SetName("mapbitmap");
+  shadebitmap = rt::Make<rt::Bitmap>(shaded, smooth);
+  shadebitmap->SetName("shadebitmap");
+  BuildLayerStack();
+  syscode::Imitation::FreeBitmapAll(submc.get());
+  if (combined) syscode::Imitation::Combine(*mc, true);
+}
+
+void Map::FreePictures() {
+  for (const auto& picture : {mapbitmap, shadebitmap})
+    if (picture)
+      if (auto parent = picture->Parent()) parent->RemoveChild(picture.get());
+  mapbitmap = shadebitmap = nullptr;
+}
+
+void Map::BuildLayerStack() {
+  mc->RemoveChildren();
+  submc->RemoveChildren();
+  for (const auto& child : std::initializer_list<std::shared_ptr<rt::DisplayObject>>{
+           mapbitmap, shadebitmap, colorlayers, disabledlayer, roadsmc ? roadsallmc : nullptr})
+    if (child) submc->AddChild(child);
+  for (const auto& layer :
+       std::initializer_list<std::shared_ptr<rt::DisplayObject>>{submc, captionsmc, markerlayer, shieldsmc, arrowsmc})
+    if (layer) mc->AddChild(layer);
+  if (rt::Container* screen = MapHost::Current().gamescreen ? MapHost::Current().gamescreen() : nullptr)
+    if (overlaycaptionsmc) screen->AddChild(overlaycaptionsmc);
+}
+
+}  // namespace velmora

@@ -1,0 +1,398 @@
+// Showing the match on the map: the areas' colours, their markers, the change animation, the
+// greying of what may not be picked, the shields and captions of a pick and the map boosters
+// each area offers.
+#include <cmath>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/Container.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/config/Config.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/sequencer/SqTweenStep.h"
+#include "syscode/sound/Sounds.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+#include "velmora/game/Game.h"
+#include "velmora/map/AreaMarkerMov.h"
+#include "velmora/map/Map.h"
+#include "velmora/map/MapHelpMarker.h"
+#include "velmora/map/MapHost.h"
+#include "velmora/map/MapShields.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int WAR = 4;
+constexpr double FADE_SECONDS = 0.3;
+constexpr double SWITCH_DELAY = 0.01;
+constexpr double CAPTION_SECONDS = 0.2;
+constexpr double CAPTION_DIMMED = 0.6;
+constexpr double CAPTION_BELOW = 35, CAPTION_BELOW_CASTLE = 42, CAPTION_HELP_EXTRA = 4;
+constexpr double CAPTION_SELECTED_MIN = 115;
+constexpr double SHIELD_MISSION_TURN_SECONDS = 3;
+constexpr int SHIELD_MISSION_MAX_ROOM = 32;
+constexpr int MARK_COLLECTED = 1, MARK_TO_COLLECT = 2;
+
+const MatchArea& AreaRec(int n) {
+  static const MatchArea none;
+  return n >= 1 && n < int(Game::areas.size()) ? Game::areas[size_t(n)] : none;
+}
+
+bool Available(int n) { return n >= 1 && n <= 32 && ((Game::availableareasmask >> (n - 1)) & 1U) != 0; }
+
+bool ShieldMissionGame() { return Game::rules == 1 && Game::roomtype == "C" && Game::room <= SHIELD_MISSION_MAX_ROOM; }
+
+bool ShieldWon(int n) { return ((syscode::Sys::mydata.shieldmission >> (n - 1)) & 1U) != 0; }
+
+uint32_t PlayerColour(int p) { return p >= 1 && p <= 3 ? syscode::Config::playercolorcodes[size_t(p)] : 0; }
+
+/// Tints the shield's second child and its first child's second child, as the maps draw them.
+void TintShield(rt::DisplayObject& shield, uint32_t colour, double amount) {
+  auto* container = dynamic_cast<rt::Container*>(&shield);
+  if (!container || container->NumChildren() == 0) return;
+  if (container->NumChildren() > 1) syscode::Util::SetTint(*container->ChildAt(1), colour, amount);
+  if (auto first = std::dynamic_pointer_cast<rt::Container>(container->ChildAt(0)); first && first->NumChildren() > 1)
+    syscode::Util::SetTint(*first->ChildAt(1), colour, amount);
+}
+
+/// A step that runs `call` and ends at once.
+void AddCall(syscode::SqControl& sqc, const std::string& id, std::function<void()> call) {
+  auto step = sqc.AddObj(id);
+  syscode::SqStep* raw = step.get();
+  step->Start = [raw, call = std::move(call)] {
+    call();
+    raw->Next();
+  };
+}
+
+/// A step that makes its tweens at its start and ends with the last of them.
+void AddTweens(syscode::SqControl& sqc, const std::string& id, std::function<void(syscode::SqTweenStep&)> make) {
+  auto step = sqc.AddTweenObj(id);
+  syscode::SqTweenStep* raw = step.get();
+  step->Start = [raw, make = std::move(make)] { make(*raw); };
+}
+
+void FollowShield(const MapShields::State& s) {
+  if (!s.shield) return;
+  for (const auto& mark : {s.sm, s.sm2})
+    if (mark) mark->SetMatrix(s.shield->GetMatrix());
+}
+
+}  // namespace
+
+int Map::GetFreeAreaNumber() {
+  int free = 0;
+  for (int n = 1; n <= Game::areanum; ++n)
+    if (AreaRec(n).owner == 0) ++free;
+  return free;
+}
+
+void Map::Update() {
+  StopAreaSelection();
+  UpdateLayers();
+  MoveAreaMarkersDefPos();
+}
+
+void Map::MoveAreaMarkersDefPos() {
+  for (const auto& marker : areamarkers)
+    if (marker) marker->MoveDefaultPos();
+}
+
+void Map::UpdateLayers() {
+  if (!currentmapswf) return;
+  for (int n = 1; n <= areanum; ++n) {
+    const int owner = AreaRec(n).owner;
+    ColourArea(n, owner);
+    const auto& marker = areamarkers[size_t(n)];
+    if (owner != prevcolors[size_t(n)] || (owner == 0 && marker && marker->Visible())) UpdateAreaMarker(n);
+    prevcolors[size_t(n)] = prevowners[size_t(n)] = owner;
+  }
+}
+
+void Map::ColourArea(int n, int owner) {
+  const size_t i = size_t(n);
+  const double authored = fills[i] ? fills[i]->ScaleX() : 1;
+  const char* names[3] = {"FILL0", "BORDER0", "INTBORDER0"};
+  const char* ids[3] = {"FILLS", "BORDERS", "INTBORDERS"};
+  const std::shared_ptr<rt::DisplayObject> shapes[3] = {fills[i], borders[i], intborders[i]};
+  for (int k = 0; k < 3; ++k) {
+    if (!shapes[k]) continue;
+    shapes[k]->SetFilters(EffectsOf(effects ? effects->ChildByName(names[k]).get() : nullptr));
+    ScaleEffects(ids[k], shapes[k].get(), mapscale * authored);
+  }
+  const auto& holder = areacolors[i];
+  if (!holder) return;
+  holder->SetScale(1);
+  if (owner >= 1 && owner <= 3) {
+    holder->SetVisible(true);
+    if (owner != prevcolors[i]) {
+      // Set on the holder itself, so that every renderer and a mirror that has not drawn it yet
+      // show the colour; the mirror draws the holder's cached image anew.
+      holder->SetColorTransform(
+          TransformOf(effects ? effects->ChildByName("INTBORDER" + std::to_string(owner)).get() : nullptr));
+      syscode::Imitation::FreeBitmapAll(holder.get());
+    }
+  } else {
+    holder->SetVisible(false);
+  }
+}
+
+void Map::UpdateAreaMarker(int n) {
+  if (n < 1 || n > MAX_AREAS) return;
+  const auto& marker = areamarkers[size_t(n)];
+  if (!marker) return;
+  const MatchArea& area = AreaRec(n);
+  const auto fortress = marker->ChildByName("FORTRESS");
+  const auto back = marker->ChildByName("FORTRESSBACK");
+  if (area.owner == 0) {
+    marker->Setup(0, 0, 0);
+    marker->SetVisible(false);
+  } else {
+    marker->SetVisible(true);
+    if (MapShields::Of(n).sm2) MapShields::Of(n).sm2->SetVisible(false);
+    marker->Setup(area.owner, area.value, area.base ? area.towers : 0);
+    if (area.fortress)
+      for (const auto& part : {fortress, back})
+        if (auto clip = std::dynamic_pointer_cast<rt::Clip>(part)) {
+          syscode::Imitation::GotoFrame(*clip, AreaMarkerMov::FORTRESS_BUILT_FRAME);
+          clip->SetVisible(true);
+        }
+    if (const auto soldier = marker->Child<rt::Container>("SOLDIER"))
+      ScaleEffects("SOLDIER.SKIN", soldier->ChildByName("SKIN").get(), markerscale);
+    ScaleEffects("CASTLE", marker->ChildByName("CASTLE").get(), markerscale);
+  }
+  if (area.owner == 0)
+    for (const auto& part : {fortress, back})
+      if (part) part->SetVisible(false);
+  syscode::Imitation::FreeBitmapAll(marker.get());
+}
+
+void Map::sqadd_MapChanges() {
+  if (!loaded) return;
+  Combine(false);
+  std::vector<AreaChange> changes;
+  for (int n = 1; n <= areanum; ++n) {
+    const int owner = AreaRec(n).owner;
+    if (owner == prevowners[size_t(n)]) continue;
+    changes.push_back({n, prevowners[size_t(n)], owner});
+    prevowners[size_t(n)] = owner;
+  }
+  if (!changes.empty()) sqadd_AreaChanges(changes);
+}
+
+void Map::sqadd_AreaChanges(const std::vector<AreaChange>& changes) {
+  syscode::SqControl* sqc = syscode::Sys::gsqc.get();
+  if (!sqc) return;
+  AddCall(*sqc, "Prepare-masks", [changes] {
+    Combine(false);
+    for (const AreaChange& c : changes)
+      if (c.oldcolor == 0 && areacolors[size_t(c.areanum)]) areacolors[size_t(c.areanum)]->SetVisible(false);
+  });
+  auto fades = [changes](bool out) {
+    return [changes, out](syscode::SqTweenStep& step) {
+      for (const AreaChange& c : changes) {
+        const auto& holder = areacolors[size_t(c.areanum)];
+        if (!holder || (out ? c.oldcolor : c.newcolor) == 0) continue;
+        step.AddTweenFromTo(holder, FADE_SECONDS, {{"alpha", out ? 1 : 0}}, {{"alpha", out ? 0 : 1}},
+                            {.ease = rt::Ease::Linear});
+      }
+      if (step.tweens.empty()) step.Next();
+    };
+  };
+  AddTweens(*sqc, "AreaChanges-oldout", fades(true));
+  AddCall(*sqc, "change colors", [changes] {
+    Update();
+    syscode::Sounds::PlayEffect("select_base");
+    for (const AreaChange& c : changes)
+      if (areacolors[size_t(c.areanum)]) areacolors[size_t(c.areanum)]->SetAlpha(0);
+  });
+  sqc->AddDelay(SWITCH_DELAY);
+  AddTweens(*sqc, "new colors in", fades(false));
+  AddCall(*sqc, "kill-masks", [] {});
+}
+
+void Map::ShowAvailableAreas(bool ashow) {
+  const bool mypick = Game::nextplayer == Game::iam;
+  for (int n = 1; n <= areanum; ++n) {
+    const size_t i = size_t(n);
+    const bool available = Available(n);
+    if (disabledareas[i]) disabledareas[i]->SetVisible(ashow && (!mypick || !available));
+    const auto& marker = areamarkers[i];
+    if (!marker) continue;
+    rt::Tween::KillTweensOf(marker.get());
+    marker->SetScale(markerscale);
+    if (Game::state != WAR) continue;
+    const int owner = AreaRec(n).owner;
+    const bool grey = ashow && owner != Game::nextplayer && !available;
+    marker->SetAlpha(1);
+    if (grey != marker->grayed) {
+      marker->grayed = grey;
+      UpdateAreaMarker(n);
+    }
+  }
+}
+
+void Map::ShowMapShields() {
+  if (!shieldsmc) return;
+  const int p = Game::nextplayer;
+  const bool mypick = p == Game::iam;
+  const bool war = Game::state == WAR;
+  for (int n = 1; n <= areanum; ++n) {
+    const size_t i = size_t(n);
+    const bool available = Available(n);
+    const MatchArea& area = AreaRec(n);
+    const bool helps = maphelpmarkers[i] && maphelpmarkers[i]->active && area.owner != p;
+    const bool takespart = (p != 0 && available) || helps;
+    const auto caption = captionsmc ? captionsmc->ChildByName("C" + std::to_string(n)) : nullptr;
+    MapShields::State& s = MapShields::Of(n);
+    if (!takespart || !s.shield) {
+      if (caption) caption->SetVisible(false);
+      continue;
+    }
+    const auto& shield = s.shield;
+    if (!shield->Parent()) shieldsmc->AddChild(shield);
+    shieldsmc->SetChildIndex(shield.get(), shieldsmc->NumChildren() - 1);
+    if (s.sm2) shieldsmc->SetChildIndex(s.sm2.get(), shieldsmc->NumChildren() - 1);
+    const bool collectable = ShieldMissionGame() && Game::state < WAR && !ShieldWon(n) && area.owner == 0;
+    if (s.sm) {
+      rt::Tween::KillTweensOf(s.sm->ChildByName("ANIM").get());
+      s.sm->SetVisible(collectable && mypick);
+      if (collectable && mypick)
+        if (auto anim = s.sm->Child<rt::Clip>("ANIM")) {
+          syscode::Imitation::GotoFrame(*anim, 1);
+          rt::Tween::FromTo(anim, SHIELD_MISSION_TURN_SECONDS, {{"rotation", 0}}, {{"rotation", 360}},
+                            {.ease = rt::Ease::Linear, .repeat = -1});
+        }
+    }
+    if (s.sm2) s.sm2->SetVisible(collectable && !mypick);
+    if (available && !war) {
+      const rt::Point home = origpos.contains("S" + std::to_string(n)) ? origpos["S" + std::to_string(n)] : rt::Point{};
+      shield->SetPosition(home.x, home.y);
+      shield->SetVisible(true);
+      if (s.c != PlayerColour(p)) {
+        TintShield(*shield, PlayerColour(p), 1);
+        s.c = PlayerColour(p);
+        shield->SetCacheAsBitmap(true);
+      }
+    } else {
+      shield->SetVisible(false);
+    }
+    shield->SetAlpha(1);
+    if (caption) {
+      caption->SetVisible(true);
+      const int who = area.owner != 0 ? area.owner : p;
+      if (s.captionplayer != who && who >= 1 && who <= 3) {
+        caption->SetFilters(
+            EffectsOf(effects ? effects->ChildByName("CAPTIONS" + std::to_string(who)).get() : nullptr));
+        ScaleEffects("CAPTIONS", caption.get(), mapscale * (fills[i] ? fills[i]->ScaleX() : 1));
+        s.captionplayer = who;
+      }
+    }
+    syscode::Imitation::RemoveEvents(shield.get());
+    if (mypick && MapHost::Current().onmapmousedown)
+      syscode::Imitation::AddEventMouseDown(*shield, MapHost::Current().onmapmousedown);
+    FollowShield(s);
+  }
+  AlignMapCaptions();
+}
+
+void Map::ResetShield(int n) {
+  MapShields::State& s = MapShields::Of(n);
+  if (s.sm) {
+    syscode::Imitation::GotoFrame(*s.sm, 1);
+    if (auto anim = s.sm->Child<rt::Clip>("ANIM")) syscode::Imitation::GotoFrame(*anim, 1);
+    syscode::Util::StopAllChildrenMov(s.sm.get());
+  }
+  if (s.sm2) syscode::Imitation::GotoFrame(*s.sm2, MARK_TO_COLLECT);
+  for (const auto& mark : {s.sm, s.sm2})
+    if (mark) {
+      mark->SetVisible(false);
+      mark->SetAlpha(1);
+    }
+  if (const auto& shield = s.shield) {
+    const std::string key = "S" + std::to_string(n);
+    const rt::Point home = origpos.contains(key) ? origpos[key] : rt::Point{shield->X(), shield->Y()};
+    shield->SetRotation(0);
+    shield->SetScale(1);
+    shield->SetPosition(home.x, home.y);
+    shield->SetAlpha(1);
+    shield->SetVisible(false);
+    shield->SetCacheAsBitmap(false);
+    TintShield(*shield, 0, 0);
+  }
+  s.c = 0;
+  FollowShield(s);
+}
+
+void Map::HideMapShields() {
+  if (shieldsmc)
+    for (int n = 1; n <= areanum; ++n) {
+      MapShields::State& s = MapShields::Of(n);
+      if (s.shield) {
+        s.shield->SetVisible(false);
+        rt::Tween::KillTweensOf(s.shield.get());
+      }
+      if (s.sm) {
+        s.sm->SetVisible(false);
+        rt::Tween::KillTweensOf(s.sm.get(), rt::Tween::Scope::Subtree);
+      }
+      if (AreaRec(n).owner == 0 && ShieldMissionGame()) {
+        if (s.sm2 && !ShieldWon(n)) s.sm2->SetVisible(true);
+      } else {
+        ResetShield(n);
+      }
+    }
+  if (captionsmc)
+    for (int n = 1; n <= areanum; ++n)
+      if (auto caption = captionsmc->ChildByName("C" + std::to_string(n))) caption->SetVisible(false);
+}
+
+void Map::AlignMapCaptions() {
+  if (!captionsmc) return;
+  const double lx = captionsmc->X(), ly = captionsmc->Y(), ls = captionsmc->ScaleX() > 0 ? captionsmc->ScaleX() : 1;
+  for (int n = 1; n <= areanum; ++n) {
+    const auto caption = captionsmc->ChildByName("C" + std::to_string(n));
+    const auto& marker = areamarkers[size_t(n)];
+    if (!caption || !marker) continue;
+    const bool available = Available(n);
+    const bool helps = maphelpmarkers[size_t(n)] && maphelpmarkers[size_t(n)]->active;
+    double z = std::trunc(
+        ((AreaRec(n).base ? CAPTION_BELOW_CASTLE : CAPTION_BELOW) + (!available && helps ? CAPTION_HELP_EXTRA : 0)) *
+        markerscale);
+    const bool selected = n == selectedarea;
+    if (selected) z = std::max(z, std::trunc(CAPTION_SELECTED_MIN * ls));
+    rt::Tween::KillTweensOf(caption.get());
+    caption->SetX((marker->X() - lx) / ls);
+    rt::Tween::To(caption, CAPTION_SECONDS,
+                  {{"y", (marker->Y() + z - ly) / ls}, {"alpha", available || selected ? 1 : CAPTION_DIMMED}},
+                  {.ease = rt::Ease::BackOut});
+  }
+}
+
+void Map::ShowMapHelps() {
+  if (Game::state != WAR) return;
+  const rt::Value& cmd = syscode::Sys::tag_cmd;
+  if (!cmd.IsRecord() || cmd["MAPHELPS"].IsAbsent()) return;
+  const rt::Value prices = syscode::Util::ParseJsVar(cmd["MAPHELPS"]);
+  auto price = [&](const char* key) {
+    return prices.IsRecord() && !prices[key].IsAbsent() ? syscode::Util::NumberVal(prices[key], -1) : -1.0;
+  };
+  for (int n = 1; n <= areanum; ++n) {
+    const auto& holder = maphelpmarkers[size_t(n)];
+    if (!holder) continue;
+    holder->Hide();
+    const char* type = AreaRec(n).owner == Game::iam ? "FORTRESS" : Available(n) ? "SUBJECT" : "AIRBORNE";
+    if (const double p = price(type); p >= 0) holder->Show(type, int(p));
+  }
+}
+
+void Map::HideMapHelps() {
+  for (const auto& holder : maphelpmarkers)
+    if (holder) holder->Hide();
+  if (rt::DisplayObject* panel = MapHost::Current().mhsubjects ? MapHost::Current().mhsubjects() : nullptr)
+    panel->SetVisible(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,431 @@
+// The match maps as the game sets them up: what the movies hold and agree on with the match
+// rules, reading a movie's areas and neighbour lines, the layout of the real maps on small and
+// large screens, the areas' colours and markers, the change animation and the greying of a
+// pick, and pictures of the map in each state of a match.
+#include <gtest/gtest.h>
+
+#include <queue>
+#include <set>
+
+#include "MapFixture.h"
+#include "rules/MatchMap.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Shape.h"
+#include "runtime/text/TextField.h"
+#include "syscode/modules/Modules.h"
+#include "velmora/map/MapHelpMarker.h"
+
+namespace velmora {
+namespace {
+
+class MapTest : public MapFixture {
+ protected:
+  static std::set<int> NeighbourSet(int n) {
+    std::set<int> out;
+    const std::string& text = Map::neighbours[size_t(n)];
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(',', start);
+      if (end == std::string::npos) end = text.size();
+      out.insert(std::stoi(text.substr(start, end - start)));
+      start = end + 1;
+    }
+    return out;
+  }
+  static std::set<int> MaskSet(rules::AreaMask mask) {
+    std::set<int> out;
+    for (int n = 1; n <= 32; ++n)
+      if (mask & rules::MatchMap::Bit(n)) out.insert(n);
+    return out;
+  }
+  static bool HasWay(int i, int j) { return Map::ways.contains(i) && Map::ways[i].contains(j); }
+};
+
+TEST_F(MapTest, FranceHasTheRulesTwentyAreasAndNeighboursWithAWayAndACaptionForEach) {
+  SetUp("FR");
+  const rules::MatchMap france = rules::MatchMap::France();
+  ASSERT_EQ(Map::areanum, france.area_count());
+  for (int n = 1; n <= Map::areanum; ++n) {
+    EXPECT_EQ(NeighbourSet(n), MaskSet(france.NeighboursOf(n))) << "area " << n;
+    for (int m : NeighbourSet(n)) {
+      EXPECT_TRUE(HasWay(n, m) && Map::ways[n][m].a && Map::ways[n][m].r) << n << " to " << m;
+      EXPECT_TRUE(HasWay(0, n) && Map::ways[0][n].a) << "the sky to " << n;
+    }
+    const auto caption = Map::captionsmc->Child<rt::Container>("C" + std::to_string(n));
+    ASSERT_NE(caption, nullptr) << n;
+  }
+  const auto brittany = Map::captionsmc->Child<rt::Container>("C6")->Child<rt::Container>("NAME");
+  EXPECT_EQ(brittany->Child<rt::TextField>("FIELD")->Text(), "Bretagne");
+}
+
+TEST_F(MapTest, TheKingdomIsTwentyAreasThatReachEachOtherBothWays) {
+  SetUp("WD");
+  ASSERT_EQ(Map::areanum, 20);
+  std::set<int> reached = {1};
+  std::queue<int> next;
+  next.push(1);
+  while (!next.empty()) {
+    const int n = next.front();
+    next.pop();
+    for (int m : NeighbourSet(n)) {
+      EXPECT_TRUE(NeighbourSet(m).contains(n)) << m << " does not list " << n;
+      EXPECT_TRUE(HasWay(n, m)) << n << " to " << m;
+      if (reached.insert(m).second) next.push(m);
+    }
+  }
+  EXPECT_EQ(reached.size(), 20u);
+}
+
+TEST_F(MapTest, TheMapOfAnUnknownCountryIsTheKingdomAndTheCurrentMapIsNotSetUpTwice) {
+  syscode::Modules::Reset();
+  syscode::Modules::SetModuleData("map_fr", "assets/gfx/maps/fr");
+  syscode::Modules::SetModuleData("map_wd", "assets/gfx/maps/wd");
+  Map::Init();
+  layer->AddChild(Map::mc);
+  Map::SelectMap("FR");
+  EXPECT_EQ(Map::mapid, "FR");
+  EXPECT_TRUE(Map::loaded);
+  const auto france = Map::currentmapswf;
+  Map::SelectMap("FR");
+  EXPECT_EQ(Map::currentmapswf, france);
+  Map::SelectMap("XX");
+  EXPECT_EQ(Map::mapid, "WD");
+  EXPECT_EQ(Map::areanum, 20);
+  Map::Clear();
+  Map::SelectMap("FR");  // kept from the first time
+  EXPECT_EQ(Map::currentmapswf, france);
+  syscode::Modules::Reset();
+}
+
+TEST_F(MapTest, AMapFileWithoutItsPartsIsSaidSoAndShowsNothing) {
+  Map::Init();
+  layer->AddChild(Map::mc);
+  Map::mapid = "XY";
+  Map::InitLoadedMap(rt::Make<rt::Clip>());
+  EXPECT_EQ(Map::areanum, 0);
+  EXPECT_EQ(Map::mapbitmap, nullptr);
+  EXPECT_NE(std::find(debug.begin(), debug.end(), "Map XY: the map file has no AREAS"), debug.end());
+  Map::UpdateLayers();
+  Map::ShowWays();
+  Map::ShowMapShields();
+  Map::AlignMapCaptions();
+}
+
+TEST_F(MapTest, AreasCountUpToTheFirstGapAndNeighbourLinesAreReadTolerantly) {
+  auto areas = rt::Make<rt::Clip>();
+  for (int n : {1, 2, 3, 4, 5, 7}) {
+    auto shape = rt::Make<rt::Clip>();
+    shape->SetName("A" + std::to_string(n));
+    areas->AddChild(shape);
+  }
+  EXPECT_EQ(Map::CountAreas(*areas), 5);
+  const auto lines = Map::ParseNeighbours("1:2,3\r\n2:  1,3\n3\n4: \n9:1\nfour:1\n5:4", 5);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "2,3");
+  EXPECT_EQ(lines[2], "1,3");  // blanks after the colon go
+  EXPECT_EQ(lines[3], "");     // a line without a colon gives nothing
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "4");
+}
+
+TEST_F(MapTest, TheRealMapsFitSmallAndLargeScreensInsideTheCleanRectangle) {
+  struct Case {
+    const char* map;
+    int w, h;
+    bool vertical;
+  };
+  for (const Case& c : {Case{"FR", 800, 480, true}, Case{"FR", 1920, 1080, true}, Case{"WD", 800, 480, true},
+                        Case{"FR", 480, 800, false}}) {
+    Map::ResetForTests();
+    SetUp(c.map, c.w, c.h);
+    SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(Map::verticallayout, c.vertical);
+    ASSERT_NE(Map::mapbitmap, nullptr);
+    EXPECT_EQ(Map::mapbitmap->Data()->Width(), c.w);
+    EXPECT_EQ(Map::mapbitmap->Data()->Height(), c.h);
+    EXPECT_LE(Map::mapscale, 0.9);
+    for (int n = 1; n <= Map::areanum; ++n) {
+      const auto& m = Map::areamarkers[size_t(n)];
+      EXPECT_GE(m->X(), Map::cleanx) << n;
+      EXPECT_LE(m->X(), Map::cleanx + Map::cleanwidth) << n;
+      EXPECT_GE(m->Y(), Map::cleany) << n;
+      EXPECT_LE(m->Y(), Map::cleany + Map::cleanheight) << n;
+      EXPECT_DOUBLE_EQ(m->ScaleX(), Map::markerscale);
+    }
+  }
+}
+
+TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {
+  auto clock = rt::Make<rt::Shape>();
+  clock->GetGraphics().BeginFill(0xffffff);
+  clock->GetGraphics().DrawRect(-50, -50, 100, 100);
+  auto table = rt::Make<rt::Shape>();
+  table->GetGraphics().BeginFill(0xffffff);
+  table->GetGraphics().DrawRect(0, 0, 200, 50);
+  layer->AddChild(clock);
+  layer->AddChild(table);
+  MapHost::Current().mapclock = [&] { return clock.get(); };
+  MapHost::Current().phasedisplay = [&] { return table.get(); };
+  SetUp("FR");
+  const auto movie = Map::currentmapswf;
+  const auto place = movie->ChildByName("CLOCKPLACE2");  // an 800 × 480 desktop screen is 5 inches tall
+  EXPECT_NEAR(clock->Width(), place->Width() * Map::mapscale, 0.5);
+  EXPECT_NEAR(clock->X(), Map::mapshiftx + (place->X() + place->Width() / 2) * Map::mapscale, 0.5);
+  EXPECT_NEAR(clock->Y(), Map::mapshifty + (place->Y() + place->Height() / 2) * Map::mapscale, 0.5);
+  const auto pd = movie->ChildByName("PDPLACE2");
+  EXPECT_NEAR(table->Width(), std::trunc(pd->Width() * Map::mapscale), 0.01);
+  EXPECT_NEAR(table->Height(), table->Width() / 4, 0.01);
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
+  // Within three pixels of its place the table is neither moved nor resized.
+  table->SetX(table->X() + 2);
+  const double width = table->Width() - 3;
+  table->SetWidth(width);
+  Map::AlignMap();
+  EXPECT_DOUBLE_EQ(table->Width(), width);
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale) + 2);
+  table->SetX(table->X() + 2);
+  Map::AlignMap();
+  EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
+}
+
+TEST_F(MapTest, AreasTakeTheirOwnersColourAndMarkersShowWhatStandsOnThem) {
+  SetUp("FR");
+  Own(6, 1, 1000, true, 2);
+  Own(8, 2, 300);
+  Own(19, 3, 200);
+  Game::areas[19].fortress = true;
+  Map::UpdateLayers();
+  for (int n = 1; n <= 20; ++n) {
+    const bool owned = n == 6 || n == 8 || n == 19;
+    EXPECT_EQ(Map::areacolors[size_t(n)]->Visible(), owned) << n;
+    EXPECT_EQ(Map::areamarkers[size_t(n)]->Visible(), owned) << n;
+  }
+  const rt::ColorTransform red = Map::areacolors[6]->GetColorTransform();
+  const rt::ColorTransform green = Map::areacolors[8]->GetColorTransform();
+  EXPECT_GT(red.redMultiplier, red.greenMultiplier);
+  EXPECT_GT(green.greenMultiplier, green.redMultiplier);
+  const AreaMarkerMov& castle = *Map::areamarkers[6];
+  EXPECT_TRUE(Shows(castle, "CASTLE"));
+  EXPECT_FALSE(Shows(castle, "SOLDIER"));
+  EXPECT_EQ(std::dynamic_pointer_cast<uibase::CastleMov>(Part(castle, "CASTLE"))->towers, 2);
+  EXPECT_TRUE(Shows(*Map::areamarkers[19], "FORTRESS"));
+  EXPECT_EQ(Frame(*Map::areamarkers[19], "FORTRESS"), AreaMarkerMov::FORTRESS_BUILT_FRAME);
+  EXPECT_EQ(Frame(*Map::areamarkers[8], "CVALUE"), AreaMarkerMov::ValueFrame(2, 300));
+  // An area that is free again hides its colour and its marker.
+  Own(8, 0, 0);
+  Map::UpdateLayers();
+  EXPECT_FALSE(Map::areacolors[8]->Visible());
+  EXPECT_FALSE(Map::areamarkers[8]->Visible());
+}
+
+TEST_F(MapTest, AChangeFadesTheOldColourOutAndTheNewOneInAndNoChangeAppendsNothing) {
+  SetUp("FR");
+  Own(3, 1);
+  Map::UpdateLayers();
+  syscode::SqControl& sqc = *syscode::Sys::gsqc;
+  Map::sqadd_MapChanges();
+  sqc.Start();
+  EXPECT_FALSE(sqc.running);  // nothing changed since the areas were coloured
+  Own(3, 0, 0);               // player 1 loses area 3: a fade-out, no fade-in
+  Own(5, 2);                  // area 5 is taken: hidden, then a fade-in
+  Map::sqadd_MapChanges();
+  EXPECT_EQ(Map::prevowners[5], 2);
+  EXPECT_EQ(Map::prevcolors[5], 0);  // coloured only by the switch
+  sqc.Start();
+  EXPECT_FALSE(Map::areacolors[5]->Visible());
+  Run(150);
+  EXPECT_GT(Map::areacolors[3]->Alpha(), 0.2);
+  EXPECT_LT(Map::areacolors[3]->Alpha(), 0.8);
+  ASSERT_TRUE(loop.RunUntil([&] { return !sqc.running; }, 5000));
+  EXPECT_FALSE(Map::areacolors[3]->Visible());
+  EXPECT_TRUE(Map::areacolors[5]->Visible());
+  EXPECT_DOUBLE_EQ(Map::areacolors[5]->Alpha(), 1);
+  EXPECT_TRUE(Map::areamarkers[5]->Visible());
+  EXPECT_EQ(Map::prevcolors[5], 2);
+}
+
+TEST_F(MapTest, WhileAnOpponentPicksTheWholeMapIsGreyedAndMyPickGreysOnlyWhatICannotTake) {
+  SetUp("FR");
+  Game::iam = 1;
+  Game::availableareasmask = Mask({2, 3});
+  Game::nextplayer = 2;
+  Map::ShowAvailableAreas(true);
+  for (int n = 1; n <= 20; ++n) EXPECT_TRUE(Map::disabledareas[size_t(n)]->Visible()) << n;
+  Game::nextplayer = 1;
+  Map::ShowAvailableAreas(true);
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Map::disabledareas[size_t(n)]->Visible(), n != 2 && n != 3) << n;
+  Map::ShowAvailableAreas(false);
+  for (int n = 1; n <= 20; ++n) EXPECT_FALSE(Map::disabledareas[size_t(n)]->Visible()) << n;
+}
+
+TEST_F(MapTest, InTheWarMarkersThatMayNotBeAttackedShowTheGreySoldierWhileThePickLasts) {
+  SetUp("FR");
+  Game::state = 4;
+  Game::iam = 1;
+  Game::nextplayer = 1;
+  Own(1, 1);
+  Own(2, 2);
+  Own(4, 3);
+  Game::availableareasmask = Mask({2});
+  Map::UpdateLayers();
+  Map::ShowAvailableAreas(true);
+  EXPECT_FALSE(Map::areamarkers[1]->grayed);  // the picker's own
+  EXPECT_FALSE(Map::areamarkers[2]->grayed);  // may be attacked
+  EXPECT_TRUE(Map::areamarkers[4]->grayed);
+  EXPECT_TRUE(SoldierPart(*Map::areamarkers[4], "ADJUST")->Visible());
+  EXPECT_FALSE(SoldierPart(*Map::areamarkers[4], "SKIN")->Visible());
+  Map::ShowAvailableAreas(false);
+  EXPECT_FALSE(Map::areamarkers[4]->grayed);
+  EXPECT_TRUE(SoldierPart(*Map::areamarkers[4], "SKIN")->Visible());
+}
+
+TEST_F(MapTest, MapBoostersAreOfferedByTheirPricesAndOnlyInTheWar) {
+  SetUp("FR");
+  Game::iam = 1;
+  Own(1, 1);
+  Own(2, 2);
+  Game::availableareasmask = Mask({2});
+  syscode::Sys::tag_cmd = rt::Value::MakeRecord();
+  syscode::Sys::tag_cmd.Set("MAPHELPS", "{FORTRESS:-1,SUBJECT:0}");
+  Map::ShowMapHelps();
+  EXPECT_FALSE(Map::maphelpmarkers[2]->active);  // not in the war
+  Game::state = 4;
+  Map::ShowMapHelps();
+  EXPECT_FALSE(Map::maphelpmarkers[1]->active);  // a negative price
+  EXPECT_TRUE(Map::maphelpmarkers[2]->active);
+  EXPECT_EQ(Map::maphelpmarkers[2]->type, "SUBJECT");
+  EXPECT_EQ(Map::maphelpmarkers[2]->price, 0);
+  EXPECT_FALSE(Map::maphelpmarkers[5]->active);  // no airborne price
+  Map::HideMapHelps();
+  EXPECT_FALSE(Map::maphelpmarkers[2]->active);
+  EXPECT_EQ(Map::maphelpmarkers[2]->type, "SUBJECT");  // kept for the tower build
+  syscode::Sys::tag_cmd = nullptr;
+}
+
+TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsLower) {
+  SetUp("FR");
+  Game::iam = 1;
+  Game::nextplayer = 1;
+  Own(3, 1, 1000, true, 3);
+  Own(9, 2);
+  Game::availableareasmask = Mask({3, 4, 9});
+  Map::UpdateLayers();
+  Map::ShowMapShields();
+  Run(300);
+  const auto caption = [](int n) { return Map::captionsmc->ChildByName("C" + std::to_string(n)); };
+  for (int n : {3, 4, 9}) EXPECT_TRUE(caption(n)->Visible()) << n;
+  EXPECT_FALSE(caption(1)->Visible());
+  const auto shield4 = Map::shieldsmc->ChildByName("S4");
+  ASSERT_NE(shield4, nullptr);
+  EXPECT_TRUE(shield4->Visible());
+  // The captions hang below their markers, a castle's lower.
+  const double s = Map::captionsmc->ScaleX();
+  const auto below = [&](int n) {
+    return Map::captionsmc->Y() + caption(n)->Y() * s - Map::areamarkers[size_t(n)]->Y();
+  };
+  EXPECT_NEAR(below(4), std::trunc(35 * Map::markerscale), 1);
+  EXPECT_NEAR(below(3), std::trunc(42 * Map::markerscale), 1);
+  Map::HideMapShields();
+  EXPECT_FALSE(shield4->Visible());
+  EXPECT_FALSE(caption(4)->Visible());
+}
+
+TEST_F(MapTest, ShowingTheMapAgainSetsTheSameMovieUpWithEveryMarkerGreyedShapeAndRoad) {
+  SetUp("FR");
+  const auto movie = Map::currentmapswf;
+  const size_t roads = size_t(Map::roadsallmc->NumChildren());
+  ASSERT_GT(roads, 0u);
+  Map::Clear();
+  EXPECT_EQ(Map::mapid, "");
+  EXPECT_EQ(Map::roadsallmc->NumChildren(), 0);
+  Map::AlignMap();  // no map is current: nothing happens
+  Map::mapid = "FR";
+  Map::InitLoadedMap(movie);
+  EXPECT_EQ(size_t(Map::roadsallmc->NumChildren()), roads);
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_EQ(Map::areamarkers[size_t(n)]->Parent(), Map::markerlayer.get()) << n;
+    EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << n;
+    EXPECT_EQ(Map::areacolors[size_t(n)]->NumChildren(), 3) << n;
+  }
+  for (const auto& layer : {Map::captionsmc, Map::shieldsmc, Map::arrowsmc}) EXPECT_EQ(layer->Parent(), Map::mc.get());
+  Own(6, 1);
+  Game::nextplayer = 1;
+  Game::availableareasmask = Mask({2});
+  Map::ShowWays();
+  EXPECT_TRUE(Map::ways[6][2].ra->Visible());
+}
+
+TEST_F(MapTest, AResizeInMidAnimationEndsTheStepsThatWaitedForTheMarkers) {
+  SetUp("FR");
+  Own(4, 2);
+  Map::UpdateLayers();
+  syscode::SqControl& sqc = *syscode::Sys::gsqc;
+  const auto& marker = Map::areamarkers[4];
+  sqc.AddTweenTo(marker, 2, {{"y", marker->Y() - 30}});
+  bool after = false;
+  sqc.AddCallBack2([&] { after = true; });
+  sqc.Start();
+  Run(300);
+  stage->Resize(1920, 1080);
+  Map::AlignMap();  // stops the markers' tweens and puts them on their new places
+  ASSERT_TRUE(loop.RunUntil([&] { return after; }, 500));
+  EXPECT_FALSE(sqc.running);
+}
+
+/// Pictures of the map as a match goes: empty, after the castles and spreading, during a pick
+/// of the war and at the end, on a small and a large screen.
+TEST_F(MapTest, PicturesOfTheMapInEveryStateOfAMatch) {
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen screen : {Screen{800, 480}, Screen{1920, 1080}}) {
+    for (const char* id : {"FR", "WD"}) {
+      Map::ResetForTests();
+      ResetMatch();
+      SetUp(id, screen.w, screen.h);
+      const std::string suffix =
+          "_" + std::string(id) + "_" + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+      auto save = [&](const std::string& name) {
+        Run(600);
+        const auto picture = SavePicture("map_" + name + suffix, screen.w, screen.h);
+        EXPECT_NE(picture->GetPixel32(screen.w / 2, screen.h / 2), 0xff5d3819u);  // the map covers the screen
+      };
+      save("free");
+      Own(6, 1, 1000, true, 3);
+      Own(14, 2, 1000, true, 3);
+      Own(4, 3, 1000, true, 3);
+      for (int n : {2, 7, 11}) Own(n, 1, 200);
+      for (int n : {12, 13, 17, 15}) Own(n, 2, 200);
+      for (int n : {1, 3, 5, 10}) Own(n, 3, 200);
+      Map::UpdateLayers();
+      save("spread");
+      // A free-area pick of player 1 with its shields, roads and arrows.
+      Game::iam = 1;
+      Game::nextplayer = 1;
+      Game::state = 3;
+      Game::availableareasmask = Mask({8, 9, 16, 18, 19, 20});
+      Map::ShowAvailableAreas(true);
+      Map::ShowMapShields();
+      Map::ShowWays(true);
+      save("pick");
+      Map::HideAllWays();
+      Map::HideMapShields();
+      Map::ShowAvailableAreas(false);
+      for (int n : {8, 16}) Own(n, 1, 400);
+      Game::areas[13].fortress = true;
+      for (int n : {9, 18}) Own(n, 2, 300);
+      for (int n : {19, 20}) Own(n, 3, 300);
+      Own(6, 1, 1000, true, 1);
+      Map::UpdateLayers();
+      // A fortress and a fallen tower under the same owner: the match animations set those
+      // markers up themselves.
+      Map::UpdateAreaMarker(13);
+      Map::UpdateAreaMarker(6);
+      save("war");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
