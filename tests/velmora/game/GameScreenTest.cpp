@@ -25,6 +25,7 @@ class GameScreenTest : public uibase::WidgetFixture {
  protected:
   GameScreenTest() {
     library.LoadFile(ModuleFile("castles"));
+    library.LoadFile(ModuleFile("soldiers"));
     library.LoadFile(ModuleFile("velmora"));
     std::ifstream wording(std::string(VELMORA_WORDING));
     LoadWording(std::string((std::istreambuf_iterator<char>(wording)), std::istreambuf_iterator<char>()));
