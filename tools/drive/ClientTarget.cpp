@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "StandinControl.h"
 #include "app/Client.h"
@@ -33,6 +37,22 @@ constexpr const char* DEVICE_FOLDER = "device";
 std::string ScriptName(std::string name) {
   for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
   return name;
+}
+
+/// The stand-in's client params file, or, when the script adds elements to it, a copy beside it
+/// that holds them before its end.
+std::string ParamsFile(const std::filesystem::path& file, const std::string& added) {
+  if (added.empty()) return file.string();
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind("</CONFIG>");
+  if (end == std::string::npos) return file.string();
+  text.insert(end, added);
+  const auto copy = file.parent_path() / "clientparams-script.xml";
+  std::ofstream(copy) << text;
+  // It holds the stand-in's keys, as the stand-in's own file does: readable by the user alone.
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  return copy.string();
 }
 
 }  // namespace
@@ -107,7 +127,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     w.uncaught.push_back(message);
   });
   rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
-  boot.Set("clientparams", w.standin.Core().ParamsFile().string());
+  boot.Set("clientparams", ParamsFile(w.standin.Core().ParamsFile(), options.params));
   syscode::Imitation::window = &w.window;
   w.client = std::make_unique<app::Client>(
       app::ClientSetup{.loop = w.loop, .window = w.window, .http = w.http, .loader = w.loader, .bootparams = boot});

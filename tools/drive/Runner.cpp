@@ -60,12 +60,14 @@ int Runner::Run() {
 }
 
 bool Runner::Do(const Step& step) {
-  const bool setting = step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path;
+  const bool setting =
+      step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path || step.verb == Verb::Params;
   if (!setting && !started_ && !Boot()) return false;
   switch (step.verb) {
     case Verb::Seed:
     case Verb::Size:
-    case Verb::Path: return Setting(step);
+    case Verb::Path:
+    case Verb::Params: return Setting(step);
     case Verb::Start: return true;
     case Verb::Tap: return Tap(step);
     case Verb::Drag: return Drag(step);
@@ -115,6 +117,7 @@ bool Runner::Setting(const Step& step) {
     settings_.height = static_cast<int>(Number(step.args[1]));
   }
   if (step.verb == Verb::Path) settings_.gpu = step.args[0] == "gpu";
+  if (step.verb == Verb::Params) settings_.params += step.args[0];
   return true;
 }
 

@@ -23,7 +23,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 20> VERBS = {{
+constexpr std::array<VerbInfo, 21> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -34,6 +34,7 @@ constexpr std::array<VerbInfo, 20> VERBS = {{
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
+    {"params", Verb::Params, 1, 1},
 }};
 
 /// The fields of the stand-in's fault plan that a script may set.

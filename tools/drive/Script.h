@@ -16,6 +16,7 @@ enum class Verb {
   Seed,        ///< seed N: the random source's seed
   Size,        ///< size W H: the window's first size
   Path,        ///< path gpu|bitmap: the drawing path
+  Params,      ///< params ELEMENTS: elements added to the client params file
   Start,       ///< start: boots the client (the first other command does it too)
   Tap,         ///< tap PATH | tap X Y
   Drag,        ///< drag PATH DX DY | drag X Y DX DY

@@ -25,6 +25,8 @@ struct TargetOptions {
   int height = 480;
   /// True: the GPU path (a software renderer accepted); false: plain bitmaps.
   bool gpu = false;
+  /// Elements added to the stand-in's client params file (the server emulator's, for one).
+  std::string params;
 };
 
 /// A command the client sent to the game server.

@@ -85,6 +85,9 @@ enum class MatchState : int {
   Closed = 16,
 };
 
+/// The state's number, to compare with `Game::state`: `Game::state == +MatchState::War`.
+constexpr int operator+(MatchState s) { return static_cast<int>(s); }
+
 class Game {
  public:
   Game() = delete;
@@ -99,6 +102,18 @@ class Game {
   static constexpr int DEFAULT_WARROUNDS = 6;
   /// Elements one message may hold; the next one ends the pass with an error.
   static constexpr int MAX_MESSAGE_ELEMENTS = 500;
+  /// `rules`: castles chosen in turn with spreading rounds, or drawn by the server.
+  static constexpr int LONG_RULES = 0;
+  static constexpr int NORMAL_RULES = 1;
+  /// Every shield mission of the map done.
+  static constexpr uint32_t ALL_SHIELDS = 0xFFFFFF;
+  /// The robots' names and ids come from this many keys.
+  static constexpr int BOT_NAMES = 8;
+  static constexpr double BOT_ID_BASE = -100;
+  /// Seconds allowed for a command that does not say.
+  static constexpr int SELECT_TIMEOUT = 10;
+  static constexpr int ANSWER_TIMEOUT = 15;
+  static constexpr const char* RESULT_WINDOW = "gameover.GameOver";
 
   // ---- The match model ----
   static inline std::array<MatchPlayer, SEATS + 1> players{};
@@ -179,6 +194,8 @@ class Game {
   static inline int last_wait_area = 0;
   /// Height of a soldier's jump, in map units.
   static inline double soldier_jump_height = 30;
+  /// The steps of the opponent's selection animation.
+  static inline int selection_anim_step = 0;
 
   // ---- Tags ----
   static void tagproc_STATE(const rt::Value& tag);
@@ -188,7 +205,8 @@ class Game {
   // ---- Messages and the command hand-over ----
   /// One listen message: the element holding the header tag and then the message's tags.
   static void ProcessDataXML(const pugi::xml_node& xml);
-  static void ProcessXMLTags(const pugi::xml_node& xml, bool fromcmd = false);
+  /// False when the pass ended at the element limit.
+  static bool ProcessXMLTags(const pugi::xml_node& xml, bool fromcmd = false);
   /// `cmd` is the `CMD` attribute's text, `tag` the whole `CMD` record.
   static void ProcessCommandTag(const std::string& cmd, const rt::Value& tag);
   static void ScreenChanged();
@@ -210,6 +228,12 @@ class Game {
   static bool ValidSeat(int seat) { return seat >= 1 && seat <= SEATS; }
   /// Whether `area` is an area of the decoded map.
   static bool ValidArea(int area) { return area >= 1 && area <= areanum && area < static_cast<int>(areas.size()); }
+  /// The area record, or null for an area outside the decoded map.
+  static MatchArea* Area(int area) { return ValidArea(area) ? &areas[static_cast<size_t>(area)] : nullptr; }
+  /// The player record, or null for a number that is no seat.
+  static MatchPlayer* Player(int seat) { return ValidSeat(seat) ? &players[static_cast<size_t>(seat)] : nullptr; }
+  /// Whether a tag record is held (a null or absent one is not).
+  static bool Held(const rt::Value& tag) { return tag.IsRecord(); }
 
   // ---- Life cycle ----
   /// The same as `Reset`; once, when the game module is first shown.
@@ -221,6 +245,50 @@ class Game {
 
   /// The global event dispatched at the end of every tag pass of the game module.
   static constexpr const char* EVENT_TAGS_PROCESSED = "GAMETAGSPROCESSED";
+
+  // ---- The game screen's layout ----
+  static void AlignItems();
+  static void UpdateFullscreenButton();
+
+  // ---- The state machine ----
+  static void HandleState();
+  static void Handle_RECONNECT();
+  static void UpdateGameScreen();
+  static void HandleState_PREPAREGAME();
+  static void HandleState_SELECTBASE();
+  static void HandleState_SPREADING();
+  static void HandleState_FREEAREAS();
+  static void HandleState_WAR();
+  static void HandleState_WAROVER();
+  static void HandleState_GAMEOVER();
+  static void HandleState_AFTERGAME();
+  static void PrepareFASoldiers();
+  static void StartWaitForOpponentAreaSelection();
+  static void ShowClock();
+  /// Whether the leave button shows after the current state.
+  static bool LeaveButtonWanted();
+
+  // ---- Animations ----
+  static void StopAttackAnim(bool hide = false);
+  static void sqadd_SelectArea(int pnum, int area);
+  static void sqadd_Attack(int pnum, int area);
+  static void sqadd_SpreadingAnim();
+  static void sqadd_AttackAnimOccupy();
+  static void sqadd_AttackAnimWin();
+  static void sqadd_AttackAnimLose();
+  static void sqadd_TowerDestroy();
+  static void sqadd_TowerBuild();
+  static void sqadd_FortressBuild();
+  static void sqadd_ShieldMisson(int area, bool base = false);
+  static void sqadd_GameOverWin(bool isgsqc);
+  /// The properties record of the result window.
+  static rt::Value GameOverProperties();
+  /// The voice of an attack won by the offender, as I hear it; empty for none.
+  static std::string ConquestVoice();
+  /// Whether the result window is open, covered or on its way.
+  static bool ResultWindowOpen();
+  /// Takes the result window away at once, wherever it stands.
+  static void RemoveResultWindow();
 };
 
 }  // namespace velmora

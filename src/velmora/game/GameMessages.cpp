@@ -1,0 +1,246 @@
+// The game module's handling of server messages: the change of screen, its own pass over the
+// tags, the drawing by screen, the hand-over of the pending command and the next listen; and
+// the game screen's layout.
+#include <pugixml.hpp>
+
+#include "runtime/display/Clip.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/config/Config.h"
+#include "syscode/diag/DBG.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/state/Sys.h"
+#include "syscode/state/SysHost.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/Aligner.h"
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/game/Main.h"
+
+namespace velmora {
+
+using syscode::Sys;
+using syscode::Util;
+
+namespace {
+constexpr const char* MATCH_PREFIX = "MAP";
+constexpr const char* LEFTGAME = "LEFTGAME";
+constexpr int MINI_TOURNAMENT_TYPE = 10;
+
+// The layout of the game screen: the stage of 800 by 480 units, of which the boxes take 81 %
+// of the width.
+constexpr double LAYOUT_WIDTH = 800;
+constexpr double LAYOUT_HEIGHT = 480;
+constexpr double WIDTH_SHARE = 0.81;
+constexpr double MIN_BOXSCALE = 0.5;
+
+// Without a map to take their places from, the round table keeps to the bottom left corner and
+// the waiting clock to the top middle.
+constexpr double TABLE_LEFT = 16;
+constexpr double TABLE_FROM_BOTTOM = 64;
+constexpr double CLOCK_TOP = 48;
+
+void PlaceWithoutMap(double w, double h) {
+  const double s = syscode::Aligner::basescale;
+  if (auto table = Main::Part("PHASEDISPLAY")) {
+    table->SetScale(s);
+    table->SetPosition(TABLE_LEFT * s, h - TABLE_FROM_BOTTOM * s);
+  }
+  if (auto clock = Main::Part("MAPCLOCK")) {
+    clock->SetScale(s);
+    clock->SetPosition(w / 2, CLOCK_TOP * s);
+  }
+  if (auto board = Main::Part("TURNTABLE")) board->SetX(w / 2);
+  auto holder = Main::PartContainer("MAP");
+  if (auto sea = holder ? holder->ChildByName("PLACEHOLDER") : nullptr)
+    sea->SetScale(std::max(w / LAYOUT_WIDTH, h / LAYOUT_HEIGHT));
+}
+
+bool IsMatchScreen(const std::string& screen) { return screen.rfind(MATCH_PREFIX, 0) == 0; }
+bool IsHallScreen(const std::string& screen) {
+  return screen == "WAIT" || screen == "MINITOUR" || screen == "TOURNAMENT";
+}
+
+/// Whether a room also belongs in the mini-tournament window.
+bool IsMiniTournamentRoom(const rt::Value& tag) {
+  return Util::StringVal(tag["TITLE"]).rfind("MINI", 0) == 0 ||
+         static_cast<int>(Util::NumberVal(tag["TYPE"])) == MINI_TOURNAMENT_TYPE;
+}
+
+/// Whether my own id is the first comma field of a seat of a friendly room.
+bool MySeat(const rt::Value& tag, const char* seat) {
+  const std::vector<std::string> fields = Sys::Split(Util::StringVal(tag[seat]), ',');
+  return !fields.empty() && fields[0] == std::to_string(Sys::mydata.id);
+}
+
+void HandleTag(const std::string& name, const rt::Value& tag) {
+  GameHost& host = GameHost::Current();
+  if (name == "STATE") {
+    Game::ClearPerMessageTags();
+    Game::tagproc_STATE(tag);
+    if (Sys::screen == "WAIT") Call(host.hall.reset_rooms);
+  } else if (name == "GAMEROOM") {
+    Call(host.hall.add_fix_room_tag, tag);
+    if (IsMiniTournamentRoom(tag)) Call(host.hall.minitournament_tag, std::string("GAMEROOM"), tag);
+  } else if (name == "WAITSTATE") {
+    Call(host.hall.waitstate, tag);
+  } else if (name == "SMALLUL") {
+    Call(host.hall.smallul, tag);
+  } else if (name == "RECONNECT") {
+    Game::tagproc_RECONNECT(tag);
+  } else if (name == "PLAYERS") {
+    Game::tag_players = tag;
+    Game::tagproc_PLAYERS(tag);
+  } else if (name == "ANSWERRESULT") {
+    Game::tag_answerresult = tag;
+  } else if (name == "TIPINFO") {
+    Game::tag_tipinfo = tag;
+    if (Call(host.tip.visible, false)) Call(host.tip.answer_arrived);
+  } else if (name == "TIPRESULT") {
+    Game::tag_tipresult = tag;
+  } else if (name == "QUESTION" || name == "TIPQUESTION") {
+    Game::questionmarkable = Util::StringVal(tag["ALLOWMARK"]) == "1";
+    Game::questionverified = Util::StringVal(tag["NONMARKABLE"]) == "1";
+  } else if (name == "MESSAGE") {
+    Call(host.chat.tagproc_message, tag);
+    Call(host.chat.result_tag, name, tag);
+  } else if (name == "GAMEOVER") {
+    Game::tag_gameover = tag;
+    if (Sys::screen == LEFTGAME && !Game::ResultWindowOpen()) Game::sqadd_GameOverWin(false);
+  } else if (name == "LEVELCHANGE") {
+    Game::tag_levelchange = tag;
+  } else if (name == "MINITOUR") {
+    Call(host.hall.minitournament_tag, name, tag);
+    Call(host.chat.result_tag, name, tag);
+  } else if (name == "MTGAME") {
+    Call(host.hall.minitournament_tag, name, tag);
+  } else if (name == "SEPROOM") {
+    if (!MySeat(tag, "P2") && !MySeat(tag, "P3")) Call(host.hall.seproom, tag);
+  }
+}
+
+/// The end of a message that held too many elements: reported, and the client shows that it has
+/// lost the server instead of waiting for a message that this one will never ask for.
+void StopAtTagLimit(int count, size_t elements) {
+  const std::string text = "main loop cycle counter reached threshold: " + std::to_string(count) +
+                           ", tagcount was:" + std::to_string(elements);
+  syscode::DBG::OnErrorLogger(text);
+  syscode::Comm::StopCommunication("TagLoopThreshold", std::to_string(elements));
+  Sys::CommunicationStopped(syscode::Lang::Get("server_connect_error"));
+}
+}  // namespace
+
+void Game::ProcessDataXML(const pugi::xml_node& xml) {
+  if (Sys::screen != prevgamescreen) {
+    prevgamescreen = Sys::screen;
+    ScreenChanged();
+  }
+  if (!ProcessXMLTags(xml)) return;
+  bool ready = true;
+  GameHost& host = GameHost::Current();
+  if (IsHallScreen(Sys::screen)) {
+    Call(host.hall.draw_screen);
+  } else {
+    Call(host.hall.hide);
+  }
+  if (IsMatchScreen(Sys::screen)) {
+    if (Sys::wasstatetag) {
+      HandleState();
+      if (!Sys::gsqc || !Sys::gsqc->running) Sys::ProcessCommandTag();
+    }
+    ready = !(Sys::gsqc && Sys::gsqc->running);
+  } else if (Sys::screen != LEFTGAME && !IsHallScreen(Sys::screen)) {
+    Util::DebugConsole("Game.ProcessDataXML: screen not handled: " + Sys::screen);
+  }
+  if (!syscode::Comm::listening) syscode::Comm::Listen(ready);
+}
+
+bool Game::ProcessXMLTags(const pugi::xml_node& xml, bool) {
+  if (!xml) return false;
+  GameHost& host = GameHost::Current();
+  Call(host.hall.clear_rooms);
+  if (Held(Sys::tag_activeseproom)) Call(host.hall.seproom, Sys::tag_activeseproom);
+  const auto elements = static_cast<size_t>(std::distance(xml.children().begin(), xml.children().end()));
+  int count = 0;
+  for (const pugi::xml_node& element : xml.children()) {
+    if (++count > MAX_MESSAGE_ELEMENTS) {
+      StopAtTagLimit(count, elements);
+      return false;
+    }
+    HandleTag(element.name(), Util::XMLTagToObject(element));
+  }
+  syscode::SysHost::Current().DispatchGlobalEvent(EVENT_TAGS_PROCESSED);
+  if (!KeepBufferedMessages()) Call(host.chat.send_buffered);
+  Call(host.standings.update_chat_buttons);
+  return true;
+}
+
+void Game::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) {
+  if (commandprocessed) return;
+  GameHost& host = GameHost::Current();
+  if (cmd == "SELECT") {
+    commandprocessed = true;
+    clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], SELECT_TIMEOUT));
+    Call(host.map.start_area_selection);
+  } else if (cmd == "ANSWER" || cmd == "TIP") {
+    commandprocessed = true;
+    clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], ANSWER_TIMEOUT));
+    Call(host.chat.hide);
+    Call(cmd == "ANSWER" ? host.mcq.start_input : host.tip.start_input);
+    Call(host.standings.update_chat_buttons);
+  }
+}
+
+void Game::ScreenChanged() {
+  GameHost& host = GameHost::Current();
+  if (IsMatchScreen(Sys::screen)) {
+    Call(host.hall.hide);
+    Call(host.standings.set_visible, true);
+    return;
+  }
+  Reset();
+  Call(host.map.update);
+  Call(host.standings.set_visible, false);
+}
+
+void Game::ClearPerMessageTags() {
+  tag_answerresult = nullptr;
+  tag_tipinfo = nullptr;
+  Call(GameHost::Current().hall.minitournament_tag, std::string("CLEAR"), rt::Value());
+}
+
+void Game::AlignItems() {
+  const double w = syscode::Aligner::stagewidth;
+  const double h = syscode::Aligner::stageheight;
+  const double s = syscode::Aligner::basescale;
+  const double wscale = w < LAYOUT_WIDTH * s * WIDTH_SHARE ? w / LAYOUT_WIDTH * WIDTH_SHARE : WIDTH_SHARE * s;
+  const double hscale = h < LAYOUT_HEIGHT * s ? h / LAYOUT_HEIGHT : s;
+  boxscale = std::max(MIN_BOXSCALE, std::min(wscale, hscale));
+  if (auto leave = Main::Part("BTNLEAVEGAME"))
+    leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));
+  GameHost& host = GameHost::Current();
+  if (Call(host.map.mc, std::shared_ptr<rt::DisplayObject>())) {
+    Call(host.map.align);
+  } else {
+    PlaceWithoutMap(w, h);
+  }
+  for (QuestionHooks* window : {&host.mcq, &host.tip})
+    if (Call(window->visible, false)) Call(window->align);
+  Call(host.standings.update_layout);
+  Call(host.standings.hilite_current_player);
+  Call(host.standings.update_chat_buttons);
+  UpdateFullscreenButton();
+  syscode::Imitation::FreeBitmapAll();
+}
+
+void Game::UpdateFullscreenButton() {
+  // The platform layer has no full-screen mode to switch to: the window is resized freely
+  // instead, so the switch stays hidden on every build, as on mobile devices.
+  auto button = Main::Part("BTNFULLSCREEN");
+  if (!button) return;
+  button->GotoAndStop(1);
+  button->SetVisible(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,476 @@
+// The match's state machine: every STATE tag of a running match becomes what the screen does at
+// once and the animations that it queues on the global sequencer, which the server waits for
+// before it sends the next turn.
+#include "runtime/display/Clip.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/platform/Platform.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/WinMgr.h"
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/game/Main.h"
+#include "velmora/game/PhaseDisplay.h"
+
+namespace velmora {
+
+using syscode::Sys;
+using syscode::Util;
+
+namespace {
+constexpr const char* OPENWAIT_STEP = "WAITINGGAME_OPENWAIT";
+constexpr int LONG_RULES_ADVERT_ROUND = 4;
+constexpr int NORMAL_RULES_ADVERT_ROUND = 6;
+constexpr int FREE_AREAS_FOR_LATE_ROUNDS = 3;
+constexpr int LAST_TURN = 3;
+constexpr double BOX_FLY_DELAY = 0.5;
+constexpr double BOX_FLY_SECONDS = 0.6;
+constexpr double ROUNDS_GONE_BEFORE = 0.3;
+constexpr double ROUNDS_GONE_AFTER = 0.7;
+constexpr double PLANT_PAUSE = 0.5;
+
+syscode::SqControl& Sq() { return *Sys::gsqc; }
+GameHost& Host() { return GameHost::Current(); }
+
+void PageCall(const char* name) { Util::ExternalCall(name); }
+
+void Highlight(int current, int defender) {
+  Call(Host().standings.set_current, current, defender);
+  Call(Host().standings.sqadd_hilite_current_player);
+}
+
+void ScoreChange(int player) {
+  if (const MatchPlayer* p = Game::Player(player)) Call(Host().standings.sqadd_score_change, player, p->points);
+}
+
+void ScoreChanges() {
+  for (int n = 1; n <= Game::SEATS; ++n) ScoreChange(n);
+}
+
+void MapChanges() { Call(Host().map.sqadd_map_changes); }
+
+void QueueCall(std::function<void()> call) { Sq().AddCallBack2(std::move(call)); }
+
+/// A marker clip of the game screen.
+std::shared_ptr<rt::Clip> Soldier() { return Main::Part("ATTACKANIM"); }
+
+void SetupAsDisc(int player, int value, const std::shared_ptr<rt::DisplayObject>& place) {
+  auto soldier = Soldier();
+  if (!soldier) return;
+  Call(Host().marker.disc, *soldier, player, value);
+  if (place) Util::MoveTo(*soldier, *place);
+}
+
+std::shared_ptr<rt::DisplayObject> CastleMarkerOf(int player) {
+  const MatchPlayer* p = Game::Player(player);
+  return p ? Call(Host().map.marker, std::shared_ptr<rt::Clip>(), p->base) : nullptr;
+}
+
+void HandleLeaveButton() {
+  auto leave = Main::Part("BTNLEAVEGAME");
+  if (leave) leave->SetVisible(Game::LeaveButtonWanted());
+}
+
+bool RoundOfAdverts() {
+  if (Game::state != +MatchState::War)
+    return Game::state == +MatchState::WarTieBreak || Game::state == +MatchState::GameOver;
+  const int from = Game::rules == Game::LONG_RULES ? LONG_RULES_ADVERT_ROUND : NORMAL_RULES_ADVERT_ROUND;
+  return Game::gameround >= from;
+}
+}  // namespace
+
+bool Game::LeaveButtonWanted() {
+  if (state != +MatchState::War && state != +MatchState::WarTieBreak) return false;
+  if (!ValidSeat(iam) || players[static_cast<size_t>(iam)].points != 0) return false;
+  if (CheckActivePlayers() != 2) return false;
+  return !(state == +MatchState::War && phase == 21 && lpnum == LAST_TURN);
+}
+
+void Game::HandleState() {
+  commandprocessed = false;
+  if (!Sys::gsqc) return;
+  if (reconnect) {
+    Handle_RECONNECT();
+    reconnect = false;
+  }
+  switch (state) {
+    case +MatchState::Preparation: HandleState_PREPAREGAME(); break;
+    case +MatchState::CastleChoice: HandleState_SELECTBASE(); break;
+    case +MatchState::Spreading: HandleState_SPREADING(); break;
+    case +MatchState::FreeAreas: HandleState_FREEAREAS(); break;
+    case +MatchState::War: HandleState_WAR(); break;
+    case +MatchState::WarTieBreak: HandleState_WAROVER(); break;
+    case +MatchState::GameOver: HandleState_GAMEOVER(); break;
+    case +MatchState::Closed: HandleState_AFTERGAME(); break;
+    default: break;
+  }
+  if (RoundOfAdverts()) syscode::Platform::LoadInterstitial(nullptr, false);
+  HandleLeaveButton();
+  if (!Sq().running && !Sq().anims.empty()) Sq().Start("HandleState");
+}
+
+void Game::UpdateGameScreen() {
+  GameHost& host = Host();
+  Call(host.hall.waiting_hide);
+  Call(host.map.update);
+  Call(host.standings.update);
+  PhaseDisplay::Update();
+  for (const char* name : {"ATTACKANIM", "FASOLDIER1", "FASOLDIER2", "FASOLDIER3", "GAMEOVER", "SELECTRING", "QSHADER"})
+    if (auto part = Main::Part(name)) part->SetVisible(false);
+}
+
+void Game::HandleState_PREPAREGAME() {
+  GameHost& host = Host();
+  RemoveResultWindow();
+  // A build without the waiting window goes straight on to the match screen.
+  if (host.hall.waiting_open && !Call(host.hall.waiting_opened, false)) {
+    // The match screen comes once the waiting window has opened: this handler then runs again.
+    auto step = Sq().AddObj(OPENWAIT_STEP);
+    step->Start = [] {
+      Call(Host().hall.waiting_open, std::function<void()>([] {
+             HandleState_PREPAREGAME();
+             if (Sys::gsqc) Sys::gsqc->AnimFinished(OPENWAIT_STEP);
+           }));
+    };
+    return;
+  }
+  Call(host.chat.setup);
+  Call(host.standings.update_chat_buttons);
+  PhaseDisplay::Init(Main::Part("PHASEDISPLAY"), Main::Part("TURNTABLE"), Main::Part("TURNSHADER"));
+  syscode::WinMgr::UpdateBackground();
+  Call(host.hall.sqadd_prepare_for_game);
+  QueueCall([] {
+    GameHost& h = Host();
+    Call(h.standings.update);
+    Call(h.standings.set_current, nextplayer, defender);
+    Call(h.standings.update_box_order);
+    Call(h.standings.hilite_current_player);
+    // The boxes fly in from the strip's origin while the waiting window closes.
+    if (!Call(h.hall.waiting_opened, false)) return;
+    for (int box = 1; box <= SEATS; ++box)
+      if (auto clip = Call(h.standings.box, std::shared_ptr<rt::DisplayObject>(), box)) clip->SetPosition(0, 0);
+  });
+  Sq().AddDelay(BOX_FLY_DELAY);
+  for (int box = 1; box <= SEATS; ++box) {
+    Sq().PlayEffect("territory_select");
+    auto step = Sq().AddTweenObj("BOXFLY");
+    step->Start = [box, weak = std::weak_ptr<syscode::SqTweenStep>(step)] {
+      auto self = weak.lock();
+      auto clip = Call(Host().standings.box, std::shared_ptr<rt::DisplayObject>(), box);
+      if (!self) return;
+      if (!clip) return self->Next();
+      const rt::Point to = Call(Host().standings.box_place, rt::Point{}, box);
+      self->AddTweenTo(clip, BOX_FLY_SECONDS, {{"x", to.x}, {"y", to.y}}, {.ease = rt::Ease::CubicInOut});
+    };
+  }
+}
+
+void Game::HandleState_SELECTBASE() {
+  GameHost& host = Host();
+  PhaseDisplay::Update();
+  switch (phase) {
+    case 0:
+      PageCall("client_StartGame");
+      UpdateGameScreen();
+      PhaseDisplay::sqadd_ShowTurn();
+      break;
+    case 1:
+      Highlight(nextplayer, 0);
+      Call(host.map.show_available_areas, true);
+      if (nextplayer != iam) {
+        StartWaitForOpponentAreaSelection();
+      } else if (auto soldier = Soldier()) {
+        SetupAsDisc(iam, 1000, PhaseDisplay::GetCastle(iam));
+        soldier->SetVisible(false);
+        if (auto castle = PhaseDisplay::GetCastle(iam)) castle->SetVisible(true);
+      }
+      break;
+    case 3:
+      if (const MatchPlayer* p = Player(lpnum)) sqadd_ShieldMisson(p->base, true);
+      if (rules == LONG_RULES) {
+        if (nextplayer == iam)
+          if (auto castle = PhaseDisplay::GetCastle(iam)) castle->SetVisible(false);
+        if (const MatchPlayer* p = Player(lpnum)) sqadd_SelectArea(lpnum, p->base);
+        Highlight(0, 0);
+      }
+      MapChanges();
+      ScoreChanges();
+      break;
+    default: break;
+  }
+}
+
+void Game::HandleState_SPREADING() {
+  GameHost& host = Host();
+  switch (phase) {
+    case 0:
+      UpdateGameScreen();
+      PhaseDisplay::sqadd_ShowTurn();
+      if (gameround == 1) PhaseDisplay::sqadd_RoundsAppear();
+      break;
+    case 1:
+      PhaseDisplay::sqadd_UpdateSign();
+      Highlight(nextplayer, 0);
+      QueueCall([] { Call(Host().map.show_available_areas, true); });
+      if (nextplayer != iam) {
+        QueueCall([] { StartWaitForOpponentAreaSelection(); });
+      } else if (auto soldier = Soldier()) {
+        SetupAsDisc(iam, 200, CastleMarkerOf(iam));
+        soldier->SetVisible(false);
+      }
+      break;
+    case 2:
+      PhaseDisplay::Update();
+      if (nextplayer != iam) QueueCall([] { StartWaitForOpponentAreaSelection(); });
+      break;
+    case 3:
+      PhaseDisplay::Update();
+      if (const MatchPlayer* p = Player(nextplayer)) sqadd_SelectArea(nextplayer, p->selection);
+      QueueCall([] { StopAttackAnim(true); });
+      Sq().AddDelay(PLANT_PAUSE);
+      break;
+    case 4:
+      Highlight(0, 0);
+      Call(host.mcq.sqadd_show_question);
+      break;
+    case 6: Call(host.mcq.sqadd_evaluation); break;
+    case 7:
+      PageCall("client_RotateBanner");
+      PhaseDisplay::Update();
+      Call(host.map.combine, false);
+      if (Call(host.mcq.visible, false)) Call(host.mcq.sqadd_hide_question);
+      sqadd_SpreadingAnim();
+      QueueCall([] { Call(Host().map.move_area_markers_def_pos); });
+      MapChanges();
+      Call(host.standings.sqadd_restore_players);
+      ScoreChanges();
+      if (lpnum == LAST_TURN) Call(host.standings.sqadd_reorder_boxes);
+      if (Call(host.map.free_area_number, 0) <= FREE_AREAS_FOR_LATE_ROUNDS && gameround < warrounds) {
+        Sq().AddDelay(ROUNDS_GONE_BEFORE);
+        PhaseDisplay::sqadd_SpreadingRoundsDisappear();
+        Sq().AddDelay(ROUNDS_GONE_AFTER);
+      }
+      break;
+    default: break;
+  }
+}
+
+void Game::HandleState_FREEAREAS() {
+  GameHost& host = Host();
+  switch (phase) {
+    case 0:
+      nextplayer = 0;
+      UpdateGameScreen();
+      PhaseDisplay::sqadd_FreeAreaAppear();
+      PhaseDisplay::sqadd_ShowTurn();
+      Highlight(0, 0);
+      break;
+    case 1: Call(host.tip.sqadd_show_question); break;
+    case 3:
+      PageCall("client_RotateBanner");
+      Call(host.tip.sqadd_evaluation);
+      Call(host.tip.sqadd_hide_question);
+      PhaseDisplay::sqadd_FreeAreasResult();
+      autoselected = true;
+      break;
+    case 4:
+      autoselected = false;
+      Call(host.map.combine, false);
+      Highlight(nextplayer, 0);
+      if (rules == NORMAL_RULES) PhaseDisplay::sqadd_UpdateFreeAreasPointer();
+      PrepareFASoldiers();
+      if (nextplayer != iam) QueueCall([] { StartWaitForOpponentAreaSelection(); });
+      break;
+    case 6:
+      Call(host.map.combine, false);
+      PrepareFASoldiers();
+      StopAttackAnim();
+      Call(host.map.stop_area_selection);
+      if (autoselected) {
+        Highlight(nextplayer, 0);
+        if (rules == NORMAL_RULES) PhaseDisplay::sqadd_UpdateFreeAreasPointer();
+      }
+      sqadd_AttackAnimOccupy();
+      MapChanges();
+      if (Call(host.standings.order_changes, false)) Call(host.standings.sqadd_restore_players);
+      ScoreChanges();
+      if (lpnum == LAST_TURN) Call(host.standings.sqadd_reorder_boxes);
+      PhaseDisplay::sqadd_FreeAreasFinish();
+      break;
+    default: break;
+  }
+}
+
+void Game::HandleState_WAR() {
+  GameHost& host = Host();
+  switch (phase) {
+    case 0:
+      PageCall("client_RotateBanner");
+      UpdateGameScreen();
+      PhaseDisplay::sqadd_ShowTurn();
+      if (gameround == 1) PhaseDisplay::sqadd_RoundsAppear();
+      break;
+    case 1:
+      if (!after_fortress) PhaseDisplay::sqadd_UpdateWarPointer();
+      Highlight(nextplayer, 0);
+      if (nextplayer != iam) QueueCall([] { StartWaitForOpponentAreaSelection(); });
+      after_fortress = false;
+      break;
+    case 3:
+      StopAttackAnim();
+      Call(host.map.stop_area_selection);
+      for (int n = 1; n <= SEATS; ++n) {
+        const int area = players[static_cast<size_t>(n)].selection;
+        if (area == 0) continue;
+        sqadd_Attack(n, area);
+        break;
+      }
+      break;
+    case 4:
+      Highlight(nextplayer, defender);
+      if (iam != offender && iam != defender) PageCall("client_RotateBanner");
+      Call(host.mcq.sqadd_show_question);
+      break;
+    case 6: Call(host.mcq.sqadd_evaluation); break;
+    case 10: Call(host.tip.sqadd_show_question); break;
+    case 12: Call(host.tip.sqadd_evaluation); break;
+    case 15: sqadd_TowerDestroy(); break;
+    case 17: sqadd_TowerBuild(); break;
+    case 19:
+      sqadd_FortressBuild();
+      after_fortress = true;
+      break;
+    case 21: {
+      if (Call(host.mcq.visible, false)) Call(host.mcq.sqadd_hide_question);
+      if (Call(host.tip.visible, false)) Call(host.tip.sqadd_hide_question);
+      QueueCall([] { Call(Host().map.combine, false); });
+      if (const MatchArea* area = Area(attackedarea)) {
+        if (area->owner == offender) {
+          sqadd_AttackAnimWin();
+        } else {
+          sqadd_AttackAnimLose();
+        }
+      }
+      MapChanges();
+      Call(host.standings.sqadd_restore_players);
+      ScoreChange(defender);
+      ScoreChange(offender);
+      Call(host.standings.sqadd_reorder_boxes);
+      break;
+    }
+    default: break;
+  }
+  PhaseDisplay::Order();
+}
+
+void Game::HandleState_WAROVER() {
+  GameHost& host = Host();
+  switch (phase) {
+    case 0:
+      UpdateGameScreen();
+      PhaseDisplay::sqadd_ShowTurn();
+      Highlight(0, 0);
+      break;
+    case 1: Call(host.tip.sqadd_show_question); break;
+    case 3: {
+      Call(host.tip.sqadd_evaluation);
+      Call(host.tip.sqadd_hide_question);
+      QueueCall([] { Call(Host().map.combine, false); });
+      const int winner = static_cast<int>(Util::NumberVal(tag_tipresult["WINNER"]));
+      const int second = static_cast<int>(Util::NumberVal(tag_tipresult["SECOND"]));
+      ScoreChange(winner);
+      if (second > 0) ScoreChange(second);
+      Call(host.standings.sqadd_restore_players);
+      Call(host.standings.sqadd_reorder_boxes);
+      break;
+    }
+    default: break;
+  }
+  PhaseDisplay::Order();
+}
+
+void Game::HandleState_GAMEOVER() {
+  if (phase != 0) return;
+  GameHost& host = Host();
+  PageCall("client_GameOver");
+  UpdateGameScreen();
+  PhaseDisplay::sqadd_ShowTurn();
+  Highlight(0, 0);
+  for (QuestionHooks* window : {&host.mcq, &host.tip})
+    if (!Call(window->visible, false)) Call(window->dispose);
+  sqadd_GameOverWin(true);
+}
+
+void Game::HandleState_AFTERGAME() {
+  Call(Host().mcq.dispose);
+  Call(Host().tip.dispose);
+}
+
+void Game::PrepareFASoldiers() {
+  auto table = PhaseDisplay::mc.lock();
+  const double k = table ? table->ScaleX() : 1;
+  for (int i = 1; i <= SEATS; ++i) {
+    auto fasoldier = Main::Part(("FASOLDIER" + std::to_string(i)).c_str());
+    if (fasoldier) {
+      bool shown = i > lpnum;
+      if (rules == NORMAL_RULES && state == +MatchState::FreeAreas) {
+        const int mapareas = Call(Host().map.areanum, 0);
+        const int left = (mapareas > 0 ? mapareas : areanum) - SEATS * gameround;
+        shown = shown && i <= std::min(SEATS, left);
+      }
+      fasoldier->SetVisible(shown);
+    }
+    std::shared_ptr<rt::Clip> clip = fasoldier;
+    if (i == lpnum) {
+      clip = Soldier();
+      if (!clip || clip->Visible()) continue;
+      Call(Host().marker.setup, *clip, nextplayer, 200, 0);
+      clip->SetVisible(true);
+    } else if (fasoldier && fasoldier->Visible()) {
+      if (rules == LONG_RULES) {
+        fasoldier->SetVisible(false);
+      } else if (i == 2) {
+        Call(Host().marker.setup, *fasoldier, nextplayer, 200, 0);
+      }
+    }
+    if (!clip) continue;
+    if (auto container = std::dynamic_pointer_cast<rt::Container>(clip))
+      if (auto value = container->ChildByName("CVALUE")) value->SetVisible(false);
+    const rt::Point at = PhaseDisplay::SoldierPos(i);
+    clip->SetPosition(at.x, at.y);
+    clip->SetAlpha(1);
+    clip->SetScale(k);
+  }
+}
+
+void Game::StartWaitForOpponentAreaSelection() {
+  GameHost& host = Host();
+  const int p = nextplayer;
+  Call(host.map.show_available_areas, true);
+  if (auto soldier = Soldier()) {
+    Util::StopAllChildrenMov(soldier.get());
+    if (rules == LONG_RULES && state == +MatchState::CastleChoice) {
+      SetupAsDisc(p, 1000, PhaseDisplay::GetCastle(p));
+    } else if (rules == LONG_RULES && state == +MatchState::Spreading) {
+      SetupAsDisc(p, 200, CastleMarkerOf(p));
+    } else {
+      Call(host.marker.setup, *soldier, p, state == +MatchState::War ? 400 : 200, 0);
+      if (auto value = soldier->ChildByName("CVALUE")) value->SetVisible(false);
+    }
+    soldier->SetVisible(true);
+    soldier->SetAlpha(1);
+    soldier->SetRotation(0);
+  }
+  Call(host.map.show_ways, false, true);
+  Call(host.map.show_map_shields);
+  PhaseDisplay::InitInfo();
+  Call(host.map.align_clock);
+  ShowClock();
+  Call(host.map.prepare_select_ring);
+  syscode::Sounds::StopMusic("drum_roll_loop");
+  syscode::Sounds::PlayMusic("drum_roll_loop");
+}
+
+}  // namespace velmora

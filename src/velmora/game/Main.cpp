@@ -1,0 +1,216 @@
+#include "velmora/game/Main.h"
+
+#include <pugixml.hpp>
+
+#include "runtime/display/Clip.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/config/Config.h"
+#include "syscode/debug/DebugInfo.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
+#include "syscode/state/Sys.h"
+#include "syscode/sys/ProcessorRegistry.h"
+#include "syscode/util/Util.h"
+#include "syscode/windows/Aligner.h"
+#include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/Button.h"
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/MapHost.h"
+
+namespace velmora {
+
+using syscode::Imitation;
+using syscode::Util;
+
+namespace {
+const syscode::WinRegistration<Main> REGISTRATION(Main::SYMBOL);
+
+/// The dispatch's way in: it calls the module's static functions.
+class Processor : public syscode::MainProcessor {
+ public:
+  void ShowModule() override { Main::ShowModule(); }
+  void HideModule() override { Main::HideModule(); }
+  void ProcessDataXML(const pugi::xml_node& xml) override { Main::ProcessDataXML(xml); }
+  bool HasProcessCommandTag() const override { return true; }
+  void ProcessCommandTag(const std::string& cmd, const rt::Value& tag) override { Main::ProcessCommandTag(cmd, tag); }
+};
+
+const bool REGISTERED = [] {
+  syscode::ProcessorRegistry::Register(Main::MODULE, std::make_shared<Processor>());
+  return true;
+}();
+
+/// The children that start hidden, for the state machine to show.
+constexpr const char* HIDDEN_PARTS[] = {"MAPCLOCK",   "SELECTRING", "MHSUBJECTS", "ATTACKANIM",
+                                        "FASOLDIER1", "FASOLDIER2", "FASOLDIER3", "QSHADER"};
+
+uibase::Button* ButtonOf(const std::shared_ptr<rt::DisplayObject>& object) {
+  return dynamic_cast<uibase::Button*>(object.get());
+}
+
+void SwapSkinOf(const std::shared_ptr<rt::Container>& holder, const char* child, const char* symbol) {
+  if (!holder) return;
+  if (auto part = holder->ChildByName(child)) Util::SwapSkin(part, Main::SKIN_MODULE, symbol);
+}
+
+void SwapTextColourOf(const std::shared_ptr<rt::DisplayObject>& label, const char* variable) {
+  if (auto field = Util::FieldOf(label)) Util::SwapTextcolor(*field, variable, Main::SKIN_MODULE);
+}
+}  // namespace
+
+void Main::ShowModule() {
+  (void)REGISTERED;
+  LendPartsToMap();
+  GameHost& host = GameHost::Current();
+  if (!initialized) {
+    initialized = true;
+    Game::Init();
+    Call(host.map.init);
+    Call(host.hall.init);
+  }
+  syscode::WinMgr::ShowBaseHandler(syscode::WinClasses::Of<Main>());
+  syscode::DebugInfo::Init();
+  syscode::Sounds::LoadSounds(SOUND_TAG);
+  Call(host.map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  if (mc) Util::StopAllChildrenMov(mc.get());
+  if (mc) syscode::Aligner::SetAutoAlignFunc(mc, [] { Game::AlignItems(); });
+  loadingfinished = true;
+  TakeHeldMessage();
+  Imitation::UpdateAll();
+  syscode::Modules::HideModuleWait();
+}
+
+void Main::LendPartsToMap() {
+  MapHost& map = MapHost::Current();
+  map.gamescreen = []() -> rt::Container* { return mc.get(); };
+  const auto part = [](const char* name) {
+    return [name]() -> rt::DisplayObject* { return mc ? mc->ChildByName(name).get() : nullptr; };
+  };
+  map.mapclock = part("MAPCLOCK");
+  map.selectring = part("SELECTRING");
+  map.phasedisplay = part("PHASEDISPLAY");
+  map.attackanim = part("ATTACKANIM");
+  map.mhsubjects = part("MHSUBJECTS");
+}
+
+void Main::TakeHeldMessage() {
+  if (!xmltoprocess) return;
+  const std::shared_ptr<pugi::xml_document> held = std::move(xmltoprocess);
+  xmltoprocess.reset();
+  Game::ProcessDataXML(held->first_child());
+}
+
+void Main::HideModule() {
+  GameHost& host = GameHost::Current();
+  Call(host.hall.hide);
+  Call(host.hall.waiting_hide);
+  Call(host.map.clear);
+  syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
+}
+
+void Main::ProcessDataXML(const pugi::xml_node& xml) {
+  if (loadingfinished) return Game::ProcessDataXML(xml);
+  // Held until the first showing has finished; a later message takes the slot.
+  xmltoprocess = std::make_shared<pugi::xml_document>();
+  xmltoprocess->append_copy(xml);
+}
+
+void Main::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) { Game::ProcessCommandTag(cmd, tag); }
+
+void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
+  Util::StopAllChildrenMov(this);
+  // Until a map view comes, the holder's own sea stands in for it.
+  auto holder = Child<rt::Container>("MAP");
+  if (auto view = Call(GameHost::Current().map.mc, std::shared_ptr<rt::DisplayObject>()); holder && view) {
+    if (auto placeholder = holder->ChildByName("PLACEHOLDER")) placeholder->SetVisible(false);
+    holder->AddChild(view);
+  }
+  for (const char* name : HIDDEN_PARTS)
+    if (auto part = ChildByName(name)) part->SetVisible(false);
+  SkinParts();
+  PrepareButtons();
+}
+
+void Main::SkinParts() {
+  GameHost& host = GameHost::Current();
+  if (auto standings = Child<rt::Clip>("STANDINGS")) {
+    if (auto status = standings->ChildByName("STATUS")) status->SetVisible(false);
+    for (const char* box : {"BOX1", "BOX2", "BOX3"}) {
+      auto clip = standings->Child<rt::Container>(box);
+      SwapSkinOf(clip, "BASE", "StandingBase");
+      SwapSkinOf(clip, "SCOREANIM", "ScoreChangeAnim");
+    }
+    Call(host.standings.init, standings);
+  }
+  if (auto turn = Child<rt::Container>("TURNTABLE")) {
+    SwapSkinOf(turn, "BG", "TurnDisplayBackground");
+    SwapTextColourOf(turn->ChildByName("CAPTION"), "TurnDisplayCaptionColor");
+  }
+  PhaseDisplay::Init(Child<rt::Clip>("PHASEDISPLAY"), Child<rt::Clip>("TURNTABLE"), Child<rt::Clip>("TURNSHADER"));
+  auto table = Child<rt::Container>("PHASEDISPLAY");
+  SwapSkinOf(table, "BG", "PhaseStateBg");
+  SwapSkinOf(table, "ICON", "PhaseDispIcon");
+  if (auto label = table ? table->Child<rt::Container>("LONGFREEAREA") : nullptr)
+    SwapTextColourOf(label->ChildByName("ROUND"), "phasedisplayLabelColor");
+}
+
+void Main::PrepareButtons() {
+  const auto close = [](syscode::TouchEvent&) {
+    if (Main::mc) Main::mc->OnCloseGameClick();
+  };
+  if (auto leave = ChildByName("BTNLEAVEGAME")) {
+    leave->SetVisible(false);
+    if (auto* button = ButtonOf(leave)) button->SetLangAndClick("leave_the_game", close);
+  }
+  if (auto panel = Child<rt::Container>("GAMEOVER")) {
+    syscode::Aligner::SetAutoAlign(panel);
+    if (auto* button = ButtonOf(panel->ChildByName("BTNCLOSEGAME"))) button->SetLangAndClick("back_to_lobby", close);
+    panel->SetVisible(false);
+  }
+  Game::UpdateFullscreenButton();
+}
+
+void Main::OnCloseGameClick() {
+  GameHost& host = GameHost::Current();
+  if (syscode::Sys::gsqc) syscode::Sys::gsqc->Clear();
+  for (QuestionHooks* window : {&host.tip, &host.mcq}) {
+    if (!Call(window->exists, false)) continue;
+    Call(window->hide);
+    Call(window->dispose);
+  }
+  syscode::Sounds::StopMusic("passive_player");
+  if (auto clock = Child<rt::Container>("MAPCLOCK")) {
+    rt::Tween::KillTweensOf(clock.get());
+    if (auto strip = clock->ChildByName("STRIP")) rt::Tween::KillTweensOf(strip.get());
+  }
+  Call(host.map.stop_area_selection);
+  Game::StopAttackAnim(true);
+  Game::Reset();
+  syscode::Comm::SendCommand("CLOSEGAME", "");
+  for (const char* name : {"BTNLEAVEGAME", "GAMEOVER"}) {
+    if (auto part = ChildByName(name)) {
+      rt::Tween::KillTweensOf(part.get());
+      part->SetVisible(false);
+    }
+  }
+}
+
+std::shared_ptr<rt::Clip> Main::Part(const char* name) { return mc ? mc->Child<rt::Clip>(name) : nullptr; }
+
+std::shared_ptr<rt::Container> Main::PartContainer(const char* name) {
+  return mc ? mc->Child<rt::Container>(name) : nullptr;
+}
+
+void Main::ResetForTests() {
+  initialized = false;
+  loadingfinished = false;
+  xmltoprocess.reset();
+  mc.reset();
+}
+
+}  // namespace velmora

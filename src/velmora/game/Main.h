@@ -1,0 +1,67 @@
+// The game module's entry and its game screen. As the module's processor it is shown and
+// hidden by the dispatch and takes every server message and pending command of the match and
+// waiting-hall screens; as the base screen it is the clip under all windows that holds the map,
+// the score boxes, the round table, the moving soldiers, the question windows and the leave
+// button.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/value/Value.h"
+#include "syscode/windows/WinProtocol.h"
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
+namespace rt {
+class Clip;
+class Container;
+}  // namespace rt
+
+namespace velmora {
+
+class Main : public syscode::Win {
+ public:
+  static constexpr const char* SYMBOL = "velmora.Main";
+  static constexpr const char* MODULE = "velmora";
+  static constexpr const char* SKIN_MODULE = "skin_velmora";
+  static constexpr const char* SOUND_TAG = "velmora";
+  static constexpr double EDGE = 10;
+
+  /// The live game screen; set and cleared by the window manager.
+  static inline std::shared_ptr<Main> mc;
+  static inline bool initialized = false;
+  /// The first showing has finished; never cleared.
+  static inline bool loadingfinished = false;
+
+  // ---- The processor protocol ----
+  static void ShowModule();
+  static void HideModule();
+  static void ProcessDataXML(const pugi::xml_node& xml);
+  static void ProcessCommandTag(const std::string& cmd, const rt::Value& tag);
+
+  // ---- The base screen ----
+  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
+  /// The leave button's and the game-over panel's click: the player leaves the match.
+  void OnCloseGameClick();
+
+  /// A named child of the live game screen, or null.
+  static std::shared_ptr<rt::Clip> Part(const char* name);
+  static std::shared_ptr<rt::Container> PartContainer(const char* name);
+
+  /// Takes the module back to before its first showing; for tests.
+  static void ResetForTests();
+
+ private:
+  static void TakeHeldMessage();
+  /// The map places and times some of the screen's parts: it finds them through its host.
+  static void LendPartsToMap();
+  void SkinParts();
+  void PrepareButtons();
+  static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
+};
+
+}  // namespace velmora

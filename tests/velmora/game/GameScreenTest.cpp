@@ -1,0 +1,221 @@
+// The game screen from the game's own module file: its preparation, the round table in each
+// state, the turn board that names a state, the war pointer's soldier and the waiting clock,
+// each pictured into the build's screens folder.
+#include <pugixml.hpp>
+
+#include <fstream>
+
+#include "../../uibase/widgets/WidgetFixture.h"
+#include "runtime/text/TextField.h"
+#include "syscode/sequencer/SqControl.h"
+#include "syscode/windows/Aligner.h"
+#include "syscode/windows/WinMgr.h"
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/game/Main.h"
+#include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/Map.h"
+
+namespace velmora {
+namespace {
+
+using syscode::Sys;
+
+class GameScreenTest : public uibase::WidgetFixture {
+ protected:
+  GameScreenTest() {
+    library.LoadFile(ModuleFile("castles"));
+    library.LoadFile(ModuleFile("soldiers"));
+    library.LoadFile(ModuleFile("velmora"));
+    std::ifstream wording(std::string(VELMORA_WORDING));
+    LoadWording(std::string((std::istreambuf_iterator<char>(wording)), std::istreambuf_iterator<char>()));
+    syscode::Aligner::stagewidth = WIDTH;
+    syscode::Aligner::stageheight = HEIGHT;
+    Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
+    screen = Place<Main>(Main::SYMBOL);
+    Main::mc = screen;
+    screen->Prepare(nullptr);
+    Game::areanum = Game::MAX_AREAS;
+    Game::Reset();
+    for (int n = 1; n <= Game::SEATS; ++n) Game::players[static_cast<size_t>(n)].castlelevel = 3;
+    Game::players[1].name = "Camille";
+    Game::players[2].name = "Yanis";
+    Game::players[3].name = "Gaspard";
+    Game::iam = 1;
+    Game::myopp1 = 2;
+    Game::myopp2 = 3;
+  }
+  ~GameScreenTest() override {
+    Sys::gsqc.reset();
+    Main::mc.reset();
+    PhaseDisplay::mc.reset();
+    GameHost::Current() = GameHost{};
+    Game::Reset();
+  }
+
+  void State(int state, int round, int phase, int lpnum = 1, int next = 1) {
+    Game::state = state;
+    Game::gameround = round;
+    Game::phase = phase;
+    Game::lpnum = lpnum;
+    Game::nextplayer = next;
+    Game::HandleState();
+  }
+  bool RunOut() {
+    return loop.RunUntil([] { return !Sys::gsqc->running; }, 30000);
+  }
+  std::shared_ptr<rt::Clip> Part(const char* name) { return Main::Part(name); }
+  std::string Caption() {
+    auto board = Main::PartContainer("TURNTABLE");
+    auto field = board ? syscode::Util::FieldOf(board->ChildByName("CAPTION")) : nullptr;
+    return field ? field->Text() : "";
+  }
+
+  std::shared_ptr<Main> screen;
+};
+
+TEST_F(GameScreenTest, PreparingHidesWhatTheStatesShow) {
+  for (const char* name : {"MAPCLOCK", "ATTACKANIM", "FASOLDIER2", "QSHADER", "TURNTABLE", "TURNSHADER", "GAMEOVER",
+                           "BTNLEAVEGAME", "PHASEDISPLAY", "BTNFULLSCREEN"}) {
+    ASSERT_NE(Part(name), nullptr) << name;
+    EXPECT_FALSE(Part(name)->Visible()) << name;
+  }
+  EXPECT_TRUE(Main::PartContainer("MAP")->ChildByName("PLACEHOLDER")->Visible()) << "no map view: the sea stays";
+  SavePicture("match-screen-prepared");
+}
+
+TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
+  Game::rules = Game::NORMAL_RULES;
+  Game::warorder = "123231312213";
+  Game::warrounds = 4;
+  State(+MatchState::War, 1, 0);
+  EXPECT_EQ(Caption(), "La bataille");
+  Run(1100);
+  EXPECT_TRUE(Part("TURNTABLE")->Visible());
+  SavePicture("match-war-board");
+  ASSERT_TRUE(RunOut());
+  EXPECT_FALSE(Part("TURNTABLE")->Visible());
+  EXPECT_TRUE(Part("PHASEDISPLAY")->Visible());
+  EXPECT_EQ(PhaseDisplay::Cell(1, 2)->CurrentFrame(), 2);
+  EXPECT_EQ(PhaseDisplay::Cell(4, 3)->CurrentFrame(), 3);
+  EXPECT_FALSE(PhaseDisplay::Cell(5, 1)->Visible());
+
+  State(+MatchState::War, 1, 1, 2, 2);
+  ASSERT_TRUE(RunOut());
+  auto soldier = Part("ATTACKANIM");
+  EXPECT_TRUE(soldier->Visible());
+  EXPECT_DOUBLE_EQ(soldier->Alpha(), 1);
+  const rt::Point above = PhaseDisplay::SoldierPos(2);
+  EXPECT_DOUBLE_EQ(soldier->X(), above.x);
+  EXPECT_DOUBLE_EQ(soldier->Y(), above.y);
+  EXPECT_TRUE(Part("MAPCLOCK")->Visible()) << "the waiting clock of the opponent's pick";
+  Run(600);
+  SavePicture("match-war-opponent-picks");
+  // A tap on the map then lets the info bubble say whose turn it is.
+  auto info = Main::PartContainer("PHASEDISPLAY")->Child<rt::Container>("INFO");
+  ASSERT_TRUE(info->Visible());
+  EXPECT_EQ(syscode::Util::FieldOf(info->ChildByName("OPPNAME"))->Text(), "Au tour de Yanis");
+  EXPECT_EQ(syscode::Util::FieldOf(info->ChildByName("GAMEROUND"))->Text(), "Manche 1");
+  EXPECT_GT(info->ChildByName("CHAR")->ScaleX(), 0) << "the table stands left: the character looks right";
+  info->SetAlpha(1);
+  info->SetY(-150);
+  SavePicture("match-war-info-bubble");
+}
+
+TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {
+  Game::rules = Game::LONG_RULES;
+  State(+MatchState::CastleChoice, 0, 0);
+  ASSERT_TRUE(RunOut());
+  State(+MatchState::CastleChoice, 0, 1, 2, 2);
+  ASSERT_TRUE(RunOut());
+  // The second turn: the first two castles are on their way or placed, the third waits.
+  EXPECT_FALSE(PhaseDisplay::GetCastle(1)->Visible());
+  EXPECT_FALSE(PhaseDisplay::GetCastle(2)->Visible());
+  EXPECT_TRUE(PhaseDisplay::GetCastle(3)->Visible());
+  Run(600);
+  SavePicture("match-base-selection");
+}
+
+TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {
+  Game::rules = Game::NORMAL_RULES;
+  State(+MatchState::War, 2, 0);
+  EXPECT_EQ(Caption(), "") << "the board names a state in its first round only";
+  bool shown = false;
+  loop.RunUntil(
+      [&] {
+        shown = shown || Part("TURNTABLE")->Visible();
+        return !Sys::gsqc->running;
+      },
+      30000);
+  EXPECT_FALSE(shown);
+}
+
+/// The module shown and hidden by the dispatch, with the window manager making its base screen.
+class GameModuleTest : public uibase::WidgetFixture {
+ protected:
+  GameModuleTest() {
+    library.LoadFile(ModuleFile("castles"));
+    library.LoadFile(ModuleFile("velmora"));
+    syscode::WinMgr::makesymbol = [this](const std::string& symbol) { return Make(symbol); };
+    syscode::WinMgr::Init();
+    Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
+    Main::ResetForTests();
+    Game::ResetForTests();
+  }
+  ~GameModuleTest() override {
+    Main::HideModule();
+    Main::ResetForTests();
+    syscode::WinMgr::Reset();
+    syscode::Aligner::Reset();
+    Sys::gsqc.reset();
+    Sys::screen.clear();
+    GameHost::Current() = GameHost{};
+    Game::ResetForTests();
+  }
+  pugi::xml_node Message(pugi::xml_document& doc, const std::string& elements) {
+    doc.load_string(("<LISTEN><H R=\"0\"/>" + elements + "</LISTEN>").c_str());
+    return doc.first_child();
+  }
+};
+
+TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
+  int inits = 0;
+  GameHost::Current().hall.init = [&inits] { ++inits; };
+  Sys::screen = "WAIT";
+  pugi::xml_document first, second;
+  Main::ProcessDataXML(Message(first, "<PLAYERS YOU=\"1,2,3\" />"));
+  Main::ProcessDataXML(Message(second, "<PLAYERS YOU=\"2,3,1\" />"));
+  EXPECT_EQ(Game::iam, 0) << "held";
+  Main::ShowModule();
+  ASSERT_NE(Main::mc, nullptr);
+  EXPECT_EQ(Game::iam, 2) << "the later message took the slot";
+  ASSERT_NE(Map::mc, nullptr);
+  EXPECT_EQ(Map::mc->Parent(), Main::PartContainer("MAP").get()) << "the map view stands in the screen's holder";
+  EXPECT_EQ(inits, 1);
+
+  Main::HideModule();
+  EXPECT_EQ(Main::mc, nullptr);
+  Main::ShowModule();
+  EXPECT_NE(Main::mc, nullptr) << "a fresh game screen";
+  EXPECT_EQ(inits, 1) << "the one-time set-up runs once";
+}
+
+TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {
+  Main::ShowModule();
+  Game::players[1].name = "Camille";
+  Game::state = +MatchState::War;
+  auto leave = Main::Part("BTNLEAVEGAME");
+  leave->SetVisible(true);
+  Sys::gsqc->AddDelay(5);
+  Sys::gsqc->Start();
+  int finished = 0;
+  Sys::gsqc->OnFinished = [&finished] { ++finished; };
+  Main::mc->OnCloseGameClick();
+  EXPECT_EQ(Game::players[1].name, "");
+  EXPECT_FALSE(leave->Visible());
+  EXPECT_FALSE(Sys::gsqc->running);
+  EXPECT_EQ(finished, 0) << "the sequencer is cleared without reporting ready";
+}
+
+}  // namespace
+}  // namespace velmora
