@@ -26,7 +26,7 @@ class VillageFixture : public uibase::UiFixture {
       syscode::Modules::SetModuleData(module, module);
       syscode::Modules::SetModuleSwf(module, library.CreateRoot(module));
     }
-    LoadTexts({"windows", "village"});
+    LoadTexts({"windows", "village", "hall"});
     syscode::Sys::mydata = Player(1);
     syscode::Sys::activemodule = VillageMap::MODULE;
   }

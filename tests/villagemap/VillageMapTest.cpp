@@ -74,7 +74,7 @@ TEST_F(VillageMapTest, TheHeaderShowsLevelExperienceEnergyAndGoldAndCountsDownTo
   auto header = v->HeaderClip();
   EXPECT_EQ(Text(Part(header, "USERPROFILE/LVLFIELD")), "12");
   EXPECT_EQ(Text(Part(header, "USERPROFILE/NEXTLVLFIELD")), "13");
-  EXPECT_EQ(Text(Part(header, "USERPROFILE/XPPOINTS")), "400 / 1 000 xp");
+  EXPECT_EQ(Text(Part(header, "USERPROFILE/XPPOINTS")), "400 / 1 000 XP");
   EXPECT_EQ(Text(Part(header, "ENERGY/LABEL")), "12/10");
   EXPECT_EQ(Text(Part(header, "GOLD")), "70 000");
   Run(3500);
