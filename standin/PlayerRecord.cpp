@@ -142,7 +142,8 @@ nlohmann::json PlayerRecord::ToJson() const {
           {"sndvol", sndvol},
           {"tax_due_ms", tax_due_ms},
           {"stock", stock},
-          {"workshops", workshop_list}};
+          {"workshops", workshop_list},
+          {"progress", progress.ToJson()}};
 }
 
 PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
@@ -167,6 +168,7 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
       r.workshops[i].level = Read((*w)[i], "level", 1, 1, MAX_WORKSHOP_LEVEL);
       r.workshops[i].run_start_ms = Read<int64_t>((*w)[i], "run_start_ms", 0, 0, NEVER);
     }
+  if (const auto p = json.find("progress"); p != json.end()) r.progress = Progress::FromJson(*p);
   return r;
 }
 

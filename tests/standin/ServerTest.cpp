@@ -251,7 +251,8 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   EXPECT_EQ(client_->Web("client_clans.php" + token, {{"cmd", "menubutton"}})["data"]["invites"], 0);
   EXPECT_TRUE(client_->Web("client_messages.php" + token + "&cmd=list&first=0&postbox=to")["data"].empty());
   EXPECT_EQ(client_->Web("client_qprgame.php" + token, {{"cmd", "qprgame"}})["data"]["status"], 0);
-  EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 0);
+  // The advent calendar's first door can be opened: it is announced.
+  EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 1);
   EXPECT_TRUE(client_->Web("client_weekly.php" + token, {{"cmd", "auto"}})["data"]["users"].empty());
   EXPECT_EQ(client_->Web("client_weekly.php?stoc=1-00", {{"cmd", "auto"}})["error"], 9);
 }
@@ -302,7 +303,7 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   const auto web =
       client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
   const std::string path = "ext/common/googleplay_payment.php?stoc=" + web["data"]["stoc"].get<std::string>();
-  const std::string data = R"({"orderId":"GPA.1","productId":"gold_1","purchaseToken":"t1"})";
+  const std::string data = R"({"orderId":"GPA.1","productId":"normal_5","purchaseToken":"t1"})";
   const nlohmann::json purchase = {{"cmd", "purchase"}, {"data", data}, {"sign", client_->StoreSign(data)}};
 
   EXPECT_EQ(
@@ -319,6 +320,9 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   const auto again = client_->Web(path, purchase);
   EXPECT_EQ(again["error"], 0) << "asked again, it still answers success so that the store consumes it";
   EXPECT_EQ(again["data"]["credited"], false);
+  int64_t gold = 0;
+  server_->Call([&gold](GameServer&, WebQueries& web) { gold = web.Context().store.Players().front().record.gold; });
+  EXPECT_EQ(gold, PlayerRecord::START_GOLD + 60000) << "the pack's gold, once";
 }
 
 }  // namespace
