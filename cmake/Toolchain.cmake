@@ -58,7 +58,7 @@ endfunction()
 # the driver and the whole-client tests link all of them. A new such library joins this list.
 set(VELMORA_CLIENT_CLASSES
     uibase_dialogs uibase_login uibase_notifications uibase_widgets uibase_army uibase_bubbles
-    uibase_buildings uibase_missions help_window components gfx_characters skins tutorial castle forge bank videoad reward)
+    uibase_buildings uibase_missions help_window components gfx_characters skins tutorial castle forge bank videoad reward adventcalendar)
 
 # Links every self-registering class of the client into `target`, as the program has them. A
 # target takes one such call in all: the build drops a repeated whole-archive switch.
