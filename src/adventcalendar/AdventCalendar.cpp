@@ -74,6 +74,11 @@ void AdventCalendar::Prepare(const std::shared_ptr<syscode::WinProperties>& prop
   Send("show");
 }
 
+void AdventCalendar::AfterOpen() {
+  Imitation::FreeBitmapAll(this);
+  Imitation::UpdateAll(this);
+}
+
 void AdventCalendar::Send(const std::string& cmd) {
   std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   syscode::JsQuery::Load(
@@ -135,6 +140,7 @@ void AdventCalendar::Draw() {
     auto day = std::dynamic_pointer_cast<rt::Clip>(ChildByName("W_" + std::to_string(d)));
     if (!day) continue;
     day->GotoAndStop(windows[d - 1] + 1);
+    Imitation::GotoFrame(*day, day->CurrentFrame());
     Imitation::RemoveEvents(day.get());
     if (windows[d - 1] != OPENABLE) continue;
     dailywindow_ = day;

@@ -228,9 +228,10 @@ void Reward::DrawBoosters() {
     if (auto click = inventory->ChildByName("GOLDCLICK"); click && Sys::mydata.xplevel > 0)
       Imitation::AddEventClick(*click, [](syscode::TouchEvent&) { syscode::WinMgr::OpenWindow("bank.Bank"); });
   }
-  if (CurrentFrame() != 1) return;
+  auto gifts = Part("GIFTS");
+  if (CurrentFrame() != 1 || !gifts) return;
   for (int i = 1; i <= BOOSTERS; ++i) {
-    auto gift = Part("B" + std::to_string(i));
+    auto gift = std::dynamic_pointer_cast<rt::Container>(gifts->ChildByName("B" + std::to_string(i)));
     if (!gift) continue;
     if (auto icon = std::dynamic_pointer_cast<uibase::VuzoIconset>(gift->ChildByName("ICONSET"))) {
       icon->Set(names[size_t(i - 1)]);
@@ -239,7 +240,7 @@ void Reward::DrawBoosters() {
     Write(*gift, "LABEL", "???");
     if (auto label = gift->ChildByName("LABEL")) label->SetAlpha(DIMMED);
   }
-  if (auto goldslot = Part("GOLD")) {
+  if (auto goldslot = std::dynamic_pointer_cast<rt::Container>(gifts->ChildByName("GOLD"))) {
     if (auto icon = std::dynamic_pointer_cast<uibase::VuzoIconset>(goldslot->ChildByName("ICONSET"))) {
       icon->Set("GOLD3");
       icon->SetAlpha(DIMMED);
@@ -298,14 +299,15 @@ void Reward::NextGift() {
 }
 
 void Reward::Reveal(const std::string& slotname, const std::string& caption) {
-  auto slot = Part(slotname);
+  auto gifts = Part("GIFTS");
+  auto slot = gifts ? std::dynamic_pointer_cast<rt::Container>(gifts->ChildByName(slotname)) : nullptr;
   if (!slot) return;
   auto icon = slot->ChildByName("ICONSET");
   if (icon && icon->Alpha() >= 1) return;
   if (icon) icon->SetAlpha(1);
   if (auto label = slot->ChildByName("LABEL")) label->SetAlpha(1);
   Write(*slot, "LABEL", caption);
-  Burst({slot->X() + 40, slot->Y() + 10});
+  Burst({gifts->X() + slot->X() + 40, gifts->Y() + slot->Y() + 10});
 }
 
 void Reward::Burst(rt::Point at) {

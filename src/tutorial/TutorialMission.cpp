@@ -89,7 +89,12 @@ void TutorialMission::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   DrawPage();
 }
 
+void TutorialMission::AfterOpen() {
+  if (texts.empty()) syscode::WinMgr::CloseWindow(this);
+}
+
 void TutorialMission::DrawPage() {
+  if (texts.empty()) return;  // closed as soon as it has opened
   if (index >= int(texts.size())) {
     if (mission.status == END && !texts.empty()) {
       BoosterAnim();

@@ -44,6 +44,7 @@ class TutorialMission : public syscode::Win {
   static void StartMe();
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
+  void AfterOpen() override;
   void AfterClose() override;
 
   void DrawPage();

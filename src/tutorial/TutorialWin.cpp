@@ -122,10 +122,7 @@ void TutorialWin::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   const bool levelup = member_.followup == FollowUp::CastleThenEnd && member_.pages == 0;
   if (levelup) {
     texts = LevelUpPages();
-    if (texts.empty()) {
-      syscode::WinMgr::CloseWindow(this);
-      return;
-    }
+    if (texts.empty()) return;  // closed as soon as it has opened
   }
   int pages = member_.pages;
   if (member_.followup == FollowUp::Badges && syscode::Sys::mydata.name.empty()) ++pages;
@@ -145,6 +142,10 @@ void TutorialWin::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
     if (auto self = weak.lock()) self->OnAssetsLoaded();
   });
   DrawPage();
+}
+
+void TutorialWin::AfterOpen() {
+  if (texts.empty()) syscode::WinMgr::CloseWindow(this);
 }
 
 void TutorialWin::BindButtons() {

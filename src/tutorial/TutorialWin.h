@@ -64,6 +64,7 @@ class TutorialWin : public syscode::Win {
   explicit TutorialWin(const Member& member) : member_(member) {}
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
+  void AfterOpen() override;
   void AfterClose() override;
 
   void DrawPage();
