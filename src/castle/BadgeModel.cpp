@@ -50,6 +50,25 @@ int NewLevel(const rt::Value& allbadges, const std::string& name) {
 
 }  // namespace
 
+std::string DisplayUpper(const std::string& text) {
+  constexpr unsigned char LATIN1_LEAD = 0xC3;
+  constexpr unsigned char SMALL_A_GRAVE = 0xA0, SMALL_THORN = 0xBE, DIVISION = 0xB7, CASE_STEP = 0x20;
+  constexpr unsigned char OE_LEAD = 0xC5, SMALL_OE = 0x93;
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(out[i]);
+    if (ch >= 'a' && ch <= 'z') {
+      out[i] = char(ch - CASE_STEP);
+    } else if ((ch == LATIN1_LEAD || ch == OE_LEAD) && i + 1 < out.size()) {
+      const auto next = static_cast<unsigned char>(out[i + 1]);
+      const bool latin1 = ch == LATIN1_LEAD && next >= SMALL_A_GRAVE && next <= SMALL_THORN && next != DIVISION;
+      if (latin1 || (ch == OE_LEAD && next == SMALL_OE)) out[i + 1] = char(next - (latin1 ? CASE_STEP : 1));
+      ++i;
+    }
+  }
+  return out;
+}
+
 const std::array<std::string, 8>& BadgeNames() {
   static const std::array<std::string, 8> names = {"CW1", "CW2", "XPT", "XPM", "RLP", "TWD", "USQ", "EXT"};
   return names;

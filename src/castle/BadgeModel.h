@@ -24,6 +24,10 @@ const std::array<std::string, 8>& BadgeNames();
 /// unknown name.
 int BadgeLevelLimit(const std::string& name, int level);
 
+/// A text in capitals for display: every letter, the I included and the accented letters of
+/// French, becomes its capital (a search key folds I to i; a title must not read "PLATiNE").
+std::string DisplayUpper(const std::string& text);
+
 /// A badge on a statue.
 struct BadgeSlot {
   std::string type;

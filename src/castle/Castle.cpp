@@ -492,10 +492,9 @@ void Castle::OnClickItem(rt::Clip& row, int index) {
           card.count == 0
               ? syscode::Lang::Get("badge_desc_" + Lower(card.type) + id, card.level,
                                    BadgeLevelLimit(card.type, card.level))
-              : syscode::Lang::Get(
-                    "badge_line_" + Lower(card.type) + id,
-                    syscode::Util::UpperCase(syscode::Lang::Get("badge_level_name_" + std::to_string(card.level))),
-                    BadgeLevelLimit(card.type, card.level)));
+              : syscode::Lang::Get("badge_line_" + Lower(card.type) + id,
+                                   DisplayUpper(syscode::Lang::Get("badge_level_name_" + std::to_string(card.level))),
+                                   BadgeLevelLimit(card.type, card.level)));
     return;
   }
   if (WaitsForNewBadges()) return;

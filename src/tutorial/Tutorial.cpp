@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "syscode/diag/DBG.h"
+#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 
@@ -51,6 +52,10 @@ bool OpenAvatar(bool withdefinition) {
 }
 
 }  // namespace
+
+void Tutorial::InstallHooks() {
+  syscode::NotificationsHost::Current().tutorial_mission_check = [] { TutorialMissionCheck(); };
+}
 
 void Tutorial::Reset() {
   currentaction.clear();

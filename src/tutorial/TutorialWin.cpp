@@ -62,7 +62,7 @@ const std::vector<Member>& Members() {
 }
 
 TutorialWin::Page TutorialWin::PageIds(const std::string& stem, int page) {
-  char npc[8], player[8];
+  char npc[16], player[16];
   std::snprintf(npc, sizeof npc, "_s%02d", 2 * page - 2);
   std::snprintf(player, sizeof player, "_s%02d", 2 * page - 1);
   return {stem + npc, stem + player};

@@ -48,11 +48,8 @@ void SimulatedAdNetwork::Init(rt::Stage& stage, const std::string& appid, const 
   token_ = token;
   query_ = stage.AddListener(VideoAd::QueryEvent(VideoAd::NETWORK), [](rt::Event& e) {
     auto* custom = dynamic_cast<syscode::CustomEvent*>(&e);
-    OnQuery(custom ? syscode::Sys::Split(custom->params()["userid"].IsText()
-                                             ? custom->params()["userid"].Text()
-                                             : rt::Value::FormatNumber(custom->params()["userid"].Number()),
-                                         ' ')[0]
-                   : userid_);
+    const rt::Value& id = custom ? custom->params()["userid"] : rt::Value();
+    OnQuery(id.IsText() ? id.Text() : id.IsNumber() ? rt::Value::FormatNumber(id.Number()) : userid_);
   });
   start_ = stage.AddListener(VideoAd::StartEvent(VideoAd::NETWORK), [](rt::Event&) { OnStart(); });
   syscode::CustomEvent add(VideoAd::SYSTEM_ADD, rt::Value::MakeRecord({{"system", "network"}}));

@@ -85,5 +85,11 @@ TEST(BadgeSlots, OnlyBadgeRecordsOfARankCountAndTheListRoundTrips) {
   EXPECT_EQ(BadgeLevelLimit("NOPE", 1), 0);
 }
 
+TEST(BadgeNames, RanksAreShownInRealCapitals) {
+  EXPECT_EQ(DisplayUpper("platine"), "PLATINE");
+  EXPECT_EQ(DisplayUpper("élève à l’œil"), "ÉLÈVE À L’ŒIL");
+  EXPECT_EQ(DisplayUpper("÷ 2"), "÷ 2");
+}
+
 }  // namespace
 }  // namespace castle
