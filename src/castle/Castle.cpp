@@ -425,7 +425,11 @@ void Castle::CalculateTax() {
   d.taxtotal = double(int64_t(d.taxbasic) + int64_t(d.taxfamilies) + int64_t(d.taxcastle) + bonus.bonus);
   SetText("BADGESCORE", syscode::Util::FormatNumber(d.badgebonus));
   SetText("BADGE_PER", syscode::Util::FormatNumber(d.badgepercent) + "%");
-  if (auto tax = Part(*this, "TAXMOV")) Write(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
+  if (auto tax = Part(*this, "TAXMOV")) {
+    Write(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
+    Imitation::FreeBitmapAll(tax.get());
+  }
+  Imitation::UpdateAll(this);
 }
 
 std::shared_ptr<uibase::List> Castle::CardList() const {

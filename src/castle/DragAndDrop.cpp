@@ -42,11 +42,26 @@ void DragAndDrop::Listen(bool on) {
     onmove_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
       if (auto self = weak.lock()) self->PointerMove(self->pointer());
     });
+    // The mirror learns the pointer's place at its next frame, after the stage's event: each
+    // frame also takes a new place as a move.
+    frames_.Disconnect();
+    frames_ = rt::Loop::Current().AddFrameListener([weak] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (const rt::Point p = self->pointer(); p.x != self->mouse_.x || p.y != self->mouse_.y) self->PointerMove(p);
+      self->FrameStep();
+    });
     onrelease_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
       if (auto self = weak.lock()) self->PointerRelease();
     });
     syscode::Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, onmove_);
-    syscode::Imitation::AddStageEventListener(rt::events::MOUSE_UP, onrelease_);
+    // A drag that a click starts must not end with the release of that very click: the release
+    // is listened to from the next turn on.
+    rt::Loop::Current().Post([weak, handler = onrelease_] {
+      auto self = weak.lock();
+      if (self && self->active_ && self->onrelease_ == handler)
+        syscode::Imitation::AddStageEventListener(rt::events::MOUSE_UP, handler);
+    });
     return;
   }
   frames_.Disconnect();

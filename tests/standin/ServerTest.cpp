@@ -321,7 +321,8 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   EXPECT_EQ(again["error"], 0) << "asked again, it still answers success so that the store consumes it";
   EXPECT_EQ(again["data"]["credited"], false);
   int64_t gold = 0;
-  server_->Call([&gold](GameServer&, WebQueries& web) { gold = web.Context().store.Players().front().record.gold; });
+  server_->Call(
+      [&gold](GameServer&, WebQueries& queries) { gold = queries.Context().store.Players().front().record.gold; });
   EXPECT_EQ(gold, PlayerRecord::START_GOLD + 60000) << "the pack's gold, once";
 }
 
