@@ -29,7 +29,6 @@ using syscode::Util;
 namespace {
 
 constexpr double HIGHLIGHT_SECONDS = 0.4;
-constexpr int HIGHLIGHT_FRAMES = 25;
 constexpr double FLY_DELAY = 0.2, FLY_SECONDS = 0.8, LIFT = 100, PEAK = 3;
 constexpr double BAR_START = 1.4, BAR_SECONDS = 0.6, SEGMENT_AT = 1.7, BAR_END = 2.0;
 constexpr double OK_DELAY = 0.7, OK_FADE = 0.3;
@@ -51,7 +50,19 @@ void PlayClip(const std::shared_ptr<rt::Clip>& clip, int last, double seconds, d
   clip->SetVisible(true);
   clip->GotoAndStop(1);
   rt::Tween::To(clip, seconds, {{"frame", last}},
-                {.ease = rt::Ease::Linear, .delay = delay, .onComplete = std::move(done)});
+                {.ease = rt::Ease::Linear,
+                 .delay = delay,
+                 .onUpdate =
+                     [c = std::weak_ptr<rt::Clip>(clip)](double) {
+                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
+                     },
+                 .onComplete = std::move(done)});
+}
+
+/// A bar segment filled, told to the mirror.
+void Goto2(rt::Clip& segment) {
+  segment.GotoAndStop(2);
+  Imitation::GotoFrame(segment, 2);
 }
 
 }  // namespace
@@ -145,7 +156,9 @@ void AdventCalendar::Draw() {
     if (windows[d - 1] != OPENABLE) continue;
     dailywindow_ = day;
     if (auto shape = std::dynamic_pointer_cast<rt::Clip>(day->ChildByName("SHAPE")))
-      rt::Tween::To(shape, HIGHLIGHT_SECONDS, {{"frame", HIGHLIGHT_FRAMES}}, {.ease = rt::Ease::Linear, .repeat = -1});
+      // The highlight pulses by its opacity, which the mirror follows by itself.
+      rt::Tween::FromTo(shape, HIGHLIGHT_SECONDS, {{"alpha", 0.2}}, {{"alpha", 1}},
+                        {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
     Imitation::AddEventClick(*day, [weak](syscode::TouchEvent&) {
       if (auto self = weak.lock()) self->OnDayClick();
     });
@@ -155,8 +168,7 @@ void AdventCalendar::Draw() {
 
 void AdventCalendar::DrawCashbars() {
   for (int c = 1; c <= cons && c <= DAYS; ++c)
-    if (auto segment = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_" + std::to_string(c))))
-      segment->GotoAndStop(2);
+    if (auto segment = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_" + std::to_string(c)))) Goto2(*segment);
 }
 
 void AdventCalendar::DrawBoosters() {
@@ -255,13 +267,17 @@ void AdventCalendar::PlayGiftAnim() {
   if (bar) {
     bar->SetVisible(true);
     bar->GotoAndStop(1);
-    rt::Tween::To(bar, BAR_SECONDS, {{"frame", 9}}, {.ease = rt::Ease::Linear, .delay = BAR_START});
+    rt::Tween::To(
+        bar, BAR_SECONDS, {{"frame", 9}},
+        {.ease = rt::Ease::Linear, .delay = BAR_START, .onUpdate = [c = std::weak_ptr<rt::Clip>(bar)](double) {
+           if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
+         }});
   }
   rt::Tween::DelayedCall(SEGMENT_AT, [weak] {
     auto self = weak.lock();
     if (!self || mc != self || cons < 1 || cons > DAYS) return;
     if (auto segment = std::dynamic_pointer_cast<rt::Clip>(self->ChildByName("C_" + std::to_string(cons))))
-      segment->GotoAndStop(2);
+      Goto2(*segment);
   });
   rt::Tween::DelayedCall(BAR_END, [weak] {
     auto self = weak.lock();

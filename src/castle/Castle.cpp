@@ -584,9 +584,13 @@ void Castle::DrawArrows() {
     if (!base) continue;
     rt::Tween::KillTweensOf(base.get());
     base->GotoAndStop(1);
+    Imitation::GotoFrame(*base, 1);
     auto statue = Statue(slot);
     if (statue && !statue->Visible() && anyfree)
-      rt::Tween::To(base, 0.75, {{"frame", 30}}, {.ease = rt::Ease::Linear, .repeat = -1});
+      rt::Tween::To(base, 0.75, {{"frame", 30}},
+                    {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = [c = std::weak_ptr<rt::Clip>(base)](double) {
+                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
+                     }});
   }
 }
 

@@ -318,11 +318,17 @@ void Reward::Burst(rt::Point at) {
   AddChild(burst);
   burst->GotoAndStop(1);
   std::weak_ptr<rt::Clip> weak = burst;
-  rt::Tween::To(burst, 1, {{"frame", BURST_FRAMES}}, {.ease = rt::Ease::Linear, .onComplete = [weak] {
-                                                        if (auto b = weak.lock())
-                                                          if (auto parent = b->ParentPtr())
-                                                            parent->RemoveChild(b.get());
-                                                      }});
+  rt::Tween::To(burst, 1, {{"frame", BURST_FRAMES}},
+                {.ease = rt::Ease::Linear,
+                 .onUpdate =
+                     [c = std::weak_ptr<rt::Clip>(burst)](double) {
+                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
+                     },
+                 .onComplete =
+                     [weak] {
+                       if (auto b = weak.lock())
+                         if (auto parent = b->ParentPtr()) parent->RemoveChild(b.get());
+                     }});
 }
 
 void Reward::AnimateBooster(const Gift& gift) {
@@ -397,7 +403,13 @@ void Reward::AnimateGold() {
   }
   anim->SetVisible(true);
   anim->GotoAndStop(1);
-  rt::Tween::To(anim, 1, {{"frame", 15}}, {.ease = rt::Ease::Linear, .onComplete = done});
+  rt::Tween::To(anim, 1, {{"frame", 15}},
+                {.ease = rt::Ease::Linear,
+                 .onUpdate =
+                     [c = std::weak_ptr<rt::Clip>(anim)](double) {
+                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
+                     },
+                 .onComplete = done});
 }
 
 void SimulatedVideo::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
