@@ -432,7 +432,10 @@ void SimulatedVideo::Tick() {
   played_ += 0.1;
   const double p = std::min(1.0, played_ / FILM_SECONDS);
   if (auto bar = std::dynamic_pointer_cast<rt::Container>(ChildByName("PROGRESS")))
-    if (auto strip = bar->ChildByName("STRIP")) strip->SetScaleX(std::max(p, 0.01));
+    if (auto strip = bar->ChildByName("STRIP")) {
+      strip->SetScaleX(std::max(p, 0.01));
+      Imitation::UpdateAll(bar.get());
+    }
   const int left = int(std::ceil(FILM_SECONDS - played_));
   Write(*this, "COUNTDOWN", left > 0 ? Lang::Get("video_ad_seconds_left", left) : Lang::Get("video_ad_done"));
   if (p >= 1 && !watched_) {
