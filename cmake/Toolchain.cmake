@@ -59,7 +59,8 @@ endfunction()
 set(VELMORA_CLIENT_CLASSES
     uibase_dialogs uibase_login uibase_notifications uibase_widgets uibase_army uibase_bubbles
     uibase_buildings uibase_missions help_window components gfx_characters skins
-    velmora_game villagemap energy_window syscode_guessquestion wrongquestion_window gameover_window)
+    velmora_game villagemap energy_window syscode_guessquestion wrongquestion_window gameover_window
+    tutorial castle forge bank videoad reward adventcalendar)
 
 # Links every self-registering class of the client into `target`, as the program has them. A
 # target takes one such call in all: the build drops a repeated whole-archive switch.

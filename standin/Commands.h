@@ -61,6 +61,10 @@ std::string WelcomeElements(const GameSession& session, Store& store, const rt::
 /// `BUYHELP`, `COLLECTHELP`, `UPGRADEFORGE`, `COLLECTTAX`, and `SETDATA` with the sound
 /// volumes and the player's own flags. Each answers with the new record.
 void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock);
+/// `SEENWINDOW` (a tutorial, a mission or the shop's first visit seen) and `GETREWARD`; `news`
+/// delivers what the web side changes to the player's game while the command table lives.
+void AddProgressCommands(Commands& commands, Store& store, const rt::Clock& clock,
+                         std::function<void(int64_t uid, std::string elements)> news);
 /// `GETEXTDATA`: names and pictures of other users.
 void AddExtDataCommands(Commands& commands, const Store& store);
 

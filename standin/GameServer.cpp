@@ -74,6 +74,7 @@ GameServer::GameServer(const ServerKeys& keys, Store& store, const rt::Clock& cl
   AddExtDataCommands(commands_, store_);
   AddVillageCommands(commands_, store_, clock_);
   hall_.AddCommands(commands_);
+  AddProgressCommands(commands_, store_, clock_, [this](int64_t uid, std::string e) { PushNews(uid, std::move(e)); });
 }
 
 const GameSession* GameServer::FindSession(std::string_view cid) const {

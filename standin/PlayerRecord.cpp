@@ -146,7 +146,8 @@ nlohmann::json PlayerRecord::ToJson() const {
           {"series",
            {series.wins, series.noloss, series.prev_wins, series.prev_noloss, series.best_wins, series.best_noloss,
             series.saver_level}},
-          {"last_places", last_places}};
+          {"last_places", last_places},
+          {"progress", progress.ToJson()}};
 }
 
 bool PlayerRecord::CountPlace(int place) {
@@ -203,6 +204,7 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
     for (char c : p->get<std::string>())
       if (c >= '1' && c <= '3' && r.last_places.size() < LAST_PLACES) r.last_places += c;
   }
+  if (const auto p = json.find("progress"); p != json.end()) r.progress = Progress::FromJson(*p);
   return r;
 }
 

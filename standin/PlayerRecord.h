@@ -14,6 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "standin/Progress.h"
+
 namespace standin {
 
 /// One booster's fixed data: its name, the level that unlocks it, its price in a match and
@@ -60,6 +62,8 @@ struct PlayerRecord {
   int64_t tax_due_ms = 0;
   std::array<int64_t, BOOSTERS> stock{};
   std::array<Workshop, BOOSTERS> workshops{};
+  /// Tutorials, missions, badges, the advent calendar and waiting rewards.
+  Progress progress;
 
   /// The win series (first places in a row) and the series without a loss (no third place),
   /// each as it runs, as it stood before it last broke, and at its best; and the level of the
@@ -106,7 +110,9 @@ struct PlayerRecord {
   /// The gold that upgrading the workshop of booster `booster` costs; 0 at the last level.
   int64_t UpgradePrice(int booster) const;
 
-  int64_t TaxTotal() const { return TAX_BASIC + TAX_PER_CASTLE_LEVEL * castle_level; }
+  /// The daily tax before the badges' bonus, and with it.
+  int64_t TaxBase() const { return TAX_BASIC + TAX_PER_CASTLE_LEVEL * castle_level; }
+  int64_t TaxTotal() const { return TaxBase() + progress.StatueBonus(TaxBase()); }
   int64_t TaxLeftSecs(int64_t now_ms) const;
 
   nlohmann::json ToJson() const;

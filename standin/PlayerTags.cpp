@@ -22,8 +22,6 @@ constexpr int FIRST_BOOSTER_UNLOCK = 9;
 constexpr int UNLOCK_ITEMS = FIRST_BOOSTER_UNLOCK + PlayerRecord::BOOSTERS;
 constexpr int OFFERS = 3;
 /// Bonus percentages of the eight badges at their levels 1 to 7.
-constexpr const char* BADGE_BONUSES =
-    "3,4,5,6,7,8,9|2,3,4,5,6,7,8|1,2,3,4,5,6,7|1,2,3,4,5,6,7|1,2,3,4,5,6,7|1,2,3,4,5,6,7|4,5,6,7,8,9,10|1,2,3,4,5,6,7";
 
 std::string Attr(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + matchtags::Element::Escape(value) + "\"";
@@ -89,7 +87,7 @@ std::string PlayerTags::GameParams(const PlayerRecord& record) {
          Attr("HP",
               JoinBoosters(",", [](int b) { return std::to_string(PlayerRecord::Boosters()[size_t(b - 1)].price); })) +
          Attr("HFUG", JoinBoosters("|", [&record](int b) { return NextUpgrade(record, b); })) +
-         Attr("BADGEBONUSES", BADGE_BONUSES) + " />" + CRLF;
+         Attr("BADGEBONUSES", Progress::BadgeBonusText()) + " />" + CRLF;
 }
 
 std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
@@ -103,7 +101,8 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
                              std::to_string(PlayerRecord::ENERGY_UNIT_MS / 1000) + ",1,0";
   const std::string tax = std::to_string(r.TaxTotal()) + "," + std::to_string(r.TaxLeftSecs(now_ms)) + "," +
                           std::to_string(PlayerRecord::TAX_BASIC) + ",0," +
-                          std::to_string(r.TaxTotal() - PlayerRecord::TAX_BASIC) + ",0,0";
+                          std::to_string(r.TaxBase() - PlayerRecord::TAX_BASIC) + "," +
+                          std::to_string(r.TaxTotal() - r.TaxBase()) + "," + std::to_string(r.progress.StatuePercent());
   return "<MYDATA" + Attr("ID", player.id) + Attr("NAME", player.name) + Attr("COUNTRY", COUNTRY) + Attr("SEX", 0) +
          Attr("GAMECOUNT", r.gamecount) + Attr("FLAGS", int64_t(r.flags)) +
          Attr("CASTLELEVEL", std::to_string(r.castle_level) + "," + std::to_string(r.castle_level + 1)) +
@@ -112,8 +111,9 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
          Attr("TAXDATA", tax) +
          Attr("FH", JoinBoosters(",", [&r](int b) { return std::to_string(r.stock[size_t(b - 1)]); })) +
          Attr("HFS", JoinBoosters("|", [&](int b) { return WorkshopState(r, b, now_ms); })) + Attr("SNDVOL", r.sndvol) +
-         Attr("CWINS", SeriesText(r.series)) + Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) + " />" +
-         CRLF;
+         Attr("CWINS", SeriesText(r.series)) + Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) +
+         Attr("ACTION", r.progress.NextAction(r, now_ms)) + Attr("TUTORIALMISSION", r.progress.MissionText()) +
+         Attr("WINDOWFLAGS", int64_t(r.progress.WindowFlags())) + " />" + CRLF;
 }
 
 std::string PlayerTags::Both(const Player& player, int64_t now_ms) {

@@ -34,6 +34,7 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddErrorReportQueries(*this);
   AddPaymentQueries(*this);
   AddNotificationQueries(*this);
+  AddProgressQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {

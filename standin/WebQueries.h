@@ -82,5 +82,7 @@ void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
 void AddPaymentQueries(WebQueries& queries);
 void AddNotificationQueries(WebQueries& queries);
+/// The castle, the advent calendar, gift codes and watched videos; after the notifications.
+void AddProgressQueries(WebQueries& queries);
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "tutorial/Tutorial.h"
 #include "uibase/dialogs/Dialogs.h"
 #include "uibase/login/LoginScreen.h"
 #include "uibase/notifications/Notifications.h"
@@ -26,6 +27,7 @@ void BaseUiHooks::Install() {
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();
   syscode::AvatarMov::scroll_dragging = [] { return uibase::ScrollBarMov::global_dragging; };
+  tutorial::Tutorial::InstallHooks();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/platform/Android.h"
 #include "syscode/platform/DeviceServices.h"
+#include "videoad/SimulatedAdNetwork.h"
 
 namespace app {
 
@@ -19,7 +20,8 @@ void EntryClip::Construct(rt::Loop& loop, const std::shared_ptr<rt::Stage>& stag
   const auto folders = rt::UserFolders::ForApplication();
   android_ = std::make_unique<syscode::Android>(
       stage,
-      syscode::DeviceServices::ForDesktop(loop, syscode::Config::settings, folders.data, syscode::Config::storesigner));
+      syscode::DeviceServices::ForDesktop(loop, syscode::Config::settings, folders.data, syscode::Config::storesigner),
+      &videoad::InitVideoAds);
   boot_ = std::make_unique<BootLoader>();
   boot_->StartBoot(SharedAs<EntryClip>(), bootparams);
   android_->CheckBillingSupport(syscode::Config::storekey);

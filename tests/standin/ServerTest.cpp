@@ -251,7 +251,8 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   EXPECT_EQ(client_->Web("client_clans.php" + token, {{"cmd", "menubutton"}})["data"]["invites"], 0);
   EXPECT_TRUE(client_->Web("client_messages.php" + token + "&cmd=list&first=0&postbox=to")["data"].empty());
   EXPECT_EQ(client_->Web("client_qprgame.php" + token, {{"cmd", "qprgame"}})["data"]["status"], 0);
-  EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 0);
+  // The advent calendar's first door can be opened: it is announced.
+  EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 1);
   EXPECT_TRUE(client_->Web("client_weekly.php" + token, {{"cmd", "auto"}})["data"]["users"].empty());
   EXPECT_EQ(client_->Web("client_weekly.php?stoc=1-00", {{"cmd", "auto"}})["error"], 9);
 }
@@ -302,7 +303,7 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   const auto web =
       client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
   const std::string path = "ext/common/googleplay_payment.php?stoc=" + web["data"]["stoc"].get<std::string>();
-  const std::string data = R"({"orderId":"GPA.1","productId":"gold_1","purchaseToken":"t1"})";
+  const std::string data = R"({"orderId":"GPA.1","productId":"normal_5","purchaseToken":"t1"})";
   const nlohmann::json purchase = {{"cmd", "purchase"}, {"data", data}, {"sign", client_->StoreSign(data)}};
 
   EXPECT_EQ(
@@ -319,6 +320,10 @@ TEST_F(ServerTest, APurchaseWhoseCreditingFailedIsCreditedOnceAtTheNextStart) {
   const auto again = client_->Web(path, purchase);
   EXPECT_EQ(again["error"], 0) << "asked again, it still answers success so that the store consumes it";
   EXPECT_EQ(again["data"]["credited"], false);
+  int64_t gold = 0;
+  server_->Call(
+      [&gold](GameServer&, WebQueries& queries) { gold = queries.Context().store.Players().front().record.gold; });
+  EXPECT_EQ(gold, PlayerRecord::START_GOLD + 60000) << "the pack's gold, once";
 }
 
 }  // namespace
@@ -358,6 +363,56 @@ TEST_F(ServerTest, TheSamePortTakesTheGameByPlainHttpForLocalTestRuns) {
   auto web = plain.Post("/mobil.php", R"({"cmd":"ping"})", "application/json");
   ASSERT_TRUE(web);
   EXPECT_EQ(web->status, 404) << "the web back end answers only by HTTPS";
+}
+
+}  // namespace
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+TEST_F(ServerTest, TheCastleKeepsBadgesAndStatuesAndTheAdventCalendarOpensOneDoorADay) {
+  const auto web =
+      client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
+  const std::string stoc = web["data"]["stoc"].get<std::string>();
+  const std::string castle = "client_castle.php?stoc=" + stoc + "&cmd=";
+  EXPECT_EQ(client_->Web("client_castle.php?stoc=1-00&cmd=list")["error"], 9);
+
+  // The pioneer's badge is new at the first visit, and held once collected.
+  auto list = client_->Web(castle + "list");
+  ASSERT_EQ(list["error"], 0);
+  EXPECT_EQ(list["data"]["allbadges"]["NEWLEVELS"]["EXT"], 1);
+  EXPECT_EQ(list["data"]["allbadges"]["EXT"][0], 0);
+  list = client_->Web(castle + "addnewbadges");
+  EXPECT_EQ(list["data"]["allbadges"]["EXT"][0], 1);
+  EXPECT_TRUE(list["data"]["allbadges"]["NEWLEVELS"].empty());
+
+  // A badge placed twice but held once stands on one statue only.
+  const nlohmann::json statues = nlohmann::json::parse(
+      R"([{"type":"EXT","level":1},null,{"type":"EXT","level":1},{"type":"NOPE","level":1},null,null])");
+  EXPECT_EQ(client_->Web(castle + "set", statues)["error"], 0);
+  list = client_->Web(castle + "list");
+  EXPECT_EQ(list["data"]["castlebadges"][0]["type"], "EXT");
+  EXPECT_TRUE(list["data"]["castlebadges"][2].is_null());
+  EXPECT_TRUE(list["data"]["castlebadges"][3].is_null());
+
+  const std::string advent = "client_advent.php?stoc=" + stoc + "&rnd=3";
+  const auto shown = client_->Web(advent, {{"cmd", "show"}, {"advent", 1}});
+  ASSERT_EQ(shown["error"], 0);
+  EXPECT_EQ(shown["data"]["windows"][0], 1) << "the first day can be opened";
+  EXPECT_EQ(shown["data"]["windows"][1], 0);
+  const auto opened = client_->Web(advent, {{"cmd", "open"}, {"advent", 1}});
+  ASSERT_EQ(opened["error"], 0);
+  EXPECT_EQ(opened["data"]["cons"], 1);
+  EXPECT_EQ(opened["data"]["gift"], "SELHALF");
+  EXPECT_NE(client_->Web(advent, {{"cmd", "open"}, {"advent", 1}})["error"], 0) << "one door a day";
+  EXPECT_EQ(client_->Web(advent, {{"cmd", "show"}, {"advent", 1}})["data"]["windows"][0], 4);
+
+  // Gift codes: one of the stand-in's, once.
+  const std::string gift = "client_giftcode.php?stoc=" + stoc + "&rnd=4";
+  EXPECT_EQ(client_->Web(gift, {{"code", "VELMORA-NOEL"}})["data"]["gold"], 5000);
+  EXPECT_EQ(client_->Web(gift, {{"code", "VELMORA-NOEL"}})["error"], 3);
+  EXPECT_EQ(client_->Web(gift, {{"code", "<b>"}})["error"], 2);
 }
 
 }  // namespace

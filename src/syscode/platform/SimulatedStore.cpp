@@ -14,12 +14,20 @@ namespace syscode {
 
 namespace {
 
+/// A gold pack: its size, its price, and the gold and bonus gold it brings (twice as much in a
+/// double pack), which the back end credits.
 struct Pack {
   const char* size;
   const char* price;
+  int gold;
+  int bonus;
 };
-constexpr std::array<Pack, 6> PACKS = {
-    {{"1", "0,99 €"}, {"2", "1,99 €"}, {"5", "4,99 €"}, {"9", "8,99 €"}, {"19", "18,99 €"}, {"49", "48,99 €"}}};
+constexpr std::array<Pack, 6> PACKS = {{{"1", "0,99 €", 10000, 0},
+                                        {"2", "1,99 €", 20000, 2000},
+                                        {"5", "4,99 €", 50000, 10000},
+                                        {"9", "8,99 €", 90000, 25000},
+                                        {"19", "18,99 €", 190000, 70000},
+                                        {"49", "48,99 €", 490000, 210000}}};
 constexpr const char* PACKAGE_NAME = "fr.velmora.game";
 constexpr size_t PURCHASE_TOKEN_BYTES = 16;
 
@@ -33,9 +41,11 @@ rt::Value SimulatedStore::Item(const std::string& id) {
   for (const Pack& pack : PACKS) {
     for (const std::string kind : {"normal", "double"}) {
       if (id != kind + "_" + pack.size) continue;
-      const std::string title = kind == "double" ? "Double bourse d'or" : "Bourse d'or";
+      const int times = kind == "double" ? 2 : 1;
+      std::string title = Util::FormatNumber(pack.gold * times) + " pièces d’or";
+      if (pack.bonus > 0) title += " + " + Util::FormatNumber(pack.bonus * times) + " en cadeau";
       return rt::Value::MakeRecord({{"id", id},
-                                    {"title", title + " (" + pack.size + ")"},
+                                    {"title", title},
                                     {"description", "Des pièces d'or pour bâtir et défendre votre royaume."},
                                     {"price", pack.price}});
     }
