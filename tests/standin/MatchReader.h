@@ -1,8 +1,8 @@
 // The client's side of a stand-in match for tests: every message goes through the client's own
 // tag loop (the shared-state readers keep the player record, the question, the command, the
-// division and the broken series), and the match attributes are read back the way the match
-// model reads them, field by field as the client's match tags are defined: the state and its
-// turn, the scores, castles, picks and areas, the players and the command.
+// division and the broken series), and the match attributes through the client's match model,
+// from which the state and its turn, the scores, castles, picks and areas and the players are
+// copied out for the tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "syscode/link/CommMessage.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "velmora/game/Game.h"
 
 namespace standin {
 
@@ -107,73 +108,50 @@ class MatchReader {
   std::vector<std::pair<std::string, rt::Value>> tags;
 
  private:
-  static bool Missing(const rt::Value& v) { return v.IsAbsent() || v.IsNull(); }
-  static std::vector<int64_t> Fields(const rt::Value& v) {
-    std::vector<int64_t> out;
-    for (const std::string& f : syscode::Sys::Split(syscode::Util::StringVal(v), ','))
-      out.push_back(static_cast<int64_t>(syscode::Util::NumberVal(rt::Value(f))));
-    return out;
-  }
-
+  /// Takes the match attributes with the client's own match model and copies them out.
   void State(const rt::Value& tag) {
     ++states_read;
     screen = syscode::Util::StringVal(tag["SCR"]);
-    const auto st = Fields(tag["ST"]);
-    state = st.size() > 0 ? static_cast<int>(st[0]) : 0;
-    round = st.size() > 1 ? static_cast<int>(st[1]) : 0;
-    phase = st.size() > 2 ? static_cast<int>(st[2]) : 0;
-    const auto cp = Fields(tag["CP"]);
-    lpnum = cp.size() > 0 ? static_cast<int>(cp[0]) : 0;
-    nextplayer = cp.size() > 1 ? static_cast<int>(cp[1]) : 0;
-    const auto pts = Fields(tag["PTS"]);
-    const auto chs = Fields(tag["CHS"]);
-    const std::string sel = syscode::Util::StringVal(tag["SEL"]);
-    const std::string b = syscode::Util::StringVal(tag["B"]);
+    velmora::Game::tagproc_STATE(tag);
+    using velmora::Game;
+    state = Game::state;
+    round = Game::gameround;
+    phase = Game::phase;
+    lpnum = Game::lpnum;
+    nextplayer = Game::nextplayer;
     for (size_t n = 1; n <= 3; ++n) {
+      const velmora::MatchPlayer& from = Game::players[n];
       ReadPlayer& p = players[n];
-      p.points = n - 1 < pts.size() ? pts[n - 1] : 0;
-      p.chatstate = n - 1 < chs.size() ? static_cast<int>(chs[n - 1]) : 0;
-      p.selection = static_cast<int>(Hex(sel, (n - 1) * 2, 2));
-      const uint32_t code = Hex(b, (n - 1) * 2, 2);
-      p.base = static_cast<int>(code & 31);
-      p.basestate = static_cast<int>((code >> 6) & 3);
+      p.points = static_cast<int64_t>(from.points);
+      p.chatstate = from.chatstate;
+      p.selection = from.selection;
+      p.base = from.base;
+      p.basestate = from.basestate;
     }
-    const std::string a = syscode::Util::StringVal(tag["A"]);
-    areas.assign(a.size() / 2, ReadArea{});
-    for (size_t n = 0; n < areas.size(); ++n) {
-      const uint32_t c = Hex(a, n * 2, 2);
-      ReadArea& area = areas[n];
-      area.owner = static_cast<int>(c & 3);
-      area.fortress = (c & 128) != 0;
-      static constexpr int VALUES[] = {0, 1000, 400, 300, 200, 0, 0, 0};
-      const uint32_t code = (c >> 4) & 7;
-      area.value = VALUES[code];
-      area.base =
-          code == 1 && area.owner >= 1 && players[static_cast<size_t>(area.owner)].base == static_cast<int>(n + 1);
+    areas.assign(static_cast<size_t>(Game::areanum), ReadArea{});
+    for (int n = 1; n <= Game::areanum; ++n) {
+      const velmora::MatchArea& from = Game::areas[static_cast<size_t>(n)];
+      areas[static_cast<size_t>(n - 1)] = {from.owner, from.value, from.fortress, from.base, from.towers};
     }
-    for (size_t n = 1; n <= 3; ++n) {
-      const ReadPlayer& p = players[n];
-      if (p.base > 0 && static_cast<size_t>(p.base) <= areas.size())
-        areas[static_cast<size_t>(p.base - 1)].towers = 3 - p.basestate;
-    }
-    warorder = Missing(tag["WO"]) ? "123231312132213321" : syscode::Util::StringVal(tag["WO"]);
-    if (!Missing(tag["AA"])) available = Hex(syscode::Util::StringVal(tag["AA"]));
+    warorder = Game::warorder;
+    available = Game::availableareasmask;
   }
 
+  /// Takes the seats with the client's own match model; the robots keep the names the client
+  /// gives them, so the stand-in's own names are read from the tag.
   void Players(const rt::Value& tag) {
-    const auto rules_fields = Fields(tag["RULES"]);
-    rules = rules_fields.empty() ? 0 : static_cast<int>(rules_fields[0]);
-    gameid = static_cast<int64_t>(syscode::Util::NumberVal(tag["GAMEID"]));
-    const auto you = Fields(tag["YOU"]);
-    iam = you.empty() ? 0 : static_cast<int>(you[0]);
+    velmora::Game::tagproc_PLAYERS(tag);
+    using velmora::Game;
+    rules = Game::rules;
+    gameid = static_cast<int64_t>(Game::gameid);
+    iam = Game::iam;
     for (size_t n = 1; n <= 3; ++n) {
+      const velmora::MatchPlayer& from = Game::players[n];
       ReadPlayer& p = players[n];
       p.name = syscode::Util::StringVal(tag["P" + std::to_string(n)]);
-      const std::vector<std::string> pd =
-          syscode::Sys::Split(syscode::Util::StringVal(tag["PD" + std::to_string(n)]), ',');
-      p.id = pd.size() > 0 ? static_cast<int64_t>(syscode::Util::NumberVal(rt::Value(pd[0]))) : -1;
-      p.level = pd.size() > 2 ? static_cast<int>(syscode::Util::NumberVal(rt::Value(pd[2]))) : 0;
-      p.avatar = pd.size() > 7 ? pd[7] : "";
+      p.id = static_cast<int64_t>(from.id);
+      p.level = static_cast<int>(from.xplevel);
+      p.avatar = from.customavatar;
     }
   }
 };
