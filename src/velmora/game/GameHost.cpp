@@ -90,7 +90,10 @@ void WireStandings(StandingsHooks& standings) {
     return Standings::CalculateBoxOrder() != Standings::CalculateBoxOrder(points);
   };
   standings.get_score = [](int player) { return Standings::GetScore(player); };
-  standings.box_place = [](int box) { return Standings::BoxPosition(box); };
+  standings.box_place = [](int box) -> rt::Point {
+    if (box < 1 || box > Standings::BOXES) return {};
+    return {Standings::currentx[static_cast<size_t>(box)], Standings::currenty[static_cast<size_t>(box)]};
+  };
   standings.box = [](int box) { return std::static_pointer_cast<rt::DisplayObject>(Standings::Box(box)); };
 }
 
