@@ -85,13 +85,13 @@ void SetupMarker(const std::shared_ptr<rt::Clip>& marker, int player, int value,
 
 /// The question window that shows the castle hit: the visible one, multiple choice first.
 std::shared_ptr<rt::Clip> HitWindow() {
-  for (QuestionHooks* window : {&Host().mcq, &Host().tip})
+  for (QuestionWindowHooks* window : {&Host().mcq, &Host().tip})
     if (Call(window->visible, false)) return Call(window->mc, std::shared_ptr<rt::Clip>());
   return nullptr;
 }
 
-QuestionHooks* HitWindowHooks() {
-  for (QuestionHooks* window : {&Host().mcq, &Host().tip})
+QuestionWindowHooks* HitWindowHooks() {
+  for (QuestionWindowHooks* window : {&Host().mcq, &Host().tip})
     if (Call(window->visible, false)) return window;
   return nullptr;
 }
@@ -339,7 +339,7 @@ namespace {
 /// marker shaking while it plays.
 void QueueExplosion(bool rebuild) {
   auto window = HitWindow();
-  QuestionHooks* hooks = HitWindowHooks();
+  QuestionWindowHooks* hooks = HitWindowHooks();
   const MatchArea* area = Game::Area(Game::attackedarea);
   if (!window || !hooks || !area) return;
   SetupMarker(Marker(area->number), area->owner, area->value, area->towers);

@@ -1,8 +1,12 @@
 #include "velmora/game/GameHost.h"
 
+#include <array>
+
 #include "runtime/display/Clip.h"
 #include "syscode/util/Util.h"
 #include "velmora/chat/IngameChat.h"
+#include "velmora/game/Game.h"
+#include "velmora/hall/MapPick.h"
 #include "velmora/hall/Standings.h"
 #include "velmora/hall/Waithall.h"
 #include "velmora/hall/WaitingGameMov.h"
@@ -43,6 +47,8 @@ void WireMap(MapHooks& map) {
   map.hide_map_shields = [] { Map::HideMapShields(); };
   map.align_clock = [] { Map::AlignClock(); };
   map.align_phase_display = [] { Map::AlignPhaseDisplay(); };
+  map.prepare_select_ring = [] { MapPick::PrepareSelectRing(); };
+  map.hide_select_ring = [] { MapPick::HideSelectRing(); };
 }
 
 /// The hooks of the area marker clip, for a clip that is one.
@@ -68,6 +74,27 @@ void WireStandings(StandingsHooks& standings) {
   standings.update_layout = [] { Standings::UpdateLayout(); };
   standings.hilite_current_player = [] { Standings::HiliteCurrentPlayer(); };
   standings.update_chat_buttons = [] { Standings::UpdateChatButtons(); };
+  standings.update_box_order = [] { Standings::UpdateBoxOrder(); };
+  standings.set_current = [](int current, int defender) {
+    Standings::current_player = current;
+    Standings::defender_player = defender;
+  };
+  standings.sqadd_hilite_current_player = [] { Standings::sqadd_HiliteCurrentPlayer(); };
+  standings.sqadd_score_change = [](int player, double points) { Standings::sqadd_ScoreChange(player, points); };
+  standings.sqadd_restore_players = [] { Standings::sqadd_RestorePlayers(); };
+  standings.sqadd_reorder_boxes = [] { Standings::sqadd_ReorderBoxes(); };
+  standings.order_changes = [] {
+    std::array<double, Standings::BOXES + 1> points{};
+    for (int p = 1; p <= Standings::BOXES; ++p)
+      if (const MatchPlayer* player = Game::Player(p)) points[static_cast<size_t>(p)] = player->points;
+    return Standings::CalculateBoxOrder() != Standings::CalculateBoxOrder(points);
+  };
+  standings.get_score = [](int player) { return Standings::GetScore(player); };
+  standings.box_place = [](int box) -> rt::Point {
+    if (box < 1 || box > Standings::BOXES) return {};
+    return {Standings::currentx[static_cast<size_t>(box)], Standings::currenty[static_cast<size_t>(box)]};
+  };
+  standings.box = [](int box) { return std::static_pointer_cast<rt::DisplayObject>(Standings::Box(box)); };
 }
 
 void WireHall(HallHooks& hall) {
@@ -83,11 +110,20 @@ void WireHall(HallHooks& hall) {
     Waithall::waitstatetag = tag;
   };
   hall.waiting_hide = [] { WaitingGameMov::Hide(); };
+  hall.waiting_opened = [] { return WaitingGameMov::mc && WaitingGameMov::mc->opened; };
+  hall.waiting_open = [](std::function<void()> opened) {
+    if (WaitingGameMov::mc && WaitingGameMov::mc->opened) return opened();
+    WaitingGameMov::afteropencallback = std::move(opened);
+    WaitingGameMov::Show();
+  };
+  hall.sqadd_prepare_for_game = [] {
+    if (WaitingGameMov::mc) WaitingGameMov::mc->sqadd_PrepareForGame();
+  };
 }
 
 /// The hooks of a question window class with a static `mc`.
 template <class W>
-void WireQuestion(QuestionHooks& window) {
+void WireQuestion(QuestionWindowHooks& window) {
   window.exists = [] { return W::mc != nullptr; };
   window.visible = [] { return W::mc && W::mc->Visible(); };
   window.hide = [] {
@@ -101,12 +137,25 @@ void WireQuestion(QuestionHooks& window) {
     if (W::mc) W::mc->StartInput();
   };
   window.mc = [] { return std::static_pointer_cast<rt::Clip>(W::mc); };
+  window.show = [] {
+    if (W::mc) W::mc->Show();
+  };
+  window.sqadd_show_question = [] {
+    if (W::mc) W::mc->sqadd_ShowQuestion();
+  };
+  window.sqadd_hide_question = [] {
+    if (W::mc) W::mc->sqadd_HideQuestion();
+  };
+  window.show_towers = [] {
+    if (W::mc) W::mc->ShowTowers();
+  };
 }
 
 void WireChat(ChatHooks& chat) {
   chat.tagproc_message = [](const rt::Value& tag) { IngameChat::tagproc_MESSAGE(tag); };
   chat.hide = [] { IngameChat::Hide(); };
   chat.send_buffered = [] { IngameChat::SendBufferedMessages(); };
+  chat.setup = [] { IngameChat::Create(); };
 }
 }  // namespace
 
@@ -117,6 +166,12 @@ GameHost::GameHost() {
   WireHall(hall);
   WireQuestion<MCQuestionMov>(mcq);
   WireQuestion<GuessQuestionMov>(tip);
+  mcq.sqadd_evaluation = [] {
+    if (MCQuestionMov::mc) MCQuestionMov::mc->sqadd_Evaluation();
+  };
+  tip.sqadd_evaluation = [] {
+    if (GuessQuestionMov::mc) GuessQuestionMov::mc->sqadd_Evaluate();
+  };
   tip.answer_arrived = [] {
     if (GuessQuestionMov::mc) GuessQuestionMov::mc->AnswerArrived();
   };

@@ -56,7 +56,6 @@ struct MapHooks {
   std::function<void()> hide_select_ring;
   /// Places the round table from the map's place for it.
   std::function<void()> align_phase_display;
-  std::function<void(double scale)> scale_effects;
   /// The scale of the area markers and the number of areas of the map set up last.
   std::function<double()> markerscale;
   std::function<int()> areanum;
@@ -113,7 +112,7 @@ struct HallHooks {
 };
 
 /// One question window (multiple choice or tip).
-struct QuestionHooks {
+struct QuestionWindowHooks {
   std::function<bool()> exists;
   std::function<bool()> visible;
   std::function<void()> show;
@@ -147,8 +146,8 @@ struct GameHost {
   MarkerHooks marker;
   StandingsHooks standings;
   HallHooks hall;
-  QuestionHooks mcq;
-  QuestionHooks tip;
+  QuestionWindowHooks mcq;
+  QuestionWindowHooks tip;
   ChatHooks chat;
 
   static GameHost& Current();

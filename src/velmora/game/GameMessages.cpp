@@ -225,7 +225,7 @@ void Game::AlignItems() {
   } else {
     PlaceWithoutMap(w, h);
   }
-  for (QuestionHooks* window : {&host.mcq, &host.tip})
+  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
     if (Call(window->visible, false)) Call(window->align);
   Call(host.standings.update_layout);
   Call(host.standings.hilite_current_player);

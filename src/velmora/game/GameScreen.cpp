@@ -55,7 +55,7 @@ void AnimateClock(rt::Clip& clock) {
 }
 
 /// The window that a reconnect in this state and phase shows again, or none.
-QuestionHooks* ReconnectWindow() {
+QuestionWindowHooks* ReconnectWindow() {
   GameHost& host = GameHost::Current();
   const int state = Game::state, phase = Game::phase;
   if ((state == +MatchState::FreeAreas || state == +MatchState::WarTieBreak) && (phase == 2 || phase == 3))
@@ -102,7 +102,7 @@ void Game::Handle_RECONNECT() {
   StopAttackAnim(true);
   Call(host.map.stop_area_selection);
   PhaseDisplay::Init(Main::Part("PHASEDISPLAY"), Main::Part("TURNTABLE"), Main::Part("TURNSHADER"));
-  if (QuestionHooks* window = ReconnectWindow()) Call(window->show);
+  if (QuestionWindowHooks* window = ReconnectWindow()) Call(window->show);
   PhaseDisplay::Update();
 }
 

@@ -398,7 +398,7 @@ void Game::HandleState_GAMEOVER() {
   UpdateGameScreen();
   PhaseDisplay::sqadd_ShowTurn();
   Highlight(0, 0);
-  for (QuestionHooks* window : {&host.mcq, &host.tip})
+  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
     if (!Call(window->visible, false)) Call(window->dispose);
   sqadd_GameOverWin(true);
 }

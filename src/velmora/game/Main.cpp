@@ -17,10 +17,17 @@
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/Button.h"
+#include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/hall/MapPick.h"
+#include "velmora/hall/Standings.h"
+#include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/MapHost.h"
+#include "velmora/questions/GuessQuestionMov.h"
+#include "velmora/questions/MCQuestionMov.h"
+#include "velmora/questions/QuestionHooks.h"
 
 namespace velmora {
 
@@ -46,8 +53,11 @@ const bool REGISTERED = [] {
 }();
 
 /// The children that start hidden, for the state machine to show.
-constexpr const char* HIDDEN_PARTS[] = {"MAPCLOCK",   "SELECTRING", "MHSUBJECTS", "ATTACKANIM",
-                                        "FASOLDIER1", "FASOLDIER2", "FASOLDIER3", "QSHADER"};
+constexpr const char* HIDDEN_PARTS[] = {"MAPCLOCK",   "SELECTRING", "MHSUBJECTS", "ATTACKANIM", "FASOLDIER1",
+                                        "FASOLDIER2", "FASOLDIER3", "QSHADER",    "MCQWIN",     "GQWIN"};
+
+/// The fade of the round table's info bubble, in seconds.
+constexpr double INFO_FADE_SECONDS = 0.3;
 
 uibase::Button* ButtonOf(const std::shared_ptr<rt::DisplayObject>& object) {
   return dynamic_cast<uibase::Button*>(object.get());
@@ -66,6 +76,7 @@ void SwapTextColourOf(const std::shared_ptr<rt::DisplayObject>& label, const cha
 void Main::ShowModule() {
   (void)REGISTERED;
   LendPartsToMap();
+  LendPartsToWindows();
   GameHost& host = GameHost::Current();
   if (!initialized) {
     initialized = true;
@@ -96,6 +107,70 @@ void Main::LendPartsToMap() {
   map.phasedisplay = part("PHASEDISPLAY");
   map.attackanim = part("ATTACKANIM");
   map.mhsubjects = part("MHSUBJECTS");
+}
+
+namespace {
+/// The round table's info bubble, faded to `alpha`; `InitInfo` fills it first when it comes.
+void FadeInfoBubble(double alpha) {
+  auto table = Main::Part("PHASEDISPLAY");
+  auto info = table ? table->ChildByName("INFO") : nullptr;
+  if (!info) return;
+  if (alpha > 0) PhaseDisplay::InitInfo();
+  rt::Tween::KillTweensOf(info.get());
+  rt::Tween::To(info, INFO_FADE_SECONDS, {{"alpha", alpha}});
+}
+
+bool QuestionWindowOverMap() {
+  return (MCQuestionMov::mc && MCQuestionMov::mc->Visible()) ||
+         (GuessQuestionMov::mc && GuessQuestionMov::mc->Visible());
+}
+
+void LendPartsToQuestions() {
+  if (!QuestionHooks::shader) QuestionHooks::shader = [] { return Main::Part("QSHADER"); };
+  if (!QuestionHooks::free_area_soldier)
+    QuestionHooks::free_area_soldier = [](int n) -> std::shared_ptr<rt::Clip> {
+      if (n < 1 || n > Game::SEATS) return nullptr;
+      return Main::Part(("FASOLDIER" + std::to_string(n)).c_str());
+    };
+  if (!QuestionHooks::setup_marker)
+    QuestionHooks::setup_marker = [](rt::Clip& marker, int owner, int value, int towers) {
+      if (auto* area = dynamic_cast<AreaMarkerMov*>(&marker)) area->Setup(owner, value, towers);
+    };
+  if (!QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble = [] { FadeInfoBubble(0); };
+}
+
+void LendPartsToPick() {
+  PickView& view = MapPick::view;
+  if (!view.on_chat)
+    view.on_chat = [](double x, double y) {
+      return IngameChat::mc && IngameChat::mc->Visible() && IngameChat::mc->HitTestPoint(x, y, true);
+    };
+  if (!view.window_over_map) view.window_over_map = QuestionWindowOverMap;
+  if (!view.show_turn_info) view.show_turn_info = [] { FadeInfoBubble(1); };
+  if (!view.hide_turn_info) view.hide_turn_info = [] { FadeInfoBubble(0); };
+}
+
+void LendPartsToChat() {
+  if (!IngameChat::show_emotion)
+    IngameChat::show_emotion = [](int seat, int emoticon) { return Standings::ShowEmotion(seat, emoticon); };
+  if (!IngameChat::box_position)
+    IngameChat::box_position = [](int seat) -> std::optional<rt::Point> {
+      if (!Standings::Box(seat)) return std::nullopt;
+      return Standings::BoxPosition(seat);
+    };
+  if (!IngameChat::game_screen)
+    IngameChat::game_screen = [] { return std::static_pointer_cast<rt::Container>(Main::mc); };
+  if (!IngameChat::status_bar)
+    IngameChat::status_bar = []() -> std::shared_ptr<rt::DisplayObject> {
+      return Standings::mc ? Standings::mc->ChildByName("STATUS") : nullptr;
+    };
+}
+}  // namespace
+
+void Main::LendPartsToWindows() {
+  LendPartsToQuestions();
+  LendPartsToPick();
+  LendPartsToChat();
 }
 
 void Main::TakeHeldMessage() {
@@ -178,7 +253,7 @@ void Main::PrepareButtons() {
 void Main::OnCloseGameClick() {
   GameHost& host = GameHost::Current();
   if (syscode::Sys::gsqc) syscode::Sys::gsqc->Clear();
-  for (QuestionHooks* window : {&host.tip, &host.mcq}) {
+  for (QuestionWindowHooks* window : {&host.tip, &host.mcq}) {
     if (!Call(window->exists, false)) continue;
     Call(window->hide);
     Call(window->dispose);

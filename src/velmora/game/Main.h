@@ -59,6 +59,9 @@ class Main : public syscode::Win {
   static void TakeHeldMessage();
   /// The map places and times some of the screen's parts: it finds them through its host.
   static void LendPartsToMap();
+  /// The question windows, the pick and the in-game chat reach the screen's parts, the score
+  /// boxes and the round table through their hooks; each hook a test has set stays.
+  static void LendPartsToWindows();
   void SkinParts();
   void PrepareButtons();
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;

@@ -16,6 +16,7 @@
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -181,7 +182,7 @@ void PhaseDisplay::ColourBaseSelection(rt::Clip& table) {
     castle->Setup(static_cast<int>(Game::players[static_cast<size_t>(i)].castlelevel), i,
                   uibase::CastleMov::MAX_TOWERS);
     castle->SetScale(m);
-    Call(GameHost::Current().map.scale_effects, m);
+    Map::ScaleEffects("CASTLE", castle.get(), m);
     castle->SetVisible(Game::lpnum < i);
   }
 }

@@ -1,0 +1,64 @@
+// The match's own answers for its neighbours' calls: the box order it asks about and the places
+// the score boxes fly to.
+#include <gtest/gtest.h>
+
+#include "velmora/game/Game.h"
+#include "velmora/game/GameHost.h"
+#include "velmora/hall/Standings.h"
+
+namespace velmora {
+namespace {
+
+class GameHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::ResetForTests();
+    Standings::Reset();
+  }
+  void TearDown() override {
+    Standings::Reset();
+    Game::ResetForTests();
+  }
+
+  /// The boxes show `shown`; the match model holds `points`.
+  static void Scores(const std::array<double, 3>& shown, const std::array<double, 3>& points) {
+    for (int p = 1; p <= 3; ++p) {
+      Standings::SetScore(p, shown[static_cast<size_t>(p - 1)]);
+      Game::players[static_cast<size_t>(p)].points = points[static_cast<size_t>(p - 1)];
+    }
+  }
+
+  GameHost host;
+};
+
+TEST_F(GameHostTest, TheBoxOrderChangesOnlyWhenTheNewPointsRankThePlayersOtherwise) {
+  struct Case {
+    std::array<double, 3> shown, points;
+    bool changes;
+  };
+  const Case cases[] = {
+      {{1000, 1000, 1000}, {1000, 1000, 1000}, false},
+      {{1000, 1000, 1000}, {1000, 1200, 1000}, true},
+      {{3000, 2000, 1000}, {3400, 2200, 1200}, false},
+      {{3000, 2000, 1000}, {3000, 2000, 3200}, true},
+  };
+  for (const Case& c : cases) {
+    Scores(c.shown, c.points);
+    EXPECT_EQ(host.standings.order_changes(), c.changes) << c.points[0] << " " << c.points[1] << " " << c.points[2];
+  }
+}
+
+TEST_F(GameHostTest, AScoreBoxFliesToItsPlaceInTheStripAndAnUnknownBoxToTheOrigin) {
+  Standings::currentx[2] = 188;
+  Standings::currenty[2] = 0;
+  Standings::currentx[3] = 0;
+  Standings::currenty[3] = 152;
+  EXPECT_EQ(host.standings.box_place(2).x, 188);
+  EXPECT_EQ(host.standings.box_place(3).y, 152);
+  EXPECT_EQ(host.standings.box_place(0).x, 0);
+  EXPECT_EQ(host.standings.box_place(4).y, 0);
+  EXPECT_EQ(host.standings.box(1), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora
