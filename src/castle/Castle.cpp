@@ -9,6 +9,7 @@
 #include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
@@ -23,6 +24,14 @@
 #include "uibase/widgets/WidgetText.h"
 
 namespace castle {
+
+std::function<void(const Arrangement&)> Castle::on_arrangement = [](const Arrangement& arrangement) {
+  syscode::Sys::castle_badges = rt::Value::ParseJson(ArrangementJson(arrangement)).value_or(rt::Value());
+  if (statues_changed) syscode::NotificationsHost::Current().village_redraw();
+  statues_changed = false;
+};
+
+std::function<void()> Castle::village_redraw = [] { statues_changed = true; };
 
 using syscode::Imitation;
 using syscode::Sys;

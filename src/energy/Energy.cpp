@@ -7,6 +7,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/StartWindowApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -41,7 +42,12 @@ std::shared_ptr<rt::DisplayObject> PartOf(const std::shared_ptr<rt::DisplayObjec
 
 }  // namespace
 
-void Energy::Register() { syscode::WinRegistration<Energy> registration(SYMBOL); }
+void Energy::Register() {
+  syscode::WinRegistration<Energy> registration(SYMBOL);
+  redraw_start_window = [] {
+    if (syscode::StartWindowApi* window = syscode::StartWindowApi::Get()) window->DrawMyData();
+  };
+}
 
 void Energy::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   const std::string asked = properties ? Util::StringVal(properties->values["page"]) : "";

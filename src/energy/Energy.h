@@ -31,7 +31,8 @@ class Energy : public syscode::Win {
   static constexpr int64_t COUNTDOWN_MS = 1000;
 
   static inline std::shared_ptr<Energy> mc;
-  /// Redraws the waiting hall's player panel, once the hall has put itself here.
+  /// Redraws the waiting hall's player panel; `Register` points it at the start window that the
+  /// game module provides to the core, if one is open.
   static inline std::function<void()> redraw_start_window;
 
   static void Register();

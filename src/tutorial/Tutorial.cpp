@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "syscode/api/TutorialApi.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
@@ -53,7 +54,20 @@ bool OpenAvatar(bool withdefinition) {
 
 }  // namespace
 
+namespace {
+
+/// The dispatcher as the core reaches it.
+class DispatcherApi final : public syscode::TutorialApi {
+ public:
+  bool Check(const std::string& action) override { return Tutorial::TutorialCheck(action); }
+  bool MissionCheck() override { return Tutorial::TutorialMissionCheck(); }
+};
+
+}  // namespace
+
 void Tutorial::InstallHooks() {
+  static DispatcherApi dispatcher;
+  syscode::TutorialApi::Provide(&dispatcher);
   syscode::NotificationsHost::Current().tutorial_mission_check = [] { TutorialMissionCheck(); };
 }
 

@@ -44,7 +44,8 @@ class Tutorial {
   /// action that opens no tutorial window of this module.
   static std::string WindowOf(const std::string& action);
 
-  /// Lets the core's tutorial-mission notification open the mission window; start-up calls it.
+  /// Provides the dispatcher to the core (the village's requests) and lets the core's
+  /// tutorial-mission notification open the mission window; start-up calls it.
   static void InstallHooks();
   /// Back to the start of a run: idle.
   static void Reset();

@@ -24,7 +24,7 @@ namespace tutorial {
 
 namespace {
 
-constexpr double AIRBORNE_Y = 330;
+constexpr double AIRBORNE_Y = 285;
 constexpr double CASTLE_Y = 310;
 constexpr int LEVEL_200 = 200;
 constexpr int WORKSHOP_PAGES = 5;

@@ -6,12 +6,14 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/TutorialApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
+#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sys/ProcessorRegistry.h"
@@ -90,6 +92,12 @@ std::shared_ptr<rt::DisplayObject> ByPath(const std::shared_ptr<rt::DisplayObjec
 void VillageMap::Register() {
   syscode::WinRegistration<VillageMap> registration(SYMBOL);
   syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
+  tutorial_check = [](const std::string& action) { return syscode::TutorialApi::TutorialCheck(action); };
+  syscode::NotificationsHost::Current().village_redraw = [] {
+    if (!mc) return;
+    mc->redrawVillage = true;
+    mc->OnMyDataChange();
+  };
 }
 
 void VillageMap::Reset() {
@@ -97,7 +105,7 @@ void VillageMap::Reset() {
   loadingfinished = false;
   xmltoprocess.reset();
   badgesCastle = rt::Value::MakeList();
-  castle_badges = rt::Value();
+  Sys::castle_badges = rt::Value();
   Load().asking = false;
   Load().retry = rt::Timer();
 }
@@ -127,13 +135,13 @@ void VillageMap::BadgesOnLoaded(rt::Value& args) {
   const bool ok = Util::NumberVal(answer["error"], -1) == 0;
   if (ok) {
     badgesCastle = answer["data"]["castlebadges"];
-    castle_badges = badgesCastle;
+    Sys::castle_badges = badgesCastle;
   } else {
     // Without the list the village still shows, with empty plinths, and asks again later.
     syscode::DBG::Trace("VillageMap: the castle badges could not be loaded", answer["error"]);
     if (rt::Loop::HasCurrent())
       Load().retry = rt::Loop::Current().After(BADGES_RETRY_MS, rt::Guard(&Load(), [] {
-                                                 if (!castle_badges.IsList()) BadgesLoad("list");
+                                                 if (!Sys::castle_badges.IsList()) BadgesLoad("list");
                                                }));
   }
   if (ok && mc) {

@@ -266,7 +266,7 @@ void VillageMap::DrawEnvironments() {
 }
 
 void VillageMap::DrawBadgeStatues() {
-  const rt::Value& list = castle_badges.IsList() ? castle_badges : badgesCastle;
+  const rt::Value& list = Sys::castle_badges.IsList() ? Sys::castle_badges : badgesCastle;
   for (int n = 0; n < Stuff::STATUES; ++n) {
     MapItem* item = FindItem("STATUEBADGE_" + std::to_string(n));
     if (!item) continue;

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/display/Container.h"
+#include "syscode/api/TutorialApi.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "tutorial/TutorialHost.h"
 #include "tutorial/TutorialMission.h"
@@ -162,6 +165,24 @@ TEST(MissionText, TheAttributeGivesIdStatusBoosterAndCount) {
   EXPECT_EQ(MissionText::Parse("TUTORIALMISSION:X,START;TIPAVER=lots").count, 0);
   EXPECT_EQ(MissionText::Parse("").count, -1);
   EXPECT_TRUE(TutorialMission::PageOf(MissionText::Parse("TUTORIALMISSION:X,ODD;TIPAVER=1")).empty());
+}
+
+TEST_F(TutorialTest, TheCoreReachesTheDispatcherOnlyWhileTheModuleIsLoaded) {
+  syscode::Modules::Reset();
+  Tutorial::InstallHooks();
+  syscode::Sys::mydata.action = "UL:SELHALF";
+  EXPECT_FALSE(syscode::TutorialApi::TutorialCheck()) << "module not loaded";
+  EXPECT_FALSE(syscode::TutorialApi::TutorialMissionCheck());
+  EXPECT_TRUE(opened.empty());
+
+  syscode::Modules::SetModuleData("tutorial", "tutorial");
+  syscode::Modules::SetModuleSwf("tutorial", std::make_shared<rt::Container>());
+  EXPECT_TRUE(syscode::TutorialApi::TutorialCheck());
+  EXPECT_EQ(opened, std::vector<std::string>{"tutorial.Selhalf"});
+  EXPECT_TRUE(syscode::TutorialApi::TutorialCheck("UL:TIPRANG")) << "an action replaces the running one";
+  EXPECT_EQ(opened.back(), "tutorial.Tiprang");
+  EXPECT_FALSE(syscode::TutorialApi::TutorialMissionCheck()) << "no mission in the record";
+  syscode::Modules::Reset();
 }
 
 }  // namespace

@@ -299,9 +299,9 @@ TEST_F(VillageMapTest, Pictures) {
   d.castlelevel = 6;
   d.taxremaining = 0;
   Sys::mydata = d;
-  VillageMap::castle_badges = rt::Value::MakeList({rt::Value::MakeRecord({{"type", "CW1"}, {"level", 3}}),
-                                                   rt::Value::MakeRecord({{"type", "XPT"}, {"level", 5}}),
-                                                   rt::Value::MakeRecord({{"type", "TWD"}, {"level", 7}})});
+  Sys::castle_badges = rt::Value::MakeList({rt::Value::MakeRecord({{"type", "CW1"}, {"level", 3}}),
+                                            rt::Value::MakeRecord({{"type", "XPT"}, {"level", 5}}),
+                                            rt::Value::MakeRecord({{"type", "TWD"}, {"level", 7}})});
   auto v = Show();
   Run(3000);
   SavePicture("village-grown");

@@ -212,6 +212,10 @@ bool ClientTarget::SetPlayer(const std::string& email, const std::string& passwo
   return world_->control->SetPlayer(email, password, name, error);
 }
 
+bool ClientTarget::SetPlayerLevel(const std::string& email, int level, std::string* error) {
+  return world_->control->SetLevel(email, level, error);
+}
+
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
   return world_->control->SetFault(field, value, error);
 }

@@ -301,6 +301,13 @@ bool Runner::Standin(const Step& step) {
   bool ok = true;
   const auto& a = step.args;
   if (step.verb == Verb::Player) ok = target_.SetPlayer(Expand(a[0]), Expand(a[1]), a.size() > 2 ? a[2] : "", &error);
+  if (ok && step.verb == Verb::Player && a.size() > 3) {
+    int level = 0;
+    const char* end = a[3].data() + a[3].size();
+    const auto [ptr, ec] = std::from_chars(a[3].data(), end, level);
+    ok = ec == std::errc() && ptr == end && target_.SetPlayerLevel(Expand(a[0]), level, &error);
+    if (ec != std::errc() || ptr != end) error = "the level " + a[3] + " is no whole number";
+  }
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
   if (!ok) return Fail(error);

@@ -30,7 +30,7 @@ constexpr std::array<VerbInfo, 21> VERBS = {{
     {"type", Verb::Type, 1, 1},         {"press", Verb::Press, 1, NO_LIMIT},
     {"resize", Verb::Resize, 2, 2},     {"deactivate", Verb::Deactivate, 0, 0},
     {"activate", Verb::Activate, 0, 0}, {"wait", Verb::Wait, 0, 3},
-    {"expect", Verb::Expect, 2, 3},     {"player", Verb::Player, 2, 3},
+    {"expect", Verb::Expect, 2, 3},     {"player", Verb::Player, 2, 4},
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "rules/Experience.h"
 #include "standin/StandinCore.h"
 
 namespace drive {
@@ -11,6 +12,8 @@ namespace drive {
 namespace {
 
 constexpr size_t REPORT_CHARS = 200;
+/// The highest level that a script may give a player.
+constexpr int MAX_LEVEL = 200;
 
 std::string ReportText(const std::string& body) {
   const auto report = nlohmann::json::parse(body, nullptr, false);
@@ -43,6 +46,16 @@ bool StandinControl::SetPlayer(const std::string& email, const std::string& pass
     id = store.AddPlayer(fresh);
   }
   if (!store.SetPassword(id, password) || !store.Save()) return Fail(error, "the stand-in cannot keep " + email);
+  return true;
+}
+
+bool StandinControl::SetLevel(const std::string& email, int level, std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  if (!player) return Fail(error, "the stand-in has no " + email);
+  if (level < 1 || level > MAX_LEVEL) return Fail(error, "no level " + std::to_string(level));
+  store.Edit(player->id)->record.xp = rules::Experience::LevelStart(level);
+  if (!store.Save()) return Fail(error, "the stand-in cannot keep " + email);
   return true;
 }
 

@@ -21,6 +21,9 @@ class StandinControl {
   /// Makes sure there is an account of that e-mail with that password (and, for a new one,
   /// that name, else the e-mail's first part); false with the reason.
   bool SetPlayer(const std::string& email, const std::string& password, const std::string& name, std::string* error);
+  /// Gives the account of that e-mail the experience at the start of `level` (1 to the last
+  /// level); false with the reason.
+  bool SetLevel(const std::string& email, int level, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

@@ -80,6 +80,12 @@ class Target {
   /// Makes sure the stand-in has this account; false with the reason.
   virtual bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,
                          std::string* error) = 0;
+  /// Gives the stand-in's account of that e-mail the experience at the start of `level`; false
+  /// with the reason. A target without a stand-in has no accounts to change.
+  virtual bool SetPlayerLevel(const std::string& email, int level, std::string* error) {
+    *error = "no stand-in to give " + email + " level " + std::to_string(level);
+    return false;
+  }
   /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.

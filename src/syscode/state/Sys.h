@@ -71,6 +71,9 @@ class Sys {
   static inline rt::Value tag_tipquestion;
   /// The current screen, set by the tag loop from each state tag.
   static inline std::string screen;
+  /// The castle's six statue slots, each null or {type, level}: null until the village loads the
+  /// badge list; the castle window hands its arrangement over here when it closes.
+  static inline rt::Value castle_badges;
 
   /// Back to the state at the start of a run: `mydata` holds only the id -1, the rest is empty.
   static void ResetState();

@@ -66,6 +66,7 @@ void Sys::ResetState() {
   tag_question = rt::Value();
   tag_tipquestion = rt::Value();
   screen.clear();
+  castle_badges = rt::Value();
   skinsloading.clear();
   skinscache.clear();
 }

@@ -75,6 +75,12 @@ TEST_F(StandinControlTest, GivesTheStandInAnAccountThatItsLoginTakes) {
   EXPECT_FALSE(control_->SetPlayer("aline@velmora.local", "x", "Bruno", &error));
   EXPECT_EQ(error, "the stand-in already has aline@velmora.local, named Aline");
   EXPECT_FALSE(control_->SetPlayer("aline", "x", "", &error));
+
+  ASSERT_TRUE(control_->SetLevel("aline@velmora.local", 12, &error)) << error;
+  EXPECT_EQ(store.FindByEmail("aline@velmora.local")->record.Level(), 12);
+  EXPECT_FALSE(control_->SetLevel("aline@velmora.local", 0, &error));
+  EXPECT_FALSE(control_->SetLevel("bruno@velmora.local", 5, &error));
+  EXPECT_EQ(error, "the stand-in has no bruno@velmora.local");
 }
 
 TEST_F(StandinControlTest, InjectsIntoTheNextListenAnswerOfThePlayerLoggedIn) {

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "castle/Castle.h"
+#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/Sys.h"
+
+namespace castle {
+namespace {
+
+// The arrangement that the castle hands over at its close becomes the core's statue slots;
+// the village is asked to draw itself again only when a drop changed them.
+TEST(CastleHandover, TheArrangementReachesTheCoreAndADropRedrawsTheVillageOnce) {
+  syscode::Sys::ResetState();
+  syscode::NotificationsHost::Reset();
+  int redraws = 0;
+  syscode::NotificationsHost::Current().village_redraw = [&] { ++redraws; };
+
+  Arrangement slots;
+  slots[0] = BadgeSlot{"CW1", 3};
+  Castle::on_arrangement(slots);
+  ASSERT_TRUE(syscode::Sys::castle_badges.IsList());
+  ASSERT_EQ(syscode::Sys::castle_badges.Size(), 6u);
+  EXPECT_EQ(syscode::Sys::castle_badges[0]["type"].ToJson(), "\"CW1\"");
+  EXPECT_TRUE(syscode::Sys::castle_badges[1].IsNull());
+  EXPECT_EQ(redraws, 0) << "nothing was dropped";
+
+  Castle::village_redraw();
+  Castle::village_redraw();
+  Castle::on_arrangement(slots);
+  EXPECT_EQ(redraws, 1);
+  Castle::on_arrangement(slots);
+  EXPECT_EQ(redraws, 1) << "the mark is spent";
+  syscode::NotificationsHost::Reset();
+  syscode::Sys::ResetState();
+}
+
+}  // namespace
+}  // namespace castle
