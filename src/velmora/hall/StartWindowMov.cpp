@@ -7,6 +7,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/StartWindowApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/friends/Friends.h"
@@ -110,6 +111,15 @@ std::string FriendIds() {
   return ids;
 }
 
+/// What other modules reach of the start window: its player panels, drawn again while it is open.
+class OpenStartWindow : public syscode::StartWindowApi {
+ public:
+  void DrawMyData() override {
+    if (StartWindowMov::mc) StartWindowMov::mc->DrawMyData();
+  }
+};
+OpenStartWindow open_start_window;
+
 }  // namespace
 
 // ---- Life of the window ----
@@ -147,6 +157,7 @@ void StartWindowMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*pr
   rlresettimeref = Sys::rlresettimeref;
   DrawStartMenu();
   DrawMyData();
+  syscode::StartWindowApi::Provide(&open_start_window);
 }
 
 void StartWindowMov::SetUpHeader() {
