@@ -258,6 +258,7 @@ bool Runner::Wait(const Step& step) {
 }
 
 bool Runner::Expect(const Step& step) {
+  if (step.subject == Subject::Command && step.count >= 0) return ExpectCount(step);
   const bool holds = Holds(step);
   if (holds != step.negated) return true;
   const std::string what = Expand(step.args[0]);
@@ -271,6 +272,17 @@ bool Runner::Expect(const Step& step) {
     case Subject::Child: return Fail(step.negated ? "child " + what + " is shown" : "no child " + what + " shown");
     default: return Fail("the client has sent no " + what + " since the last one expected");
   }
+}
+
+bool Runner::ExpectCount(const Step& step) {
+  const std::string what = Expand(step.args[0]);
+  const auto& sent = target_.Sent();
+  const auto count = std::count_if(sent.begin() + static_cast<std::ptrdiff_t>(commands_seen_), sent.end(),
+                                   [&](const SentCommand& command) { return command.name == what; });
+  commands_seen_ = sent.size();
+  if (count == step.count) return true;
+  return Fail("the client has sent " + what + " " + std::to_string(count) + " times since the last check, not " +
+              std::to_string(step.count));
 }
 
 bool Runner::Picture(const Step& step) {

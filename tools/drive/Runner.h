@@ -50,6 +50,8 @@ class Runner {
   bool Press(const Step& step);
   bool Wait(const Step& step);
   bool Expect(const Step& step);
+  /// `expect sent NAME N`: exactly N of that command since the last check on sent commands.
+  bool ExpectCount(const Step& step);
   bool Picture(const Step& step);
   bool Standin(const Step& step);
 

@@ -231,6 +231,13 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
   step.subject = found->subject;
   rest.erase(rest.begin());
   if (rest.empty()) return Fail(error, "what to " + std::string(expect ? "expect" : "wait for") + " is missing");
+  if (expect && found->subject == Subject::Command && rest.size() == 2) {
+    const auto count = Integer(rest[1]);
+    if (!count || *count < 0)
+      return Fail(error, "expect sent takes a command and how many times: expect sent ANSWER 1");
+    step.count = static_cast<int>(*count);
+    rest.pop_back();
+  }
   if (expect && rest.size() > 1) return Fail(error, "expect takes one thing; quote a text with blanks");
   if (rest.size() > 2) return Fail(error, "wait takes one thing and a time; quote a text with blanks");
   step.timeout_ms = DEFAULT_TIMEOUT_MS;

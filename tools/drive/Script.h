@@ -50,6 +50,9 @@ struct Step {
   std::vector<std::string> args;
   /// The time-out of a wait on the virtual clock, or the time of a plain wait.
   int64_t timeout_ms = 0;
+  /// `expect sent NAME N`: how many times the command must have been sent since the last check on
+  /// sent commands; -1 when the script asks for at least one.
+  int count = -1;
 };
 
 struct Script {

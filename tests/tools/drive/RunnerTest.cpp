@@ -227,6 +227,17 @@ TEST_F(RunnerTest, FailsOnAMissingOrHiddenChildAndAnUnmetExpectation) {
   }
 }
 
+TEST_F(RunnerTest, CountsTheCommandsSentSinceTheLastCheck) {
+  scene_->sent = {{"ANSWER", 0}, {"READY", 0}, {"ANSWER", 0}};
+  EXPECT_EQ(Play("expect sent ANSWER 2\nexpect sent ANSWER 0\n"), 0) << output_.str();
+  Fresh();
+  scene_->sent = {{"LOGIN", 0}, {"ANSWER", 0}, {"ANSWER", 0}};
+  EXPECT_EQ(Play("expect sent LOGIN\nexpect sent ANSWER 1\n"), 1) << "a doubled answer";
+  EXPECT_NE(output_.str().find("scene:2: the client has sent ANSWER 2 times since the last check, not 1"),
+            std::string::npos)
+      << output_.str();
+}
+
 TEST_F(RunnerTest, FailsOnAnErrorReportAndOnARawTranslationId) {
   scene_->reports.push_back("TypeError: no such symbol uibase.Nothing");
   EXPECT_EQ(Play("wait 1s\n"), 1);

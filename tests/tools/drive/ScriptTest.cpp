@@ -74,6 +74,7 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"wait sent LOGIN", "wait takes command, not sent"},
       {"expect command LOGIN", "expect takes sent, not command"},
       {"expect no sent LOGIN", "a sent command cannot be expected absent"},
+      {"expect sent ANSWER one", "expect sent takes a command and how many times"},
       {"expect text", "expect takes 2 to 3 words, not 1"},
       {"fault melt 3", "the fault plan has no field \"melt\""},
       {"picture ../x", "a picture's name is letters, digits, - and _"},
