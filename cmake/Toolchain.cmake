@@ -4,7 +4,8 @@ if(MOLD_LINKER)
   add_link_options(-fuse-ld=mold)
 endif()
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+# -Wshadow=local is GCC's alone; clang builds only the fuzz targets.
+add_compile_options(-Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-missing-field-initializers)
 if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -4,9 +4,12 @@
 // question cut installed and read as a message; a cut question is written into a text field.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/codec/Bytes.h"

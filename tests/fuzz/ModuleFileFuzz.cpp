@@ -2,6 +2,7 @@
 // module file (a zip) or, so that the fuzzer reaches the symbol files past the archive's checksums,
 // the files of an art folder: parts split by a zero byte, each its file name, a line break and
 // its bytes. A mistake must be a ModuleError and nothing more.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
