@@ -315,7 +315,16 @@ void TextLayout::Draw(cairo_t* cr, double x, double y, double top, double bottom
 
 }  // namespace rt
 
+// GCC says that the address checker is on by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define RT_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RT_ADDRESS_CHECKED 1
+#endif
+#endif
+
+#if defined(RT_ADDRESS_CHECKED)
 // Fontconfig keeps its caches until the process ends and frees them through no call that the
 // font map makes; under the leak checker they are expected, not faults of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
