@@ -25,6 +25,8 @@
 #include "syscode/debug/DebugInfo.h"
 #include "syscode/debug/FPSIndicator.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/link/CommCrypt.h"
+#include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
 #include "syscode/util/Util.h"
@@ -59,6 +61,8 @@ class StartUpTest : public ::testing::Test {
     syscode::Imitation::Reset();
     syscode::DebugInfo::Reset();
     syscode::FPSIndicator::Hide();
+    syscode::CommCrypt::Forget();
+    syscode::QuestionHiding::Forget();
     syscode::Util::SetDebugConsole({});
     std::filesystem::remove_all(folder);
   }
@@ -117,6 +121,14 @@ TEST_F(StartUpTest, EachStepFillsItsBarAndTheLoginScreenFollows) {
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(Bar(n)->Child<rt::Clip>("ICON")->CurrentLabel(), icons[n - 1]) << n;
   ASSERT_TRUE(syscode::WinMgr::basehandler);
   EXPECT_EQ(syscode::WinMgr::basehandler->classname, "uibase.LoginScreen");
+}
+
+TEST_F(StartUpTest, FromTheStartTheLinkCutsAQuizQuestionOutOfEveryFrameBeforeItIsRead) {
+  Start("");
+  ASSERT_TRUE(syscode::CommCrypt::SetDefaultKey(std::string(64, 'a')));
+  rt::Bytes body = syscode::CommCrypt::BinaryEncrypt(R"(<DATA><QUESTION QUESTION="Qui a peint la Joconde ?"/></DATA>)");
+  EXPECT_EQ(syscode::CommCrypt::BinaryDecrypt(body), R"(<DATA><QUESTION QUESTION=""/></DATA>)");
+  EXPECT_FALSE(syscode::QuestionHiding::qtext().empty()) << "the text is kept hidden for the question window";
 }
 
 TEST_F(StartUpTest, WithoutAParamsFileTheLaterStepsTakeTheBarsOnePlaceEarlier) {

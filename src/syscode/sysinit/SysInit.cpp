@@ -21,6 +21,7 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
+#include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/EntryPoint.h"
 #include "syscode/sysinit/LoadingScreen.h"
@@ -98,6 +99,8 @@ void SysInit::OnClientParamsLoaded() {
     Trace("SysInit: the default key of the client params file is unusable");
   if (!Config::serverkey.empty() && !CommCrypt::SetServerKey(Config::serverkey))
     Trace("SysInit: the server key of the client params file is unusable");
+  // A quiz question's text is cut out of every deciphered frame before anything reads it.
+  QuestionHiding::Install();
   // The web queries go to the web base address that the file gave.
   JsQuery::baseuri = Config::extdatauribase;
   // A server with a certificate of its own names the authority that signed it.
