@@ -10,7 +10,6 @@ namespace rt {
 
 namespace {
 Loop* current = nullptr;
-constexpr int64_t NEVER = INT64_MAX;
 }  // namespace
 
 struct Timer::Entry {
