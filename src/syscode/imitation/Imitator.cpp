@@ -36,8 +36,8 @@ bool IsInputField(const rt::DisplayObject* o) {
 }  // namespace
 
 Imitator::Imitator(Imitator* up, const std::shared_ptr<rt::DisplayObject>& object, const rt::ColorTransform* color)
-    : id(++imid), parent(up), obj(object) {
-  Imitation::RegisterImitator(object.get(), this);
+    : id(++imid), parent(up), obj(object), registered_(object.get()) {
+  Imitation::RegisterImitator(registered_, this);
   if (object) {
     ++count;
     counted_ = true;
@@ -76,8 +76,7 @@ void Imitator::Dispose() {
   FreeBitmap();
   DropInput();
   rtl_util.reset();
-  const rt::DisplayObject* o = Object();
-  Imitation::UnregisterImitator(o, this);
+  Imitation::UnregisterImitator(registered_, this);
   if (container_) --containers;
   for (auto& child : children) child->Dispose();
   children.clear();

@@ -173,6 +173,8 @@ class Imitator {
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   void DrawHeat(const rt::Matrix& place);
   bool disposed_ = false;
+  /// The address the node is registered under, kept for its removal after the object is gone.
+  const rt::DisplayObject* registered_ = nullptr;
   bool counted_ = false;
   bool container_ = false;
   void CreateInput(rt::TextField& field);
