@@ -13,6 +13,7 @@
 #include "runtime/net/Loader.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/ProgramOptions.h"
+#include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
 
 namespace {
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
         });
       });
     }
-    return loop.Run();
+    const int code = loop.Run();
+    // The core is static: its link and socket must go while the loop they run on still lives.
+    syscode::Sys::Shutdown();
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmora: %s\n", e.what());
     return FAILED;

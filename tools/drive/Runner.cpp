@@ -59,6 +59,11 @@ int Runner::Run() {
   return 0;
 }
 
+int Runner::Continue(Script next) {
+  script_ = std::move(next);
+  return Run();
+}
+
 bool Runner::Do(const Step& step) {
   const bool setting =
       step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path || step.verb == Verb::Params;

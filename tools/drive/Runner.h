@@ -39,6 +39,9 @@ class Runner {
 
   /// Runs the whole script; 0 when every step was met, 1 at the first that was not.
   int Run();
+  /// Runs a further script on the client that an earlier `Run` started, as if its steps came
+  /// next (a program that measures between the parts of one play); 0 or 1 as `Run`.
+  int Continue(Script next);
 
  private:
   /// Does one step; false with the reason in `failure_`.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 namespace rt {
 
@@ -11,6 +12,17 @@ int64_t ProcessMemory::ResidentBytes() {
   int64_t size = 0, resident = 0;
   if (!(statm >> size >> resident)) return 0;
   return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+int64_t ProcessMemory::PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  constexpr int64_t KIB = 1024;
+  for (std::string word; status >> word;) {
+    if (word != "VmHWM:") continue;
+    int64_t kib = 0;
+    return status >> kib ? kib * KIB : 0;
+  }
+  return 0;
 }
 
 }  // namespace rt

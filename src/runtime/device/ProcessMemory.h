@@ -10,6 +10,9 @@ class ProcessMemory {
   ProcessMemory() = delete;
   /// The bytes of the program's resident memory; 0 where the system does not tell.
   static int64_t ResidentBytes();
+  /// The most resident memory the program has held since it started; 0 where the system does
+  /// not tell.
+  static int64_t PeakResidentBytes();
 };
 
 }  // namespace rt

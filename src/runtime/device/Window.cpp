@@ -187,6 +187,7 @@ void Window::Present() {
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
   Draw(changed);
+  ++shown_;
   if (gpu_) {
     gpu_->Present();
   } else {

@@ -80,6 +80,8 @@ class Window final : public LoopSource, public Owner {
   void HandleEvent(const union SDL_Event& event);
   /// Paints what changed and shows it; the frame event does this by itself.
   void Present();
+  /// How many pictures `Present` has shown; a frame in which nothing changed shows none.
+  uint64_t ShownPictures() const { return shown_; }
   /// The picture the window shows now, as drawn by its presenter.
   std::shared_ptr<BitmapData> Capture();
   /// Saves the picture the window shows now to a PNG file; throws std::runtime_error that
@@ -127,6 +129,7 @@ class Window final : public LoopSource, public Owner {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* renderer_texture_ = nullptr;
   bool upload_all_ = true;
+  uint64_t shown_ = 0;
   std::function<void()> gpu_draw_;
   std::unique_ptr<BitmapData> over_;  // the stage's objects on transparent pixels, while a client draws
   std::unique_ptr<GpuTexture> over_texture_;

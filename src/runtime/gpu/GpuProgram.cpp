@@ -10,6 +10,8 @@
 
 namespace rt {
 
+uint64_t GpuProgram::draw_calls_ = 0;
+
 namespace {
 constexpr GLuint POSITION_ATTRIBUTE = 0;
 
@@ -113,6 +115,7 @@ void GpuProgram::DrawTriangles(const GpuBuffer& vertices, int components, const 
                         nullptr);
   indexes.Bind();
   glDrawElements(GL_TRIANGLES, GLsizei(indexes.Size()), GL_UNSIGNED_SHORT, nullptr);
+  ++draw_calls_;
 }
 
 }  // namespace rt

@@ -37,6 +37,9 @@ class GpuProgram {
   /// Draws the triangles of `indexes` over `vertices` of `components` floats each.
   void DrawTriangles(const GpuBuffer& vertices, int components, const GpuBuffer& indexes);
 
+  /// The draw calls made so far, over all programs and contexts.
+  static uint64_t DrawCalls() { return draw_calls_; }
+
  private:
   int Location(const std::string& name);
 
@@ -44,6 +47,7 @@ class GpuProgram {
   std::weak_ptr<void> generation_;
   unsigned name_ = 0;
   std::unordered_map<std::string, int> locations_;
+  static uint64_t draw_calls_;
 };
 
 }  // namespace rt

@@ -15,6 +15,7 @@ namespace rt {
 
 uint32_t GpuTexture::count_ = 0;
 uint64_t GpuTexture::bytes_ = 0;
+uint64_t GpuTexture::uploaded_ = 0;
 
 int GpuTexture::PowerOfTwo(double size, int limit) {
   const double n = std::ceil(size);
@@ -92,6 +93,7 @@ void GpuTexture::Copy(const BitmapData& picture, int src_x, int src_y, int dst_x
   glBindTexture(GL_TEXTURE_2D, name_);
   const GLenum format = bgra ? GL_BGRA_EXT : GL_RGBA;
   glTexSubImage2D(GL_TEXTURE_2D, 0, dst_x, dst_y, width, height, format, GL_UNSIGNED_BYTE, pixels.data());
+  uploaded_ += uint64_t(width) * height * 4;
 }
 
 void GpuTexture::SetFilter(Filter filter) {

@@ -53,6 +53,8 @@ class GpuTexture {
   /// Live textures and their bytes (4 per texel), over all contexts.
   static uint32_t Count() { return count_; }
   static uint64_t Bytes() { return bytes_; }
+  /// The bytes copied into textures so far, over all contexts (made blank ones not counted).
+  static uint64_t UploadedBytes() { return uploaded_; }
 
  private:
   void Copy(const BitmapData& picture, int src_x, int src_y, int dst_x, int dst_y, int width, int height);
@@ -68,6 +70,7 @@ class GpuTexture {
   Filter filter_ = Filter::Linear;
   static uint32_t count_;
   static uint64_t bytes_;
+  static uint64_t uploaded_;
 };
 
 }  // namespace rt

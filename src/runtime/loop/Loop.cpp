@@ -1,6 +1,7 @@
 #include "runtime/loop/Loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -147,7 +148,14 @@ void Loop::RunFrameIfDue() {
   next_frame_ms_ += interval;
   if (next_frame_ms_ <= now) next_frame_ms_ = now + interval;  // dropped frames are not caught up
   ++frames_;
+  if (frame_timed_.Empty()) {
+    Protect([this] { frame_.Emit(); });
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
   Protect([this] { frame_.Emit(); });
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  Protect([this, &took] { frame_timed_.Emit(took.count()); });
 }
 
 void Loop::RunPosted() {

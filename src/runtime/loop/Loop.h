@@ -87,6 +87,9 @@ class Loop : public Owner {
   double FrameRate() const { return fps_; }
   Connection AddFrameListener(std::function<void()> fn) { return frame_.Add(std::move(fn)); }
   uint64_t FrameCount() const { return frames_; }
+  /// Called after each frame event with the wall-clock milliseconds that its listeners took,
+  /// for the developer's measures; no clock is read while nobody listens.
+  Connection OnFrameTimed(std::function<void(double)> fn) { return frame_timed_.Add(std::move(fn)); }
 
   void AddSource(LoopSource* source);
   void RemoveSource(LoopSource* source);
@@ -126,6 +129,7 @@ class Loop : public Owner {
   std::vector<std::shared_ptr<void>> doomed_;
   std::vector<LoopSource*> sources_;
   Signal<> frame_;
+  Signal<double> frame_timed_;
   double fps_ = 30;
   double next_frame_ms_ = 0;
   uint64_t frames_ = 0;

@@ -305,11 +305,7 @@ void Imitation::RegisterImitator(const rt::DisplayObject* object, Imitator* node
 }
 
 void Imitation::UnregisterImitator(const rt::DisplayObject* object, const Imitator* node) {
-  if (!object) {
-    // The object has gone: drop whatever entry still names the node.
-    std::erase_if(S().imitators, [node](const auto& entry) { return entry.second == node; });
-    return;
-  }
+  if (!object) return;
   auto found = S().imitators.find(object);
   if (found != S().imitators.end() && found->second == node) S().imitators.erase(found);
 }

@@ -347,6 +347,8 @@ class Imitation {
   /// The node of an object, or null.
   static Imitator* FindImitator(const rt::DisplayObject* object);
   static void RegisterImitator(const rt::DisplayObject* object, Imitator* node);
+  /// Removes the entry of `object` when it still names `node`; a node registered without an
+  /// object has no entry.
   static void UnregisterImitator(const rt::DisplayObject* object, const Imitator* node);
   /// The GPU context in use, or null (sprite fallback, before the answer).
   static rt::GpuContext* Context();

@@ -36,8 +36,12 @@ bool IsInputField(const rt::DisplayObject* o) {
 }  // namespace
 
 Imitator::Imitator(Imitator* up, const std::shared_ptr<rt::DisplayObject>& object, const rt::ColorTransform* color)
-    : id(++imid), parent(up), obj(object) {
-  Imitation::RegisterImitator(object.get(), this);
+    : id(++imid),
+      parent(up),
+      obj(object),
+      registered_(object.get()),
+      container_object_(dynamic_cast<rt::Container*>(object.get())) {
+  Imitation::RegisterImitator(registered_, this);
   if (object) {
     ++count;
     counted_ = true;
@@ -53,13 +57,13 @@ Imitator::Imitator(Imitator* up, const std::shared_ptr<rt::DisplayObject>& objec
 
 Imitator::~Imitator() { Dispose(); }
 
-rt::DisplayObject* Imitator::Object() const { return obj.lock().get(); }
+rt::DisplayObject* Imitator::Object() const { return obj.expired() ? nullptr : registered_; }
 
-rt::Container* Imitator::ObjectContainer() const { return dynamic_cast<rt::Container*>(Object()); }
+rt::Container* Imitator::ObjectContainer() const { return obj.expired() ? nullptr : container_object_; }
 
 bool Imitator::Cached() const {
-  const rt::DisplayObject* o = Object();
-  return o && dynamic_cast<const rt::Container*>(o) && o->CacheAsBitmap();
+  const rt::Container* c = ObjectContainer();
+  return c && c->CacheAsBitmap();
 }
 
 bool Imitator::HasOwnContent() const {
@@ -76,8 +80,7 @@ void Imitator::Dispose() {
   FreeBitmap();
   DropInput();
   rtl_util.reset();
-  const rt::DisplayObject* o = Object();
-  Imitation::UnregisterImitator(o, this);
+  Imitation::UnregisterImitator(registered_, this);
   if (container_) --containers;
   for (auto& child : children) child->Dispose();
   children.clear();

@@ -173,6 +173,11 @@ class Imitator {
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   void DrawHeat(const rt::Matrix& place);
   bool disposed_ = false;
+  /// The object's address, under which the node is registered, and the object as a container
+  /// (null for a leaf): `obj` says whether it still lives, and these spare a lock and a cast at
+  /// every look.
+  rt::DisplayObject* registered_ = nullptr;
+  rt::Container* container_object_ = nullptr;
   bool counted_ = false;
   bool container_ = false;
   void CreateInput(rt::TextField& field);

@@ -65,6 +65,18 @@ TEST(WindowDensityTest, DensityFollowsTheSmallerRatioAndNeverFallsBelowTheBase) 
   }
 }
 
+TEST_P(WindowTest, AFrameInWhichNothingChangedShowsNoNewPicture) {
+  auto square = AddSquare(0xff8000, 10, 20, 16);
+  loop_.RunFor(100);
+  const uint64_t shown = window_->ShownPictures();
+  EXPECT_GT(shown, 0u);
+  loop_.RunFor(500);
+  EXPECT_EQ(window_->ShownPictures(), shown);
+  square->SetX(30);
+  loop_.RunFor(100);
+  EXPECT_EQ(window_->ShownPictures(), shown + 1);
+}
+
 TEST_P(WindowTest, TheWindowShowsTheStageAndFollowsItsChanges) {
   auto square = AddSquare(0xff8000, 10, 20, 16);
   loop_.RunFor(100);

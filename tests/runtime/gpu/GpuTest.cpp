@@ -96,6 +96,21 @@ TEST_F(GpuTest, AnUploadedPictureReadsBackUnchanged) {
   ExpectSame(*context_->ReadPixels(0, 0, 5, 3), *picture, 0);
 }
 
+TEST_F(GpuTest, DrawCallsAndUploadedBytesAreCounted) {
+  const auto picture = Pattern(6, 4);
+  GpuTexture source(*context_, 6, 4);
+  GpuTexture target(*context_, 8, 8, GpuTexture::Sides::Exact, true);
+  GpuQuad quad(*context_);
+  const uint64_t calls = GpuProgram::DrawCalls(), bytes = GpuTexture::UploadedBytes();
+  source.Upload(*picture);
+  source.UploadRows(*picture, 1, 2);
+  EXPECT_EQ(GpuTexture::UploadedBytes() - bytes, uint64_t(6 * 4 * 4 + 6 * 2 * 4));
+  context_->SetRenderTarget(&target);
+  quad.DrawAt(source, {0, 0, 6, 4}, 8, 8);
+  quad.DrawAt(source, {2, 2, 6, 4}, 8, 8);
+  EXPECT_EQ(GpuProgram::DrawCalls() - calls, 2u);
+}
+
 TEST_F(GpuTest, ATextureDrawnOneToOneIntoAnotherKeepsItsPixelsAndOrientation) {
   const auto picture = Pattern(6, 4);
   GpuTexture source(*context_, 6, 4, GpuTexture::Sides::PowerOfTwo);

@@ -60,6 +60,22 @@ TEST_F(LoopTest, FrameEventsFollowTheFrameRate) {
   EXPECT_NEAR(frames, 30, 1);
 }
 
+TEST_F(LoopTest, EachFrameIsTimedAfterAllItsListenersRan) {
+  std::vector<int> order;
+  std::vector<double> times;
+  ScopedConnection frame = loop.AddFrameListener([&] { order.push_back(1); });
+  ScopedConnection timed = loop.OnFrameTimed([&](double ms) {
+    order.push_back(2);
+    times.push_back(ms);
+  });
+  ScopedConnection late = loop.AddFrameListener([&] { order.push_back(3); });
+  loop.RunFor(100);
+  ASSERT_EQ(times.size(), loop.FrameCount());
+  ASSERT_FALSE(times.empty());
+  for (double ms : times) EXPECT_GE(ms, 0);
+  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{1, 3, 2}));
+}
+
 TEST_F(LoopTest, AnExceptionIsReportedAndTheLoopGoesOn) {
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });

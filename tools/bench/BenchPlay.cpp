@@ -1,0 +1,258 @@
+#include "BenchPlay.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Checks.h"
+#include "ClientTarget.h"
+#include "Runner.h"
+#include "Script.h"
+#include "runtime/device/ProcessMemory.h"
+#include "runtime/display/Container.h"
+#include "runtime/gpu/GpuProgram.h"
+#include "runtime/gpu/GpuTexture.h"
+#include "runtime/loop/Loop.h"
+
+namespace bench {
+
+namespace {
+
+constexpr const char* VILLAGE = "villagemap.VillageMap";
+/// The buttons that close the window in front or go on from it, the first that is shown.
+constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BTNOK"};
+/// How many times the back key may be needed to close what stands over the village.
+constexpr int MAX_CLOSES = 8;
+constexpr double MS_PER_S = 1000;
+
+/// The login screen, as the program starts.
+constexpr const char* START = R"(
+wait window uibase.LoginScreen 2m
+)";
+
+constexpr const char* LOGIN = R"(
+wait child PANEL_INPUT/BTN_GUEST 20s
+tap PANEL_INPUT/CHECK_1
+tap PANEL_INPUT/CHECK_2
+tap PANEL_INPUT/BTN_GUEST
+wait window villagemap.VillageMap 1m
+)";
+
+/// A new player's first tutorials open by themselves, and each leads to the castle.
+constexpr const char* FIRST_TUTORIAL = R"(
+wait window tutorial.Castle 20s
+wait 1s
+)";
+constexpr const char* FIRST_CASTLE = R"(
+tap BTN_NEXT
+wait window castle.Castle 20s
+wait 2s
+)";
+constexpr const char* CLOSE = R"(
+press Escape
+wait 2s
+)";
+constexpr const char* TAX_TUTORIAL = R"(
+wait window tutorial.Taxcollect 20s
+wait 1s
+)";
+constexpr const char* CASTLE_AGAIN = R"(
+tap BTN_NEXT
+wait window castle.Castle 20s
+wait 2s
+press Escape
+wait 2s
+)";
+
+/// Swipes in every direction; the map glides on after each.
+constexpr const char* DRAGS = R"(
+drag 640 400 -400 -200
+wait 2s
+drag 300 250 500 300
+wait 2s
+drag 900 300 -300 150
+wait 2s
+drag 400 500 200 -300
+wait 2s
+)";
+constexpr const char* STILL = R"(
+wait 3s
+)";
+
+/// The windows that the village opens, each the first time: how it is opened and how closed.
+struct WindowVisit {
+  const char* name;
+  const char* open;
+  const char* close;
+};
+constexpr WindowVisit WINDOWS[] = {
+    {"energy", "tap HEADER/BTNPLUSENERGY\nwait window energy.Energy 10s\nwait 1s\n", "tap BTNCLOSE\nwait 1s\n"},
+    {"help", "open help.Help\nwait window help.Help 20s\nwait 1s\n", "press Escape\nwait 1s\n"},
+    {"bank", "open bank.Bank\nwait window bank.Bank 20s\nwait 1s\n", "press Escape\nwait 1s\n"},
+    {"reward", "open reward.Reward\nwait window reward.Reward 20s\nwait 1s\n", "press Escape\nwait 1s\n"},
+    {"badges", "open tutorial.Badges\nwait window tutorial.Badges 20s\nwait 1s\n", "press Escape\nwait 1s\n"},
+    {"calendar", "open adventcalendar.AdventCalendar\nwait window adventcalendar.AdventCalendar 20s\nwait 1s\n",
+     "press Escape\nwait 1s\n"},
+};
+
+/// From the village, where it opens with the building "Jouer" in the middle, to the first
+/// room's match, whose screen is up at the end.
+constexpr const char* START_WINDOW = R"(
+tap 640 390
+wait window velmora.StartWindowMov 30s
+wait 2s
+)";
+constexpr const char* TO_MATCH = R"(
+tap STARTMENU/BTN1/BG
+wait command ENTERROOM 10s
+wait window velmora.WaitingGameMov 30s
+wait window velmora.Main 1m
+)";
+/// The robots and the clocks play the whole match to its result.
+constexpr const char* MATCH = R"(
+wait window gameover.GameOver 20m
+)";
+constexpr const char* RESULT = R"(
+wait 3s
+)";
+constexpr const char* HOME = R"(
+tap BUTTONPANEL/BTNOK
+wait window velmora.StartWindowMov 30s
+wait 3s
+tap BTNCLOSE
+wait window villagemap.VillageMap 30s
+wait 3s
+)";
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+BenchPlay::BenchPlay(PlaySetup setup)
+    : setup_(std::move(setup)),
+      target_(std::make_unique<drive::ClientTarget>(
+          drive::ClientTarget::Setup{.app_folder = setup_.app_folder, .home = setup_.home, .verbose = false})) {}
+
+BenchPlay::~BenchPlay() {
+  frames_.reset();
+  runner_.reset();
+  target_.reset();
+}
+
+bool BenchPlay::Step(const std::string& name, const std::string& text, Part part) {
+  std::string parse_error;
+  auto script = drive::ScriptParser::Parse(text, "bench-" + name, &parse_error);
+  if (!script) {
+    error_ = parse_error;
+    return false;
+  }
+  if (frames_) frames_->SetPart(part);
+  const double start = NowMs();
+  int result = 0;
+  if (!runner_) {
+    drive::RunOptions options{.screens = setup_.screens};
+    options.width = setup_.width;
+    options.height = setup_.height;
+    options.gpu = setup_.gpu;
+    runner_ = std::make_unique<drive::Runner>(*target_, std::move(*script), options, driver_out_);
+    result = runner_->Run();
+  } else {
+    result = runner_->Continue(std::move(*script));
+  }
+  if (frames_) frames_->SetPart(Part::Other);
+  const double took_s = (NowMs() - start) / MS_PER_S;
+  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play\n", name.c_str(), took_s,
+               double(target_->GetLoop().NowMs()) / MS_PER_S);
+  if (result != 0) error_ = driver_out_.str();
+  return result == 0;
+}
+
+bool BenchPlay::Play(int matches, double process_start, std::string* error) {
+  const bool done = [&] {
+    if (!Step("start", START, Part::Other)) return false;
+    result_.start_ms = NowMs() - process_start;
+    frames_ = std::make_unique<FrameLog>(target_->GetLoop(), target_->GetWindow());
+    if (!Step("login", LOGIN, Part::Other) || !Step("tutorial", FIRST_TUTORIAL, Part::Window) ||
+        !Step("castle", FIRST_CASTLE, Part::Window) || !Step("close", CLOSE, Part::Other) ||
+        !Step("tax", TAX_TUTORIAL, Part::Window) || !Step("castle-again", CASTLE_AGAIN, Part::Other) ||
+        !BackToVillage())
+      return false;
+    if (!Step("still", STILL, Part::Other) || !OpenWindows()) return false;
+    for (int match = 0; match < matches; ++match) {
+      if (!PlayMatch()) return false;
+      result_.resident_after_match.push_back(rt::ProcessMemory::ResidentBytes());
+    }
+    // Last, since the village keeps where it was dragged to and the matches start from its middle.
+    CountGpu(true);
+    const bool dragged = Step("drags", DRAGS, Part::Village);
+    CountGpu(false);
+    return dragged;
+  }();
+  result_.gpu_texture_bytes = rt::GpuTexture::Bytes();
+  if (!done) *error = error_;
+  return done;
+}
+
+bool BenchPlay::OpenWindows() {
+  for (const WindowVisit& visit : WINDOWS) {
+    if (!Step(std::string(visit.name) + "-open", visit.open, Part::Window) ||
+        !Step(std::string(visit.name) + "-close", visit.close, Part::Other) || !BackToVillage())
+      return false;
+  }
+  return true;
+}
+
+bool BenchPlay::PlayMatch() {
+  const bool first = result_.resident_after_match.empty();
+  const Part first_time = first ? Part::Window : Part::Other;
+  if (!Step("start-window", START_WINDOW, first_time) || !Step("to-match", TO_MATCH, Part::Other)) return false;
+  CountGpu(true);
+  const bool played = Step("match", MATCH, Part::Match);
+  CountGpu(false);
+  return played && Step("result", RESULT, first_time) && Step("home", HOME, Part::Other) && BackToVillage();
+}
+
+bool BenchPlay::BackToVillage() {
+  std::vector<std::string> shown;
+  for (int i = 0; i < MAX_CLOSES; ++i) {
+    shown = target_->Windows();
+    if (!shown.empty() && shown.front() == VILLAGE) return true;
+    if (!Step("back", CloseFront(), Part::Other)) return false;
+  }
+  Step("covered", "picture covered\n", Part::Other);
+  std::string names;
+  for (const std::string& name : shown) names += " " + name;
+  error_ = "the village is still covered after " + std::to_string(MAX_CLOSES) + " closes; shown:" + names;
+  return false;
+}
+
+std::string BenchPlay::CloseFront() {
+  // A tutorial goes on to what it presents, a message closes by its button; the back key closes
+  // the rest.
+  rt::Container* root = target_->Root();
+  const rt::Rect screen{0, 0, double(setup_.width), double(setup_.height)};
+  for (const char* button : CLOSE_BUTTONS) {
+    auto found = root ? drive::Checks::Find(*root, button) : nullptr;
+    std::string why;
+    if (found && drive::Checks::TapPoint(*root, *found, screen, &why))
+      return std::string("tap ") + button + "\nwait 2s\n";
+  }
+  return CLOSE;
+}
+
+void BenchPlay::CountGpu(bool on) {
+  const uint64_t calls = rt::GpuProgram::DrawCalls(), bytes = rt::GpuTexture::UploadedBytes();
+  const uint64_t frames = target_->GetLoop().FrameCount();
+  if (on) {
+    gpu_calls_at_ = calls;
+    gpu_bytes_at_ = bytes;
+    gpu_frames_at_ = frames;
+    return;
+  }
+  result_.gpu_draw_calls += calls - gpu_calls_at_;
+  result_.gpu_uploaded_bytes += bytes - gpu_bytes_at_;
+  result_.gpu_frames += frames - gpu_frames_at_;
+}
+
+}  // namespace bench

@@ -1,0 +1,83 @@
+// One measured play of the whole client, as the driver plays it (the real client with the
+// stand-in inside the process, on the virtual clock, so that a wait costs nothing and every
+// wall-clock millisecond is work): the start to the login screen, the first opening of each
+// window, whole matches in a row from the village and back, and the village dragged. Each
+// step is a short driver script; between them the play files the frames under their part and
+// reads the memory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FrameLog.h"
+
+namespace drive {
+class ClientTarget;
+class Runner;
+}  // namespace drive
+
+namespace bench {
+
+struct PlaySetup {
+  std::filesystem::path app_folder;
+  std::filesystem::path home;
+  std::filesystem::path screens;
+  int width = 1280;
+  int height = 720;
+  bool gpu = false;
+};
+
+/// What a play measured, in milliseconds and bytes.
+struct PlayResult {
+  double start_ms = 0;
+  /// The resident memory after each match.
+  std::vector<int64_t> resident_after_match;
+  /// On the GPU path: the draw calls and the bytes uploaded into textures over the frames of
+  /// the village and the matches, and the frames that drew.
+  uint64_t gpu_draw_calls = 0;
+  uint64_t gpu_uploaded_bytes = 0;
+  uint64_t gpu_frames = 0;
+  /// The bytes that live textures hold at the end.
+  uint64_t gpu_texture_bytes = 0;
+};
+
+class BenchPlay {
+ public:
+  explicit BenchPlay(PlaySetup setup);
+  ~BenchPlay();
+
+  /// Plays it all with `matches` matches; false, with the failing step in `error`, when a step
+  /// is not met. `process_start` is the wall-clock moment the process started, in
+  /// milliseconds of the steady clock.
+  bool Play(int matches, double process_start, std::string* error);
+
+  const PlayResult& Result() const { return result_; }
+  /// The frames, once the play has started.
+  const FrameLog& Frames() const { return *frames_; }
+
+ private:
+  /// Plays one script of the play; false with the driver's words in `error_`.
+  bool Step(const std::string& name, const std::string& text, Part part);
+  bool OpenWindows();
+  bool PlayMatch();
+  /// Closes whatever stands over the village, as a player would with the back key.
+  bool BackToVillage();
+  /// The script that closes the window in front.
+  std::string CloseFront();
+  void CountGpu(bool on);
+
+  PlaySetup setup_;
+  std::unique_ptr<drive::ClientTarget> target_;
+  std::unique_ptr<drive::Runner> runner_;
+  std::unique_ptr<FrameLog> frames_;
+  std::ostringstream driver_out_;
+  std::string error_;
+  PlayResult result_;
+  uint64_t gpu_calls_at_ = 0, gpu_bytes_at_ = 0, gpu_frames_at_ = 0;
+};
+
+}  // namespace bench

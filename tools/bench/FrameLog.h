@@ -1,0 +1,48 @@
+// The frames of a measured play: how long each took on the wall clock, from the frame event to
+// the finished pixels, filed under the part of the play it belongs to, and apart from them the
+// frames that showed no new picture because nothing had changed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/loop/Signal.h"
+
+namespace rt {
+class Loop;
+class Window;
+}  // namespace rt
+
+namespace bench {
+
+/// The parts of a play whose frames are measured apart.
+enum class Part { Other, Village, Window, Match, COUNT };
+
+class FrameLog {
+ public:
+  /// Listens to the frames of `loop`, which draws into `window`; both must outlive the log.
+  FrameLog(rt::Loop& loop, rt::Window& window);
+
+  /// Files the frames from now on under `part`.
+  void SetPart(Part part) { part_ = part; }
+  /// The frames of a part that showed a picture, in milliseconds each, in order.
+  const std::vector<double>& Times(Part part) const { return times_[size_t(part)]; }
+  /// The frames in which nothing changed.
+  const std::vector<double>& Still() const { return still_; }
+
+  /// The value below which `fraction` of the samples lie (nearest rank); 0 without samples.
+  static double Percentile(std::vector<double> samples, double fraction);
+
+ private:
+  void OnFrame(double ms);
+
+  rt::Window& window_;
+  Part part_ = Part::Other;
+  uint64_t shown_ = 0;
+  std::array<std::vector<double>, size_t(Part::COUNT)> times_;
+  std::vector<double> still_;
+  rt::ScopedConnection frames_;
+};
+
+}  // namespace bench

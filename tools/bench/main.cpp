@@ -1,0 +1,189 @@
+// velmora-bench: measures the whole client as a player uses it, at 1280 × 720 on the plain
+// bitmap path, and prints one line "name value" a figure, with the rasteriser's floor measured
+// in the same run; standard error adds each figure's bound. The GPU path's draw calls and texture
+// bytes come from a second run of the program on that path.
+//
+//   velmora-bench           a quick run: two matches, the growth between them
+//   velmora-bench --full    thirty matches in a row, the growth from the 3rd to the 30th
+#include <SDL.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "BenchPlay.h"
+#include "CairoFloor.h"
+#include "runtime/device/ProcessMemory.h"
+#include "runtime/device/ProcessPaths.h"
+
+namespace {
+
+constexpr int USAGE_ERROR = 2;
+constexpr int QUICK_MATCHES = 2;
+constexpr int FULL_MATCHES = 30;
+/// The growth is counted from after this match (1-based), once the caches are warm.
+constexpr int GROWTH_FROM_MATCH = 3;
+constexpr int FLOOR_FRAMES = 300;
+constexpr double MIB = 1024.0 * 1024.0;
+
+double SteadyMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// Read as early as the program's own code runs: the start of the process.
+const double PROCESS_START = SteadyMs();
+
+std::filesystem::path FreshHome() {
+  std::random_device random;
+  return std::filesystem::temp_directory_path() /
+         ("velmora-bench-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+}
+
+double Median(std::vector<double> samples) { return bench::FrameLog::Percentile(std::move(samples), 0.5); }
+
+double Max(const std::vector<double>& samples) {
+  return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
+}
+
+/// A figure, the bound it must keep (a multiple of the floor, or megabytes), and whether it was
+/// measured at all.
+struct Figure {
+  std::string name;
+  double value;
+  double bound;
+  bool measured;
+};
+
+/// Where the figures go: the standard output as the program started. The client's own console
+/// lines are sent to the standard error instead, so that the output holds the figures alone.
+FILE* Figures() {
+  static FILE* out = [] {
+    std::fflush(stdout);
+    FILE* kept = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    return kept ? kept : stderr;
+  }();
+  return out;
+}
+
+void Print(const std::vector<Figure>& figures) {
+  for (const Figure& f : figures) std::fprintf(Figures(), "%s %.3f\n", f.name.c_str(), f.value);
+  std::fflush(Figures());
+  std::fprintf(stderr, "%-28s %12s %12s\n", "figure", "value", "at most");
+  for (const Figure& f : figures) {
+    const char* verdict = !f.measured ? "not measured" : f.bound <= 0 ? "" : f.value <= f.bound ? "ok" : "over";
+    if (f.bound > 0) {
+      std::fprintf(stderr, "%-28s %12.3f %12.3f  %s\n", f.name.c_str(), f.value, f.bound, verdict);
+    } else {
+      std::fprintf(stderr, "%-28s %12.3f %12s  %s\n", f.name.c_str(), f.value, "", verdict);
+    }
+  }
+}
+
+/// The GPU path's part: the same play without its matches (whose frames draw as the village's
+/// do, and which a software renderer would take many minutes over).
+int PlayGpu(const bench::PlaySetup& base) {
+  constexpr int matches = 0;
+  bench::PlaySetup setup = base;
+  setup.gpu = true;
+  bench::BenchPlay play(setup);
+  std::string error;
+  if (!play.Play(matches, PROCESS_START, &error)) {
+    std::cerr << "velmora-bench: the GPU path's play failed: " << error << "\n";
+    return 1;
+  }
+  const auto& r = play.Result();
+  const double frames = double(std::max<uint64_t>(r.gpu_frames, 1));
+  std::fprintf(Figures(), "gpu_draw_calls_per_frame %.1f\n", double(r.gpu_draw_calls) / frames);
+  std::fprintf(Figures(), "gpu_upload_bytes_per_frame %.0f\n", double(r.gpu_uploaded_bytes) / frames);
+  std::fprintf(Figures(), "gpu_texture_mb %.1f\n", double(r.gpu_texture_bytes) / MIB);
+  return r.gpu_frames > 0 ? 0 : 1;
+}
+
+/// Runs this program again on the GPU path and gives its lines, or nothing when it failed.
+std::optional<std::vector<std::string>> GpuLines(const std::filesystem::path& self) {
+  const std::string command = "'" + self.string() + "' --gpu-part";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::vector<std::string> lines;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    lines.push_back(text);
+  }
+  if (pclose(pipe) != 0) return std::nullopt;
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
+  bool full = false, gpu_part = false;
+  int matches = 0;
+  cli.add_flag("--full", full, "thirty matches in a row instead of two");
+  cli.add_option("--matches", matches, "this many matches in a row (at least 2)")->check(CLI::Range(2, 1000));
+  cli.add_flag("--gpu-part", gpu_part, "only the GPU path's counts (the program runs itself so)")->group("");
+  CLI11_PARSE(cli, argc, argv);
+  if (matches == 0) matches = full ? FULL_MATCHES : QUICK_MATCHES;
+  Figures();
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  const auto folder = rt::ProcessPaths::ExecutableFolder();
+  const auto home = FreshHome();
+  bench::PlaySetup setup{.app_folder = folder, .home = home, .screens = folder.parent_path() / "screens"};
+  std::error_code ignored;
+  if (gpu_part) {
+    const int result = PlayGpu(setup);
+    std::filesystem::remove_all(home, ignored);
+    return result;
+  }
+
+  std::vector<Figure> figures;
+  {
+    bench::BenchPlay play(setup);
+    std::string error;
+    if (!play.Play(matches, PROCESS_START, &error)) {
+      std::cerr << "velmora-bench: the play failed: " << error << "\n";
+      std::filesystem::remove_all(home, ignored);
+      return 1;
+    }
+    const double floor = Median(bench::CairoFloor::Measure(setup.width, setup.height, FLOOR_FRAMES));
+    const bench::FrameLog& frames = play.Frames();
+    const auto& match = frames.Times(bench::Part::Match);
+    const auto& village = frames.Times(bench::Part::Village);
+    const auto& windows = frames.Times(bench::Part::Window);
+    const auto& resident = play.Result().resident_after_match;
+    const size_t from = size_t(std::min(GROWTH_FROM_MATCH, matches - 1) - 1);
+    figures = {
+        {"floor_ms", floor, 0, floor > 0},
+        {"match_frame_p50_ms", bench::FrameLog::Percentile(match, 0.5), 1 * floor, !match.empty()},
+        {"match_frame_p99_ms", bench::FrameLog::Percentile(match, 0.99), 8 * floor, !match.empty()},
+        {"village_frame_p99_ms", bench::FrameLog::Percentile(village, 0.99), 4 * floor, !village.empty()},
+        {"window_open_max_ms", Max(windows), 25 * floor, !windows.empty()},
+        {"start_ms", play.Result().start_ms, 200 * floor, play.Result().start_ms > 0},
+        {"still_frame_ms", Median(frames.Still()), 0.1 * floor, !frames.Still().empty()},
+        {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / MIB, 200, true},
+        {"growth_mb", double(resident.back() - resident[from]) / MIB, 2, resident.size() > from + 1},
+    };
+  }
+  std::filesystem::remove_all(home, ignored);
+  const auto gpu = GpuLines(rt::ProcessPaths::Executable());
+  Print(figures);
+  if (!gpu) {
+    std::cerr << "velmora-bench: the run on the GPU path failed\n";
+    return 1;
+  }
+  for (const std::string& line : *gpu) std::fprintf(Figures(), "%s\n", line.c_str());
+  std::fflush(Figures());
+  bool all = true;
+  for (const Figure& f : figures) all = all && f.measured;
+  return all ? 0 : 1;
+}
