@@ -25,7 +25,7 @@ const Row BUILDINGS[] = {
     {"Inn", "SELANSW", "village_inn", 24, 52, 10, "3x3", "forge"},
     {"Architect", "FORTRESS", "village_architect", 28, 44, 15, "3x3", "forge"},
     {"General", "SUBJECT", "village_general", 25, 49, 14, "3x3", "forge"},
-    {"Wizard", "AIRBORNE", "village_wizard", 18, 35, 13, "3x3", "forge"},
+    {"Wizard", "AIRBORNE", "village_wizard", 19, 35, 13, "3x3", "forge"},
     {"Scientist", "TIPRANG", "village_scientist", 22, 33, 12, "3x3", "forge"},
     {"Petmerchant", "TIPAVER", "village_petmerchant", 20, 29, 11, "3x3", "forge"},
     {"Postoffice", "POSTOFFICE", "village_postoffice", 21, 58, NONE, "3x3", "win"},
