@@ -49,7 +49,7 @@ const std::array<std::pair<int, int>, Stuff::FARMS> FARM_CELLS = {{
 }};
 
 const std::array<std::pair<int, int>, Stuff::STATUES> STATUE_CELLS = {
-    {{17, 53}, {16, 56}, {14, 59}, {14, 52}, {12, 55}, {15, 49}}};
+    {{17, 57}, {16, 56}, {14, 59}, {14, 52}, {12, 55}, {15, 49}}};
 
 struct Wood {
   const char* building;
