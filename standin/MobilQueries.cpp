@@ -19,6 +19,10 @@ constexpr size_t MAX_LOGINNAME = 254;
 constexpr size_t GUID_BYTES = 16;
 constexpr size_t GUEST_PASSWORD_BYTES = 12;
 
+/// The server's settings for the client: the advent calendar (its id) is open all year, each
+/// player's running 24 days from the first door opened.
+const nlohmann::json SYSCONF = {{"ADVENT", 1}};
+
 nlohmann::json LoginData(const WebContext& c, const Player& player) {
   const std::string time = std::to_string(c.clock.EpochMs() / 1000);
   const nlohmann::json server = {{"serveraddress", "127.0.0.1"},
@@ -30,7 +34,7 @@ nlohmann::json LoginData(const WebContext& c, const Player& player) {
           {"guid", player.guid}, {"sign", c.SignOf(player.id, time, player.guid)},
           {"time", time},        {"stoc", c.TokenOf(player.id)},
           {"currency", "EUR"},   {"extid", ""},
-          {"server", server},    {"sysconf", nlohmann::json::object()}};
+          {"server", server},    {"sysconf", SYSCONF}};
 }
 
 WebAnswer Login(const WebContext& c, const Player* player, const std::string& password) {

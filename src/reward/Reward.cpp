@@ -169,6 +169,8 @@ void Reward::Draw() {
   if (auto camera = ChildByName("CAMERA")) camera->SetVisible(offer);
   if (auto chests = ChildByName("CHESTS")) chests->SetVisible(!offer);
   if (bubble) {
+    // A reward that came without words leaves no empty bubble beside its character.
+    bubble->SetVisible(!speech.empty());
     Write(*bubble, "FIELD", speech);
     if (auto label = bubble->ChildByName("FIELD"))
       if (auto field = uibase::LabelField(label)) {
@@ -229,6 +231,8 @@ void Reward::DrawBoosters() {
       Imitation::AddEventClick(*click, [](syscode::TouchEvent&) { syscode::WinMgr::OpenWindow("bank.Bank"); });
   }
   auto gifts = Part("GIFTS");
+  // The gifts belong to the chest: a video offer shows none.
+  if (gifts) gifts->SetVisible(CurrentFrame() == 1);
   if (CurrentFrame() != 1 || !gifts) return;
   for (int i = 1; i <= BOOSTERS; ++i) {
     auto gift = std::dynamic_pointer_cast<rt::Container>(gifts->ChildByName("B" + std::to_string(i)));

@@ -25,7 +25,7 @@ const Row BUILDINGS[] = {
     {"Inn", "SELANSW", "village_inn", 24, 52, 10, "3x3", "forge"},
     {"Architect", "FORTRESS", "village_architect", 28, 44, 15, "3x3", "forge"},
     {"General", "SUBJECT", "village_general", 25, 49, 14, "3x3", "forge"},
-    {"Wizard", "AIRBORNE", "village_wizard", 18, 35, 13, "3x3", "forge"},
+    {"Wizard", "AIRBORNE", "village_wizard", 19, 35, 13, "3x3", "forge"},
     {"Scientist", "TIPRANG", "village_scientist", 22, 33, 12, "3x3", "forge"},
     {"Petmerchant", "TIPAVER", "village_petmerchant", 20, 29, 11, "3x3", "forge"},
     {"Postoffice", "POSTOFFICE", "village_postoffice", 21, 58, NONE, "3x3", "win"},
@@ -49,7 +49,7 @@ const std::array<std::pair<int, int>, Stuff::FARMS> FARM_CELLS = {{
 }};
 
 const std::array<std::pair<int, int>, Stuff::STATUES> STATUE_CELLS = {
-    {{17, 53}, {16, 56}, {14, 59}, {14, 52}, {12, 55}, {15, 49}}};
+    {{17, 57}, {16, 56}, {14, 59}, {14, 52}, {12, 55}, {15, 49}}};
 
 struct Wood {
   const char* building;

@@ -11,6 +11,7 @@
 #include "runtime/device/Window.h"
 #include "runtime/display/Container.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/text/TextField.h"
 
 namespace drive {
 
@@ -213,7 +214,7 @@ bool Runner::Holds(const Step& step) {
       const auto shown = target_.Windows();
       return std::find(shown.begin(), shown.end(), what) != shown.end();
     }
-    case Subject::Text: return root && Checks::Shows(*root, what);
+    case Subject::Text: return root && ShowsWithin(*root, step.within, what);
     case Subject::Child: {
       auto child = root ? Checks::Find(*root, what) : nullptr;
       return child && child->VisibleInTree();
@@ -229,6 +230,16 @@ bool Runner::Holds(const Step& step) {
     }
   }
   return false;
+}
+
+bool Runner::ShowsWithin(const rt::Container& root, const std::string& within, const std::string& text) {
+  if (within.empty()) return Checks::Shows(root, text);
+  const auto found = Checks::Find(root, Expand(within));
+  if (!found || !found->VisibleInTree()) return false;
+  if (const auto field = std::dynamic_pointer_cast<rt::TextField>(found))
+    return field->Text().find(text) != std::string::npos;
+  const auto part = std::dynamic_pointer_cast<rt::Container>(found);
+  return part && Checks::Shows(*part, text);
 }
 
 bool Runner::Wait(const Step& step) {
@@ -272,8 +283,11 @@ bool Runner::Expect(const Step& step) {
     case Subject::Window:
       return Fail(step.negated ? "window " + what + " is shown"
                                : "window " + what + " is not shown; shown: " + Joined(target_.Windows()));
-    case Subject::Text:
-      return Fail(step.negated ? "the text \"" + what + "\" is shown" : "no text \"" + what + "\" shown");
+    case Subject::Text: {
+      const std::string where = step.within.empty() ? "" : " in " + Expand(step.within);
+      return Fail(step.negated ? "the text \"" + what + "\" is shown" + where
+                               : "no text \"" + what + "\" shown" + where);
+    }
     case Subject::Child: return Fail(step.negated ? "child " + what + " is shown" : "no child " + what + " shown");
     default: return Fail("the client has sent no " + what + " since the last one expected");
   }

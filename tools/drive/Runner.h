@@ -60,6 +60,9 @@ class Runner {
 
   /// True when the subject of a wait or an expectation holds now.
   bool Holds(const Step& step);
+  /// Whether a visible text field below the child `within` (below `root` when it is empty) holds
+  /// the text.
+  bool ShowsWithin(const rt::Container& root, const std::string& within, const std::string& text);
   /// The child at a path, with the reason when it is missing.
   std::shared_ptr<rt::DisplayObject> Child(const std::string& path);
   /// Runs the client for `frames` frames.

@@ -30,7 +30,7 @@ constexpr std::array<VerbInfo, 21> VERBS = {{
     {"type", Verb::Type, 1, 1},         {"press", Verb::Press, 1, NO_LIMIT},
     {"resize", Verb::Resize, 2, 2},     {"deactivate", Verb::Deactivate, 0, 0},
     {"activate", Verb::Activate, 0, 0}, {"wait", Verb::Wait, 0, 3},
-    {"expect", Verb::Expect, 2, 3},     {"player", Verb::Player, 2, 4},
+    {"expect", Verb::Expect, 2, 5},     {"player", Verb::Player, 2, 4},
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
@@ -237,6 +237,10 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
       return Fail(error, "expect sent takes a command and how many times: expect sent ANSWER 1");
     step.count = static_cast<int>(*count);
     rest.pop_back();
+  }
+  if (expect && found->subject == Subject::Text && rest.size() == 3 && rest[1] == "in") {
+    step.within = rest[2];
+    rest.resize(1);
   }
   if (expect && rest.size() > 1) return Fail(error, "expect takes one thing; quote a text with blanks");
   if (rest.size() > 2) return Fail(error, "wait takes one thing and a time; quote a text with blanks");

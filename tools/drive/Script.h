@@ -53,6 +53,8 @@ struct Step {
   /// `expect sent NAME N`: how many times the command must have been sent since the last check on
   /// sent commands; -1 when the script asks for at least one.
   int count = -1;
+  /// `expect text TEXT in PATH`: the child below which the text must be shown; empty for anywhere.
+  std::string within;
 };
 
 struct Script {

@@ -16,7 +16,7 @@ INK = "#33200f"
 # Anchor cells of the buildings the roads lead to (column, row).
 BUILDINGS = {
     "CASTLE": (21, 48), "SELHALF": (26, 40), "SELANSW": (24, 52), "FORTRESS": (28, 44),
-    "SUBJECT": (25, 49), "AIRBORNE": (18, 35), "TIPRANG": (22, 33), "TIPAVER": (20, 29),
+    "SUBJECT": (25, 49), "AIRBORNE": (19, 35), "TIPRANG": (22, 33), "TIPAVER": (20, 29),
     "POSTOFFICE": (21, 58), "BANK": (22, 55), "ATHENEUM": (14, 44), "CLAN": (25, 28),
     "RANKLIST": (18, 49), "LOBBY": (13, 34), "SERIES1": (30, 23), "SERIES2": (28, 36),
     "FACEBOOKFP": (13, 64), "CAMP": (25, 59),

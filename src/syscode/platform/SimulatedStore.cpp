@@ -15,7 +15,8 @@ namespace syscode {
 namespace {
 
 /// A gold pack: its size, its price, and the gold and bonus gold it brings (twice as much in a
-/// double pack), which the back end credits.
+/// double pack), which the back end credits. The shop shows a bonus only on its second row, so
+/// the three smaller packs, on the first row, carry theirs in their gold.
 struct Pack {
   const char* size;
   const char* price;
@@ -23,8 +24,8 @@ struct Pack {
   int bonus;
 };
 constexpr std::array<Pack, 6> PACKS = {{{"1", "0,99 €", 10000, 0},
-                                        {"2", "1,99 €", 20000, 2000},
-                                        {"5", "4,99 €", 50000, 10000},
+                                        {"2", "1,99 €", 22000, 0},
+                                        {"5", "4,99 €", 60000, 0},
                                         {"9", "8,99 €", 90000, 25000},
                                         {"19", "18,99 €", 190000, 70000},
                                         {"49", "48,99 €", 490000, 210000}}};

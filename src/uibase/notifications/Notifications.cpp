@@ -146,6 +146,7 @@ void Notifications::Add(const syscode::Notification& record) {
   } else {
     item.time = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0;
     item.mc = MakeSymbol(ITEM_CLASS);
+    item.mc->SetName(record.name);
     slidebar->Child<rt::Sprite>(ITEMS)->AddChild(item.mc);
     auto at = state == State::Out ? items.begin() : items.end();
     FillItem(*items.insert(at, std::move(item)));

@@ -106,6 +106,7 @@ void Notifications::InstallHosts() {
   auto& sys = syscode::SysHost::Current();
   sys.notification_bar = [] { return mc != nullptr; };
   sys.notifications_init = [] { Init(); };
+  sys.collect_notifications = [] { syscode::Sys::CollectNotifications(); };
   sys.add_notification = [](const rt::Value& record, std::function<void()> callback) {
     syscode::Notification item;
     item.name = record["name"].Text("");

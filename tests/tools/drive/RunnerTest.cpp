@@ -227,6 +227,13 @@ TEST_F(RunnerTest, FailsOnAMissingOrHiddenChildAndAnUnmetExpectation) {
   }
 }
 
+TEST_F(RunnerTest, LooksForATextBelowTheChildThatTheScriptNames) {
+  EXPECT_EQ(Play("tap BUTTON\nexpect text tapped in LABEL\nexpect no text tapped in INPUT\n"), 0) << output_.str();
+  Fresh();
+  EXPECT_EQ(Play("tap BUTTON\nexpect text tapped in INPUT\n"), 1);
+  EXPECT_NE(output_.str().find("scene:2: no text \"tapped\" shown in INPUT"), std::string::npos) << output_.str();
+}
+
 TEST_F(RunnerTest, CountsTheCommandsSentSinceTheLastCheck) {
   scene_->sent = {{"ANSWER", 0}, {"READY", 0}, {"ANSWER", 0}};
   EXPECT_EQ(Play("expect sent ANSWER 2\nexpect sent ANSWER 0\n"), 0) << output_.str();

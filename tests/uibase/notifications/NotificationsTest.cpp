@@ -7,6 +7,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 #include "syscode/notifications/NotificationsHost.h"
+#include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
 namespace uibase {
@@ -203,6 +204,14 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
   Run(600);
   EXPECT_NEAR(Notifications::SlideBar()->X(), 0, 1e-9);
   EXPECT_EQ(OpenerIcon(), "X2");
+}
+
+TEST_F(NotificationsTest, ThePlayerRecordsCollectionReachesTheBar) {
+  syscode::Sys::mydata.tutorialmission = "SELHALF,START";
+  syscode::SysHost::Current().collect_notifications();
+  syscode::Sys::mydata.tutorialmission.clear();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"tutorialmission"}));
+  EXPECT_EQ(Notifications::items.front().mc->Name(), "tutorialmission") << "a script reaches an item by its name";
 }
 
 TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
