@@ -70,6 +70,8 @@ struct ClientTarget::World {
         loader(app, http, loop),
         window(loop, {.width = options.width,
                       .height = options.height,
+                      .surface_width = options.surface_width,
+                      .surface_height = options.surface_height,
                       .use_gpu = options.gpu,
                       .gpu = {.allow_software = true},
                       .hidden = true}) {}
