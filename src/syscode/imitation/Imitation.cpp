@@ -58,8 +58,7 @@ std::unique_ptr<GpuImage> HeatImageOf(uint32_t argb) {
 }
 
 void ComputeLimit(int w, int h) {
-  const double density =
-      Imitation::dpi > 0 ? Imitation::dpi : (Imitation::window ? Imitation::window->Density() : BASE_DPI);
+  const double density = Imitation::ScreenDpi();
   Imitation::dpirate = Imitation::TARGETDPI / std::max(density, double(Imitation::TARGETDPI));
   Imitation::width = w;
   Imitation::height = h;
@@ -221,6 +220,11 @@ void Imitation::Render() {
   if (!usegpu || !CheckContext()) return;
   DrawTree();
   if (window && S().drawhook) window->PresentDrawn();
+}
+
+double Imitation::ScreenDpi() {
+  if (dpi > 0) return dpi;
+  return window ? window->Density() : BASE_DPI;
 }
 
 void Imitation::StageResized(int w, int h) {
