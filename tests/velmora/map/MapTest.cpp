@@ -427,5 +427,26 @@ TEST_F(MapTest, PicturesOfTheMapInEveryStateOfAMatch) {
   }
 }
 
+TEST(CaptionPlaceTest, ACaptionMovesToTheFirstFreePlaceBesideItsMarkerOrStaysWhenNoneIsFree) {
+  // A caption 40 × 10 hangs below its marker and shield, which fill (-10, 0) to (10, 20).
+  const rt::Rect box{-20, 20, 40, 10}, own{-10, 0, 20, 20}, screen{-100, -100, 200, 200};
+  struct Case {
+    std::vector<rt::Rect> taken;
+    rt::Point shift;
+  };
+  const Case cases[] = {
+      {{}, {0, 0}},                                          // free where it hangs
+      {{{-20, 18, 40, 16}}, {0, -32}},                       // a neighbour's shield below: above its own
+      {{{-20, 18, 40, 16}, {-20, -14, 40, 12}}, {32, -15}},  // below and above taken: on the right
+      {{{-100, -100, 200, 200}}, {0, 0}},                    // no free place: it stays by its area
+  };
+  for (const Case& c : cases) {
+    const rt::Point shift = Map::CaptionShift(box, own, c.taken, screen);
+    EXPECT_DOUBLE_EQ(shift.x, c.shift.x) << c.taken.size();
+    EXPECT_DOUBLE_EQ(shift.y, c.shift.y) << c.taken.size();
+  }
+  EXPECT_DOUBLE_EQ(Map::CaptionShift(box, own, {}, {-100, -100, 200, 125}).y, -32) << "kept on the screen";
+}
+
 }  // namespace
 }  // namespace velmora
