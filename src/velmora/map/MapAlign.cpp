@@ -39,7 +39,7 @@ struct Places {
 Places PlacesOf(rt::Container& movie, int screenheight) {
   Places p{movie.ChildByName("MINBOUNDS"), movie.ChildByName("CLOCKPLACE"), movie.ChildByName("PDPLACE")};
   if (auto tall = movie.ChildByName("MINBOUNDS2");
-      tall && MapLayout::UsesTallBounds(screenheight, syscode::Imitation::ScreenDpi()))
+      tall && MapLayout::UsesTallBounds(screenheight, syscode::Imitation::dpi))
     p = {tall, movie.ChildByName("CLOCKPLACE2"), movie.ChildByName("PDPLACE2")};
   return p;
 }
@@ -63,7 +63,7 @@ void Map::AlignMap() {
   const auto marker1 = movie.ChildByName("MARKER1");
   const MapLayout layout = MapLayout::Compute({.screenwidth = double(screen.width),
                                                .screenheight = double(screen.height),
-                                               .dpi = syscode::Imitation::ScreenDpi(),
+                                               .dpi = syscode::Imitation::dpi,
                                                .boxscale = Game::boxscale,
                                                .mobile = syscode::Config::mobile,
                                                .bounds = RectOf(*places.bounds),
