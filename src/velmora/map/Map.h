@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/ColorTransform.h"
@@ -239,8 +240,9 @@ class Map {
   static void StopAreaSelection();
 
  private:
-  /// The screen rectangles of the shown markers and shields, which captions keep clear of.
-  static std::vector<rt::Rect> CaptionObstacles();
+  /// The screen rectangles of the shown markers and shields, by area, which the captions of
+  /// the other areas keep clear of.
+  static std::vector<std::pair<int, rt::Rect>> CaptionObstacles();
   /// The effects of a child of the effects symbol, without the colour matrix that stands for
   /// its colour transform (INTBORDER1 to 3, DISABLED).
   static std::vector<rt::Filter> EffectsOf(const rt::DisplayObject* child);

@@ -385,14 +385,14 @@ rt::Point Map::CaptionShift(const rt::Rect& box, const rt::Rect& own, const std:
   return {};  // a name far from its area would be worse than one that touches a neighbour
 }
 
-std::vector<rt::Rect> Map::CaptionObstacles() {
-  std::vector<rt::Rect> taken;
+std::vector<std::pair<int, rt::Rect>> Map::CaptionObstacles() {
+  std::vector<std::pair<int, rt::Rect>> taken;
   for (int n = 1; n <= areanum; ++n) {
     if (const auto& marker = areamarkers[size_t(n)]; marker && marker->Visible())
-      taken.push_back(marker->GetBounds(mc.get()));
+      taken.emplace_back(n, marker->GetBounds(mc.get()));
     if (!shieldsmc) continue;
     if (const auto shield = shieldsmc->ChildByName("S" + std::to_string(n)); shield && shield->Visible())
-      taken.push_back(shield->GetBounds(mc.get()));
+      taken.emplace_back(n, shield->GetBounds(mc.get()));
   }
   return taken;
 }
@@ -402,7 +402,7 @@ void Map::AlignMapCaptions() {
   const double lx = captionsmc->X(), ly = captionsmc->Y(), ls = captionsmc->ScaleX() > 0 ? captionsmc->ScaleX() : 1;
   // Each caption takes the first of its places that covers no marker, shield or caption placed
   // before it: small areas crowd their neighbours' shields.
-  std::vector<rt::Rect> taken = CaptionObstacles();
+  std::vector<std::pair<int, rt::Rect>> taken = CaptionObstacles();
   const rt::Rect screen{0, 0, syscode::Imitation::stage ? double(syscode::Imitation::stage->StageWidth()) : 0,
                         syscode::Imitation::stage ? double(syscode::Imitation::stage->StageHeight()) : 0};
   for (int n = 1; n <= areanum; ++n) {
@@ -426,8 +426,12 @@ void Map::AlignMapCaptions() {
       if (shieldsmc)
         if (const auto shield = shieldsmc->ChildByName("S" + std::to_string(n)); shield && shield->Visible())
           own = own.Union(shield->GetBounds(mc.get()));
-      shift = selected ? rt::Point{} : CaptionShift(box, own, taken, screen);
-      taken.push_back({box.x + shift.x, box.y + shift.y, box.width, box.height});
+      // Its own marker and shield are what it hangs from; only the others' are in its way.
+      std::vector<rt::Rect> others;
+      for (const auto& [area, rect] : taken)
+        if (area != n) others.push_back(rect);
+      shift = selected ? rt::Point{} : CaptionShift(box, own, others, screen);
+      taken.emplace_back(0, rt::Rect{box.x + shift.x, box.y + shift.y, box.width, box.height});
     }
     caption->SetX(caption->X() + shift.x / ls);
     const double to = caption->Y() + shift.y / ls;

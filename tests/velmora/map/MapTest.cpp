@@ -307,25 +307,26 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   SetUp("FR");
   Game::iam = 1;
   Game::nextplayer = 1;
-  Own(3, 1, 1000, true, 3);
-  Own(9, 2);
-  Game::availableareasmask = Mask({3, 4, 9});
+  Own(6, 1, 1000, true, 3);  // Brittany, away from the crowd of the north-east
+  Own(17, 2);
+  Game::availableareasmask = Mask({6, 4, 17});
   Map::UpdateLayers();
   Map::ShowMapShields();
   Run(300);
   const auto caption = [](int n) { return Map::captionsmc->ChildByName("C" + std::to_string(n)); };
-  for (int n : {3, 4, 9}) EXPECT_TRUE(caption(n)->Visible()) << n;
+  for (int n : {6, 4, 17}) EXPECT_TRUE(caption(n)->Visible()) << n;
   EXPECT_FALSE(caption(1)->Visible());
   const auto shield4 = Map::shieldsmc->ChildByName("S4");
   ASSERT_NE(shield4, nullptr);
   EXPECT_TRUE(shield4->Visible());
-  // The captions hang below their markers, a castle's lower.
+  // The captions hang below their markers, a castle's lower, where no other marker, shield or
+  // caption is in the way.
   const double s = Map::captionsmc->ScaleX();
   const auto below = [&](int n) {
     return Map::captionsmc->Y() + caption(n)->Y() * s - Map::areamarkers[size_t(n)]->Y();
   };
   EXPECT_NEAR(below(4), std::trunc(35 * Map::markerscale), 1);
-  EXPECT_NEAR(below(3), std::trunc(42 * Map::markerscale), 1);
+  EXPECT_NEAR(below(6), std::trunc(42 * Map::markerscale), 1);
   Map::HideMapShields();
   EXPECT_FALSE(shield4->Visible());
   EXPECT_FALSE(caption(4)->Visible());
