@@ -60,7 +60,8 @@ std::unique_ptr<GpuImage> HeatImageOf(uint32_t argb) {
 }
 
 void ComputeLimit(int w, int h) {
-  const double density = Imitation::ScreenDpi();
+  const double density =
+      Imitation::dpi > 0 ? Imitation::dpi : (Imitation::window ? Imitation::window->Density() : BASE_DPI);
   Imitation::dpirate = Imitation::TARGETDPI / std::max(density, double(Imitation::TARGETDPI));
   Imitation::width = w;
   Imitation::height = h;
@@ -222,11 +223,6 @@ void Imitation::Render() {
   if (!usegpu || !CheckContext()) return;
   DrawTree();
   if (window && S().drawhook) window->PresentDrawn();
-}
-
-double Imitation::ScreenDpi() {
-  if (dpi > 0) return dpi;
-  return window ? window->Density() : BASE_DPI;
 }
 
 void Imitation::StageResized(int w, int h) {
