@@ -239,8 +239,6 @@ void Reward::DrawBoosters() {
     if (!gift) continue;
     if (auto icon = std::dynamic_pointer_cast<uibase::VuzoIconset>(gift->ChildByName("ICONSET"))) {
       icon->Set(names[size_t(i - 1)]);
-      // Dimmed as one picture: the figure's overlapping parts must not show through each other.
-      icon->SetCacheAsBitmap(true);
       icon->SetAlpha(DIMMED);
     }
     Write(*gift, "LABEL", "???");

@@ -70,6 +70,8 @@ struct ClientTarget::World {
         loader(app, http, loop),
         window(loop, {.width = options.width,
                       .height = options.height,
+                      .surface_width = options.surface_width,
+                      .surface_height = options.surface_height,
                       .use_gpu = options.gpu,
                       .gpu = {.allow_software = true},
                       .hidden = true}) {}
@@ -145,6 +147,9 @@ rt::Container* ClientTarget::Root() {
 }
 
 std::shared_ptr<rt::BitmapData> ClientTarget::Screen() {
+  // Tweens that ran after the mirror's update in the last frame are seen at the next one: the
+  // picture is that frame's, and the tree it is compared with stands as it does now.
+  syscode::Imitation::UpdateAll();
   auto picture = world_->window.Capture();
   return picture ? picture : Mirror();
 }

@@ -132,6 +132,13 @@ bool Runner::Boot() {
   if (options_.width) settings_.width = *options_.width;
   if (options_.height) settings_.height = *options_.height;
   if (options_.gpu) settings_.gpu = *options_.gpu;
+  settings_.surface_width = settings_.width;
+  settings_.surface_height = settings_.height;
+  for (const Step& step : script_.steps) {
+    if (step.verb != Verb::Resize) continue;
+    settings_.surface_width = std::max(settings_.surface_width, static_cast<int>(Number(step.args[0])));
+    settings_.surface_height = std::max(settings_.surface_height, static_cast<int>(Number(step.args[1])));
+  }
   started_ = true;
   std::string error;
   running_ = target_.Start(settings_, &error);

@@ -23,6 +23,10 @@ struct TargetOptions {
   uint64_t seed = 1;
   int width = 800;
   int height = 480;
+  /// The largest size that the script's resizes give the window: its hidden surface is made
+  /// that large, since it cannot grow later.
+  int surface_width = 0;
+  int surface_height = 0;
   /// True: the GPU path (a software renderer accepted); false: plain bitmaps.
   bool gpu = false;
   /// Elements added to the stand-in's client params file (the server emulator's, for one).

@@ -38,6 +38,7 @@ Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
     OpenSdlWindow(options);
     if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
     if (!gpu_) OpenRenderer();
+    TakeFirstSize(options);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,9 +52,12 @@ Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
 
 void Window::OpenSdlWindow(const WindowOptions& options) {
   const uint32_t flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // A headless surface cannot grow: make it as large as the window will ever be.
+  const int surface_width = std::max(options.width, options.surface_width);
+  const int surface_height = std::max(options.height, options.surface_height);
   const auto open = [&](uint32_t extra) {
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                            options.height, flags | extra);
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, surface_width,
+                            surface_height, flags | extra);
   };
   if (options.use_gpu) window_ = open(SDL_WINDOW_OPENGL);
   if (!window_) window_ = open(0);  // no OpenGL at all: SDL's renderer will draw
@@ -62,6 +66,16 @@ void Window::OpenSdlWindow(const WindowOptions& options) {
   SDL_GetWindowSize(window_, &w, &h);
   stage_ = Make<Stage>(w, h);
   picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
+}
+
+void Window::TakeFirstSize(const WindowOptions& options) {
+  if (options.surface_width <= options.width && options.surface_height <= options.height) return;
+  // Only now: a renderer may make the window anew, and would make its surface at the size then.
+  SDL_SetWindowSize(window_, options.width, options.height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  stage_->Resize(w, h);
+  FitPicture();
 }
 
 Window::~Window() {

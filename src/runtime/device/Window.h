@@ -34,6 +34,12 @@ struct WindowOptions {
   /// The first size in pixels.
   int width = 800;
   int height = 480;
+  /// The largest size the window will take. A hidden window's drawing surface keeps the size it
+  /// was made at (the desktop's video driver grows it, a headless one does not), so such a
+  /// window is made this large and then takes its first size; growing later within it shows
+  /// the whole stage. Ignored where smaller than the first size.
+  int surface_width = 0;
+  int surface_height = 0;
   /// False: always draw through SDL's renderer.
   bool use_gpu = true;
   GpuSettings gpu;
@@ -104,6 +110,8 @@ class Window final : public LoopSource, public Owner {
   void OpenSdlWindow(const WindowOptions& options);
   void OpenGpu(const WindowOptions& options);
   void OpenRenderer();
+  /// Shrinks a window made at its surface size to the first size.
+  void TakeFirstSize(const WindowOptions& options);
   void MakeGpuResources();
   void WindowEvent(const union SDL_Event& event);
   void Resized(int width, int height);

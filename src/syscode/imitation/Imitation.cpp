@@ -1,5 +1,7 @@
 #include "syscode/imitation/Imitation.h"
 
+#include "runtime/gpu/GpuTexture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

@@ -17,6 +17,7 @@ namespace rt {
 class Container;
 class DisplayObject;
 class GpuBuffer;
+class GpuTexture;
 }  // namespace rt
 
 namespace syscode {
@@ -36,6 +37,9 @@ struct ImitationState {
   std::unique_ptr<rt::GpuBuffer> indexes;
   std::unique_ptr<GpuImage> color_gimage;
   std::unique_ptr<GpuImage> color_gimage2;
+  /// The targets that faded groups are drawn into, one per level of nesting.
+  std::vector<std::unique_ptr<rt::GpuTexture>> grouptargets;
+  size_t groupdepth = 0;
   uint32_t renderCycles = 0;
   uint32_t updateTimes = 0;
   uint32_t renderTimes = 0;

@@ -323,6 +323,7 @@ void Imitator::GpuRender(const rt::Matrix& matrix, double alpha, bool skipmask) 
     if (image || !ObjectContainer()) GpuMaskedRender(matrix, alpha);
     return;
   }
+  if (FadesAsGroup(drawalpha, image) && GpuRenderGroup(image, drawalpha, animated)) return;
   if (image) {
     SetImageClip(*image);
     DrawImage(*image, drawmat, drawalpha, animated);

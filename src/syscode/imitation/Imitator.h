@@ -158,6 +158,12 @@ class Imitator {
   void RemoveChildAt(size_t index);
   void CopyToSprite();
   void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
+  /// A plain container drawn at less than full alpha whose parts may overlap: it must fade as
+  /// one picture, so that its parts do not show through one another.
+  bool FadesAsGroup(double drawalpha, const GpuImage* image) const;
+  /// Draws the node's own image and its children at full alpha into a target of the current
+  /// target's size, then lays that down at `drawalpha`; false when no target can be had.
+  bool GpuRenderGroup(GpuImage* image, double drawalpha, bool animated);
   /// The image's clip: the whole image, or while a mask is drawing, the part inside the mask (in
   /// the image's own rectangle, which for a clone is its source's).
   void SetImageClip(GpuImage& image) const;

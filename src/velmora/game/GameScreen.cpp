@@ -4,6 +4,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -44,6 +45,8 @@ void AnimateClock(rt::Clip& clock) {
   rt::Tween::KillTweensOf(&clock);
   const double scale = clock.ScaleX();
   const double y = clock.Y();
+  // Its images are made at its full size before it pops up from nothing.
+  syscode::Imitation::UpdateAll(&clock);
   rt::Tween::FromTo(self, CLOCK_POP_SECONDS, {{"alpha", 0}, {"scale", 0}}, {{"alpha", 1}, {"scale", scale}},
                     {.ease = rt::Ease::BounceOut});
   rt::Tween::FromTo(self, CLOCK_BOB_SECONDS, {{"y", y}}, {{"y", y + CLOCK_BOB}},

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/ColorTransform.h"
@@ -199,8 +200,14 @@ class Map {
   /// Shows the shields, shield-mission pictures and captions of the areas that may be picked.
   static void ShowMapShields();
   static void HideMapShields();
-  /// Places the captions under the markers.
+  /// Places the captions under the markers, or beside them where that covers another
+  /// marker, shield or caption.
   static void AlignMapCaptions();
+  /// The move of a caption's box (screen pixels) to the first of its places (where it stands,
+  /// below, above, right of or left of `own`, its marker and shield) that covers nothing of
+  /// `taken` and stays on `screen`; none when every place covers something.
+  static rt::Point CaptionShift(const rt::Rect& box, const rt::Rect& own, const std::vector<rt::Rect>& taken,
+                                const rt::Rect& screen);
   /// Decides which map booster each area offers (only in the war).
   static void ShowMapHelps();
   static void HideMapHelps();
@@ -233,6 +240,9 @@ class Map {
   static void StopAreaSelection();
 
  private:
+  /// The screen rectangles of the shown markers and shields, by area, which the captions of
+  /// the other areas keep clear of.
+  static std::vector<std::pair<int, rt::Rect>> CaptionObstacles();
   /// The effects of a child of the effects symbol, without the colour matrix that stands for
   /// its colour transform (INTBORDER1 to 3, DISABLED).
   static std::vector<rt::Filter> EffectsOf(const rt::DisplayObject* child);

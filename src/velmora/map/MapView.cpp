@@ -5,6 +5,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -275,6 +276,7 @@ void Map::ShowMapShields() {
         TintShield(*shield, PlayerColour(p), 1);
         s.c = PlayerColour(p);
         shield->SetCacheAsBitmap(true);
+        syscode::Imitation::FreeBitmapAll(shield.get());  // the image of the last pick has its old colour
       }
     } else {
       shield->SetVisible(false);
@@ -287,6 +289,7 @@ void Map::ShowMapShields() {
         caption->SetFilters(
             EffectsOf(effects ? effects->ChildByName("CAPTIONS" + std::to_string(who)).get() : nullptr));
         ScaleEffects("CAPTIONS", caption.get(), mapscale * (fills[i] ? fills[i]->ScaleX() : 1));
+        syscode::Imitation::FreeBitmapAll(caption.get());
         s.captionplayer = who;
       }
     }
@@ -349,9 +352,59 @@ void Map::HideMapShields() {
       if (auto caption = captionsmc->ChildByName("C" + std::to_string(n))) caption->SetVisible(false);
 }
 
+namespace {
+
+/// The room a caption keeps from what it stands beside, in screen pixels.
+constexpr double CAPTION_GAP = 2;
+
+double Covered(const rt::Rect& box, const std::vector<rt::Rect>& taken, const rt::Rect& screen) {
+  double area = 0;
+  for (const rt::Rect& r : taken) {
+    const rt::Rect both = box.Intersection(r);
+    if (!both.Empty()) area += both.width * both.height;
+  }
+  const rt::Rect on = box.Intersection(screen);
+  return area + (box.width * box.height - (on.Empty() ? 0 : on.width * on.height));
+}
+
+}  // namespace
+
+rt::Point Map::CaptionShift(const rt::Rect& box, const rt::Rect& own, const std::vector<rt::Rect>& taken,
+                            const rt::Rect& screen) {
+  const double middle = own.y + own.height / 2 - (box.y + box.height / 2);
+  const double below = own.Bottom() + CAPTION_GAP - box.Top(), above = own.Top() - CAPTION_GAP - box.Bottom();
+  const rt::Point shifts[] = {{0, 0},
+                              {0, below},
+                              {0, above},
+                              {own.Right() + CAPTION_GAP - box.Left(), middle},
+                              {own.Left() - CAPTION_GAP - box.Right(), middle}};
+  for (const rt::Point& shift : shifts) {
+    const rt::Rect moved{box.x + shift.x, box.y + shift.y, box.width, box.height};
+    if (Covered(moved, taken, screen) == 0) return shift;
+  }
+  return {};  // a name far from its area would be worse than one that touches a neighbour
+}
+
+std::vector<std::pair<int, rt::Rect>> Map::CaptionObstacles() {
+  std::vector<std::pair<int, rt::Rect>> taken;
+  for (int n = 1; n <= areanum; ++n) {
+    if (const auto& marker = areamarkers[size_t(n)]; marker && marker->Visible())
+      taken.emplace_back(n, marker->GetBounds(mc.get()));
+    if (!shieldsmc) continue;
+    if (const auto shield = shieldsmc->ChildByName("S" + std::to_string(n)); shield && shield->Visible())
+      taken.emplace_back(n, shield->GetBounds(mc.get()));
+  }
+  return taken;
+}
+
 void Map::AlignMapCaptions() {
   if (!captionsmc) return;
   const double lx = captionsmc->X(), ly = captionsmc->Y(), ls = captionsmc->ScaleX() > 0 ? captionsmc->ScaleX() : 1;
+  // Each caption takes the first of its places that covers no marker, shield or caption placed
+  // before it: small areas crowd their neighbours' shields.
+  std::vector<std::pair<int, rt::Rect>> taken = CaptionObstacles();
+  const rt::Rect screen{0, 0, syscode::Imitation::stage ? double(syscode::Imitation::stage->StageWidth()) : 0,
+                        syscode::Imitation::stage ? double(syscode::Imitation::stage->StageHeight()) : 0};
   for (int n = 1; n <= areanum; ++n) {
     const auto caption = captionsmc->ChildByName("C" + std::to_string(n));
     const auto& marker = areamarkers[size_t(n)];
@@ -364,9 +417,26 @@ void Map::AlignMapCaptions() {
     const bool selected = n == selectedarea;
     if (selected) z = std::max(z, std::trunc(CAPTION_SELECTED_MIN * ls));
     rt::Tween::KillTweensOf(caption.get());
-    caption->SetX((marker->X() - lx) / ls);
-    rt::Tween::To(caption, CAPTION_SECONDS,
-                  {{"y", (marker->Y() + z - ly) / ls}, {"alpha", available || selected ? 1 : CAPTION_DIMMED}},
+    const double from = caption->Y();
+    caption->SetPosition((marker->X() - lx) / ls, (marker->Y() + z - ly) / ls);
+    rt::Point shift;
+    if (caption->Visible()) {
+      const rt::Rect box = caption->GetBounds(mc.get());
+      rt::Rect own = marker->Visible() ? marker->GetBounds(mc.get()) : rt::Rect{marker->X(), marker->Y(), 0, 0};
+      if (shieldsmc)
+        if (const auto shield = shieldsmc->ChildByName("S" + std::to_string(n)); shield && shield->Visible())
+          own = own.Union(shield->GetBounds(mc.get()));
+      // Its own marker and shield are what it hangs from; only the others' are in its way.
+      std::vector<rt::Rect> others;
+      for (const auto& [area, rect] : taken)
+        if (area != n) others.push_back(rect);
+      shift = selected ? rt::Point{} : CaptionShift(box, own, others, screen);
+      taken.emplace_back(0, rt::Rect{box.x + shift.x, box.y + shift.y, box.width, box.height});
+    }
+    caption->SetX(caption->X() + shift.x / ls);
+    const double to = caption->Y() + shift.y / ls;
+    caption->SetY(from);
+    rt::Tween::To(caption, CAPTION_SECONDS, {{"y", to}, {"alpha", available || selected ? 1 : CAPTION_DIMMED}},
                   {.ease = rt::Ease::BackOut});
   }
 }

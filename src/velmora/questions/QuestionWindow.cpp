@@ -394,7 +394,7 @@ void QuestionWindow::PrepareShade() {
 void QuestionWindow::Preload(const std::shared_ptr<rt::DisplayObject>& object) {
   if (!object) return;
   object->SetVisible(true);
-  Imitation::UpdateToDisplay(object.get(), true);
+  Imitation::UpdateAll(object.get());  // its images are made now, at its full size
   object->SetVisible(false);
 }
 

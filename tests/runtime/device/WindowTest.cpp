@@ -114,6 +114,30 @@ TEST_P(WindowTest, AResizeResizesTheStageAndItsDensity) {
   EXPECT_EQ(shot->Height(), 960);
 }
 
+TEST_P(WindowTest, AWindowMadeForALargerSizeGrowsWithinItAndShowsTheWholeStage) {
+  WindowOptions options;
+  options.width = WIDTH;
+  options.height = HEIGHT;
+  options.surface_width = 2 * WIDTH;
+  options.surface_height = 2 * HEIGHT;
+  options.hidden = true;
+  options.use_gpu = GetParam() == Presenter::Gpu;
+  options.gpu.allow_software = true;
+  window_.reset();
+  window_ = std::make_unique<Window>(loop_, options);
+  window_->GetStage().SetBackground(BACKGROUND);
+  EXPECT_EQ(window_->Width(), WIDTH) << "the window takes its first size";
+  EXPECT_EQ(window_->Height(), HEIGHT);
+  AddSquare(0xff8000, 2 * WIDTH - 20, 2 * HEIGHT - 20, 16);
+  SDL_SetWindowSize(SDL_GetWindowFromID(window_->Id()), 2 * WIDTH, 2 * HEIGHT);
+  loop_.RunFor(100);
+  auto shot = window_->Capture();
+  ASSERT_EQ(shot->Width(), 2 * WIDTH);
+  EXPECT_EQ(shot->GetPixel32(2 * WIDTH - 10, 2 * HEIGHT - 10), 0xffff8000u) << "the grown part is drawn";
+  EXPECT_EQ(shot->GetPixel32(2, 2), 0xff000000u | BACKGROUND);
+  EXPECT_EQ(shot->GetPixel32(2 * WIDTH - 2, 2), 0xff000000u | BACKGROUND);
+}
+
 TEST_P(WindowTest, MinimisingDeactivatesButLosingTheFocusDoesNot) {
   std::vector<std::string> seen;
   auto on = window_->GetStage().AddListener(events::ACTIVATE, [&](Event& e) { seen.push_back(e.Type()); });

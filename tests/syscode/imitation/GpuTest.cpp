@@ -154,6 +154,41 @@ TEST_F(MirrorGpuTest, WithoutTextureRenderingACombinedSubtreeIsUploadedFromOneBi
   EXPECT_LT(Mismatch(*Imitation::Capture(), *before, 8), 0.01);
 }
 
+TEST_F(MirrorGpuTest, AFadedGroupFadesAsOnePictureAsTheDisplayTreeDrawsIt) {
+  // Overlapping parts of a faded group must not show through one another: where the green box
+  // covers the red one, only green shows, at the group's alpha, also in a faded group nested in
+  // a faded group and in one inside a combined subtree.
+  auto group = rt::Make<rt::Sprite>();
+  group->AddChild(Box(0xff0000, 10, 10, 40, 40));
+  group->AddChild(Box(0x00ff00, 30, 30, 40, 40));
+  group->SetAlpha(0.5);
+  auto outer = rt::Make<rt::Sprite>();
+  auto inner = rt::Make<rt::Sprite>();
+  inner->AddChild(Box(0xff0000, 0, 0, 30, 30));
+  inner->AddChild(Box(0x0000ff, 15, 15, 30, 30));
+  inner->SetAlpha(0.5);
+  outer->AddChild(inner);
+  outer->AddChild(Box(0xffffff, 40, 40, 10, 10));
+  outer->SetPosition(90, 10);
+  outer->SetAlpha(0.8);
+  auto combined = rt::Make<rt::Sprite>();
+  auto faded = rt::Make<rt::Sprite>();
+  faded->AddChild(Box(0xff0000, 0, 0, 30, 30));
+  faded->AddChild(Box(0x00ff00, 15, 15, 30, 30));
+  faded->SetAlpha(0.5);
+  combined->AddChild(faded);
+  combined->AddChild(Box(0xffffff, 50, 0, 10, 10));
+  combined->SetPosition(10, 70);
+  for (const auto& part : {group, outer, combined}) Imitation::rootmc->AddChild(part);
+  Imitation::Combine(*combined, true);
+  Frame();
+  const auto shown = Imitation::Capture();
+  const uint32_t overlap = shown->GetPixel32(40, 40);
+  EXPECT_LE(overlap >> 16 & 255, 0x14u) << "no red under the green part";
+  EXPECT_NEAR(int(overlap >> 8 & 255), (255 + 0x30) / 2, 3);
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 4), 0.002);
+}
+
 class SnapTest : public MirrorFixture, public ::testing::Test {
  protected:
   void SetUp() override { StartMirror(Path::Gpu, 801, 60); }

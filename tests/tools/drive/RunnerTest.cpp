@@ -24,8 +24,12 @@ class Scene : public Target {
   static constexpr uint32_t BACKGROUND = 0xF0E8D8;  // the dark texts show on it
 
   bool Start(const TargetOptions& options, std::string*) override {
-    window_ = std::make_unique<rt::Window>(
-        loop_, rt::WindowOptions{.width = options.width, .height = options.height, .use_gpu = false, .hidden = true});
+    window_ = std::make_unique<rt::Window>(loop_, rt::WindowOptions{.width = options.width,
+                                                                    .height = options.height,
+                                                                    .surface_width = options.surface_width,
+                                                                    .surface_height = options.surface_height,
+                                                                    .use_gpu = false,
+                                                                    .hidden = true});
     rt::Stage& stage = window_->GetStage();
     stage.SetBackground(BACKGROUND);
     auto button = Box(stage, "BUTTON", 20, 20, 80, 30);
@@ -177,6 +181,19 @@ TEST_F(RunnerTest, ResizesTheWindowAndItsPicture) {
   const auto picture = scene_->Screen();
   EXPECT_EQ(picture->Width(), 400);
   EXPECT_EQ(picture->Height(), 300);
+}
+
+TEST_F(RunnerTest, AWindowThatGrowsShowsTheWholeStage) {
+  // A headless surface keeps the size it was made at: grown, it used to leave the new part
+  // unpainted and the old picture in one corner.
+  EXPECT_EQ(Play("resize 1000 640\nresize 400 300\nresize 1000 640\npicture grown\n"), 0) << output_.str();
+  const auto picture = scene_->Screen();
+  ASSERT_EQ(picture->Width(), 1000);
+  ASSERT_EQ(picture->Height(), 640);
+  EXPECT_EQ(picture->GetPixel32(30, 30), 0xFF80A0C0u) << "the button stays in the top left corner";
+  for (const auto& [x, y] : {std::pair{990, 630}, {990, 10}, {10, 630}, {600, 400}}) {
+    EXPECT_EQ(picture->GetPixel32(x, y), 0xFF000000u | Scene::BACKGROUND) << x << "," << y;
+  }
 }
 
 TEST_F(RunnerTest, PressesKeysWithModifiers) {

@@ -307,25 +307,26 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   SetUp("FR");
   Game::iam = 1;
   Game::nextplayer = 1;
-  Own(3, 1, 1000, true, 3);
-  Own(9, 2);
-  Game::availableareasmask = Mask({3, 4, 9});
+  Own(6, 1, 1000, true, 3);  // Brittany, away from the crowd of the north-east
+  Own(17, 2);
+  Game::availableareasmask = Mask({6, 4, 17});
   Map::UpdateLayers();
   Map::ShowMapShields();
   Run(300);
   const auto caption = [](int n) { return Map::captionsmc->ChildByName("C" + std::to_string(n)); };
-  for (int n : {3, 4, 9}) EXPECT_TRUE(caption(n)->Visible()) << n;
+  for (int n : {6, 4, 17}) EXPECT_TRUE(caption(n)->Visible()) << n;
   EXPECT_FALSE(caption(1)->Visible());
   const auto shield4 = Map::shieldsmc->ChildByName("S4");
   ASSERT_NE(shield4, nullptr);
   EXPECT_TRUE(shield4->Visible());
-  // The captions hang below their markers, a castle's lower.
+  // The captions hang below their markers, a castle's lower, where no other marker, shield or
+  // caption is in the way.
   const double s = Map::captionsmc->ScaleX();
   const auto below = [&](int n) {
     return Map::captionsmc->Y() + caption(n)->Y() * s - Map::areamarkers[size_t(n)]->Y();
   };
   EXPECT_NEAR(below(4), std::trunc(35 * Map::markerscale), 1);
-  EXPECT_NEAR(below(3), std::trunc(42 * Map::markerscale), 1);
+  EXPECT_NEAR(below(6), std::trunc(42 * Map::markerscale), 1);
   Map::HideMapShields();
   EXPECT_FALSE(shield4->Visible());
   EXPECT_FALSE(caption(4)->Visible());
@@ -425,6 +426,27 @@ TEST_F(MapTest, PicturesOfTheMapInEveryStateOfAMatch) {
       save("war");
     }
   }
+}
+
+TEST(CaptionPlaceTest, ACaptionMovesToTheFirstFreePlaceBesideItsMarkerOrStaysWhenNoneIsFree) {
+  // A caption 40 × 10 hangs below its marker and shield, which fill (-10, 0) to (10, 20).
+  const rt::Rect box{-20, 20, 40, 10}, own{-10, 0, 20, 20}, screen{-100, -100, 200, 200};
+  struct Case {
+    std::vector<rt::Rect> taken;
+    rt::Point shift;
+  };
+  const Case cases[] = {
+      {{}, {0, 0}},                                          // free where it hangs
+      {{{-20, 18, 40, 16}}, {0, -32}},                       // a neighbour's shield below: above its own
+      {{{-20, 18, 40, 16}, {-20, -14, 40, 12}}, {32, -15}},  // below and above taken: on the right
+      {{{-100, -100, 200, 200}}, {0, 0}},                    // no free place: it stays by its area
+  };
+  for (const Case& c : cases) {
+    const rt::Point shift = Map::CaptionShift(box, own, c.taken, screen);
+    EXPECT_DOUBLE_EQ(shift.x, c.shift.x) << c.taken.size();
+    EXPECT_DOUBLE_EQ(shift.y, c.shift.y) << c.taken.size();
+  }
+  EXPECT_DOUBLE_EQ(Map::CaptionShift(box, own, {}, {-100, -100, 200, 125}).y, -32) << "kept on the screen";
 }
 
 }  // namespace
