@@ -103,6 +103,7 @@ bool Runner::Do(const Step& step) {
       return true;
     }
     case Verb::Player:
+    case Verb::Robots:
     case Verb::Fault:
     case Verb::Inject: return Standin(step);
   }
@@ -320,6 +321,9 @@ bool Runner::Standin(const Step& step) {
     ok = ec == std::errc() && ptr == end && target_.SetPlayerLevel(Expand(a[0]), level, &error);
     if (ec != std::errc() || ptr != end) error = "the level " + a[3] + " is no whole number";
   }
+  for (size_t i = 4; ok && step.verb == Verb::Player && i < a.size(); ++i)
+    ok = target_.SetPlayerGoods(Expand(a[0]), a[i], &error);
+  if (step.verb == Verb::Robots) ok = target_.SetRobots(a[0], &error);
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
   if (!ok) return Fail(error);
