@@ -287,18 +287,23 @@ bool Runner::ExpectCount(const Step& step) {
 }
 
 bool Runner::Picture(const Step& step) {
-  Frames(1);
-  const auto screen = target_.Screen();
-  drive::Picture::Save(*screen, PictureFile(step.args[0]));
-  const auto mirror = target_.Mirror();
-  rt::Container* root = target_.Root();
-  if (!mirror || !root) return true;
-  const auto direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
-  // The player sees the stage's input fields over the mirror; the tree has their texts in place,
-  // under whatever covers them.
-  drive::Picture::Overlay(*mirror, target_.Overlays());
-  const Difference difference = drive::Picture::Compare(*mirror, *direct);
-  if (difference.cells < drive::Picture::MIN_CELLS) return true;
+  std::shared_ptr<rt::BitmapData> mirror, direct;
+  Difference difference;
+  // A change made in the frame of the picture reaches the mirror a frame or two later (a blink, a
+  // bitmap still being made): the two must agree within a few frames.
+  for (int frame = 0; frame < PICTURE_SETTLE_FRAMES; ++frame) {
+    Frames(1);
+    drive::Picture::Save(*target_.Screen(), PictureFile(step.args[0]));
+    mirror = target_.Mirror();
+    rt::Container* root = target_.Root();
+    if (!mirror || !root) return true;
+    direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
+    // The player sees the stage's input fields over the mirror; the tree has their texts in
+    // place, under whatever covers them.
+    drive::Picture::Overlay(*mirror, target_.Overlays());
+    difference = drive::Picture::Compare(*mirror, *direct);
+    if (difference.cells < drive::Picture::MIN_CELLS) return true;
+  }
   drive::Picture::Save(*mirror, PictureFile(step.args[0] + "-mirror"));
   drive::Picture::Save(*direct, PictureFile(step.args[0] + "-direct"));
   drive::Picture::Save(*drive::Picture::Marked(*mirror, *direct), PictureFile(step.args[0] + "-difference"));
