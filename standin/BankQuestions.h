@@ -20,19 +20,24 @@ class BankQuestions final : public rules::QuestionSource {
   rules::ChoiceQuestion NextChoice(rules::RandomSource& random) override;
   rules::TipQuestion NextTip(rules::RandomSource& random) override;
 
+  /// The next multiple-choice question is of `subject` (1 to 10) while the bank has one left;
+  /// a subject booster asks for it. 0 asks for any subject again; other numbers are ignored.
+  void AskSubject(int subject);
+
   /// The last question given of each kind, null before the first.
   const questions::Question* LastChoice() const { return last_choice_; }
   const questions::Question* LastTip() const { return last_tip_; }
 
  private:
   /// The next question of a kind; once every one has been given, the bank is dealt anew.
-  const questions::Question& Next(questions::QuestionKind kind);
+  const questions::Question& Next(questions::QuestionKind kind, int subject);
 
   const questions::QuestionBank& bank_;
   uint64_t seed_;
   std::unique_ptr<questions::QuestionPicker> picker_;
   const questions::Question* last_choice_ = nullptr;
   const questions::Question* last_tip_ = nullptr;
+  int subject_ = questions::QuestionPicker::ANY_SUBJECT;
 };
 
 }  // namespace standin

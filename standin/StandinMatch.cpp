@@ -285,6 +285,7 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
   g.id = id;
   g.room = room;
   g.screen = std::string(MatchTags::SCREEN_PREFIX) + g.map.id();
+  g.robots.SetPlay(robot_play_);
 
   const PlayerRecord& r = player->record;
   const MatchEntrant me{player->id,     player->name,   r.xp, r.Level(), r.gamecount,
@@ -309,6 +310,11 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
   g.match.SetReady(true);
   g.match.Step();
   Flush(g);
+}
+
+void StandinMatch::SetRobotPlay(rules::RobotPolicy::Play play) {
+  robot_play_ = play;
+  for (auto& [uid, game] : games_) game->robots.SetPlay(play);
 }
 
 void StandinMatch::Listened(GameSession& session, const Attributes& listen) {
@@ -555,8 +561,12 @@ CommandAnswer StandinMatch::SelectMapHelp(GameSession& s, const Attributes& a) {
   if (const int refusal = Pay(s.uid, kind->number, true); refusal != RESULT_OK) return {refusal, ""};
   const int own = g->own();
   const bool had = (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
-  if (!g->match.SelectWithBooster(own, area, kind->type)) return {RESULT_NOT_NOW, ""};
-  const bool applied = !had && (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
+  // The attack's question is of the subject chosen (the match may ask it at once).
+  if (kind->type == rules::MapBooster::SUBJECT && !had) g->questions.AskSubject(Int(Get(a, "CATID")).value_or(0));
+  const bool accepted = g->match.SelectWithBooster(own, area, kind->type);
+  const bool applied = accepted && !had && (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
+  if (!applied) g->questions.AskSubject(questions::QuestionPicker::ANY_SUBJECT);
+  if (!accepted) return {RESULT_NOT_NOW, ""};
   if (applied) Pay(s.uid, kind->number, false);  // a fortress outside a war turn is not built, nor paid
   Flush(*g);
   const Player* player = store_.FindById(s.uid);

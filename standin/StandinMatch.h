@@ -87,6 +87,14 @@ class StandinMatch {
   /// A player logged in again: a match still running takes it back, with its open question.
   void LoggedIn(GameSession& session);
 
+  /// The seed that the next matches' chance is drawn from (the stand-in's own by default); a
+  /// run that must repeat exactly sets it.
+  void SetSeed(uint64_t seed) { seed_ = seed; }
+
+  /// How the robots answer and tip from now on, in the running matches and the next ones
+  /// (chance by default); tests and scenarios steer a match with it.
+  void SetRobotPlay(rules::RobotPolicy::Play play);
+
   /// The running match of a player, null when none.
   const rules::Match* MatchOf(int64_t uid) const;
   /// The player's seat in its match, 0 when none.
@@ -142,6 +150,7 @@ class StandinMatch {
   Log log_;
   uint64_t seed_;
   uint64_t next_game_ = 0;
+  rules::RobotPolicy::Play robot_play_ = rules::RobotPolicy::Play::CHANCE;
   std::map<int64_t, std::unique_ptr<Game>> games_;
   std::map<int64_t, SeriesOffer> offers_;
   /// Questions marked as wrong and not yet reported on, per player, oldest first.

@@ -118,10 +118,12 @@ bool Match::SelectWithBooster(int seat, int area, MapBooster booster) {
   if (!started_ || left() || !IsSeat(seat) || !map_.IsArea(area)) return false;
   if (ClaimsOnlyFreeAreas() && AreaRef(area).owner != 0) return false;
   Seat& s = SeatRef(seat);
-  // The airborne attack reaches any area; the other boosters keep to what is offered.
-  if (setup_.refuse_unoffered && booster != MapBooster::AIRBORNE &&
-      (s.pending.command != Command::SELECT || !(s.pending.available & MatchMap::Bit(area))))
-    return false;
+  // The airborne attack reaches any area, a fortress goes on one of the seat's own, and the
+  // subject booster keeps to what is offered.
+  const bool own = AreaRef(area).owner == seat;
+  const bool offered = booster == MapBooster::AIRBORNE || (booster == MapBooster::FORTRESS && own) ||
+                       (s.pending.available & MatchMap::Bit(area)) != 0;
+  if (setup_.refuse_unoffered && (s.pending.command != Command::SELECT || !offered)) return false;
   ClearCommand(seat);
   s.selection = area;
   switch (booster) {

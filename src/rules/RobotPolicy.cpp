@@ -17,6 +17,8 @@ constexpr int WRONG_ANSWER = 1, WRONG_ANSWER_WHEN_1_IS_RIGHT = 4;
 }  // namespace
 
 int64_t RobotPolicy::ThinkingMs() {
+  if (play_ == Play::SLOW)
+    return SLOW_THINKING_MS + static_cast<int64_t>(std::floor(random_.NextDouble() * SLOW_SPREAD_MS));
   return MIN_THINKING_MS + static_cast<int64_t>(std::floor(random_.NextDouble() * THINKING_SPREAD_MS));
 }
 
@@ -42,11 +44,15 @@ int RobotPolicy::ChooseArea(const Match& match) {
 }
 
 int RobotPolicy::ChooseAnswer(int good) {
-  if (random_.Chance(RIGHT_ANSWER_PERCENT)) return good;
+  if (play_ == Play::RIGHT) return good;
+  if (play_ != Play::WRONG && random_.Chance(RIGHT_ANSWER_PERCENT)) return good;
   return good == WRONG_ANSWER ? WRONG_ANSWER_WHEN_1_IS_RIGHT : WRONG_ANSWER;
 }
 
 int RobotPolicy::ChooseTip(int good) {
+  if (play_ == Play::RIGHT) return std::max(0, good);
+  if (play_ == Play::WRONG)
+    return static_cast<int>(std::min<int64_t>(MAX_TIP, int64_t{std::max(0, good)} * 2 + WRONG_TIP_OFFSET));
   if (tips_ == Tips::RANDOM) return random_.Between(0, RANDOM_TIP_MAX);
   const int spread = std::max(NEAR_TIP_MIN_SPREAD, std::abs(good) / NEAR_TIP_SHARE);
   // The sum of two draws leans towards the right value.

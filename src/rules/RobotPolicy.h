@@ -17,9 +17,22 @@ class RobotPolicy {
     NEAR,    ///< close to the right value, as a player who roughly knows
   };
 
+  /// How the robots play, where chance would otherwise decide: a test or a scenario steers the
+  /// match with it.
+  enum class Play {
+    CHANCE,  ///< right six times in ten, tips as `Tips` says, 3 s to 8 s of thought
+    RIGHT,   ///< every answer right, every tip the right value
+    WRONG,   ///< every answer wrong, every tip far off
+    SLOW,    ///< as by chance, but each move only shortly before a player's clock runs out
+  };
+
   explicit RobotPolicy(RandomSource& random, Tips tips = Tips::RANDOM) : random_(random), tips_(tips) {}
 
-  /// The time a robot takes before it answers a command: 3 s to just under 8 s.
+  void SetPlay(Play play) { play_ = play; }
+  Play play() const { return play_; }
+
+  /// The time a robot takes before it answers a command: 3 s to just under 8 s, or 12 s to just
+  /// under 13 s when slow.
   int64_t ThinkingMs();
 
   /// Carries out the command pending for the seat. Does nothing, and says so, when the match
@@ -34,10 +47,17 @@ class RobotPolicy {
   static constexpr int RIGHT_ANSWER_PERCENT = 60;
   static constexpr int MIN_THINKING_MS = 3000;
   static constexpr int THINKING_SPREAD_MS = 5000;
+  static constexpr int SLOW_THINKING_MS = 12000;
+  static constexpr int SLOW_SPREAD_MS = 1000;
+  /// A wrong tip lies at least this far from the right value.
+  static constexpr int WRONG_TIP_OFFSET = 5000;
+  /// The largest tip a player can type: nine digits.
+  static constexpr int MAX_TIP = 999999999;
 
  private:
   RandomSource& random_;
   Tips tips_;
+  Play play_ = Play::CHANCE;
 };
 
 }  // namespace rules

@@ -195,6 +195,38 @@ TEST(MatchRules, PickingItsOwnCastleRebuildsTowersWhileAnswersAreRight) {
   EXPECT_EQ(t.match.phase(), 21);
 }
 
+TEST(MatchRules, TheStandInTakesEachMapBoosterWhereItIsOffered) {
+  struct Case {
+    MapBooster booster;
+    bool own;  ///< on an area of the seat's own, else on one it cannot attack
+    bool accepted;
+  };
+  const Case cases[] = {
+      {MapBooster::FORTRESS, true, true},
+      {MapBooster::FORTRESS, false, false},
+      {MapBooster::SUBJECT, true, false},
+      {MapBooster::AIRBORNE, false, true},
+  };
+  for (const Case& c : cases) {
+    MatchTable t(9);
+    MatchSetup setup;
+    setup.rules = RuleSet::LONG;
+    setup.start_state = 4;
+    setup.refuse_unoffered = true;
+    t.match.Start(setup);
+    t.Trigger();
+    t.Trigger();
+    const int seat = t.match.nextplayer();
+    const AreaMask offered = t.match.seat(seat).pending.available;
+    int area = 0;
+    for (const Area& a : t.match.areas())
+      if ((a.owner == seat) == c.own && !(offered & MatchMap::Bit(a.number))) area = a.number;
+    ASSERT_NE(area, 0);
+    EXPECT_EQ(t.match.SelectWithBooster(seat, area, c.booster), c.accepted)
+        << static_cast<int>(c.booster) << " on area " << area;
+  }
+}
+
 TEST(MatchRules, AFortressCostsTheAttackerOneWonDuel) {
   WarTable t(9);
   // Seat 1 fortifies an area of its own that seat 2 can reach.

@@ -177,5 +177,44 @@ TEST(Robots, ChooseAsTheirPolicySays) {
   }
 }
 
+TEST(Robots, PlayAsTheyAreSteered) {
+  SeededRandom random(9);
+  RobotPolicy policy(random, RobotPolicy::Tips::NEAR);
+  struct Case {
+    RobotPolicy::Play play;
+    int good;
+    int answer;
+    int tip_good;
+    int tip;
+  };
+  const Case cases[] = {
+      {RobotPolicy::Play::RIGHT, 1, 1, 1789, 1789},
+      {RobotPolicy::Play::RIGHT, 4, 4, 0, 0},
+      {RobotPolicy::Play::WRONG, 1, 4, 1789, 1789 * 2 + RobotPolicy::WRONG_TIP_OFFSET},
+      {RobotPolicy::Play::WRONG, 3, 1, 900000000, RobotPolicy::MAX_TIP},
+  };
+  for (const Case& c : cases) {
+    policy.SetPlay(c.play);
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_EQ(policy.ChooseAnswer(c.good), c.answer);
+      EXPECT_EQ(policy.ChooseTip(c.tip_good), c.tip);
+      const int64_t thinking = policy.ThinkingMs();
+      EXPECT_GE(thinking, RobotPolicy::MIN_THINKING_MS);
+      EXPECT_LT(thinking, RobotPolicy::MIN_THINKING_MS + RobotPolicy::THINKING_SPREAD_MS);
+    }
+  }
+  // Slow robots play by chance, only later.
+  policy.SetPlay(RobotPolicy::Play::SLOW);
+  int right = 0;
+  for (int i = 0; i < 500; ++i) {
+    right += policy.ChooseAnswer(2) == 2;
+    const int64_t thinking = policy.ThinkingMs();
+    EXPECT_GE(thinking, RobotPolicy::SLOW_THINKING_MS);
+    EXPECT_LT(thinking, RobotPolicy::SLOW_THINKING_MS + RobotPolicy::SLOW_SPREAD_MS);
+  }
+  EXPECT_GT(right, 200);
+  EXPECT_LT(right, 400);
+}
+
 }  // namespace
 }  // namespace rules::test

@@ -112,6 +112,29 @@ TEST_F(StandinMatchTest, BoostersArePaidFromStockThenGoldAndAreRefusedWhenShort)
   EXPECT_EQ(Record().gold, 600);
 }
 
+TEST_F(StandinMatchTest, AFortressGoesOnAnOwnAreaAndAChosenSubjectAsksItsQuestion) {
+  Seasoned();
+  Record().stock[6] = 1;  // one fortress
+  matches_->SetRobotPlay(rules::RobotPolicy::Play::WRONG);
+  Begin(MatchRules::Normal, {.state = 4});
+  // The player's turn in the war: a fortress on an own area, then a pick again.
+  ASSERT_TRUE(UntilAsked("SELECT"));
+  int own = 0, target = 0;
+  for (const rules::Area& a : Match().areas()) {
+    if (a.owner == Own()) own = a.number;
+    if (Match().seat(Own()).pending.available & rules::MatchMap::Bit(a.number)) target = a.number;
+  }
+  ASSERT_NE(own, 0);
+  ASSERT_NE(target, 0);
+  ASSERT_EQ(Run("SELECTMH", {{"AREA", std::to_string(own)}, {"TYPE", "3"}}).result, RESULT_OK);
+  EXPECT_TRUE(Match().areas()[static_cast<size_t>(own - 1)].fortress);
+  EXPECT_EQ(Record().stock[6], 0);
+  ASSERT_TRUE(UntilAsked("SELECT"));
+  ASSERT_EQ(Run("SELECTMH", {{"AREA", std::to_string(target)}, {"TYPE", "2"}, {"CATID", "7"}}).result, RESULT_OK);
+  ASSERT_TRUE(UntilAsked("ANSWER"));
+  EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_question["THEME"]), "7");
+}
+
 TEST_F(StandinMatchTest, ABeginnersBoostersAreLocked) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("TIP"));

@@ -10,6 +10,14 @@ namespace drive {
 
 namespace {
 
+/// A name matches itself; a pattern that ends in `*` matches every name that begins with the
+/// rest (`S*`: each shield `S1`, `S2`…).
+bool NameMatches(std::string_view name, std::string_view pattern) {
+  if (!pattern.ends_with('*')) return name == pattern;
+  pattern.remove_suffix(1);
+  return name.starts_with(pattern);
+}
+
 /// Breadth-first below `from`, each level from the top of the drawing down.
 std::shared_ptr<rt::DisplayObject> Below(const rt::Container& from, std::string_view name,
                                          const std::function<bool(const rt::DisplayObject&)>& accept) {
@@ -19,7 +27,7 @@ std::shared_ptr<rt::DisplayObject> Below(const rt::Container& from, std::string_
     queue.pop_front();
     const auto& children = level->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if ((*it)->Name() == name && accept(**it)) return *it;
+      if (NameMatches((*it)->Name(), name) && accept(**it)) return *it;
       if (const auto* inner = dynamic_cast<const rt::Container*>(it->get())) queue.push_back(inner);
     }
   }

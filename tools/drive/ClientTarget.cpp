@@ -123,6 +123,8 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   World& w = *world_;
   if (!w.standin.Start(error)) return false;
   w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
+  // The stand-in's matches draw from the script's seed too, so that a run repeats exactly.
+  w.standin.Core().Matches().SetSeed(options.seed);
   w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
@@ -219,6 +221,14 @@ bool ClientTarget::SetPlayer(const std::string& email, const std::string& passwo
 
 bool ClientTarget::SetPlayerLevel(const std::string& email, int level, std::string* error) {
   return world_->control->SetLevel(email, level, error);
+}
+
+bool ClientTarget::SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) {
+  return world_->control->SetGoods(email, word, error);
+}
+
+bool ClientTarget::SetRobots(const std::string& play, std::string* error) {
+  return world_->control->SetRobots(play, error);
 }
 
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {

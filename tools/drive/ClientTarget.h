@@ -43,6 +43,8 @@ class ClientTarget final : public Target {
   bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,
                  std::string* error) override;
   bool SetPlayerLevel(const std::string& email, int level, std::string* error) override;
+  bool SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) override;
+  bool SetRobots(const std::string& play, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;
   std::string Email() override;

@@ -109,6 +109,7 @@ bool Runner::Do(const Step& step) {
       return true;
     }
     case Verb::Player:
+    case Verb::Robots:
     case Verb::Fault:
     case Verb::Inject: return Standin(step);
   }
@@ -312,18 +313,23 @@ bool Runner::ExpectCount(const Step& step) {
 }
 
 bool Runner::Picture(const Step& step) {
-  Frames(1);
-  const auto screen = target_.Screen();
-  drive::Picture::Save(*screen, PictureFile(step.args[0]));
-  const auto mirror = target_.Mirror();
-  rt::Container* root = target_.Root();
-  if (!mirror || !root) return true;
-  const auto direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
-  // The player sees the stage's input fields over the mirror; the tree has their texts in place,
-  // under whatever covers them.
-  drive::Picture::Overlay(*mirror, target_.Overlays());
-  const Difference difference = drive::Picture::Compare(*mirror, *direct);
-  if (difference.cells < drive::Picture::MIN_CELLS) return true;
+  std::shared_ptr<rt::BitmapData> mirror, direct;
+  Difference difference;
+  // A change made in the frame of the picture reaches the mirror a frame or two later (a blink, a
+  // bitmap still being made): the two must agree within a few frames.
+  for (int frame = 0; frame < PICTURE_SETTLE_FRAMES; ++frame) {
+    Frames(1);
+    drive::Picture::Save(*target_.Screen(), PictureFile(step.args[0]));
+    mirror = target_.Mirror();
+    rt::Container* root = target_.Root();
+    if (!mirror || !root) return true;
+    direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
+    // The player sees the stage's input fields over the mirror; the tree has their texts in
+    // place, under whatever covers them.
+    drive::Picture::Overlay(*mirror, target_.Overlays());
+    difference = drive::Picture::Compare(*mirror, *direct);
+    if (difference.cells < drive::Picture::MIN_CELLS) return true;
+  }
   drive::Picture::Save(*mirror, PictureFile(step.args[0] + "-mirror"));
   drive::Picture::Save(*direct, PictureFile(step.args[0] + "-direct"));
   drive::Picture::Save(*drive::Picture::Marked(*mirror, *direct), PictureFile(step.args[0] + "-difference"));
@@ -346,6 +352,9 @@ bool Runner::Standin(const Step& step) {
     ok = ec == std::errc() && ptr == end && target_.SetPlayerLevel(Expand(a[0]), level, &error);
     if (ec != std::errc() || ptr != end) error = "the level " + a[3] + " is no whole number";
   }
+  for (size_t i = 4; ok && step.verb == Verb::Player && i < a.size(); ++i)
+    ok = target_.SetPlayerGoods(Expand(a[0]), a[i], &error);
+  if (step.verb == Verb::Robots) ok = target_.SetRobots(a[0], &error);
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
   if (!ok) return Fail(error);

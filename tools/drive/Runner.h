@@ -34,6 +34,8 @@ class Runner {
  public:
   /// How long the client runs after a command that gives it work (a tap, a key, a resize).
   static constexpr int SETTLE_FRAMES = 2;
+  /// The frames within which the mirror must come to show what the display tree holds.
+  static constexpr int PICTURE_SETTLE_FRAMES = 4;
 
   Runner(Target& target, Script script, RunOptions options, std::ostream& out);
 

@@ -23,19 +23,22 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 21> VERBS = {{
+constexpr std::array<VerbInfo, 22> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
     {"type", Verb::Type, 1, 1},         {"press", Verb::Press, 1, NO_LIMIT},
     {"resize", Verb::Resize, 2, 2},     {"deactivate", Verb::Deactivate, 0, 0},
     {"activate", Verb::Activate, 0, 0}, {"wait", Verb::Wait, 0, 3},
-    {"expect", Verb::Expect, 2, 5},     {"player", Verb::Player, 2, 4},
+    {"expect", Verb::Expect, 2, 5},     {"player", Verb::Player, 2, NO_LIMIT},
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
-    {"params", Verb::Params, 1, 1},
+    {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
 }};
+
+/// How the stand-in's robots may be told to play.
+constexpr std::array<std::string_view, 4> ROBOT_PLAYS = {"right", "wrong", "slow", "random"};
 
 /// The fields of the stand-in's fault plan that a script may set.
 constexpr std::array<std::string_view, 12> FAULT_FIELDS = {"drop",           "duplicate", "split",    "garble",
@@ -291,6 +294,20 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       for (std::string_view field : FAULT_FIELDS)
         if (field == a[0]) return true;
       return Fail(error, "the fault plan has no field \"" + a[0] + "\"");
+    case Verb::Player:
+      if (a.size() > 3 && (!Integer(a[3]) || *Integer(a[3]) < 1))
+        return Fail(error, "the level is a whole number from 1");
+      for (size_t i = 4; i < a.size(); ++i) {
+        const size_t equals = a[i].find('=');
+        if (equals == 0 || equals == std::string::npos || !Integer(a[i].substr(equals + 1)) ||
+            *Integer(a[i].substr(equals + 1)) < 0)
+          return Fail(error, "after the level come gold=N and BOOSTER=N (SELHALF=2), not \"" + a[i] + "\"");
+      }
+      return true;
+    case Verb::Robots:
+      for (std::string_view play : ROBOT_PLAYS)
+        if (play == a[0]) return true;
+      return Fail(error, "robots play right, wrong, slow or random, not \"" + a[0] + "\"");
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

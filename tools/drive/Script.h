@@ -27,7 +27,8 @@ enum class Verb {
   Activate,    ///< activate: and restored
   Wait,        ///< wait DURATION | wait window|text|command|child WHAT [DURATION]
   Expect,      ///< expect [no] text|child TEXT | expect sent|window NAME
-  Player,      ///< player EMAIL PASSWORD [NAME]: an account of the stand-in
+  Player,      ///< player EMAIL PASSWORD [NAME [LEVEL [GOODS...]]]: an account of the stand-in
+  Robots,      ///< robots right|wrong|slow|random: how the stand-in's robots play
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Open,        ///< open NAME: asks the window manager for a window

@@ -1,10 +1,12 @@
 #include "StandinControl.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "rules/Experience.h"
+#include "rules/RobotPolicy.h"
 #include "standin/StandinCore.h"
 
 namespace drive {
@@ -14,6 +16,10 @@ namespace {
 constexpr size_t REPORT_CHARS = 200;
 /// The highest level that a script may give a player.
 constexpr int MAX_LEVEL = 200;
+/// The most gold that a script may give a player.
+constexpr int64_t MAX_GOLD = 100000000;
+/// The most boosters of one kind that a script may give a player.
+constexpr int64_t MAX_STOCK = 1000;
 
 std::string ReportText(const std::string& body) {
   const auto report = nlohmann::json::parse(body, nullptr, false);
@@ -57,6 +63,42 @@ bool StandinControl::SetLevel(const std::string& email, int level, std::string* 
   store.Edit(player->id)->record.xp = rules::Experience::LevelStart(level);
   if (!store.Save()) return Fail(error, "the stand-in cannot keep " + email);
   return true;
+}
+
+bool StandinControl::SetGoods(const std::string& email, const std::string& word, std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  if (!player) return Fail(error, "the stand-in has no " + email);
+  const size_t equals = word.find('=');
+  const std::string what = word.substr(0, equals);
+  const auto amount =
+      equals == std::string::npos ? nlohmann::json() : nlohmann::json::parse(word.substr(equals + 1), nullptr, false);
+  if (!amount.is_number_unsigned()) return Fail(error, "\"" + word + "\" is no gold=N or BOOSTER=N");
+  standin::PlayerRecord& record = store.Edit(player->id)->record;
+  const int64_t count = amount.get<int64_t>();
+  if (what == "gold") {
+    if (count > MAX_GOLD) return Fail(error, "more gold than " + std::to_string(MAX_GOLD));
+    record.gold = count;
+  } else if (const auto booster = standin::PlayerRecord::BoosterNumber(what)) {
+    if (count > MAX_STOCK) return Fail(error, "more " + what + " than " + std::to_string(MAX_STOCK));
+    record.stock[static_cast<size_t>(*booster - 1)] = count;
+  } else {
+    return Fail(error, "no booster " + what);
+  }
+  if (!store.Save()) return Fail(error, "the stand-in cannot keep " + email);
+  return true;
+}
+
+bool StandinControl::SetRobots(const std::string& play, std::string* error) {
+  using Play = rules::RobotPolicy::Play;
+  constexpr std::array<std::pair<std::string_view, Play>, 4> PLAYS = {
+      {{"random", Play::CHANCE}, {"right", Play::RIGHT}, {"wrong", Play::WRONG}, {"slow", Play::SLOW}}};
+  for (const auto& [name, value] : PLAYS) {
+    if (name != play) continue;
+    core_.Matches().SetRobotPlay(value);
+    return true;
+  }
+  return Fail(error, "robots play right, wrong, slow or random, not " + play);
 }
 
 bool StandinControl::SetFault(const std::string& field, const std::string& value, std::string* error) {

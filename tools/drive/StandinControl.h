@@ -1,6 +1,6 @@
-// What a script may do to the stand-in that runs inside the driver: give it an account, set
-// its fault plan field by field, send a server message to whoever is logged in, and read back
-// the error reports the client has sent it.
+// What a script may do to the stand-in that runs inside the driver: give it an account with a
+// level, gold and boosters, steer how its robots play, set its fault plan field by field, send a server message to
+// whoever is logged in, and read back the error reports the client has sent it.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +24,12 @@ class StandinControl {
   /// Gives the account of that e-mail the experience at the start of `level` (1 to the last
   /// level); false with the reason.
   bool SetLevel(const std::string& email, int level, std::string* error);
+  /// Gives the account of that e-mail what a word says: `gold=N` its gold, `NAME=N` its stock of
+  /// the booster of that name (`SELHALF=2`); false with the reason.
+  bool SetGoods(const std::string& email, const std::string& word, std::string* error);
+  /// How the robots of the stand-in's matches play from now on: "right", "wrong", "slow" or
+  /// "random"; false with the reason.
+  bool SetRobots(const std::string& play, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

@@ -90,6 +90,16 @@ class Target {
     *error = "no stand-in to give " + email + " level " + std::to_string(level);
     return false;
   }
+  /// Gives the stand-in's account `gold=N` or the stock `BOOSTER=N`; false with the reason.
+  virtual bool SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) {
+    *error = "no stand-in to give " + email + " " + word;
+    return false;
+  }
+  /// How the stand-in's robots play from now on ("right", "wrong", "slow", "random").
+  virtual bool SetRobots(const std::string& play, std::string* error) {
+    *error = "no stand-in whose robots play " + play;
+    return false;
+  }
   /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.

@@ -209,6 +209,8 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
     if (auto part = ChildByName(name)) part->SetVisible(false);
   SkinParts();
   PrepareButtons();
+  // The pick drives the screen's clock, select ring and subject panel itself.
+  MapPick::Init(SharedAs<rt::Container>());
 }
 
 void Main::SkinParts() {

@@ -146,6 +146,8 @@ void MapPick::StartClock(const PickModel& model) {
     if (pick == pick_ && selection_enabled) OnSelectClockTimeout();
   });
   if (!mapclock_) return;
+  // The last pick's clock may still be fading out, and would hide this one at its end.
+  rt::Tween::KillTweensOf(mapclock_.get(), rt::Tween::Scope::Subtree);
   mapclock_->GotoAndStop(CLOCK_OWN_FRAME);
   // The skin's own background and bar, where the skin has them.
   if (auto bg = mapclock_->ChildByName("BG1")) syscode::Util::SwapSkin(bg, SKIN, "SelectAreaBg");

@@ -57,6 +57,21 @@ TEST_F(ChecksTest, APathFindsTheTopmostVisibleMatchThroughLayersUnnamed) {
   EXPECT_FALSE(Checks::Find(*root_, "OK/WIN"));
 }
 
+TEST_F(ChecksTest, ANameEndingInAStarMatchesEveryNameThatBeginsSo) {
+  auto shields = Box(*root_, "SHIELDS", 0, 0, 100, 100);
+  auto first = Box(*shields, "S1", 0, 0);
+  auto second = Box(*shields, "S2", 50, 0);
+  Box(*shields, "T3", 50, 50);
+  EXPECT_EQ(Checks::Find(*root_, "SHIELDS/S*"), second) << "the topmost of those shown";
+  second->SetVisible(false);
+  EXPECT_EQ(Checks::Find(*root_, "SHIELDS/S*"), first);
+  EXPECT_EQ(Checks::Find(*root_, "S*/S1"), first);
+  first->SetVisible(false);
+  EXPECT_EQ(Checks::Find(*root_, "SHIELDS/S*"), second) << "then one hidden, so that a tap can say so";
+  EXPECT_FALSE(Checks::Find(*root_, "SHIELDS/U*"));
+  EXPECT_EQ(Checks::Find(*root_, "SHIELDS/S"), nullptr) << "without the star the name is whole";
+}
+
 TEST_F(ChecksTest, ATapLandsInTheMiddleOfWhatIsOnTheScreen) {
   std::string why;
   auto ok = Checks::Find(*root_, "OK");
