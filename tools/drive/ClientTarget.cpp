@@ -274,6 +274,7 @@ bool ClientTarget::InjectDamaged(std::string* error) {
     *error = "the stand-in has sent nothing to damage yet";
     return false;
   }
+  if (setup_.verbose) std::fprintf(stderr, "hostile: %.300s\n", message.c_str());
   return world_->control->Inject(message, error);
 }
 
