@@ -45,6 +45,8 @@ constexpr int64_t HOME_SETTLE_MS = 2000;
 constexpr std::array<const char*, 11> HOME_BUTTONS = {"BTNCLOSE", "BTNX",         "BTNOK",    "BTN2",
                                                       "BTN1",     "BTNCANCEL",    "BTN_EXIT", "BTNLEAVEGAME",
                                                       "BTN_NEXT", "BTNCLOSEGAME", "BTN_OK"};
+/// The dialogs whose BTN1 and BTN2 are their answers.
+constexpr std::array<std::string_view, 2> DIALOGS = {"uibase.MessageWin", "uibase.LoginMessageWin"};
 /// The login screen's boxes a guest may have to tick (again) before the guest button answers.
 constexpr std::array<const char*, 4> LOGIN_TICKS = {"", "PANEL_INPUT/CHECK_1", "PANEL_INPUT/CHECK_2",
                                                     "PANEL_INPUT/CHECK_1"};
@@ -504,9 +506,13 @@ std::string Runner::HomeMove(int attempt) {
     Frames(SETTLE_FRAMES);
     return "Escape";
   }
+  // A dialog's two buttons are its answers; elsewhere the same names are other things (the start
+  // window's first room).
+  const bool dialog = !shown.empty() && std::find(DIALOGS.begin(), DIALOGS.end(), shown.front()) != DIALOGS.end();
   for (size_t i = 0; i < HOME_BUTTONS.size(); ++i) {
     const char* button = HOME_BUTTONS[(static_cast<size_t>(attempt / 2) + i) % HOME_BUTTONS.size()];
-    if (TapIfShown(button)) return std::string("a tap on ") + button;
+    const bool answer = std::string_view(button) == "BTN1" || std::string_view(button) == "BTN2";
+    if ((!answer || dialog) && TapIfShown(button)) return std::string("a tap on ") + button;
   }
   return "no button to tap";
 }
