@@ -21,6 +21,7 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
     plan.result_command = j.value("result_command", "");
     plan.web_error = j.value("web_error", 0);
     plan.web_path = j.value("web_path", "");
+    plan.web_delay_ms = j.value("web_delay_ms", int64_t(0));
     return plan;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();
@@ -29,12 +30,19 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
 }
 
 std::string FaultPlan::ToJson() const {
-  const nlohmann::json j = {{"channels", channels},   {"drop", drop},
-                            {"duplicate", duplicate}, {"split", split},
-                            {"garble", garble},       {"close", close},
-                            {"delay_ms", delay_ms},   {"freeze", freeze},
-                            {"result", result},       {"result_command", result_command},
-                            {"web_error", web_error}, {"web_path", web_path}};
+  const nlohmann::json j = {{"channels", channels},
+                            {"drop", drop},
+                            {"duplicate", duplicate},
+                            {"split", split},
+                            {"garble", garble},
+                            {"close", close},
+                            {"delay_ms", delay_ms},
+                            {"freeze", freeze},
+                            {"result", result},
+                            {"result_command", result_command},
+                            {"web_error", web_error},
+                            {"web_path", web_path},
+                            {"web_delay_ms", web_delay_ms}};
   return j.dump();
 }
 

@@ -24,6 +24,7 @@ struct FaultPlan {
   std::string result_command;    ///< only this command takes `result`; empty for any
   int web_error = 0;             ///< web queries answered with the error 500 instead of their answer
   std::string web_path;          ///< only queries of this path take `web_error`; empty for any
+  int64_t web_delay_ms = 0;      ///< every web answer held back this long (the in-process stand-in)
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 

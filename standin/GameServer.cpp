@@ -317,6 +317,12 @@ std::string GameServer::HeaderTag(char channel, std::string_view cid, int64_t mn
 }
 
 rt::Bytes GameServer::SealFor(const GameSession* session, char channel, std::string_view text) const {
+  std::string filtered;
+  if (filter_) {
+    filtered = text;
+    filter_(channel, filtered);
+    text = filtered;
+  }
   if (session && channel != 'H') return FrameCodec::Seal(text, session->key, FLAG_LOGIN_KEY);
   return FrameCodec::Seal(text, keys_.DefaultKey(), 0);
 }

@@ -51,6 +51,10 @@ class GameServer {
   /// Hears the name of every command the server takes, `LOGIN` included, repeats not.
   void ObserveCommands(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
+  /// Sees the text of every answer before it is sealed, and may change it: tests record what the
+  /// server says and feed the client damaged versions of it. The header element comes first.
+  void FilterAnswers(std::function<void(char channel, std::string& text)> filter) { filter_ = std::move(filter); }
+
   FaultPlan& Faults() { return faults_; }
   Commands& CommandTable() { return commands_; }
   /// The waiting hall, where the match start is registered.
@@ -94,6 +98,7 @@ class GameServer {
   std::function<void(const std::string&)> observer_;
   std::function<void(GameSession&, const Attributes&)> on_listen_;
   std::function<void(GameSession&)> on_login_;
+  std::function<void(char, std::string&)> filter_;
   WaitHall hall_;
 };
 

@@ -84,7 +84,12 @@ void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::Http
   if (path == "standin/faults" && post) return Faults(request, reply);
   WebRequest web{post ? "POST" : "GET", path, query, rt::AsText(request.body)};
   WebAnswer answer = core->Web().Answer(web, core->Game().Faults());
-  reply(Response(answer.status, answer.content_type, rt::ToBytes(answer.body)));
+  auto response = Response(answer.status, answer.content_type, rt::ToBytes(answer.body));
+  if (const int64_t delay = core->Game().Faults().web_delay_ms; delay > 0) {
+    scheduler.After(delay, [reply, response = std::move(response)] { reply(response); });
+    return;
+  }
+  reply(std::move(response));
 }
 
 void LocalStandin::Impl::Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,

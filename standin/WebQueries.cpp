@@ -45,7 +45,9 @@ WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const
   }
   auto it = handlers_.find(request.path);
   if (it == handlers_.end()) return WebAnswer{404, "text/plain", "not found\n"};
-  return it->second(request);
+  WebAnswer answer = it->second(request);
+  if (filter_) filter_(request, answer);
+  return answer;
 }
 
 WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& data_json) {

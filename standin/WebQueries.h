@@ -62,6 +62,9 @@ class WebQueries {
   void Add(std::string path, Handler handler) { handlers_[std::move(path)] = std::move(handler); }
   /// The answer of the handler of the path, or 404; the error 500 while the fault plan asks for it.
   WebAnswer Answer(const WebRequest& request, FaultPlan& faults) const;
+  /// Sees every answer of a handler and may change it: tests record the answers and feed the
+  /// client damaged versions of them.
+  void FilterAnswers(std::function<void(const WebRequest&, WebAnswer&)> filter) { filter_ = std::move(filter); }
   WebContext& Context() { return context_; }
   ReceivedReports& Reports() { return reports_; }
 
@@ -69,6 +72,7 @@ class WebQueries {
   WebContext context_;
   ReceivedReports reports_;
   std::map<std::string, Handler> handlers_;
+  std::function<void(const WebRequest&, WebAnswer&)> filter_;
 };
 
 /// A JSON answer with `error`, `errormsg` and, when given, `data` (a JSON text).

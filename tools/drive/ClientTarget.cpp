@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "Hostile.h"
 #include "StandinControl.h"
 #include "app/Client.h"
 #include "runtime/device/Window.h"
@@ -35,6 +36,7 @@ constexpr const char* DEVICE_FOLDER = "device";
 
 /// "uibase::LoginScreen" and "uibase.LoginScreen" are one window to a script.
 std::string ScriptName(std::string name) {
+  if (name.empty()) return "(a window record without a class)";
   for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
   return name;
 }
@@ -74,7 +76,8 @@ struct ClientTarget::World {
                       .surface_height = options.surface_height,
                       .use_gpu = options.gpu,
                       .gpu = {.allow_software = true},
-                      .hidden = true}) {}
+                      .hidden = true}),
+        hostile(options.seed) {}
 
   rt::VirtualClock clock;
   rt::Loop loop;
@@ -88,7 +91,30 @@ struct ClientTarget::World {
   std::unique_ptr<app::Client> client;
   std::vector<SentCommand> sent;
   std::vector<std::string> uncaught;
+  Hostile hostile;
 };
+
+namespace {
+
+/// The web answer that must reach the stand-in whole: the client's error reports.
+constexpr std::string_view REPORT_PATH = "client_errorlog.php";
+
+}  // namespace
+
+void ClientTarget::InstallHostile(World& w) {
+  w.standin.Core().Game().FilterAnswers([&w](char channel, std::string& text) {
+    if (channel == 'H') return;  // a heartbeat carries nothing but its header
+    w.hostile.Record(text);
+    if (w.hostile.answers <= 0) return;
+    --w.hostile.answers;
+    text = w.hostile.DamageElements(std::move(text));
+  });
+  w.standin.Core().Web().FilterAnswers([&w](const standin::WebRequest& request, standin::WebAnswer& answer) {
+    if (w.hostile.web <= 0 || request.path == REPORT_PATH) return;
+    --w.hostile.web;
+    answer.body = w.hostile.DamageJson(answer.body);
+  });
+}
 
 ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
 
@@ -126,6 +152,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   // The stand-in's matches draw from the script's seed too, so that a run repeats exactly.
   w.standin.Core().Matches().SetSeed(options.seed);
   w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
+  InstallHostile(w);
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
     w.uncaught.push_back(message);
@@ -195,6 +222,23 @@ bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
   }
 }
 
+std::vector<std::string> ClientTarget::WindowClasses() { return syscode::WinClasses::Symbols(); }
+
+bool ClientTarget::CloseFront(std::string* error) {
+  const auto& front = syscode::WinMgr::currentwindow;
+  if (!front || !front->mc) {
+    *error = "no window in front";
+    return false;
+  }
+  try {
+    syscode::WinMgr::CloseWindow(front->mc.get());
+    return true;
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
 bool ClientTarget::ShowWindow(const std::string& name, std::string* error) {
   if (!syscode::WinMgr::initialized) {
     *error = "the window manager has not started";
@@ -238,6 +282,23 @@ bool ClientTarget::SetFault(const std::string& field, const std::string& value, 
 bool ClientTarget::Inject(const std::string& elements, std::string* error) {
   return world_->control->Inject(elements, error);
 }
+
+bool ClientTarget::InjectDamaged(std::string* error) {
+  const std::string message = world_->hostile.DamagedMessage();
+  if (message.empty()) {
+    *error = "the stand-in has sent nothing to damage yet";
+    return false;
+  }
+  if (setup_.verbose) std::fprintf(stderr, "hostile: %.300s\n", message.c_str());
+  return world_->control->Inject(message, error);
+}
+
+void ClientTarget::DamageNext(int answers, int web) {
+  world_->hostile.answers = answers;
+  world_->hostile.web = web;
+}
+
+int ClientTarget::DamagePending() { return world_->hostile.answers + world_->hostile.web; }
 
 std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
 

@@ -37,6 +37,8 @@ class ClientTarget final : public Target {
   std::vector<std::string> Windows() override;
   bool OpenWindow(const std::string& name, std::string* error) override;
   bool ShowWindow(const std::string& name, std::string* error) override;
+  std::vector<std::string> WindowClasses() override;
+  bool CloseFront(std::string* error) override;
   const std::vector<SentCommand>& Sent() override;
   std::vector<std::string> Reports() override;
   std::vector<std::string> Uncaught() override;
@@ -47,11 +49,16 @@ class ClientTarget final : public Target {
   bool SetRobots(const std::string& play, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;
+  bool InjectDamaged(std::string* error) override;
+  void DamageNext(int answers, int web) override;
+  int DamagePending() override;
   std::string Email() override;
   std::string Password() override;
 
  private:
   struct World;
+  /// Records every game answer the stand-in sends and damages those the script asks for.
+  static void InstallHostile(World& w);
   /// Points the user's folders into the home folder and keeps the desktop's keyring out.
   void IsolateDevice() const;
 

@@ -1,7 +1,10 @@
 #include "Runner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <deque>
+#include <functional>
 
 #include "Checks.h"
 #include "Keyboard.h"
@@ -18,6 +21,36 @@ namespace drive {
 namespace {
 
 constexpr int64_t FRAME_WAIT_MS = 1000;
+constexpr const char* VILLAGE = "villagemap.VillageMap";
+constexpr const char* LOGIN_SCREEN = "uibase.LoginScreen";
+/// How long the client has for each damaged message, and for the damaged answers together.
+constexpr int64_t HOSTILE_MESSAGE_MS = 400;
+constexpr int64_t HOSTILE_ANSWERS_MS = 60000;
+/// How long the walk gives a window to be shown, and to go once closed.
+constexpr int64_t WALK_OPEN_MS = 10000;
+constexpr int64_t WALK_CLOSE_MS = 3000;
+/// How long a window stands in front before the back key: long enough to finish opening, far
+/// shorter than the answers it waits for.
+constexpr int64_t WALK_SHOWN_MS = 1000;
+/// How long the screen must hold no window for the next one to open, and how long that may take.
+constexpr int64_t WALK_QUIET_FOR_MS = 1000;
+constexpr int64_t WALK_QUIET_MS = 30000;
+/// How long the way home waits for a move to change the screen before it tries the next.
+constexpr int64_t HOME_MOVE_MS = 4000;
+/// How many of its last moves a way home that fails tells.
+constexpr size_t HOME_MOVES_TOLD = 6;
+/// How long the village must stay alone on the screen to count as reached.
+constexpr int64_t HOME_SETTLE_MS = 2000;
+/// What a player taps to leave a window, after the back key: its close, cross, confirm, cancel,
+/// leave and next buttons.
+constexpr std::array<const char*, 11> HOME_BUTTONS = {"BTNCLOSE", "BTNX",         "BTNOK",    "BTN2",
+                                                      "BTN1",     "BTNCANCEL",    "BTN_EXIT", "BTNLEAVEGAME",
+                                                      "BTN_NEXT", "BTNCLOSEGAME", "BTN_OK"};
+/// The dialogs whose BTN1 and BTN2 are their answers.
+constexpr std::array<std::string_view, 2> DIALOGS = {"uibase.MessageWin", "uibase.LoginMessageWin"};
+/// The login screen's boxes a guest may have to tick (again) before the guest button answers.
+constexpr std::array<const char*, 4> LOGIN_TICKS = {"", "PANEL_INPUT/CHECK_1", "PANEL_INPUT/CHECK_2",
+                                                    "PANEL_INPUT/CHECK_1"};
 
 double Number(const std::string& word) {
   double value = 0;
@@ -112,6 +145,9 @@ bool Runner::Do(const Step& step) {
     case Verb::Robots:
     case Verb::Fault:
     case Verb::Inject: return Standin(step);
+    case Verb::Home: return Home(step);
+    case Verb::Hostile: return Hostile(step);
+    case Verb::Walk: return Walk(step);
   }
   return Fail("a command the runner does not know");
 }
@@ -360,6 +396,180 @@ bool Runner::Standin(const Step& step) {
   if (!ok) return Fail(error);
   Frames(SETTLE_FRAMES);
   return true;
+}
+
+bool Runner::Hostile(const Step& step) {
+  rt::Loop& loop = target_.GetLoop();
+  auto run_for = [&](int64_t ms, const std::function<bool()>& done) {
+    const int64_t until = loop.NowMs() + ms;
+    loop.RunUntil([&] { return !Healthy() || done() || loop.NowMs() >= until; }, ms);
+    return failure_.empty();
+  };
+  if (step.args[0] == "news") {
+    for (int i = 0; i < step.count; ++i) {
+      std::string error;
+      if (!target_.InjectDamaged(&error)) return Fail(error);
+      if (!run_for(HOSTILE_MESSAGE_MS, [] { return false; })) return false;
+    }
+    return true;
+  }
+  const bool web = step.args[0] == "web";
+  target_.DamageNext(web ? 0 : step.count, web ? step.count : 0);
+  // The client asks at its own pace; what it has not asked for within the time stays whole.
+  const bool ok = run_for(HOSTILE_ANSWERS_MS, [this] { return target_.DamagePending() == 0; });
+  target_.DamageNext(0, 0);
+  return ok && run_for(HOSTILE_MESSAGE_MS, [] { return false; });
+}
+
+bool Runner::Walk(const Step& step) {
+  const std::vector<std::string> skipped(step.args.empty() ? step.args.begin() : step.args.begin() + 1,
+                                         step.args.end());
+  int walked = 0;
+  for (const std::string& name : target_.WindowClasses()) {
+    if (std::find(skipped.begin(), skipped.end(), name) != skipped.end()) continue;
+    if (!WalkOne(name)) return false;
+    ++walked;
+  }
+  if (walked == 0) return Fail("the class registry holds no window to walk");
+  out_ << script_.name << ":" << step.line << ": walked " << walked << " windows\n";
+  return true;
+}
+
+bool Runner::WalkOne(const std::string& name) {
+  rt::Loop& loop = target_.GetLoop();
+  auto front = [&] {
+    const auto windows = target_.Windows();
+    return windows.size() > 1 ? windows.front() : std::string();
+  };
+  auto count = [&] {
+    const auto windows = target_.Windows();
+    return std::count(windows.begin(), windows.end(), name);
+  };
+  auto run_until = [&](int64_t ms, const std::function<bool()>& done) {
+    const int64_t until = loop.NowMs() + ms;
+    loop.RunUntil([&] { return !Healthy() || done() || loop.NowMs() >= until; }, ms);
+    return failure_.empty();
+  };
+  auto blame = [&](const std::string& when) {
+    failure_ = name + " " + when + ": " + failure_;
+    return false;
+  };
+  // Closes what the game put in front of the screen by itself (a tutorial, the window it leads
+  // to), as its close button would, until the base screen stays alone for a moment or `done`.
+  // `keep` is the walked window, once it is asked for.
+  auto clear_until = [&](int64_t ms, const std::string& keep, const std::function<bool()>& done) {
+    const int64_t give_up = loop.NowMs() + ms;
+    auto clear = [&] { return front().empty() || front() == keep; };
+    while (loop.NowMs() < give_up && !done()) {
+      if (!run_until(WALK_QUIET_FOR_MS, [&] { return done() || !clear(); })) return false;
+      if (done() || clear()) continue;
+      const std::string closing = front();
+      std::string ignored;
+      target_.CloseFront(&ignored);
+      if (!run_until(WALK_CLOSE_MS, [&] { return front() != closing; })) return false;
+    }
+    return true;
+  };
+  int64_t quiet_since = loop.NowMs();
+  if (!clear_until(WALK_QUIET_MS, "", [&] {
+        if (!front().empty()) quiet_since = loop.NowMs();
+        return loop.NowMs() - quiet_since >= WALK_QUIET_FOR_MS;
+      }))
+    return blame("before it opened");
+  if (!front().empty())
+    return Fail("the screen does not get free of " + Joined(target_.Windows()) + " to open " + name);
+  std::string error;
+  if (!target_.OpenWindow(name, &error)) return Fail("no window " + name + ": " + error);
+  if (!clear_until(WALK_OPEN_MS, name, [&] { return front() == name; })) return blame("while it opened");
+  if (front() != name) return Fail(name + " did not come to the front; shown: " + Joined(target_.Windows()));
+  // Closed as soon as it is made, what it asked for still on its way: by the back key, or, when
+  // that does not take it (it waits for its answer, or asks something first), by the manager.
+  if (!run_until(WALK_SHOWN_MS, [] { return false; })) return blame("while it opened");
+  rt::Window& window = target_.GetWindow();
+  Keyboard::Key(window, "Escape", true);
+  Frames(1);
+  Keyboard::Key(window, "Escape", false);
+  if (!run_until(WALK_CLOSE_MS, [&] { return count() == 0; })) return blame("while it closed");
+  // The back key may have reached the screen below it instead, which asks whether to quit.
+  if (count() > 0 && !clear_until(WALK_OPEN_MS, name, [&] { return front() == name; })) return blame("while it closed");
+  if (count() > 0 && front() == name && !target_.CloseFront(&error)) return Fail("cannot close " + name + ": " + error);
+  if (!run_until(WALK_CLOSE_MS, [&] { return count() == 0; })) return blame("after it closed");
+  if (count() > 0) return Fail(name + " is still shown after it was closed; shown: " + Joined(target_.Windows()));
+  return true;
+}
+
+bool Runner::Home(const Step& step) {
+  rt::Loop& loop = target_.GetLoop();
+  const int64_t until = loop.NowMs() + step.timeout_ms;
+  auto at_home = [this] {
+    const auto shown = target_.Windows();
+    return shown.size() == 1 && shown.front() == VILLAGE;
+  };
+  std::deque<std::string> tried;
+  for (int attempt = 0; loop.NowMs() < until && Healthy(); ++attempt) {
+    if (at_home()) {
+      const int64_t settled = loop.NowMs() + HOME_SETTLE_MS;
+      loop.RunUntil([&] { return !Healthy() || !at_home() || loop.NowMs() >= settled; }, HOME_SETTLE_MS);
+      if (!failure_.empty()) return false;
+      if (at_home()) return true;
+    }
+    const auto before = target_.Windows();
+    tried.push_back(HomeMove(attempt) + " on " + Joined(before));
+    if (tried.size() > HOME_MOVES_TOLD) tried.pop_front();
+    AwaitChange(before, HOME_MOVE_MS);
+  }
+  if (!failure_.empty()) return false;
+  std::string told;
+  for (const std::string& move : tried) told += "\n    " + move;
+  return Fail("no way home to the village after " + std::to_string(step.timeout_ms) +
+              " ms; shown: " + Joined(target_.Windows()) + "; the last moves:" + told);
+}
+
+std::string Runner::HomeMove(int attempt) {
+  const auto shown = target_.Windows();
+  if (!shown.empty() && shown.front() == LOGIN_SCREEN) {
+    const char* tick = LOGIN_TICKS[static_cast<size_t>(attempt) % LOGIN_TICKS.size()];
+    if (*tick) TapIfShown(tick);
+    return TapIfShown("PANEL_INPUT/BTN_GUEST") ? "a guest login" : "no guest button";
+  }
+  // The back key first and every other try; in between, each button in turn that is shown.
+  if (attempt % 2 == 0) {
+    rt::Window& window = target_.GetWindow();
+    Keyboard::Key(window, "Escape", true);
+    Frames(1);
+    Keyboard::Key(window, "Escape", false);
+    Frames(SETTLE_FRAMES);
+    return "Escape";
+  }
+  // A dialog's two buttons are its answers; elsewhere the same names are other things (the start
+  // window's first room).
+  const bool dialog = !shown.empty() && std::find(DIALOGS.begin(), DIALOGS.end(), shown.front()) != DIALOGS.end();
+  for (size_t i = 0; i < HOME_BUTTONS.size(); ++i) {
+    const char* button = HOME_BUTTONS[(static_cast<size_t>(attempt / 2) + i) % HOME_BUTTONS.size()];
+    const bool answer = std::string_view(button) == "BTN1" || std::string_view(button) == "BTN2";
+    if ((!answer || dialog) && TapIfShown(button)) return std::string("a tap on ") + button;
+  }
+  return "no button to tap";
+}
+
+bool Runner::TapIfShown(const std::string& path) {
+  rt::Container* root = target_.Root();
+  const auto child = root ? Checks::Find(*root, path) : nullptr;
+  if (!child || !child->VisibleInTree()) return false;
+  rt::Window& window = target_.GetWindow();
+  std::string why;
+  const auto point = Checks::TapPoint(*root, *child, {0, 0, double(window.Width()), double(window.Height())}, &why);
+  if (!point) return false;
+  Pointer pointer(window, [this] { Frames(1); });
+  pointer.Tap(*point);
+  Frames(SETTLE_FRAMES);
+  return true;
+}
+
+void Runner::AwaitChange(const std::vector<std::string>& before, int64_t ms) {
+  rt::Loop& loop = target_.GetLoop();
+  const int64_t until = loop.NowMs() + ms;
+  loop.RunUntil([&] { return !Healthy() || target_.Windows() != before || loop.NowMs() >= until; }, ms);
 }
 
 bool Runner::Healthy() {

@@ -59,6 +59,23 @@ class Runner {
   bool ExpectCount(const Step& step);
   bool Picture(const Step& step);
   bool Standin(const Step& step);
+  /// `hostile`: damaged messages pushed one by one, or the next answers damaged on their way.
+  bool Hostile(const Step& step);
+  /// `walk`: every registered window opened over the screen and closed as soon as it shows,
+  /// with whatever it asked the servers still on its way.
+  bool Walk(const Step& step);
+  /// Opens one window and closes it: false when it does not go.
+  bool WalkOne(const std::string& name);
+  /// `home`: back to the village with what a player would try, until it is reached or the time
+  /// is out.
+  bool Home(const Step& step);
+  /// One try of the way home: the back key, a close button, or a guest login on the login screen.
+  /// Says what it did.
+  std::string HomeMove(int attempt);
+  /// Taps the child at the path when it is shown on the screen; false when it is not.
+  bool TapIfShown(const std::string& path);
+  /// Runs the client until the windows shown differ from `before`, at most `ms`.
+  void AwaitChange(const std::vector<std::string>& before, int64_t ms);
 
   /// True when the subject of a wait or an expectation holds now.
   bool Holds(const Step& step);

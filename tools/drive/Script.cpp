@@ -15,6 +15,7 @@ namespace {
 constexpr int MIN_SIDE = 16;
 constexpr int MAX_SIDE = 4096;
 constexpr size_t NO_LIMIT = 1000;
+constexpr int64_t MAX_HOSTILE = 10000;
 
 struct VerbInfo {
   std::string_view name;
@@ -23,7 +24,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 22> VERBS = {{
+constexpr std::array<VerbInfo, 25> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -35,15 +36,17 @@ constexpr std::array<VerbInfo, 22> VERBS = {{
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
+    {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
+    {"walk", Verb::Walk, 0, NO_LIMIT},
 }};
 
 /// How the stand-in's robots may be told to play.
 constexpr std::array<std::string_view, 4> ROBOT_PLAYS = {"right", "wrong", "slow", "random"};
 
 /// The fields of the stand-in's fault plan that a script may set.
-constexpr std::array<std::string_view, 12> FAULT_FIELDS = {"drop",           "duplicate", "split",    "garble",
-                                                           "close",          "delay_ms",  "freeze",   "result",
-                                                           "result_command", "web_error", "web_path", "channels"};
+constexpr std::array<std::string_view, 13> FAULT_FIELDS = {
+    "drop",   "duplicate",      "split",     "garble",   "close",    "delay_ms",    "freeze",
+    "result", "result_command", "web_error", "web_path", "channels", "web_delay_ms"};
 
 std::optional<int64_t> Integer(std::string_view word) {
   int64_t value = 0;
@@ -310,6 +313,26 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       return Fail(error, "robots play right, wrong, slow or random, not \"" + a[0] + "\"");
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
+      return true;
+    case Verb::Home:
+      if (!a.empty()) {
+        const auto timeout = ParseDuration(a[0]);
+        if (!timeout) return Fail(error, "home takes a time (30s, 2m), or nothing");
+        step.timeout_ms = *timeout;
+      } else {
+        step.timeout_ms = DEFAULT_HOME_MS;
+      }
+      return true;
+    case Verb::Hostile: {
+      const auto count = Integer(a[1]);
+      if ((a[0] != "news" && a[0] != "answers" && a[0] != "web") || !count || *count < 1 || *count > MAX_HOSTILE)
+        return Fail(error, "hostile takes news, answers or web and how many, 1 to " + std::to_string(MAX_HOSTILE));
+      step.count = static_cast<int>(*count);
+      return true;
+    }
+    case Verb::Walk:
+      if (!a.empty() && (a[0] != "except" || a.size() < 2))
+        return Fail(error, "walk takes nothing, or except and names");
       return true;
     case Verb::Picture:
       if (!SafeName(a[0])) return Fail(error, "a picture's name is letters, digits, - and _");

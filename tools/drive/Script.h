@@ -35,6 +35,9 @@ enum class Verb {
   Show,        ///< show NAME: loads the module of a window that shows itself and shows it
   Picture,     ///< picture NAME: saves the screen and checks it
   Allow,       ///< allow report TEXT: error reports that hold the text fail nothing from here on
+  Home,        ///< home [DURATION]: back to the village the way a player would go
+  Hostile,     ///< hostile news|answers|web N: damaged server messages or answers
+  Walk,        ///< walk [except NAME...]: opens and closes every registered window in turn
 };
 
 /// What a `wait` or an `expect` looks at.
@@ -67,6 +70,8 @@ class ScriptParser {
  public:
   /// How long a wait for something waits when the script names no time.
   static constexpr int64_t DEFAULT_TIMEOUT_MS = 30000;
+  /// How long the way home may take when the script names no time.
+  static constexpr int64_t DEFAULT_HOME_MS = 300000;
   /// The longest wait a script may ask for.
   static constexpr int64_t MAX_WAIT_MS = 3600000;
 

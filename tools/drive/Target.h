@@ -67,6 +67,15 @@ class Target {
   virtual std::vector<std::string> Windows() = 0;
   /// Asks for a window by its module-qualified name; false with the reason.
   virtual bool OpenWindow(const std::string& name, std::string* error) = 0;
+  /// The module-qualified names of every window class the client has registered; none for a
+  /// target without a window manager.
+  virtual std::vector<std::string> WindowClasses() { return {}; }
+  /// Closes the window in front as its close button does, whether or not it has finished
+  /// opening; false with the reason when there is none.
+  virtual bool CloseFront(std::string* error) {
+    *error = "no window manager to close a window";
+    return false;
+  }
   /// Loads the module of a window that places itself without the window manager (a test
   /// window) and calls its `Show`; false with the reason. A target without such windows has none.
   virtual bool ShowWindow(const std::string& name, std::string* error) {
@@ -104,6 +113,20 @@ class Target {
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.
   virtual bool Inject(const std::string& elements, std::string* error) = 0;
+  /// Sends the logged-in player one of the messages the stand-in has sent so far, damaged; false
+  /// with the reason when nobody is logged in or nothing is recorded yet.
+  virtual bool InjectDamaged(std::string* error) {
+    *error = "no stand-in to send damaged messages";
+    return false;
+  }
+  /// Has the stand-in damage its next `answers` game answers and `web` web answers (the error
+  /// reports' excepted).
+  virtual void DamageNext(int answers, int web) {
+    (void)answers;
+    (void)web;
+  }
+  /// The answers still to be damaged, game and web together.
+  virtual int DamagePending() { return 0; }
   /// The e-mail and password of the stand-in's first player, for `$EMAIL` and `$PASSWORD`.
   virtual std::string Email() = 0;
   virtual std::string Password() = 0;

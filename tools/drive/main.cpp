@@ -4,6 +4,7 @@
 //
 //   velmora-drive tests/scenarios/login-guest.drive
 //   velmora-drive --path gpu --size 1280x720 --screens /tmp/shots tests/scenarios/login-guest.drive
+//   velmora-drive --monkey 7 --minutes 10
 #include <SDL.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <random>
 
 #include "ClientTarget.h"
+#include "Monkey.h"
 #include "Runner.h"
 #include "Script.h"
 #include "runtime/device/ProcessPaths.h"
@@ -38,7 +40,16 @@ int main(int argc, char** argv) {
   std::string script_file, screens, home, size, path;
   std::optional<uint64_t> seed;
   bool verbose = false;
-  cli.add_option("script", script_file, "the scenario script")->required();
+  std::optional<uint64_t> monkey;
+  int64_t minutes = 1;
+  bool print = false;
+  auto* script_option = cli.add_option("script", script_file, "the scenario script");
+  auto* monkey_option = cli.add_option("--monkey", monkey, "play the monkey of this seed instead of a script");
+  script_option->excludes(monkey_option);
+  cli.add_option("--minutes", minutes, "the monkey's minutes of random play (default 1)")
+      ->check(CLI::Range(int64_t{1}, drive::Monkey::MAX_MINUTES))
+      ->needs(monkey_option);
+  cli.add_flag("--print", print, "write the monkey's script instead of playing it")->needs(monkey_option);
   cli.add_option("--screens", screens, "where the pictures go (default: screens/ beside the build folder)");
   cli.add_option("--seed", seed, "the random source's seed, over the script's");
   cli.add_option("--size", size, "the window's size WIDTHxHEIGHT, over the script's");
@@ -66,8 +77,23 @@ int main(int argc, char** argv) {
   const auto folder = rt::ProcessPaths::ExecutableFolder();
   options.screens = screens.empty() ? folder.parent_path() / "screens" : std::filesystem::path(screens);
 
+  if (!monkey && script_file.empty()) {
+    std::cerr << "velmora-drive: give a script, or --monkey SEED\n";
+    return USAGE_ERROR;
+  }
   std::string error;
-  auto script = drive::ScriptParser::ParseFile(script_file, &error);
+  std::optional<drive::Script> script;
+  if (monkey) {
+    const std::string text = drive::Monkey::Script(*monkey, minutes);
+    if (print) {
+      std::cout << text;
+      return 0;
+    }
+    script = drive::ScriptParser::Parse(text, "monkey-" + std::to_string(*monkey), &error);
+    if (script) script->name = "monkey-" + std::to_string(*monkey);
+  } else {
+    script = drive::ScriptParser::ParseFile(script_file, &error);
+  }
   if (!script) {
     std::cerr << "velmora-drive: " << error << "\n";
     return USAGE_ERROR;

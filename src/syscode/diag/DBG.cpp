@@ -21,6 +21,15 @@ std::string Piece(const std::vector<std::string>& pieces, size_t index) {
   return index < pieces.size() ? pieces[index] : std::string();
 }
 
+/// The text's first `bytes` bytes, or fewer so that no character is cut in two: the trace log
+/// goes into later reports, whose JSON must stay valid UTF-8.
+std::string WholeCharacters(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  constexpr unsigned char CONTINUATION_MASK = 0xC0, CONTINUATION = 0x80;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & CONTINUATION_MASK) == CONTINUATION) --bytes;
+  return text.substr(0, bytes);
+}
+
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> pieces(1);
   for (char c : text) {
@@ -171,7 +180,7 @@ void DBG::SendErrorLog(const std::string& message, const rt::Value& stacktrace, 
   const DiagHost& host = DiagHost::Current();
   const std::string url = host.extdatauribase() + ERRORLOG_PATH + std::to_string(now);
   const std::string body = MakeReport(message, stacktrace, kind, now).ToJson();
-  Trace("DBG.SendErrorLog", url + "\n" + body.substr(0, TRACED_REPORT_CHARS));
+  Trace("DBG.SendErrorLog", url + "\n" + WholeCharacters(body, TRACED_REPORT_CHARS));
   if (host.indesigner()) return;
   lastreport_ = now;
   if (!host.http) return;

@@ -24,6 +24,12 @@ const WinClass* WinClasses::Find(const std::string& symbol) {
   return found == Table().end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> WinClasses::Symbols() {
+  std::vector<std::string> symbols;
+  for (const auto& [symbol, cls] : Table()) symbols.push_back(symbol);
+  return symbols;
+}
+
 const WinClass& WinClasses::Require(const WinClass* cls) {
   if (!cls) throw std::logic_error("WinClasses: window class used before its registration");
   return *cls;

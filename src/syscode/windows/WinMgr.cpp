@@ -275,6 +275,9 @@ void WinMgr::BringToFront(const std::shared_ptr<WinObj>& record) {
 }
 
 void WinMgr::CoverWindow(const std::shared_ptr<WinObj>& record) {
+  // A closing window finishes its animation where it is and is hidden at its end; on the stack it
+  // would come back to the front as an empty record. A covered one is on the stack once.
+  if (record == closingwindow || std::find(windowstack.begin(), windowstack.end(), record) != windowstack.end()) return;
   if (record->mc) {
     Imitation::EnableInput(*record->mc, false);
     Imitation::ChangeParent(*record->mc, *L().covered);
@@ -462,7 +465,12 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
     if (closingwindow != r) return;  // RemoveWindow took it away
     HideWindow(r);
     closingwindow.reset();
-    ShowNextWindow();
+    // A window raised while this one closed stays in front; the queue moves on as after a request.
+    if (currentwindow) {
+      if (!sheduledwindows.empty() && !Busy()) StartShaderPhase();
+      return;
+    }
+    if (!Busy()) ShowNextWindow();
   });
 }
 
@@ -476,10 +484,7 @@ void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {
   Remove(*clip);
   Util::StopAllChildrenMov(clip.get());
   if (record->Single() && record->winclass->get_mc() == clip) record->winclass->set_mc(nullptr);
-  if (const auto on_stack = std::find(windowstack.begin(), windowstack.end(), record); on_stack != windowstack.end()) {
-    windowstack.erase(on_stack);
-    UpdateBackground();
-  }
+  if (std::erase(windowstack, record) > 0) UpdateBackground();
   WinProtocol* protocol = record->Protocol();
   record->mc.reset();  // the window's own code sees it closed from here on
   if (protocol) protocol->AfterClose();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/module/SymbolClip.h"
@@ -109,6 +110,8 @@ class WinClasses {
   static const WinClass& Register(WinClass cls);
   /// The class registered for a symbol ("module.Class"), or null.
   static const WinClass* Find(const std::string& symbol);
+  /// Every registered symbol, in name order.
+  static std::vector<std::string> Symbols();
   /// The entry of a registered class T; throws when T was never registered.
   template <class T>
   static const WinClass& Of() {

@@ -127,6 +127,39 @@ TEST_F(ReportTest, ARunOfReportsStaysTheSameSize) {
   EXPECT_EQ(sizes[11], sizes[8]) << "each report holds only a cut of the one before";
 }
 
+/// True when the text is well-formed UTF-8: no character cut, no stray continuation byte.
+bool WholeUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST_F(ReportTest, TheTracedCopyOfAReportCutsNoCharacterInTwo) {
+  // The cut falls at each byte of a three-byte character in turn; the trace log with the cut copy
+  // travels in the next report, whose JSON must stay readable.
+  for (size_t shift = 0; shift < 3; ++shift) {
+    std::string message(shift, 'x');
+    for (int i = 0; i < 300; ++i) message += "\u2022";
+    DBG::SendWarning(message);
+    loop.RunFor(DBG::FLOOD_INTERVAL_MS);
+    for (const std::string& line : MyTrace::tracelog()) EXPECT_TRUE(WholeUtf8(line)) << shift;
+    DBG::SendWarning("next");
+    const rt::Value report = LastReport();
+    EXPECT_EQ(report["message"].Text(), "next") << "the next report reads as JSON, shift " << shift;
+    loop.RunFor(DBG::FLOOD_INTERVAL_MS);
+  }
+}
+
 TEST_F(ReportTest, NoReportOrTraceHoldsASecret) {
   state.connid = "stoc=CONNSECRET";
   DBG::Trace("Friends.Load", "client_friends.php?stoc=S3CRET&rnd=1");

@@ -138,6 +138,31 @@ TEST_F(WinMgrTest, ASingleWindowIsQueuedOnceAndRaisedWhenCovered) {
   EXPECT_TRUE(Traced("WinMgr.OpenWindow: window is already open!"));
 }
 
+TEST_F(WinMgrTest, AWindowRaisedWhileTheOneInFrontClosesStaysInFront) {
+  // As a tutorial over its window does: its button asks for the covered window and closes itself.
+  for (const int requests : {1, 2}) {
+    WinMgr::OpenWindow(A(), Props("A"));
+    Settle();
+    WinMgr::OpenWindow(B(), Props("B"));
+    Settle();
+    ASSERT_EQ(Current(), SingleB::mc.get());
+    WinMgr::CloseWindow(SingleB::mc.get());
+    for (int i = 0; i < requests; ++i) WinMgr::OpenWindow(A(), Props("A again"));
+    Settle();
+    EXPECT_EQ(SingleB::mc, nullptr) << requests;
+    ASSERT_NE(WinMgr::currentwindow, nullptr) << requests;
+    EXPECT_EQ(WinMgr::currentwindow->classname, "wintest::SingleA") << requests;
+    EXPECT_EQ(Current(), SingleA::mc.get()) << requests;
+    EXPECT_TRUE(WinMgr::windowstack.empty()) << requests;
+    // And it still closes, leaving nothing behind.
+    WinMgr::CloseWindow(SingleA::mc.get());
+    Settle();
+    EXPECT_EQ(SingleA::mc, nullptr) << requests;
+    EXPECT_EQ(WinMgr::currentwindow, nullptr) << requests;
+    EXPECT_TRUE(WinMgr::windowstack.empty()) << requests;
+  }
+}
+
 TEST_F(WinMgrTest, AWindowCoveredWhileItOpensStillSettles) {
   WinMgr::OpenWindow(A(), Props("A"));
   Settle();

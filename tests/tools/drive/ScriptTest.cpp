@@ -86,6 +86,11 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"robots", "robots takes 1 words, not 0"},
       {"picture ../x", "a picture's name is letters, digits, - and _"},
       {"allow crash x", "allow takes report and a text it holds"},
+      {"home soon", "home takes a time"},
+      {"hostile bytes 3", "hostile takes news, answers or web and how many"},
+      {"hostile news 0", "hostile takes news, answers or web and how many"},
+      {"walk but x", "walk takes nothing, or except and names"},
+      {"walk except", "walk takes nothing, or except and names"},
       {"type \"open", "a text without its closing quote"},
       {"type \"a\\n\"", "only \\\" and \\\\ may follow a backslash"},
   };
