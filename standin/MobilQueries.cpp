@@ -18,6 +18,11 @@ constexpr int REMINDER_SENT = 3;
 constexpr size_t MAX_LOGINNAME = 254;
 constexpr size_t GUID_BYTES = 16;
 constexpr size_t GUEST_PASSWORD_BYTES = 12;
+/// The characters that names and chat lines may hold (the chat adds its punctuation): the
+/// Latin letters with those of French, the digits and the blank.
+constexpr const char* ALLOWED_CHARS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "
+    "àâäçéèêëîïôöùûüÿœæÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ";
 
 nlohmann::json LoginData(const WebContext& c, const Player& player) {
   const std::string time = std::to_string(c.clock.EpochMs() / 1000);
@@ -30,7 +35,7 @@ nlohmann::json LoginData(const WebContext& c, const Player& player) {
           {"guid", player.guid}, {"sign", c.SignOf(player.id, time, player.guid)},
           {"time", time},        {"stoc", c.TokenOf(player.id)},
           {"currency", "EUR"},   {"extid", ""},
-          {"server", server},    {"sysconf", nlohmann::json::object()}};
+          {"server", server},    {"sysconf", {{"ALLOWCHARS", ALLOWED_CHARS}}}};
 }
 
 WebAnswer Login(const WebContext& c, const Player* player, const std::string& password) {
