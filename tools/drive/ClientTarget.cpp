@@ -216,6 +216,10 @@ bool ClientTarget::SetPlayerLevel(const std::string& email, int level, std::stri
   return world_->control->SetLevel(email, level, error);
 }
 
+bool ClientTarget::SetPlayerSeries(const std::string& email, int wins, std::string* error) {
+  return world_->control->SetSeries(email, wins, error);
+}
+
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
   return world_->control->SetFault(field, value, error);
 }

@@ -102,6 +102,7 @@ bool Runner::Do(const Step& step) {
       Frames(SETTLE_FRAMES);
       return true;
     }
+    case Verb::Series: return Series(step);
     case Verb::Player:
     case Verb::Fault:
     case Verb::Inject: return Standin(step);
@@ -323,6 +324,14 @@ bool Runner::Standin(const Step& step) {
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
   if (!ok) return Fail(error);
+  Frames(SETTLE_FRAMES);
+  return true;
+}
+
+bool Runner::Series(const Step& step) {
+  std::string error;
+  const int wins = static_cast<int>(Number(step.args[1]));
+  if (!target_.SetPlayerSeries(Expand(step.args[0]), wins, &error)) return Fail(error);
   Frames(SETTLE_FRAMES);
   return true;
 }

@@ -54,6 +54,8 @@ class Runner {
   bool ExpectCount(const Step& step);
   bool Picture(const Step& step);
   bool Standin(const Step& step);
+  /// `series EMAIL WINS`: the account's running win series.
+  bool Series(const Step& step);
 
   /// True when the subject of a wait or an expectation holds now.
   bool Holds(const Step& step);

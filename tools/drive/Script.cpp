@@ -15,6 +15,8 @@ namespace {
 constexpr int MIN_SIDE = 16;
 constexpr int MAX_SIDE = 4096;
 constexpr size_t NO_LIMIT = 1000;
+/// The longest win series that a script may give an account.
+constexpr int64_t MAX_SERIES = 1000;
 
 struct VerbInfo {
   std::string_view name;
@@ -23,7 +25,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 21> VERBS = {{
+constexpr std::array<VerbInfo, 22> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -34,7 +36,7 @@ constexpr std::array<VerbInfo, 21> VERBS = {{
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
-    {"params", Verb::Params, 1, 1},
+    {"params", Verb::Params, 1, 1},     {"series", Verb::Series, 2, 2},
 }};
 
 /// The fields of the stand-in's fault plan that a script may set.
@@ -287,6 +289,10 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       for (std::string_view field : FAULT_FIELDS)
         if (field == a[0]) return true;
       return Fail(error, "the fault plan has no field \"" + a[0] + "\"");
+    case Verb::Series:
+      if (!Integer(a[1]) || *Integer(a[1]) < 0 || *Integer(a[1]) > MAX_SERIES)
+        return Fail(error, "a series is a whole number of matches from 0 to " + std::to_string(MAX_SERIES));
+      return true;
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

@@ -28,6 +28,7 @@ enum class Verb {
   Wait,        ///< wait DURATION | wait window|text|command|child WHAT [DURATION]
   Expect,      ///< expect [no] text|child TEXT | expect sent|window NAME
   Player,      ///< player EMAIL PASSWORD [NAME]: an account of the stand-in
+  Series,      ///< series EMAIL WINS: the win series that the account has run so far
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Open,        ///< open NAME: asks the window manager for a window

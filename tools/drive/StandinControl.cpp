@@ -59,6 +59,23 @@ bool StandinControl::SetLevel(const std::string& email, int level, std::string* 
   return true;
 }
 
+bool StandinControl::SetSeries(const std::string& email, int wins, std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  if (!player) return Fail(error, "the stand-in has no " + email);
+  if (wins < 0) return Fail(error, "no series of " + std::to_string(wins));
+  standin::PlayerRecord& record = store.Edit(player->id)->record;
+  record.series.wins = record.series.noloss = wins;
+  record.series.best_wins = std::max<int64_t>(record.series.best_wins, wins);
+  record.series.best_noloss = std::max<int64_t>(record.series.best_noloss, wins);
+  const size_t firsts = std::min<size_t>(static_cast<size_t>(wins), standin::PlayerRecord::LAST_PLACES);
+  record.last_places = std::string(firsts, '1') + record.last_places;
+  if (record.last_places.size() > standin::PlayerRecord::LAST_PLACES)
+    record.last_places.resize(standin::PlayerRecord::LAST_PLACES);
+  if (!store.Save()) return Fail(error, "the stand-in cannot keep " + email);
+  return true;
+}
+
 bool StandinControl::SetFault(const std::string& field, const std::string& value, std::string* error) {
   standin::FaultPlan& faults = core_.Game().Faults();
   if (field == "clear") {

@@ -24,6 +24,9 @@ class StandinControl {
   /// Gives the account of that e-mail the experience at the start of `level` (1 to the last
   /// level); false with the reason.
   bool SetLevel(const std::string& email, int level, std::string* error);
+  /// Gives the account a running win series and no-loss series of `wins` matches, its latest
+  /// places as many first places.
+  bool SetSeries(const std::string& email, int wins, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

@@ -76,6 +76,8 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"expect no sent LOGIN", "a sent command cannot be expected absent"},
       {"expect sent ANSWER one", "expect sent takes a command and how many times"},
       {"expect text", "expect takes 2 to 3 words, not 1"},
+      {"series a@b.c many", "a series is a whole number of matches from 0 to 1000"},
+      {"series a@b.c -2", "a series is a whole number of matches from 0 to 1000"},
       {"fault melt 3", "the fault plan has no field \"melt\""},
       {"picture ../x", "a picture's name is letters, digits, - and _"},
       {"allow crash x", "allow takes report and a text it holds"},
