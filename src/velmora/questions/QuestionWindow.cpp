@@ -412,6 +412,22 @@ void QuestionWindow::Preload(const std::shared_ptr<rt::DisplayObject>& object) {
   object->SetVisible(false);
 }
 
+void QuestionWindow::BeginShow() {
+  ++question;
+  // Nothing still moving from an earlier question (the own tip's flight, a pulse) carries over.
+  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
+  CancelBoosterTimers();
+  PrepareShade();
+  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
+  if (WINANIM) {
+    WINANIM->GotoAndStop(1);
+    WINANIM->SetVisible(false);
+  }
+  for (const char* burst : {"ANIM1", "ANIM2", "S_ANIM2", "S_ANIM3"})
+    if (const auto clip = ClipAt(burst)) clip->SetVisible(false);
+  if (BACK) Imitation::AddButtonStop(*BACK);
+}
+
 void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
   const auto self = SharedAs<rt::DisplayObject>();
   rt::Tween::KillTweensOf(this);
