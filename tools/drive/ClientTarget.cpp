@@ -20,6 +20,7 @@
 #include "standin/LocalStandin.h"
 #include "standin/StandinCore.h"
 #include "syscode/config/ProgramOptions.h"
+#include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
@@ -93,6 +94,7 @@ ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
 ClientTarget::~ClientTarget() {
   if (!world_) return;
   // The core is static and would outlive the loop, the window and the network it runs on.
+  syscode::Ruza::command_observer = nullptr;
   world_->client.reset();
   syscode::Sys::Shutdown();
   syscode::SysInit::Reset();
@@ -122,6 +124,8 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   if (!w.standin.Start(error)) return false;
   w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
   w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
+  // With the server emulator on, the client's commands go to it instead.
+  syscode::Ruza::command_observer = [&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); };
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
     w.uncaught.push_back(message);
