@@ -21,10 +21,11 @@ struct FaultPlan {
   int64_t delay_ms = 0;          ///< every answer held back this long
   bool freeze = false;           ///< no answer at all, on any channel, until unfrozen
   int result = -1;               ///< at 0 or above: the next command is answered with this code
-  std::string result_command;    ///< only this command takes `result`; empty for any
-  int web_error = 0;             ///< web queries answered with the error 500 instead of their answer
-  std::string web_path;          ///< only queries of this path take `web_error`; empty for any
-  int64_t web_delay_ms = 0;      ///< every web answer held back this long (the in-process stand-in)
+  /// Only this command (or "LISTEN", the next listen) takes `result`; empty for any command.
+  std::string result_command;
+  int web_error = 0;         ///< web queries answered with the error 500 instead of their answer
+  std::string web_path;      ///< only queries of this path take `web_error`; empty for any
+  int64_t web_delay_ms = 0;  ///< every web answer held back this long (the in-process stand-in)
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 

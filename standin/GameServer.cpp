@@ -15,6 +15,8 @@ namespace {
 constexpr size_t CID_BYTES = 8;
 constexpr int HEARTBEAT_HOLDS_LISTEN = 1;
 constexpr std::string_view CRLF = "\r\n";
+/// The name that `result_command` gives a listen, whose answer then carries the result code.
+constexpr std::string_view LISTEN_COMMAND = "LISTEN";
 
 int64_t NumberOf(std::string_view text, int64_t fallback = 0) {
   int64_t value = 0;
@@ -274,6 +276,13 @@ void GameServer::HandleListen(GameSession& session, const Request& request, cons
   }
   if (session.held && session.held->mn == request.mn) {
     session.held->routes.push_back(route);
+    return;
+  }
+  if (faults_.result >= 0 && faults_.result_command == LISTEN_COMMAND) {
+    log_("game: listen " + std::to_string(request.mn) + " answered " + std::to_string(faults_.result));
+    session.listen = {request.mn, HeaderTag('L', session.cid, request.mn, faults_.result)};
+    faults_.result = -1;
+    Deliver(route, 'L', SealFor(&session, 'L', session.listen.answer));
     return;
   }
   session.held = GameSession::HeldListen{request.mn, {route}};

@@ -166,7 +166,10 @@ bool LocalStandin::Start(std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   Impl& m = *impl_;
-  m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error);
+  // The matches' chance follows the loop's seed, the run's own, so that a run repeats its
+  // matches too; a copy of the loop's source leaves the client's draws as they were.
+  rt::Random chance = m.loop.GetRandom();
+  m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error, chance.NextU64() | 1);
   if (!m.core || !m.core->Serve(HTTPS_PORT, SOCKET_PORT, error)) return false;
   std::weak_ptr<Impl> weak = impl_;
   // Local test runs post the game's requests by plain HTTP to the same port; the web back end

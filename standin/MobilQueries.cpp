@@ -18,10 +18,16 @@ constexpr int REMINDER_SENT = 3;
 constexpr size_t MAX_LOGINNAME = 254;
 constexpr size_t GUID_BYTES = 16;
 constexpr size_t GUEST_PASSWORD_BYTES = 12;
+/// The characters that names and chat lines may hold (the chat adds its punctuation): the
+/// Latin letters with those of French, the digits and the blank.
+constexpr const char* ALLOWED_CHARS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "
+    "àâäçéèêëîïôöùûüÿœæÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ";
 
 /// The server's settings for the client: the advent calendar (its id) is open all year, each
-/// player's running 24 days from the first door opened.
-const nlohmann::json SYSCONF = {{"ADVENT", 1}};
+/// player's running 24 days from the first door opened; the characters that names and chat lines
+/// may hold.
+const nlohmann::json SYSCONF = {{"ADVENT", 1}, {"ALLOWCHARS", ALLOWED_CHARS}};
 
 nlohmann::json LoginData(const WebContext& c, const Player& player) {
   const std::string time = std::to_string(c.clock.EpochMs() / 1000);

@@ -19,7 +19,7 @@ constexpr size_t AD_TOKEN_DIGITS = 32;
 extern const std::string_view BANK_QUESTIONS;
 
 std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir, const rt::Clock& clock,
-                                               Scheduler& scheduler, Log log, std::string* error) {
+                                               Scheduler& scheduler, Log log, std::string* error, uint64_t seed) {
   std::unique_ptr<StandinCore> core(new StandinCore());
   core->dir_ = dir;
   core->clock_ = &clock;
@@ -29,19 +29,19 @@ std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir,
   core->store_ = Store::Open(dir / STORE_FILE, error);
   if (!core->store_ || !core->MakeFirstPlayer(error)) return nullptr;
   core->game_ = std::make_unique<GameServer>(*core->keys_, *core->store_, clock, scheduler, core->log_);
-  if (!core->StartMatches(scheduler, error)) return nullptr;
+  if (!core->StartMatches(scheduler, seed, error)) return nullptr;
   return core;
 }
 
-bool StandinCore::StartMatches(Scheduler& scheduler, std::string* error) {
+bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error) {
   try {
     bank_ = questions::QuestionBank::Parse(BANK_QUESTIONS, "data/questions/bank.json");
   } catch (const questions::QuestionError& e) {
     *error = e.what();
     return false;
   }
-  uint64_t seed = 0;
-  for (uint8_t byte : rt::SecureRandom::Draw(sizeof seed)) seed = (seed << 8) | byte;
+  while (seed == 0)
+    for (uint8_t byte : rt::SecureRandom::Draw(sizeof seed)) seed = (seed << 8) | byte;
   GameServer& game = *game_;
   matches_ = std::make_unique<StandinMatch>(
       *store_, *clock_, scheduler, *bank_,

@@ -32,9 +32,10 @@ class StandinCore {
 
   /// Loads or makes the keys and the store of `dir`, with the first player at a first start.
   /// Keeps references to the clock and the scheduler. Nothing, with a reason naming the file,
-  /// when the state cannot be read or written.
+  /// when the state cannot be read or written. The matches draw their chance from `seed`, so
+  /// that a run on a virtual clock repeats them; 0 draws a seed of its own.
   static std::unique_ptr<StandinCore> Open(const std::filesystem::path& dir, const rt::Clock& clock,
-                                           Scheduler& scheduler, Log log, std::string* error);
+                                           Scheduler& scheduler, Log log, std::string* error, uint64_t seed = 0);
 
   /// Starts the web side for these ports and writes the client params file that leads to them.
   bool Serve(uint16_t https_port, uint16_t socket_port, std::string* error);
@@ -53,7 +54,7 @@ class StandinCore {
   StandinCore() = default;
   bool MakeFirstPlayer(std::string* error);
   /// Reads the built-in question bank and plugs the matches into the game server.
-  bool StartMatches(Scheduler& scheduler, std::string* error);
+  bool StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;

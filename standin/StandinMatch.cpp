@@ -658,6 +658,9 @@ CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
     reports_.push_back({s.uid, q->text, reason, Int(Get(a, "MISTAKES")).value_or(0), CleanLine(Get(a, "COMMENT"))});
     log_("game: question " + std::to_string(q->id) + " reported as wrong by user " + std::to_string(s.uid));
   }
+  // Back in the hall, the next message brings the hall again: the next question that waits for
+  // its report, or none, so that the hall's own window returns.
+  if (s.screen == WaitHall::WAIT) news_(s.uid, HallNews(s));
   return {};
 }
 
@@ -674,11 +677,15 @@ CommandAnswer StandinMatch::Close(GameSession& s) {
   if (!player) return {RESULT_NO_SESSION, ""};
   const int64_t now = clock_.EpochMs();
   player->record.Settle(now);
+  news_(s.uid, HallNews(s) + PlayerTags::Both(*player, now));
+  return {};
+}
+
+std::string StandinMatch::HallNews(const GameSession& s) const {
   std::string news = WaitHall::StateElement(s.screen) + WaitHall::HallElements(s);
   if (auto it = marked_.find(s.uid); it != marked_.end() && !it->second.empty())
     news += MatchTags::WrongQuestion(*it->second.front());
-  news_(s.uid, news + PlayerTags::Both(*player, now));
-  return {};
+  return news;
 }
 
 CommandAnswer StandinMatch::SeriesHelp(GameSession& s, const Attributes& a) {

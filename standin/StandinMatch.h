@@ -140,6 +140,9 @@ class StandinMatch {
   CommandAnswer Mark(GameSession& s);
   CommandAnswer ConfirmReport(GameSession& s, const Attributes& a);
   CommandAnswer Close(GameSession& s);
+  /// The hall as the player finds it on coming back: its state, its rooms, and the oldest
+  /// question marked as wrong that waits for its report.
+  std::string HallNews(const GameSession& s) const;
   CommandAnswer SeriesHelp(GameSession& s, const Attributes& a);
 
   Store& store_;

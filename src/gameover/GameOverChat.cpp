@@ -82,6 +82,7 @@ void GameOverChat::Init(std::shared_ptr<syscode::ChatMessageBuffer> buffer) {
   Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
   if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
   if (auto input = Input()) {
+    input->SetType(rt::TextType::Input);
     input->SetMultiline(true);
     input->SetRestrict(syscode::Config::GetChatRestrictChars());
     Util::RTLEditSetup(*input);

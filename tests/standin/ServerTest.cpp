@@ -158,6 +158,12 @@ TEST_F(ServerTest, GarbledAnswerDoesNotReadAndForcedResultIsGiven) {
   EXPECT_EQ(client_->Http('C', 1, "<READY  />").Header("R"), "11");
   EXPECT_EQ(client_->Http('C', 2, "<READY  />").Header("R"), "0");
   EXPECT_EQ(client_->SetFaults({{"drop", 1}}, "not the token"), 403);
+
+  // A listen takes its forced result at once, once, and the next listen is answered as ever.
+  Faults({{"result", 3}, {"result_command", "LISTEN"}});
+  EXPECT_EQ(client_->Http('C', 3, "<READY  />").Header("R"), "0") << "a command is not the listen";
+  EXPECT_EQ(client_->Http('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "3");
+  EXPECT_EQ(client_->Http('L', 1, "<LISTEN READY=\"1\" />").Header("R"), "0");
 }
 
 TEST_F(ServerTest, UnknownConnectionIsAnsweredWithResult3) {

@@ -21,6 +21,7 @@
 #include "standin/LocalStandin.h"
 #include "standin/StandinCore.h"
 #include "syscode/config/ProgramOptions.h"
+#include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
@@ -121,6 +122,7 @@ ClientTarget::ClientTarget(Setup setup) : setup_(std::move(setup)) {}
 ClientTarget::~ClientTarget() {
   if (!world_) return;
   // The core is static and would outlive the loop, the window and the network it runs on.
+  syscode::Ruza::command_observer = nullptr;
   world_->client.reset();
   syscode::Sys::Shutdown();
   syscode::SysInit::Reset();
@@ -153,6 +155,8 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   w.standin.Core().Matches().SetSeed(options.seed);
   w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
   InstallHostile(w);
+  // With the server emulator on, the client's commands go to it instead.
+  syscode::Ruza::command_observer = [&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); };
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
     if (verbose) std::fprintf(stderr, "client: %s\n", message.c_str());
     w.uncaught.push_back(message);
@@ -273,6 +277,10 @@ bool ClientTarget::SetPlayerGoods(const std::string& email, const std::string& w
 
 bool ClientTarget::SetRobots(const std::string& play, std::string* error) {
   return world_->control->SetRobots(play, error);
+}
+
+bool ClientTarget::SetPlayerSeries(const std::string& email, int wins, std::string* error) {
+  return world_->control->SetSeries(email, wins, error);
 }
 
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {

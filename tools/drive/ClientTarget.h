@@ -47,6 +47,7 @@ class ClientTarget final : public Target {
   bool SetPlayerLevel(const std::string& email, int level, std::string* error) override;
   bool SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) override;
   bool SetRobots(const std::string& play, std::string* error) override;
+  bool SetPlayerSeries(const std::string& email, int wins, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;
   bool InjectDamaged(std::string* error) override;

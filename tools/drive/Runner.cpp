@@ -141,6 +141,7 @@ bool Runner::Do(const Step& step) {
       Frames(SETTLE_FRAMES);
       return true;
     }
+    case Verb::Series: return Series(step);
     case Verb::Player:
     case Verb::Robots:
     case Verb::Fault:
@@ -562,6 +563,13 @@ bool Runner::TapIfShown(const std::string& path) {
   if (!point) return false;
   Pointer pointer(window, [this] { Frames(1); });
   pointer.Tap(*point);
+  return true;
+}
+
+bool Runner::Series(const Step& step) {
+  std::string error;
+  const int wins = static_cast<int>(Number(step.args[1]));
+  if (!target_.SetPlayerSeries(Expand(step.args[0]), wins, &error)) return Fail(error);
   Frames(SETTLE_FRAMES);
   return true;
 }

@@ -76,6 +76,8 @@ class Runner {
   bool TapIfShown(const std::string& path);
   /// Runs the client until the windows shown differ from `before`, at most `ms`.
   void AwaitChange(const std::vector<std::string>& before, int64_t ms);
+  /// `series EMAIL WINS`: the account's running win series.
+  bool Series(const Step& step);
 
   /// True when the subject of a wait or an expectation holds now.
   bool Holds(const Step& step);

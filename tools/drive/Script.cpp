@@ -16,6 +16,8 @@ constexpr int MIN_SIDE = 16;
 constexpr int MAX_SIDE = 4096;
 constexpr size_t NO_LIMIT = 1000;
 constexpr int64_t MAX_HOSTILE = 10000;
+/// The longest win series that a script may give an account.
+constexpr int64_t MAX_SERIES = 1000;
 
 struct VerbInfo {
   std::string_view name;
@@ -24,7 +26,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 25> VERBS = {{
+constexpr std::array<VerbInfo, 26> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -37,7 +39,7 @@ constexpr std::array<VerbInfo, 25> VERBS = {{
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
-    {"walk", Verb::Walk, 0, NO_LIMIT},
+    {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
 }};
 
 /// How the stand-in's robots may be told to play.
@@ -311,6 +313,10 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       for (std::string_view play : ROBOT_PLAYS)
         if (play == a[0]) return true;
       return Fail(error, "robots play right, wrong, slow or random, not \"" + a[0] + "\"");
+    case Verb::Series:
+      if (!Integer(a[1]) || *Integer(a[1]) < 0 || *Integer(a[1]) > MAX_SERIES)
+        return Fail(error, "a series is a whole number of matches from 0 to " + std::to_string(MAX_SERIES));
+      return true;
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

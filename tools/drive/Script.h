@@ -29,6 +29,7 @@ enum class Verb {
   Expect,      ///< expect [no] text|child TEXT | expect sent|window NAME
   Player,      ///< player EMAIL PASSWORD [NAME [LEVEL [GOODS...]]]: an account of the stand-in
   Robots,      ///< robots right|wrong|slow|random: how the stand-in's robots play
+  Series,      ///< series EMAIL WINS: the win series that the account has run so far
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Open,        ///< open NAME: asks the window manager for a window

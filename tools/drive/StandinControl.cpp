@@ -89,6 +89,23 @@ bool StandinControl::SetGoods(const std::string& email, const std::string& word,
   return true;
 }
 
+bool StandinControl::SetSeries(const std::string& email, int wins, std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  const standin::Player* player = store.FindByEmail(email);
+  if (!player) return Fail(error, "the stand-in has no " + email);
+  if (wins < 0) return Fail(error, "no series of " + std::to_string(wins));
+  standin::PlayerRecord& record = store.Edit(player->id)->record;
+  record.series.wins = record.series.noloss = wins;
+  record.series.best_wins = std::max<int64_t>(record.series.best_wins, wins);
+  record.series.best_noloss = std::max<int64_t>(record.series.best_noloss, wins);
+  const size_t firsts = std::min<size_t>(static_cast<size_t>(wins), standin::PlayerRecord::LAST_PLACES);
+  record.last_places = std::string(firsts, '1') + record.last_places;
+  if (record.last_places.size() > standin::PlayerRecord::LAST_PLACES)
+    record.last_places.resize(standin::PlayerRecord::LAST_PLACES);
+  if (!store.Save()) return Fail(error, "the stand-in cannot keep " + email);
+  return true;
+}
+
 bool StandinControl::SetRobots(const std::string& play, std::string* error) {
   using Play = rules::RobotPolicy::Play;
   constexpr std::array<std::pair<std::string_view, Play>, 4> PLAYS = {

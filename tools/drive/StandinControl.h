@@ -30,6 +30,9 @@ class StandinControl {
   /// How the robots of the stand-in's matches play from now on: "right", "wrong", "slow" or
   /// "random"; false with the reason.
   bool SetRobots(const std::string& play, std::string* error);
+  /// Gives the account a running win series and no-loss series of `wins` matches, its latest
+  /// places as many first places.
+  bool SetSeries(const std::string& email, int wins, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

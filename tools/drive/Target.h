@@ -109,6 +109,13 @@ class Target {
     *error = "no stand-in whose robots play " + play;
     return false;
   }
+  /// Gives the stand-in's account of that e-mail a running win series of `wins` first places
+  /// (and as long a series without a loss), so that the next match may break it; false with
+  /// the reason.
+  virtual bool SetPlayerSeries(const std::string& email, int wins, std::string* error) {
+    *error = "no stand-in to give " + email + " a series of " + std::to_string(wins);
+    return false;
+  }
   /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.

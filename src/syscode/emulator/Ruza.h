@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ class Ruza {
   static inline bool fastbots = false, pausebots = false;
   /// The match flow, which `Init` installs; null before it, or when a test takes it away.
   static inline std::unique_ptr<RuzaMatchFlow> match;
+  /// Told the name of every command that the emulator takes, as a server's log would be; a
+  /// test's witness of what the client sent. `Shutdown` leaves it in place.
+  static inline std::function<void(const std::string&)> command_observer;
 
   /// The switch: the client params file's emulator element with `ENABLED` "1".
   static bool Enabled();

@@ -27,6 +27,7 @@ constexpr int USED_HALF = 1, USED_ANSWERS = 2, USED_AVERAGE = 4, USED_RANGE = 8;
 void Ruza::ProcessCommand(const pugi::xml_node& request) {
   const pugi::xml_node body = request.first_child().next_sibling();
   const std::string name = body.name();
+  if (command_observer) command_observer(name);
   const rt::Value tag = Util::XMLTagToObject(body);
   if (RuzaChat::IsChatCommand(name)) {
     AnswerCommand(request);  // first: the client's callback sees the chat as it was

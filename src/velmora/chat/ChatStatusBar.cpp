@@ -302,6 +302,7 @@ void ChatStatusBar::StartTyping() {
   auto bar = Bar();
   if (!bar) return;
   if (auto input = Part(*bar, "INPUT")) {
+    if (auto field = Util::FieldOf(input)) field->SetType(rt::TextType::Input);
     Imitation::EnableInput(*input, true);
     if (auto field = Util::FieldOf(input)) {
       field->SetMultiline(true);

@@ -39,6 +39,8 @@ constexpr double ROW_RIGHT = 10;
 constexpr double ROW_TOP = 15;
 constexpr const char* SEND_ICON = "PLAY";
 constexpr const char* CLOSE_ICON = "X";
+/// The window's name on the mirror root, where it lies beside the game screen.
+constexpr const char* WINDOW_NAME = "INGAMECHAT";
 
 void SendMessageCommand(const std::string& escaped) {
   syscode::ChatHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + escaped + "\"", {});
@@ -76,6 +78,7 @@ void IngameChat::Create() {
   auto window = std::dynamic_pointer_cast<IngameChat>(syscode::WinMgr::MakeSymbol(SYMBOL));
   if (!window || !Imitation::rootmc) return;
   mc = window;
+  window->SetName(WINDOW_NAME);
   Imitation::rootmc->AddChild(window);
   Imitation::GotoFrame(*window, syscode::Config::mobile ? MOBILE_FRAME : DESKTOP_FRAME);
   Util::StopAllChildrenMov(window.get());
@@ -111,6 +114,7 @@ void IngameChat::SetUp() {
   Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
   if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
   if (auto input = Input()) {
+    input->SetType(rt::TextType::Input);
     input->SetMultiline(true);
     input->SetRestrict(syscode::Config::GetChatRestrictChars());
     Util::RTLEditSetup(*input);

@@ -395,6 +395,12 @@ void Game::HandleState_GAMEOVER() {
   if (phase != 0) return;
   GameHost& host = Host();
   PageCall("client_GameOver");
+  // The clock of the last turn, a robot's pick, goes: nothing waits for a pick any more.
+  Call(host.map.stop_area_selection);
+  if (auto clock = Main::Part("MAPCLOCK")) {
+    rt::Tween::KillTweensOf(clock.get(), rt::Tween::Scope::Subtree);
+    clock->SetVisible(false);
+  }
   UpdateGameScreen();
   PhaseDisplay::sqadd_ShowTurn();
   Highlight(0, 0);

@@ -175,20 +175,8 @@ void GuessQuestionMov::AssignBoxes() {
 }
 
 void GuessQuestionMov::Show() {
-  ++question;
-  // Nothing still moving from an earlier question (the own tip's flight, a pulse) carries over.
-  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
-  CancelBoosterTimers();
-  PrepareShade();
+  BeginShow();
   QuestionHooks::UpdateChatButtons();
-  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
-  if (WINANIM) {
-    WINANIM->GotoAndStop(1);
-    WINANIM->SetVisible(false);
-  }
-  for (const char* burst : {"ANIM1", "ANIM2", "S_ANIM2", "S_ANIM3"})
-    if (const auto clip = ClipAt(burst)) clip->SetVisible(false);
-  if (BACK) Imitation::AddButtonStop(*BACK);
   const rt::Value& tag = syscode::Sys::tag_tipquestion;
   if (QUESTION) {
     syscode::QuestionHiding::SetQuestionText(*QUESTION, "tip");

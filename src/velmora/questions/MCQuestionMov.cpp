@@ -76,20 +76,9 @@ void MCQuestionMov::sqadd_ShowQuestion() {
 }
 
 void MCQuestionMov::Show() {
-  ++question;
-  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
-  CancelBoosterTimers();
-  PrepareShade();
+  BeginShow();
   input = false;
   Game::mylastanswer = 0;
-  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
-  if (WINANIM) {
-    WINANIM->GotoAndStop(1);
-    WINANIM->SetVisible(false);
-  }
-  for (const char* burst : {"ANIM1", "ANIM2", "S_ANIM2", "S_ANIM3"})
-    if (const auto clip = ClipAt(burst)) clip->SetVisible(false);
-  if (BACK) Imitation::AddButtonStop(*BACK);
   const rt::Value& tag = syscode::Sys::tag_question;
   if (QUESTION) {
     syscode::QuestionHiding::SetQuestionText(*QUESTION, "mcq");

@@ -37,6 +37,16 @@ std::shared_ptr<rt::TextField> FieldOf(const std::shared_ptr<rt::DisplayObject>&
   return nullptr;
 }
 
+/// A tween's update that tells the mirroring of every new frame of a clip whose timeline it plays.
+std::function<void(double)> AnnounceFrames(const std::shared_ptr<rt::Clip>& clip) {
+  return [weak = std::weak_ptr<rt::Clip>(clip), last = clip->CurrentFrame()](double) mutable {
+    auto shown = weak.lock();
+    if (!shown || shown->CurrentFrame() == last) return;
+    last = shown->CurrentFrame();
+    Imitation::Update(*shown);
+  };
+}
+
 }  // namespace
 
 std::shared_ptr<rt::Clip> QuestionWindow::ClipAt(const char* name) const { return Child<rt::Clip>(name); }
@@ -318,6 +328,9 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
     avatar->ShowUID(rt::Value(seat.id));
   }
   box->SetVisible(true);
+  // The box may show another player than at its last showing: its images are made again.
+  Imitation::FreeBitmapAll(box.get());
+  Imitation::UpdateAll(box.get());
 }
 
 void QuestionWindow::ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player) {
@@ -364,7 +377,8 @@ void QuestionWindow::LoopClip(const std::shared_ptr<rt::Clip>& clip, double fps)
   const int last = clip->TotalFrames();
   if (last <= 1) return;
   clip->GotoAndStop(1);
-  rt::Tween::To(clip, (last - 1) / fps, {{"frame", last}}, {.ease = rt::Ease::Linear, .repeat = -1});
+  rt::Tween::To(clip, (last - 1) / fps, {{"frame", last}},
+                {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = AnnounceFrames(clip)});
 }
 
 void QuestionWindow::StopClip(const std::shared_ptr<rt::Clip>& clip) {
@@ -398,6 +412,22 @@ void QuestionWindow::Preload(const std::shared_ptr<rt::DisplayObject>& object) {
   object->SetVisible(false);
 }
 
+void QuestionWindow::BeginShow() {
+  ++question;
+  // Nothing still moving from an earlier question (the own tip's flight, a pulse) carries over.
+  rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
+  CancelBoosterTimers();
+  PrepareShade();
+  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
+  if (WINANIM) {
+    WINANIM->GotoAndStop(1);
+    WINANIM->SetVisible(false);
+  }
+  for (const char* burst : {"ANIM1", "ANIM2", "S_ANIM2", "S_ANIM3"})
+    if (const auto clip = ClipAt(burst)) clip->SetVisible(false);
+  if (BACK) Imitation::AddButtonStop(*BACK);
+}
+
 void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
   const auto self = SharedAs<rt::DisplayObject>();
   rt::Tween::KillTweensOf(this);
@@ -418,7 +448,9 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
     WINANIM->GotoAndStop(1);
     WINANIM->SetVisible(true);
     rt::Tween::To(WINANIM, WINANIM_SECONDS, {{"frame", WINANIM->TotalFrames()}},
-                  {.ease = rt::Ease::Linear, .onComplete = [weak = std::weak_ptr<rt::Clip>(WINANIM)] {
+                  {.ease = rt::Ease::Linear,
+                   .onUpdate = AnnounceFrames(WINANIM),
+                   .onComplete = [weak = std::weak_ptr<rt::Clip>(WINANIM)] {
                      if (auto w = weak.lock()) w->SetVisible(false);
                    }});
     syscode::Sounds::PlayEffect("question_in");

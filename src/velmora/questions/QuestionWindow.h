@@ -138,6 +138,9 @@ class QuestionWindow : public rt::SymbolClip {
   void StopClip(const std::shared_ptr<rt::Clip>& clip);
   /// The shade of the game screen at the start of a show: visible, transparent.
   void PrepareShade();
+  /// The opening of every show: a new question, nothing of the last one still moving or timed,
+  /// the shade prepared, the round table's bubble gone, the flourish and bursts at rest.
+  void BeginShow();
   std::shared_ptr<rt::Clip> Shade() const;
   /// The show step's tweens: the window in after 0.01 s, the back's pulse, the shade, and the
   /// opening flourish unless the other window was up.

@@ -77,6 +77,8 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"expect sent ANSWER one", "expect sent takes a command and how many times"},
       {"expect text", "expect takes 2 to 5 words, not 1"},
       {"expect text tapped on LABEL", "expect takes one thing"},
+      {"series a@b.c many", "a series is a whole number of matches from 0 to 1000"},
+      {"series a@b.c -2", "a series is a whole number of matches from 0 to 1000"},
       {"fault melt 3", "the fault plan has no field \"melt\""},
       {"player a@b.c pw A zero", "the level is a whole number from 1"},
       {"player a@b.c pw A 9 gold", "after the level come gold=N and BOOSTER=N"},

@@ -83,6 +83,23 @@ TEST_F(StandinControlTest, GivesTheStandInAnAccountThatItsLoginTakes) {
   EXPECT_EQ(error, "the stand-in has no bruno@velmora.local");
 }
 
+TEST_F(StandinControlTest, GivesAnAccountAWinSeriesThatItsNextLostMatchBreaks) {
+  std::string error;
+  ASSERT_TRUE(control_->SetSeries(standin::StandinCore::DEFAULT_EMAIL, 3, &error)) << error;
+  standin::Store& store = standin_.Core().Web().Context().store;
+  standin::PlayerRecord& record = store.Edit(store.FindByEmail(standin::StandinCore::DEFAULT_EMAIL)->id)->record;
+  EXPECT_EQ(record.series.wins, 3);
+  EXPECT_EQ(record.series.noloss, 3);
+  EXPECT_EQ(record.last_places, "111");
+  EXPECT_TRUE(record.CountPlace(2)) << "a second place breaks the series of three";
+  EXPECT_EQ(record.series.prev_wins, 3);
+
+  ASSERT_TRUE(control_->SetSeries(standin::StandinCore::DEFAULT_EMAIL, 12, &error)) << error;
+  EXPECT_EQ(record.last_places.size(), standin::PlayerRecord::LAST_PLACES);
+  EXPECT_FALSE(control_->SetSeries("bruno@velmora.local", 2, &error));
+  EXPECT_EQ(error, "the stand-in has no bruno@velmora.local");
+}
+
 TEST_F(StandinControlTest, InjectsIntoTheNextListenAnswerOfThePlayerLoggedIn) {
   ProtocolClient client(standin_.Core().ParamsFile());
   rt::HttpClient http(loop_);
