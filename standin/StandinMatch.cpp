@@ -311,6 +311,12 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
   Flush(g);
 }
 
+void StandinMatch::Begin(GameSession& session, const GameRoom& room) {
+  const Start start = next_start_.value_or(Start());
+  next_start_.reset();
+  Begin(session, room, start);
+}
+
 void StandinMatch::Listened(GameSession& session, const Attributes& listen) {
   Game* g = Find(session.uid);
   if (!g) return;

@@ -216,6 +216,10 @@ bool ClientTarget::SetPlayerLevel(const std::string& email, int level, std::stri
   return world_->control->SetLevel(email, level, error);
 }
 
+bool ClientTarget::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
+  return world_->control->SetNextMatch(state, round, seed, error);
+}
+
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
   return world_->control->SetFault(field, value, error);
 }

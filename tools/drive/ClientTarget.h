@@ -43,6 +43,7 @@ class ClientTarget final : public Target {
   bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,
                  std::string* error) override;
   bool SetPlayerLevel(const std::string& email, int level, std::string* error) override;
+  bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;
   std::string Email() override;

@@ -23,7 +23,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 21> VERBS = {{
+constexpr std::array<VerbInfo, 22> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -34,13 +34,23 @@ constexpr std::array<VerbInfo, 21> VERBS = {{
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
     {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
-    {"params", Verb::Params, 1, 1},
+    {"params", Verb::Params, 1, 1},     {"match", Verb::Match, 1, 3},
 }};
 
 /// The fields of the stand-in's fault plan that a script may set.
 constexpr std::array<std::string_view, 12> FAULT_FIELDS = {"drop",           "duplicate", "split",    "garble",
                                                            "close",          "delay_ms",  "freeze",   "result",
                                                            "result_command", "web_error", "web_path", "channels"};
+
+/// The start states that `match` names, and the rules' numbers for them.
+struct MatchStart {
+  std::string_view word;
+  int state;
+};
+constexpr std::array<MatchStart, 7> MATCH_STARTS = {
+    {{"opening", 11}, {"castles", 1}, {"spreading", 2}, {"free", 3}, {"war", 4}, {"tiebreak", 5}, {"end", 15}}};
+/// The highest round that `match` may start in.
+constexpr int64_t MAX_MATCH_ROUND = 7;
 
 std::optional<int64_t> Integer(std::string_view word) {
   int64_t value = 0;
@@ -170,6 +180,12 @@ std::optional<Script> ScriptParser::ParseFile(const std::string& path, std::stri
   return script;
 }
 
+std::optional<int> ScriptParser::MatchState(std::string_view word) {
+  for (const MatchStart& start : MATCH_STARTS)
+    if (start.word == word) return start.state;
+  return std::nullopt;
+}
+
 std::optional<Step> ScriptParser::ParseLine(std::vector<std::string> words, std::string* error) {
   const VerbInfo* info = nullptr;
   for (const VerbInfo& candidate : VERBS)
@@ -287,6 +303,15 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       for (std::string_view field : FAULT_FIELDS)
         if (field == a[0]) return true;
       return Fail(error, "the fault plan has no field \"" + a[0] + "\"");
+    case Verb::Match: {
+      if (!MatchState(a[0]))
+        return Fail(error, "a match starts at opening, castles, spreading, free, war, tiebreak or end");
+      if (a.size() > 1 && (!Integer(a[1]) || *Integer(a[1]) < 1 || *Integer(a[1]) > MAX_MATCH_ROUND))
+        return Fail(error, "a match's round is a whole number from 1 to 7");
+      if (a.size() > 2 && (!Integer(a[2]) || *Integer(a[2]) < 1))
+        return Fail(error, "a match's seed is a whole number of 1 or more");
+      return true;
+    }
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

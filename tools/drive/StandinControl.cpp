@@ -59,6 +59,16 @@ bool StandinControl::SetLevel(const std::string& email, int level, std::string* 
   return true;
 }
 
+bool StandinControl::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
+  if (round < 1) return Fail(error, "no round " + std::to_string(round));
+  standin::StandinMatch::Start start;
+  start.state = state;
+  start.round = round;
+  start.seed = seed;
+  core_.Matches().SetNextStart(start);
+  return true;
+}
+
 bool StandinControl::SetFault(const std::string& field, const std::string& value, std::string* error) {
   standin::FaultPlan& faults = core_.Game().Faults();
   if (field == "clear") {

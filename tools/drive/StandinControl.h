@@ -1,6 +1,6 @@
 // What a script may do to the stand-in that runs inside the driver: give it an account, set
-// its fault plan field by field, send a server message to whoever is logged in, and read back
-// the error reports the client has sent it.
+// its fault plan field by field, choose how its next match begins, send a server message to
+// whoever is logged in, and read back the error reports the client has sent it.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +24,9 @@ class StandinControl {
   /// Gives the account of that e-mail the experience at the start of `level` (1 to the last
   /// level); false with the reason.
   bool SetLevel(const std::string& email, int level, std::string* error);
+  /// The next match that the waiting hall begins starts at the rules' start state `state`, in
+  /// `round`, with the seed `seed` (0: the stand-in's own); false with the reason.
+  bool SetNextMatch(int state, int round, uint64_t seed, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);
