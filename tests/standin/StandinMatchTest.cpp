@@ -55,9 +55,9 @@ TEST_F(StandinMatchTest, AMatchOpensOnTheMapWithTwoNamedRobotsWithAvatars) {
 TEST_F(StandinMatchTest, TheHallBeginsOneMatchAtTheStartAndSeedAskedForAndThenTheOpening) {
   const GameRoom& room = *WaitHall::Room(2);
   auto owners = [this] {
-    std::vector<int> owners;
-    for (const rules::Area& area : Match().areas()) owners.push_back(area.owner);
-    return owners;
+    std::vector<int> seats;
+    for (const rules::Area& area : Match().areas()) seats.push_back(area.owner);
+    return seats;
   };
   matches_->SetNextStart({.state = 4, .round = 2, .seed = 77});
   matches_->Begin(session_, room);
