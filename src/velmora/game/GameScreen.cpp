@@ -4,6 +4,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -87,6 +88,8 @@ void Game::ShowClock() {
   ShowClockName(*clock, *p);
   if (auto avatar = clock->Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(rt::Value(p->id));
   if (auto frame = clock->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(nextplayer);
+  // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in.
+  syscode::Imitation::GotoFrame(*clock, WAIT_CLOCK_FRAME);
   AnimateClock(*clock);
 }
 

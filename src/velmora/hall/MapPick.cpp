@@ -166,6 +166,8 @@ void MapPick::StartClock(const PickModel& model) {
       }
       caption->SetX(-caption->Width() / 2);
     }
+  // The mirror learns of the clock's frame, skins and caption before it is shown.
+  Imitation::GotoFrame(*mapclock_, CLOCK_OWN_FRAME);
   const double scale = mapclock_->ScaleX();
   mapclock_->SetVisible(true);
   rt::Tween::FromTo(mapclock_, CLOCK_IN_SECONDS, {{"alpha", 0}, {"scaleX", 0}, {"scaleY", 0}},
