@@ -13,6 +13,7 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/platform/CustomEvent.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
@@ -396,7 +397,9 @@ void GameOver::AfterOpen() {
     if (auto self = weak.lock()) self->OnVideoAvailable();
   });
   Imitation::AddStageEventListener(VIDEO_AVAILABLE, videolistener_);
-  Imitation::DispatchStageEvent(VIDEO_QUERY);
+  // The video service answers only a query that names the player.
+  syscode::CustomEvent query(VIDEO_QUERY, rt::Value::MakeRecord({{"userid", Sys::mydata.id}}));
+  Imitation::DispatchStageEvent(VIDEO_QUERY, &query);
   Util::ExternalCall("TrackState", rt::Value::MakeList({"GAMEOVER_REQUEST", ""}));
 }
 
