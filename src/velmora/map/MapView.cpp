@@ -275,6 +275,8 @@ void Map::ShowMapShields() {
         TintShield(*shield, PlayerColour(p), 1);
         s.c = PlayerColour(p);
         shield->SetCacheAsBitmap(true);
+        // The shield's picture is made again in the new colour.
+        syscode::Imitation::Update(*shield);
       }
     } else {
       shield->SetVisible(false);
