@@ -45,6 +45,8 @@ void AnimateClock(rt::Clip& clock) {
   rt::Tween::KillTweensOf(&clock);
   const double scale = clock.ScaleX();
   const double y = clock.Y();
+  // Its pictures are made at the clock's full size, before it pops in from nothing.
+  syscode::Imitation::Prepare(clock);
   rt::Tween::FromTo(self, CLOCK_POP_SECONDS, {{"alpha", 0}, {"scale", 0}}, {{"alpha", 1}, {"scale", scale}},
                     {.ease = rt::Ease::BounceOut});
   rt::Tween::FromTo(self, CLOCK_BOB_SECONDS, {{"y", y}}, {{"y", y + CLOCK_BOB}},

@@ -170,6 +170,8 @@ void MapPick::StartClock(const PickModel& model) {
   Imitation::GotoFrame(*mapclock_, CLOCK_OWN_FRAME);
   const double scale = mapclock_->ScaleX();
   mapclock_->SetVisible(true);
+  // Its pictures are made at the clock's full size, before it grows in from nothing.
+  Imitation::Prepare(*mapclock_);
   rt::Tween::FromTo(mapclock_, CLOCK_IN_SECONDS, {{"alpha", 0}, {"scaleX", 0}, {"scaleY", 0}},
                     {{"alpha", 1}, {"scaleX", scale}, {"scaleY", scale}}, {.ease = rt::Ease::BounceOut});
   if (strip) rt::Tween::To(strip, std::max(0, model.clocktimeout), {{"scaleX", 0}}, {.ease = rt::Ease::Linear});
