@@ -13,6 +13,7 @@
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -92,6 +93,7 @@ void Game::ShowClock() {
   if (auto frame = clock->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(nextplayer);
   // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in.
   syscode::Imitation::GotoFrame(*clock, WAIT_CLOCK_FRAME);
+  Map::KeepClockOnScreen();
   AnimateClock(*clock);
 }
 

@@ -154,6 +154,9 @@ class Map {
   static void AlignMap();
   /// Places the pick clock (the game screen's `MAPCLOCK`) on the map's clock place.
   static void AlignClock();
+  /// Moves the map clock sideways until it stands wholly on the screen, as the waiting clock,
+  /// wider than the pick clock whose place it takes, needs.
+  static void KeepClockOnScreen();
   /// Places the round table on the map's round-table place.
   static void AlignPhaseDisplay();
   /// Renders the picture bitmaps and rebuilds the layer stack.

@@ -20,6 +20,9 @@ namespace velmora {
 
 namespace {
 
+/// The least room between the clock and the side of the screen.
+constexpr double CLOCK_MARGIN = 6;
+
 struct Screen {
   int width = 0, height = 0;
 };
@@ -157,6 +160,17 @@ void Map::AlignClock() {
   const double cx = mapshiftx + (place.x + place.width / 2) * mapscale;
   const double cy = mapshifty + (place.y + place.height / 2) * mapscale;
   clock->SetPosition(clock->X() + cx - (drawn.x + drawn.width / 2), clock->Y() + cy - (drawn.y + drawn.height / 2));
+  KeepClockOnScreen();
+}
+
+void Map::KeepClockOnScreen() {
+  rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
+  if (!clock || !clock->Parent()) return;
+  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in.
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  const double right = ScreenSize().width - CLOCK_MARGIN;
+  if (drawn.x + drawn.width > right) clock->SetX(clock->X() - (drawn.x + drawn.width - right));
+  if (drawn.x < CLOCK_MARGIN) clock->SetX(clock->X() + CLOCK_MARGIN - drawn.x);
 }
 
 void Map::AlignPhaseDisplay() {
