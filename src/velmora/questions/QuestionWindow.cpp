@@ -318,6 +318,9 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
     avatar->ShowUID(rt::Value(seat.id));
   }
   box->SetVisible(true);
+  // The box shows another player than at its last question: the mirror draws it afresh.
+  Imitation::FreeBitmapAll(box.get());
+  Imitation::Update(*box);
 }
 
 void QuestionWindow::ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player) {
