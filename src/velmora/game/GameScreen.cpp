@@ -44,7 +44,8 @@ void ShowClockName(rt::Container& clock, const MatchPlayer& p) {
 void AnimateClock(rt::Clip& clock) {
   auto self = std::static_pointer_cast<rt::Clip>(clock.shared_from_this());
   rt::Tween::KillTweensOf(&clock);
-  const double scale = clock.ScaleX();
+  const double scale = Map::clockscale > 0 ? Map::clockscale : clock.ScaleX();
+  clock.SetScale(scale);
   const double y = clock.Y();
   // Its pictures are made at the clock's full size, before it pops in from nothing.
   syscode::Imitation::Prepare(clock);

@@ -16,6 +16,7 @@
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/hall/HallHost.h"
 #include "velmora/hall/MapHelps.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -168,7 +169,8 @@ void MapPick::StartClock(const PickModel& model) {
     }
   // The mirror learns of the clock's frame, skins and caption before it is shown.
   Imitation::GotoFrame(*mapclock_, CLOCK_OWN_FRAME);
-  const double scale = mapclock_->ScaleX();
+  const double scale = Map::clockscale > 0 ? Map::clockscale : mapclock_->ScaleX();
+  mapclock_->SetScale(scale);
   mapclock_->SetVisible(true);
   // Its pictures are made at the clock's full size, before it grows in from nothing.
   Imitation::Prepare(*mapclock_);
