@@ -153,7 +153,7 @@ struct StandinMatch::Game {
       : random(seed),
         robot_random(seed ^ 0x9E3779B97F4A7C15ull),
         time(clock),
-        map(rules::MatchMap::Builtin()),
+        map(rules::MatchMap::France()),
         questions(bank, seed),
         match(map, questions, random, time),
         robots(robot_random, rules::RobotPolicy::Tips::NEAR) {}
