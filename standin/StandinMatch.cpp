@@ -153,7 +153,7 @@ struct StandinMatch::Game {
       : random(seed),
         robot_random(seed ^ 0x9E3779B97F4A7C15ull),
         time(clock),
-        map(rules::MatchMap::Builtin()),
+        map(rules::MatchMap::France()),
         questions(bank, seed),
         match(map, questions, random, time),
         robots(robot_random, rules::RobotPolicy::Tips::NEAR) {}
@@ -315,6 +315,12 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
 void StandinMatch::SetRobotPlay(rules::RobotPolicy::Play play) {
   robot_play_ = play;
   for (auto& [uid, game] : games_) game->robots.SetPlay(play);
+}
+
+void StandinMatch::Begin(GameSession& session, const GameRoom& room) {
+  const Start start = next_start_.value_or(Start());
+  next_start_.reset();
+  Begin(session, room, start);
 }
 
 void StandinMatch::Listened(GameSession& session, const Attributes& listen) {

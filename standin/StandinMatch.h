@@ -42,7 +42,8 @@ class StandinMatch {
 
   /// How a match begins: the rules' start state (11 the opening; 1, 2, 3, 4, 5, 15 with the
   /// map prepared for it), random seating, and the seed of its chance (0: the next of the
-  /// stand-in's own). Tests set these; the waiting hall starts every match at the opening.
+  /// stand-in's own). Tests set these; the waiting hall starts a match at the opening unless
+  /// `SetNextStart` asked for another start.
   struct Start {
     int state = 0;
     int round = 1;
@@ -81,7 +82,10 @@ class StandinMatch {
 
   /// The match of a player who entered `room`; the session's screen becomes the match's.
   void Begin(GameSession& session, const GameRoom& room, const Start& start);
-  void Begin(GameSession& session, const GameRoom& room) { Begin(session, room, Start()); }
+  /// The waiting hall's start: the one `SetNextStart` asked for, else the opening.
+  void Begin(GameSession& session, const GameRoom& room);
+  /// The next match that the waiting hall begins starts so, for whichever player; only that one.
+  void SetNextStart(const Start& start) { next_start_ = start; }
   /// A listen came: `READY` "1" says the client has shown everything.
   void Listened(GameSession& session, const Attributes& listen);
   /// A player logged in again: a match still running takes it back, with its open question.
@@ -159,6 +163,7 @@ class StandinMatch {
   /// Questions marked as wrong and not yet reported on, per player, oldest first.
   std::map<int64_t, std::vector<const questions::Question*>> marked_;
   std::vector<Report> reports_;
+  std::optional<Start> next_start_;
 };
 
 }  // namespace standin

@@ -52,6 +52,30 @@ TEST_F(StandinMatchTest, AMatchOpensOnTheMapWithTwoNamedRobotsWithAvatars) {
   EXPECT_TRUE(RunTo(2, 0)) << "the spreading rounds follow the castles";
 }
 
+TEST_F(StandinMatchTest, TheHallBeginsOneMatchAtTheStartAndSeedAskedForAndThenTheOpening) {
+  const GameRoom& room = *WaitHall::Room(2);
+  auto owners = [this] {
+    std::vector<int> seats;
+    for (const rules::Area& area : Match().areas()) seats.push_back(area.owner);
+    return seats;
+  };
+  matches_->SetNextStart({.state = 4, .round = 2, .seed = 77});
+  matches_->Begin(session_, room);
+  EXPECT_EQ(Match().state(), rules::MatchState::WAR);
+  EXPECT_EQ(Match().round(), 2);
+  const std::vector<int> first = owners();
+  EXPECT_EQ(std::count(first.begin(), first.end(), 0), 0) << "a war begins on a shared-out map";
+  const std::string war_order = reader_.warorder;
+
+  matches_->SetNextStart({.state = 4, .round = 2, .seed = 77});
+  matches_->Begin(session_, room);
+  EXPECT_EQ(owners(), first) << "the same seed shares the map out alike";
+  EXPECT_EQ(reader_.warorder, war_order);
+
+  matches_->Begin(session_, room);
+  EXPECT_EQ(reader_.state, 11) << "the start asked for serves one match only";
+}
+
 TEST_F(StandinMatchTest, ThePlayersClockRunsOutAndTheMatchGoesOn) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("TIP"));

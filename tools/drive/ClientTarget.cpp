@@ -283,6 +283,10 @@ bool ClientTarget::SetPlayerSeries(const std::string& email, int wins, std::stri
   return world_->control->SetSeries(email, wins, error);
 }
 
+bool ClientTarget::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
+  return world_->control->SetNextMatch(state, round, seed, error);
+}
+
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
   return world_->control->SetFault(field, value, error);
 }

@@ -145,7 +145,8 @@ bool Runner::Do(const Step& step) {
     case Verb::Player:
     case Verb::Robots:
     case Verb::Fault:
-    case Verb::Inject: return Standin(step);
+    case Verb::Inject:
+    case Verb::Match: return Standin(step);
     case Verb::Home: return Home(step);
     case Verb::Hostile: return Hostile(step);
     case Verb::Walk: return Walk(step);
@@ -394,6 +395,12 @@ bool Runner::Standin(const Step& step) {
   if (step.verb == Verb::Robots) ok = target_.SetRobots(a[0], &error);
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
+  if (step.verb == Verb::Match) {
+    const int round = a.size() > 1 ? static_cast<int>(Number(a[1])) : 1;
+    uint64_t seed = 0;
+    if (a.size() > 2) std::from_chars(a[2].data(), a[2].data() + a[2].size(), seed);
+    ok = target_.SetNextMatch(*ScriptParser::MatchState(a[0]), round, seed, &error);
+  }
   if (!ok) return Fail(error);
   Frames(SETTLE_FRAMES);
   return true;

@@ -26,7 +26,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 26> VERBS = {{
+constexpr std::array<VerbInfo, 27> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -40,6 +40,7 @@ constexpr std::array<VerbInfo, 26> VERBS = {{
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
+    {"match", Verb::Match, 1, 3},
 }};
 
 /// How the stand-in's robots may be told to play.
@@ -49,6 +50,16 @@ constexpr std::array<std::string_view, 4> ROBOT_PLAYS = {"right", "wrong", "slow
 constexpr std::array<std::string_view, 13> FAULT_FIELDS = {
     "drop",   "duplicate",      "split",     "garble",   "close",    "delay_ms",    "freeze",
     "result", "result_command", "web_error", "web_path", "channels", "web_delay_ms"};
+
+/// The start states that `match` names, and the rules' numbers for them.
+struct MatchStart {
+  std::string_view word;
+  int state;
+};
+constexpr std::array<MatchStart, 7> MATCH_STARTS = {
+    {{"opening", 11}, {"castles", 1}, {"spreading", 2}, {"free", 3}, {"war", 4}, {"tiebreak", 5}, {"end", 15}}};
+/// The highest round that `match` may start in.
+constexpr int64_t MAX_MATCH_ROUND = 7;
 
 std::optional<int64_t> Integer(std::string_view word) {
   int64_t value = 0;
@@ -176,6 +187,12 @@ std::optional<Script> ScriptParser::ParseFile(const std::string& path, std::stri
   auto script = Parse(text, path, error);
   if (script) script->name = stem;
   return script;
+}
+
+std::optional<int> ScriptParser::MatchState(std::string_view word) {
+  for (const MatchStart& start : MATCH_STARTS)
+    if (start.word == word) return start.state;
+  return std::nullopt;
 }
 
 std::optional<Step> ScriptParser::ParseLine(std::vector<std::string> words, std::string* error) {
@@ -317,6 +334,15 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       if (!Integer(a[1]) || *Integer(a[1]) < 0 || *Integer(a[1]) > MAX_SERIES)
         return Fail(error, "a series is a whole number of matches from 0 to " + std::to_string(MAX_SERIES));
       return true;
+    case Verb::Match: {
+      if (!MatchState(a[0]))
+        return Fail(error, "a match starts at opening, castles, spreading, free, war, tiebreak or end");
+      if (a.size() > 1 && (!Integer(a[1]) || *Integer(a[1]) < 1 || *Integer(a[1]) > MAX_MATCH_ROUND))
+        return Fail(error, "a match's round is a whole number from 1 to 7");
+      if (a.size() > 2 && (!Integer(a[2]) || *Integer(a[2]) < 1))
+        return Fail(error, "a match's seed is a whole number of 1 or more");
+      return true;
+    }
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

@@ -32,6 +32,7 @@ enum class Verb {
   Series,      ///< series EMAIL WINS: the win series that the account has run so far
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
+  Match,       ///< match STATE [ROUND] [SEED]: where and with which seed the next match begins
   Open,        ///< open NAME: asks the window manager for a window
   Show,        ///< show NAME: loads the module of a window that shows itself and shows it
   Picture,     ///< picture NAME: saves the screen and checks it
@@ -83,6 +84,8 @@ class ScriptParser {
 
   /// "30s", "500ms", "2m" in milliseconds; nothing for anything else.
   static std::optional<int64_t> ParseDuration(std::string_view word);
+  /// The rules' state that a word of `match` names ("war" is 4); nothing for another word.
+  static std::optional<int> MatchState(std::string_view word);
   /// The words of one line; nothing, with the reason, for an unclosed quote or bad escape.
   static std::optional<std::vector<std::string>> Words(std::string_view line, std::string* error);
 

@@ -118,6 +118,16 @@ bool StandinControl::SetRobots(const std::string& play, std::string* error) {
   return Fail(error, "robots play right, wrong, slow or random, not " + play);
 }
 
+bool StandinControl::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
+  if (round < 1) return Fail(error, "no round " + std::to_string(round));
+  standin::StandinMatch::Start start;
+  start.state = state;
+  start.round = round;
+  start.seed = seed;
+  core_.Matches().SetNextStart(start);
+  return true;
+}
+
 bool StandinControl::SetFault(const std::string& field, const std::string& value, std::string* error) {
   standin::FaultPlan& faults = core_.Game().Faults();
   if (field == "clear") {

@@ -1,5 +1,6 @@
 // What a script may do to the stand-in that runs inside the driver: give it an account with a
-// level, gold and boosters, steer how its robots play, set its fault plan field by field, send a server message to
+// level, gold and boosters, steer how its robots play, choose how its next match begins, set its
+// fault plan field by field, send a server message to
 // whoever is logged in, and read back the error reports the client has sent it.
 #pragma once
 
@@ -33,6 +34,9 @@ class StandinControl {
   /// Gives the account a running win series and no-loss series of `wins` matches, its latest
   /// places as many first places.
   bool SetSeries(const std::string& email, int wins, std::string* error);
+  /// The next match that the waiting hall begins starts at the rules' start state `state`, in
+  /// `round`, with the seed `seed` (0: the stand-in's own); false with the reason.
+  bool SetNextMatch(int state, int round, uint64_t seed, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

@@ -116,6 +116,14 @@ class Target {
     *error = "no stand-in to give " + email + " a series of " + std::to_string(wins);
     return false;
   }
+  /// Lets the next match that the stand-in's waiting hall begins start at the rules' start state
+  /// `state` (a war in `round`), with the seed `seed` of its chance (0: the stand-in's own);
+  /// false with the reason. A target without a stand-in has no matches.
+  virtual bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
+    *error = "no stand-in to begin a match in state " + std::to_string(state) + ", round " + std::to_string(round) +
+             ", seed " + std::to_string(seed);
+    return false;
+  }
   /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.

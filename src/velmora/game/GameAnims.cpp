@@ -120,6 +120,8 @@ void Game::sqadd_SelectArea(int, int area) {
   if (!marker || !soldier) return;
   StopAttackAnim(true);
   Call(Host().map.hide_select_ring);
+  // The pick is made: the clock that waited for it goes, as it does before an attack.
+  Call(Host().map.stop_area_selection);
   if (state == +MatchState::Spreading && prevgamephase != 1) {
     Call(Host().marker.disc, *soldier, nextplayer, 200);
     if (const MatchPlayer* p = Player(nextplayer))

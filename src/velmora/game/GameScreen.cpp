@@ -13,6 +13,7 @@
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -43,7 +44,8 @@ void ShowClockName(rt::Container& clock, const MatchPlayer& p) {
 void AnimateClock(rt::Clip& clock) {
   auto self = std::static_pointer_cast<rt::Clip>(clock.shared_from_this());
   rt::Tween::KillTweensOf(&clock);
-  const double scale = clock.ScaleX();
+  const double scale = Map::clockscale > 0 ? Map::clockscale : clock.ScaleX();
+  clock.SetScale(scale);
   const double y = clock.Y();
   // Its images are made at its full size before it pops up from nothing.
   syscode::Imitation::UpdateAll(&clock);
@@ -90,6 +92,9 @@ void Game::ShowClock() {
   ShowClockName(*clock, *p);
   if (auto avatar = clock->Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(rt::Value(p->id));
   if (auto frame = clock->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(nextplayer);
+  // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in.
+  syscode::Imitation::GotoFrame(*clock, WAIT_CLOCK_FRAME);
+  Map::KeepClockOnScreen();
   AnimateClock(*clock);
 }
 

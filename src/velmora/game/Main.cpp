@@ -207,6 +207,8 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   }
   for (const char* name : HIDDEN_PARTS)
     if (auto part = ChildByName(name)) part->SetVisible(false);
+  // The pick drives the screen's clock, select ring and moving soldier.
+  MapPick::Init(std::static_pointer_cast<rt::Container>(shared_from_this()));
   SkinParts();
   PrepareButtons();
   // The pick drives the screen's clock, select ring and subject panel itself.

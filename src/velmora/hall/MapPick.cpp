@@ -16,6 +16,7 @@
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/hall/HallHost.h"
 #include "velmora/hall/MapHelps.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -168,8 +169,13 @@ void MapPick::StartClock(const PickModel& model) {
       }
       caption->SetX(-caption->Width() / 2);
     }
-  const double scale = mapclock_->ScaleX();
+  // The mirror learns of the clock's frame, skins and caption before it is shown.
+  Imitation::GotoFrame(*mapclock_, CLOCK_OWN_FRAME);
+  const double scale = Map::clockscale > 0 ? Map::clockscale : mapclock_->ScaleX();
+  mapclock_->SetScale(scale);
   mapclock_->SetVisible(true);
+  // Its pictures are made at the clock's full size, before it grows in from nothing.
+  Imitation::Prepare(*mapclock_);
   rt::Tween::FromTo(mapclock_, CLOCK_IN_SECONDS, {{"alpha", 0}, {"scaleX", 0}, {"scaleY", 0}},
                     {{"alpha", 1}, {"scaleX", scale}, {"scaleY", scale}}, {.ease = rt::Ease::BounceOut});
   if (strip) rt::Tween::To(strip, std::max(0, model.clocktimeout), {{"scaleX", 0}}, {.ease = rt::Ease::Linear});

@@ -86,6 +86,9 @@ class Map {
   static inline double markerscale = 1;
   /// True: the score boxes stand in a column at the left edge; false: in a row along the top.
   static inline bool verticallayout = false;
+  /// The map clock's scale as the last layout left it; 0 before the first. A clock whose pop-in
+  /// was cut short keeps a smaller one, so the clock grows back to this one.
+  static inline double clockscale = 0;
   /// The clean rectangle: the screen area kept for the map, in screen pixels. The question
   /// windows and the in-game chat keep inside it.
   static inline double cleanx = 0;
@@ -155,6 +158,9 @@ class Map {
   static void AlignMap();
   /// Places the pick clock (the game screen's `MAPCLOCK`) on the map's clock place.
   static void AlignClock();
+  /// Moves the map clock sideways until it stands wholly on the screen, as the waiting clock,
+  /// wider than the pick clock whose place it takes, needs.
+  static void KeepClockOnScreen();
   /// Places the round table on the map's round-table place.
   static void AlignPhaseDisplay();
   /// Renders the picture bitmaps and rebuilds the layer stack.

@@ -20,6 +20,11 @@ namespace velmora {
 
 namespace {
 
+/// The least room between the clock and the side of the screen.
+constexpr double CLOCK_MARGIN = 6;
+/// The map clock's frame of the player's own pick, which its place on the map fits.
+constexpr int PICK_CLOCK_FRAME = 1;
+
 struct Screen {
   int width = 0, height = 0;
 };
@@ -150,13 +155,31 @@ void Map::AlignClock() {
   rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
   if (!places.clock || !clock) return;
   const rt::Rect place = places.clock->GetBounds(currentmapswf.get());
-  const double ratio = clock->Width() > 0 ? clock->Height() / clock->Width() : 1;
-  clock->SetWidth(place.width * mapscale);
-  clock->SetHeight(place.width * mapscale * ratio);
+  // The place fits the pick clock; the wider waiting clock takes the pick clock's scale.
+  const auto* clip = dynamic_cast<const rt::Clip*>(clock);
+  if (!clip || clip->CurrentFrame() == PICK_CLOCK_FRAME || clockscale <= 0) {
+    const double ratio = clock->Width() > 0 ? clock->Height() / clock->Width() : 1;
+    clock->SetWidth(place.width * mapscale);
+    clock->SetHeight(place.width * mapscale * ratio);
+    clockscale = clock->ScaleX();
+  } else {
+    clock->SetScale(clockscale);
+  }
   const rt::Rect drawn = clock->GetBounds(clock->Parent());
   const double cx = mapshiftx + (place.x + place.width / 2) * mapscale;
   const double cy = mapshifty + (place.y + place.height / 2) * mapscale;
   clock->SetPosition(clock->X() + cx - (drawn.x + drawn.width / 2), clock->Y() + cy - (drawn.y + drawn.height / 2));
+  KeepClockOnScreen();
+}
+
+void Map::KeepClockOnScreen() {
+  rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
+  if (!clock || !clock->Parent()) return;
+  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in.
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  const double right = ScreenSize().width - CLOCK_MARGIN;
+  if (drawn.x + drawn.width > right) clock->SetX(clock->X() - (drawn.x + drawn.width - right));
+  if (drawn.x < CLOCK_MARGIN) clock->SetX(clock->X() + CLOCK_MARGIN - drawn.x);
 }
 
 void Map::AlignPhaseDisplay() {

@@ -258,6 +258,9 @@ void GuessQuestionMov::AppendEvaluationSteps() {
         archer->SetVisible(true);
         rt::Tween::FromTo(archer, ARCHER_FADE_SECONDS, {{"alpha", 0}}, {{"alpha", 1}}, {.ease = rt::Ease::Linear});
       }
+      // Its picture is made at full size before it grows in from nothing.
+      GOODANSWER->SetScale(1);
+      Imitation::Prepare(*GOODANSWER);
       good->AddTweenFromTo(GOODANSWER, 0.5, {{"scaleX", 0}, {"scaleY", 0}}, {{"scaleX", 1}, {"scaleY", 1}},
                            {.ease = rt::Ease::BounceOut});
       Sounds::PlayEffect("guess_good_answer");
@@ -310,6 +313,8 @@ void GuessQuestionMov::AppendEvaluationSteps() {
                                {{"x", x}, {"y", y}, {"scaleX", 1}, {"scaleY", 1}}, {.ease = rt::Ease::CubicOut});
           MYANSWERBOX->SetVisible(false);
         } else {
+          tipbox->SetScale(1);
+          Imitation::Prepare(*tipbox);
           show->AddTweenFromTo(tipbox, 0.3, {{"scaleX", 0}, {"scaleY", 0}}, {{"scaleX", 1}, {"scaleY", 1}},
                                {.ease = rt::Ease::BounceOut});
         }

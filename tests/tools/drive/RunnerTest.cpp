@@ -71,6 +71,10 @@ class Scene : public Target {
     fault = field + "=" + value;
     return true;
   }
+  bool SetNextMatch(int state, int round, uint64_t seed, std::string*) override {
+    next_match = std::to_string(state) + "/" + std::to_string(round) + "/" + std::to_string(seed);
+    return true;
+  }
   bool Inject(const std::string& elements, std::string*) override {
     label_->SetText(elements);
     return true;
@@ -113,7 +117,7 @@ class Scene : public Target {
   std::vector<std::shared_ptr<rt::DisplayObject>> overlays;
   std::vector<SentCommand> sent;
   std::vector<std::string> reports;
-  std::string player, fault;
+  std::string player, fault, next_match;
 };
 
 class RunnerTest : public ::testing::Test {
@@ -335,6 +339,10 @@ TEST_F(RunnerTest, HandsThePlayerFaultsAndMessagesToTheStandIn) {
       << output_.str();
   EXPECT_EQ(scene_->player, "joueur@velmora.local");
   EXPECT_EQ(scene_->fault, "delay_ms=3000");
+  EXPECT_EQ(Play("match war 3 9007199254740993\n"), 0) << output_.str();
+  EXPECT_EQ(scene_->next_match, "4/3/9007199254740993") << "the war's number, its round and the whole seed";
+  EXPECT_EQ(Play("match tiebreak\n"), 0) << output_.str();
+  EXPECT_EQ(scene_->next_match, "5/1/0") << "round 1 and the stand-in's own seed when none is named";
 }
 
 TEST_F(RunnerTest, SettingsComeBeforeTheStart) {

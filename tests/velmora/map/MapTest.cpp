@@ -157,6 +157,7 @@ TEST_F(MapTest, TheRealMapsFitSmallAndLargeScreensInsideTheCleanRectangle) {
 }
 
 TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {
+  constexpr double CLOCK_MARGIN = 6;  // the least room the layout leaves beside the clock
   auto clock = rt::Make<rt::Shape>();
   clock->GetGraphics().BeginFill(0xffffff);
   clock->GetGraphics().DrawRect(-50, -50, 100, 100);
@@ -171,7 +172,11 @@ TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveThe
   const auto movie = Map::currentmapswf;
   const auto place = movie->ChildByName("CLOCKPLACE2");  // an 800 × 480 desktop screen is 5 inches tall
   EXPECT_NEAR(clock->Width(), place->Width() * Map::mapscale, 0.5);
-  EXPECT_NEAR(clock->X(), Map::mapshiftx + (place->X() + place->Width() / 2) * Map::mapscale, 0.5);
+  // The place lies at the right edge: the clock stands on it as far as the screen lets it.
+  const double centre = Map::mapshiftx + (place->X() + place->Width() / 2) * Map::mapscale;
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  EXPECT_LE(drawn.x + drawn.width, WIDTH) << "the clock stands wholly on the screen";
+  EXPECT_NEAR(clock->X(), std::min(centre, WIDTH - CLOCK_MARGIN - drawn.width / 2), 0.5);
   EXPECT_NEAR(clock->Y(), Map::mapshifty + (place->Y() + place->Height() / 2) * Map::mapscale, 0.5);
   const auto pd = movie->ChildByName("PDPLACE2");
   EXPECT_NEAR(table->Width(), std::trunc(pd->Width() * Map::mapscale), 0.01);
