@@ -45,10 +45,12 @@ void ChatBubbleMov::Fill(const std::string& text, int emoticon) {
 }
 
 void ChatBubbleMov::BubbleIn() {
+  // The bubble's pictures are made at its full size, before it grows in from nothing: made at
+  // scale 0 they would show as a blur.
+  Imitation::Prepare(*this);
   auto self = std::static_pointer_cast<ChatBubbleMov>(shared_from_this());
   rt::Tween::FromTo(self, GROW_SECONDS, {{"scale", 0}}, {{"scale", 1}}, {.ease = rt::Ease::BackOut});
   timer_ = rt::Loop::Current().After(SHOWN_MS, rt::Bind(this, &ChatBubbleMov::BubbleOut));
-  Imitation::UpdateAll(this);
 }
 
 void ChatBubbleMov::BubbleOut() {
