@@ -22,8 +22,9 @@ namespace {
 
 /// The least room between the clock and the side of the screen.
 constexpr double CLOCK_MARGIN = 6;
-/// The map clock's frame of the player's own pick, which its place on the map fits.
-constexpr int PICK_CLOCK_FRAME = 1;
+/// The drawn width of the pick clock's face in the game module's art, for a clock that shows its
+/// other frame before the face has been seen (a test holds the two together).
+constexpr double PICK_FACE_WIDTH = 78;
 
 struct Screen {
   int width = 0, height = 0;
@@ -155,21 +156,31 @@ void Map::AlignClock() {
   rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
   if (!places.clock || !clock) return;
   const rt::Rect place = places.clock->GetBounds(currentmapswf.get());
-  // The place fits the pick clock; the wider waiting clock takes the pick clock's scale.
-  const auto* clip = dynamic_cast<const rt::Clip*>(clock);
-  if (!clip || clip->CurrentFrame() == PICK_CLOCK_FRAME || clockscale <= 0) {
+  if (auto* clip = dynamic_cast<rt::Clip*>(clock)) {
+    // The place fits the clock's face: the caption beside it, the bar as it runs down and the
+    // wider waiting panel of the other frame all take the scale that the face gives.
+    clockfacewidth = FaceWidth(*clip);
+    clockscale = place.width * mapscale / clockfacewidth;
+    clock->SetScale(clockscale);
+  } else {
     const double ratio = clock->Width() > 0 ? clock->Height() / clock->Width() : 1;
     clock->SetWidth(place.width * mapscale);
     clock->SetHeight(place.width * mapscale * ratio);
     clockscale = clock->ScaleX();
-  } else {
-    clock->SetScale(clockscale);
   }
   const rt::Rect drawn = clock->GetBounds(clock->Parent());
   const double cx = mapshiftx + (place.x + place.width / 2) * mapscale;
   const double cy = mapshifty + (place.y + place.height / 2) * mapscale;
   clock->SetPosition(clock->X() + cx - (drawn.x + drawn.width / 2), clock->Y() + cy - (drawn.y + drawn.height / 2));
   KeepClockOnScreen();
+}
+
+double Map::FaceWidth(rt::Clip& clock) {
+  if (auto face = clock.ChildByName("BG1")) {
+    const double width = face->GetBounds(&clock).width;
+    if (width > 0) return width;
+  }
+  return clockfacewidth > 0 ? clockfacewidth : PICK_FACE_WIDTH;
 }
 
 void Map::KeepClockOnScreen() {

@@ -11,9 +11,11 @@
 #include "rules/MatchMap.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
 #include "syscode/modules/Modules.h"
+#include "syscode/util/Util.h"
 #include "velmora/map/MapHelpMarker.h"
 
 namespace velmora {
@@ -192,6 +194,35 @@ TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveThe
   table->SetX(table->X() + 2);
   Map::AlignMap();
   EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
+}
+
+TEST_F(MapTest, ThePickClockTakesItsSizeFromItsFaceWhateverItsFrameShows) {
+  auto clock = Make("velmora.GameMapClock");
+  layer->AddChild(clock);
+  MapHost::Current().mapclock = [&] { return clock.get(); };
+  // An opponent picks first: the wide waiting panel is on show at the first layout.
+  clock->GotoAndStop(2);
+  SetUp("FR");
+  const double waiting = clock->ScaleX();
+  clock->GotoAndStop(1);
+  Map::AlignClock();
+  const auto place = Map::currentmapswf->ChildByName("CLOCKPLACE2");
+  const double face = clock->ChildByName("BG1")->GetBounds(clock.get()).width;
+  EXPECT_NEAR(clock->ScaleX() * face, place->Width() * Map::mapscale, 1e-6) << "the face fills its place";
+  EXPECT_NEAR(waiting, clock->ScaleX(), 1e-9) << "the waiting panel takes the face's scale";
+  // The bar runs down and the caption takes a long text: a refit keeps the clock's size.
+  const double scale = clock->ScaleX();
+  clock->Child<rt::Clip>("STRIP")->SetScaleX(0.05);
+  syscode::Util::FieldOf(clock->ChildByName("CAPTION"))->SetText("Choisis une région, et vite !");
+  Map::AlignClock();
+  EXPECT_NEAR(clock->ScaleX(), scale, 1e-9);
+  EXPECT_NEAR(clock->ScaleY(), scale, 1e-9);
+  clock->GotoAndStop(2);
+  Map::AlignClock();
+  EXPECT_NEAR(clock->ScaleX(), scale, 1e-9);
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  EXPECT_GE(drawn.x, 0) << "the waiting panel stands wholly on the screen";
+  EXPECT_LE(drawn.x + drawn.width, WIDTH) << "the waiting panel stands wholly on the screen";
 }
 
 TEST_F(MapTest, AreasTakeTheirOwnersColourAndMarkersShowWhatStandsOnThem) {
