@@ -186,11 +186,17 @@ double Map::FaceWidth(rt::Clip& clock) {
 void Map::KeepClockOnScreen() {
   rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
   if (!clock || !clock->Parent()) return;
-  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in.
-  const rt::Rect drawn = clock->GetBounds(clock->Parent());
-  const double right = ScreenSize().width - CLOCK_MARGIN;
-  if (drawn.x + drawn.width > right) clock->SetX(clock->X() - (drawn.x + drawn.width - right));
-  if (drawn.x < CLOCK_MARGIN) clock->SetX(clock->X() + CLOCK_MARGIN - drawn.x);
+  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in. The
+  // clock is measured at the scale it grows to, so that one still popping in stands whole.
+  const rt::Rect own = clock->GetBounds(clock);
+  const double scale = clockscale > 0 ? clockscale : std::abs(clock->ScaleX());
+  const double left = clock->X() + own.x * scale;
+  const double right = left + own.width * scale;
+  const double edge = ScreenSize().width - CLOCK_MARGIN;
+  if (right > edge)
+    clock->SetX(clock->X() - (right - edge));
+  else if (left < CLOCK_MARGIN)
+    clock->SetX(clock->X() + CLOCK_MARGIN - left);
 }
 
 void Map::AlignPhaseDisplay() {

@@ -223,6 +223,13 @@ TEST_F(MapTest, ThePickClockTakesItsSizeFromItsFaceWhateverItsFrameShows) {
   const rt::Rect drawn = clock->GetBounds(clock->Parent());
   EXPECT_GE(drawn.x, 0) << "the waiting panel stands wholly on the screen";
   EXPECT_LE(drawn.x + drawn.width, WIDTH) << "the waiting panel stands wholly on the screen";
+  // A panel still popping in at the right edge is kept on the screen as it will stand.
+  clock->SetX(WIDTH - 10);
+  clock->SetScale(0.05);
+  Map::KeepClockOnScreen();
+  clock->SetScale(scale);
+  const rt::Rect grown = clock->GetBounds(clock->Parent());
+  EXPECT_LE(grown.x + grown.width, WIDTH) << "the grown panel stands wholly on the screen";
 }
 
 TEST_F(MapTest, AreasTakeTheirOwnersColourAndMarkersShowWhatStandsOnThem) {
