@@ -341,14 +341,16 @@ def write_map(m):
 
 def places(x0, y0, x1, y1):
     """The bounds to keep visible, tight for small screens and with room for the clock and the
-    round table on taller ones, and the places of both."""
+    round table on taller ones, and the places of both. The round table stands in the strip below
+    the land, far enough right that the chat bar beside the column of score boxes clears it, and
+    the bounds reach down to hold it."""
     return {
-        "MINBOUNDS": (x0 - 10, y0 - 10, x1 - x0 + 20, y1 - y0 + 20),
-        "MINBOUNDS2": (x0 - 30, y0 - 40, x1 - x0 + 170, y1 - y0 + 70),
+        "MINBOUNDS": (x0 - 10, y0 - 10, x1 - x0 + 20, y1 - y0 + 42),
+        "MINBOUNDS2": (x0 - 30, y0 - 40, x1 - x0 + 170, y1 - y0 + 82),
         "CLOCKPLACE": (x1 - 130, y0, 120, 120),
         "CLOCKPLACE2": (x1 + 30, y0 - 20, 130, 130),
-        "PDPLACE": (x0, y1 - 90, 300, 80),
-        "PDPLACE2": (x0 - 20, y1 - 80, 330, 90),
+        "PDPLACE": (x0 + 170, y1 - 40, 300, 80),
+        "PDPLACE2": (x0 + 160, y1 - 36, 330, 90),
     }
 
 
