@@ -219,6 +219,8 @@ class Map {
   /// `taken` and stays on `screen`; none when every place covers something.
   static rt::Point CaptionShift(const rt::Rect& box, const rt::Rect& own, const std::vector<rt::Rect>& taken,
                                 const rt::Rect& screen);
+  /// What a caption's name covers on the map layer: its text, not the wider field that centres it.
+  static rt::Rect CaptionTextBounds(const rt::DisplayObject& caption);
   /// Decides which map booster each area offers (only in the war).
   static void ShowMapHelps();
   static void HideMapHelps();

@@ -375,6 +375,38 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   EXPECT_FALSE(caption(4)->Visible());
 }
 
+TEST_F(MapTest, WhenEveryAreaIsOfferedEachNameStandsClearOfTheOthersAndOfEveryShield) {
+  // The castle choice offers all twenty areas: every shield and every name shows, the crowded
+  // north-east included, beside the column of score boxes and below their row.
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{480, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Map::ResetForTests();
+    SetUp("FR", w, h);
+    Game::iam = Game::nextplayer = 1;
+    Game::availableareasmask = (1U << Map::areanum) - 1;
+    Map::ShowMapShields();
+    Run(300);
+    std::vector<rt::Rect> names, shields;
+    for (int n = 1; n <= Map::areanum; ++n) {
+      const auto caption = Map::captionsmc->ChildByName("C" + std::to_string(n));
+      const auto shield = Map::shieldsmc->ChildByName("S" + std::to_string(n));
+      ASSERT_TRUE(caption && caption->Visible() && shield && shield->Visible()) << n;
+      names.push_back(Map::CaptionTextBounds(*caption));
+      shields.push_back(shield->GetBounds(Map::mc.get()));
+    }
+    const rt::Rect screen{0, 0, double(w), double(h)};
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_NEAR(names[i].Intersection(screen).width, names[i].width, 0.01) << "the name of area " << i + 1;
+      for (size_t j = 0; j < names.size(); ++j) {
+        EXPECT_TRUE(names[i].Intersection(shields[j]).Empty()) << "area " << i + 1 << " on the shield of " << j + 1;
+        if (j != i) {
+          EXPECT_TRUE(names[i].Intersection(names[j]).Empty()) << "areas " << i + 1 << " and " << j + 1;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MapTest, ShowingTheMapAgainSetsTheSameMovieUpWithEveryMarkerGreyedShapeAndRoad) {
   SetUp("FR");
   const auto movie = Map::currentmapswf;
