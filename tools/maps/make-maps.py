@@ -332,7 +332,7 @@ def lay_out_captions(m):
     for n in areas:
         if cost(n, chosen[n]) >= COVERED:
             print(f"map_{m['id']}: the name of area {n} still covers something", file=sys.stderr)
-    return {n: (o[0], o[1]) for n, o in chosen.items()}
+    return {n: (round(o[0]), round(o[1])) for n, o in chosen.items()}
 
 
 def xml_text(s):
