@@ -248,6 +248,93 @@ def shield_parts():
     return files, xml
 
 
+# ---- Captions ----
+# The game hangs each caption's origin below its marker: 52.5 map units below (35 marker units at
+# the markers' scale of 1.5), 63 below a castle. A name that would cover another name, a marker,
+# the arrow that falls onto an area or the places of the clock and the round table moves within
+# its caption, to a side of its marker or a little lower, where it covers nothing.
+CAPTION_DROPS = (52.5, 63)
+CAPTION_HEIGHT = 40
+# What stands on an area, about its marker: a castle with its towers and value badge.
+MARKER_BOX = (-42, -66, 48, 46)
+# The arrow that falls from the sky onto an area's shield.
+SKY_ARROW_BOX = (-12, -118, 12, -38)
+COVERED = 100  # the cost of a name that covers something
+ARROW_COVERED = 30  # the cost of a name that an arrow crosses
+CAPTION_PASSES = 30
+
+
+def caption_width(name):
+    """The drawn width of a name in the caption style, outline included, a little generously."""
+    return 14.6 * sum(1 for c in name if c != " ") + 6 * name.count(" ") + 8
+
+
+def caption_options(w):
+    """The places a name may take within its caption, as (dx, dy, cost): under the marker first,
+    then shifted along, lower, and beside the marker."""
+    side = w / 2 + 50
+    return [(0, 0, 0), (w * 0.25, 0, 1), (-w * 0.25, 0, 1), (w * 0.45, 4, 2), (-w * 0.45, 4, 2), (0, 14, 2),
+            (side, -72, 3), (-side, -72, 3), (side, -40, 4), (-side, -40, 4), (side, -100, 5), (-side, -100, 5),
+            (0, 26, 4), (w * 0.45, 20, 4), (-w * 0.45, 20, 4), (0, 40, 6), (w * 0.45, 40, 6), (-w * 0.45, 40, 6)]
+
+
+def caption_box(marker, w, dx, dy):
+    mx, my = marker
+    return (mx + dx - w / 2, my + CAPTION_DROPS[0] + dy + 2,
+            mx + dx + w / 2, my + CAPTION_DROPS[1] + dy + CAPTION_HEIGHT - 3)
+
+
+def about(marker, box):
+    return (marker[0] + box[0], marker[1] + box[1], marker[0] + box[2], marker[1] + box[3])
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def within(a, b):
+    return a[0] >= b[0] and a[1] >= b[1] and a[2] <= b[2] and a[3] <= b[3]
+
+
+def lay_out_captions(m):
+    """Chooses the place of every area's name, and warns of a name that still covers something."""
+    areas = [a["area"] for a in m["areas"]]
+    widths = {n: caption_width(a["name"]) for n, a in zip(areas, m["areas"])}
+    markers = {n: about(m["markers"][n], MARKER_BOX) for n in areas}
+    arrows = {n: about(m["markers"][n], SKY_ARROW_BOX) for n in areas}
+    fixed = [(x, y, x + w, y + h) for name, (x, y, w, h) in m["places"].items() if "PLACE" in name]
+    outer = [(x, y, x + w, y + h) for name, (x, y, w, h) in m["places"].items() if name == "MINBOUNDS2"][0]
+    inner = [(x, y, x + w, y + h) for name, (x, y, w, h) in m["places"].items() if name == "MINBOUNDS"][0]
+    chosen = {n: caption_options(widths[n])[0] for n in areas}
+
+    def box(n, option):
+        return caption_box(m["markers"][n], widths[n], option[0], option[1])
+
+    def cost(n, option):
+        b = box(n, option)
+        c = option[2]
+        c += sum(COVERED for o in areas if o != n and overlaps(b, box(o, chosen[o])))
+        c += sum(COVERED for o in areas if overlaps(b, markers[o]))
+        c += sum(ARROW_COVERED for o in areas if overlaps(b, arrows[o]))
+        c += sum(COVERED for f in fixed if overlaps(b, f))
+        c += 0 if within(b, outer) else COVERED
+        c += 0 if within(b, inner) else 5
+        return c
+
+    for _ in range(CAPTION_PASSES):
+        changed = False
+        for n in areas:
+            best = min(caption_options(widths[n]), key=lambda o: cost(n, o))
+            if cost(n, best) < cost(n, chosen[n]):
+                chosen[n], changed = best, True
+        if not changed:
+            break
+    for n in areas:
+        if cost(n, chosen[n]) >= COVERED:
+            print(f"map_{m['id']}: the name of area {n} still covers something", file=sys.stderr)
+    return {n: (round(o[0]), round(o[1])) for n, o in chosen.items()}
+
+
 def xml_text(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
@@ -280,9 +367,11 @@ def module_xml(m, road_boxes, area_boxes):
     out.append('  <symbol name="Shields">' + "".join(
         f'<place name="S{a["area"]}" symbol="Shield" at="{fmt(m["markers"][a["area"]][0])},'
         f'{fmt(m["markers"][a["area"]][1] + SHIELD_Y)}"/>' for a in m["areas"]) + "</symbol>")
+    offsets = lay_out_captions(m)
     for a in m["areas"]:
-        out.append(f'  <symbol name="Caption{a["area"]}"><label name="NAME" style="caption" at="-150,0" size="300,40" '
-                   f'text="{xml_text(a["name"])}"/></symbol>')
+        dx, dy = offsets[a["area"]]
+        out.append(f'  <symbol name="Caption{a["area"]}"><label name="NAME" style="caption" at="{fmt(dx - 150)},{fmt(dy)}" '
+                   f'size="300,{CAPTION_HEIGHT}" text="{xml_text(a["name"])}"/></symbol>')
     out.append('  <symbol name="Captions">' + "".join(
         f'<place name="C{a["area"]}" symbol="Caption{a["area"]}" at="{fmt(m["markers"][a["area"]][0])},'
         f'{fmt(m["markers"][a["area"]][1] + 44)}"/>' for a in m["areas"]) + "</symbol>")
@@ -341,14 +430,16 @@ def write_map(m):
 
 def places(x0, y0, x1, y1):
     """The bounds to keep visible, tight for small screens and with room for the clock and the
-    round table on taller ones, and the places of both."""
+    round table on taller ones, and the places of both. The round table stands in the strip below
+    the land, far enough right that the chat bar beside the column of score boxes clears it, and
+    the bounds reach down to hold it."""
     return {
-        "MINBOUNDS": (x0 - 10, y0 - 10, x1 - x0 + 20, y1 - y0 + 20),
-        "MINBOUNDS2": (x0 - 30, y0 - 40, x1 - x0 + 170, y1 - y0 + 70),
+        "MINBOUNDS": (x0 - 10, y0 - 10, x1 - x0 + 20, y1 - y0 + 42),
+        "MINBOUNDS2": (x0 - 30, y0 - 40, x1 - x0 + 170, y1 - y0 + 82),
         "CLOCKPLACE": (x1 - 130, y0, 120, 120),
         "CLOCKPLACE2": (x1 + 30, y0 - 20, 130, 130),
-        "PDPLACE": (x0, y1 - 90, 300, 80),
-        "PDPLACE2": (x0 - 20, y1 - 80, 330, 90),
+        "PDPLACE": (x0 + 170, y1 - 40, 300, 80),
+        "PDPLACE2": (x0 + 160, y1 - 36, 330, 90),
     }
 
 

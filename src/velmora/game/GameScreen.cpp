@@ -92,9 +92,10 @@ void Game::ShowClock() {
   ShowClockName(*clock, *p);
   if (auto avatar = clock->Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(rt::Value(p->id));
   if (auto frame = clock->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(nextplayer);
-  // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in.
+  // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in; the
+  // waiting panel then stands on the clock's place, wholly on the screen.
   syscode::Imitation::GotoFrame(*clock, WAIT_CLOCK_FRAME);
-  Map::KeepClockOnScreen();
+  Map::AlignClock();
   AnimateClock(*clock);
 }
 

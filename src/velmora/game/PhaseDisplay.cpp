@@ -52,6 +52,8 @@ constexpr double OPPNAME_ONE_LINE = -85;
 constexpr double OPPNAME_TWO_LINES = -100;
 constexpr double GAMESTATE_WITH_ROUND = -177;
 constexpr double GAMESTATE_ALONE = -160;
+/// Room left beside a line's text, so that its outline does not touch the bubble's edge.
+constexpr double LINE_PADDING = 6;
 
 syscode::SqControl& Sq() { return *Sys::gsqc; }
 std::shared_ptr<rt::Clip> Table() { return PhaseDisplay::mc.lock(); }
@@ -70,6 +72,19 @@ void Show(const std::shared_ptr<rt::DisplayObject>& object, bool visible) {
 
 void SetLabel(const std::shared_ptr<rt::DisplayObject>& label, const std::string& text) {
   if (auto field = Util::FieldOf(label)) Util::SetText(*field, text);
+}
+
+/// A one-line label keeps to the room it was drawn with: a longer text is squeezed across it.
+void FitLine(const std::shared_ptr<rt::DisplayObject>& label) {
+  auto field = Util::FieldOf(label);
+  if (!field) return;
+  const double room = field->Width();
+  field->SetScaleX(1);
+  field->SetWidth(room);
+  const double needed = field->TextWidth() + LINE_PADDING;
+  if (needed <= room) return;
+  field->SetWidth(needed);
+  field->SetScaleX(room / needed);
 }
 
 /// Every cell that shows, in the order rows, then cells.
@@ -407,10 +422,12 @@ void PhaseDisplay::InitInfo() {
   auto state = info->ChildByName("GAMESTATE");
   auto round = info->ChildByName("GAMEROUND");
   SetLabel(state, syscode::Lang::Get(TurnCaption(Game::state, Game::rules)));
+  FitLine(state);
   if (Game::gameround > 0) {
     if (state) state->SetY(GAMESTATE_WITH_ROUND);
     Show(round, true);
     SetLabel(round, syscode::Lang::Get("roundnumber_" + std::to_string(Game::gameround)));
+    FitLine(round);
   } else {
     if (state) state->SetY(GAMESTATE_ALONE);
     Show(round, false);

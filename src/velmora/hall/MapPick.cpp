@@ -169,8 +169,10 @@ void MapPick::StartClock(const PickModel& model) {
       }
       caption->SetX(-caption->Width() / 2);
     }
-  // The mirror learns of the clock's frame, skins and caption before it is shown.
+  // The mirror learns of the clock's frame, skins and caption before it is shown; the clock then
+  // stands on its place again, which the wider waiting panel of an opponent's pick moved it from.
   Imitation::GotoFrame(*mapclock_, CLOCK_OWN_FRAME);
+  Map::AlignClock();
   const double scale = Map::clockscale > 0 ? Map::clockscale : mapclock_->ScaleX();
   mapclock_->SetScale(scale);
   mapclock_->SetVisible(true);

@@ -195,6 +195,7 @@ void Map::Clear() {
 void Map::ResetForTests() {
   mapscale = markerscale = 1;
   mapshiftx = mapshifty = cleanx = cleany = cleanwidth = cleanheight = 0;
+  clockscale = clockfacewidth = 0;
   verticallayout = loaded = combined = selection_enabled = false;
   areanum = selectedarea = 0;
   mapid.clear();

@@ -89,6 +89,8 @@ class Map {
   /// The map clock's scale as the last layout left it; 0 before the first. A clock whose pop-in
   /// was cut short keeps a smaller one, so the clock grows back to this one.
   static inline double clockscale = 0;
+  /// The width of the pick clock's face as the clock last showed it; 0 before it was seen.
+  static inline double clockfacewidth = 0;
   /// The clean rectangle: the screen area kept for the map, in screen pixels. The question
   /// windows and the in-game chat keep inside it.
   static inline double cleanx = 0;
@@ -158,6 +160,9 @@ class Map {
   static void AlignMap();
   /// Places the pick clock (the game screen's `MAPCLOCK`) on the map's clock place.
   static void AlignClock();
+  /// The width of the pick clock's face in the clock's own units: its `BG1` where the frame shows
+  /// it, else the width seen last.
+  static double FaceWidth(rt::Clip& clock);
   /// Moves the map clock sideways until it stands wholly on the screen, as the waiting clock,
   /// wider than the pick clock whose place it takes, needs.
   static void KeepClockOnScreen();
@@ -214,6 +219,8 @@ class Map {
   /// `taken` and stays on `screen`; none when every place covers something.
   static rt::Point CaptionShift(const rt::Rect& box, const rt::Rect& own, const std::vector<rt::Rect>& taken,
                                 const rt::Rect& screen);
+  /// What a caption's name covers on the map layer: its text, not the wider field that centres it.
+  static rt::Rect CaptionTextBounds(const rt::DisplayObject& caption);
   /// Decides which map booster each area offers (only in the war).
   static void ShowMapHelps();
   static void HideMapHelps();

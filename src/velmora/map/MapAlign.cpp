@@ -22,8 +22,9 @@ namespace {
 
 /// The least room between the clock and the side of the screen.
 constexpr double CLOCK_MARGIN = 6;
-/// The map clock's frame of the player's own pick, which its place on the map fits.
-constexpr int PICK_CLOCK_FRAME = 1;
+/// The drawn width of the pick clock's face in the game module's art, for a clock that shows its
+/// other frame before the face has been seen (a test holds the two together).
+constexpr double PICK_FACE_WIDTH = 78;
 
 struct Screen {
   int width = 0, height = 0;
@@ -155,15 +156,17 @@ void Map::AlignClock() {
   rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
   if (!places.clock || !clock) return;
   const rt::Rect place = places.clock->GetBounds(currentmapswf.get());
-  // The place fits the pick clock; the wider waiting clock takes the pick clock's scale.
-  const auto* clip = dynamic_cast<const rt::Clip*>(clock);
-  if (!clip || clip->CurrentFrame() == PICK_CLOCK_FRAME || clockscale <= 0) {
+  if (auto* clip = dynamic_cast<rt::Clip*>(clock)) {
+    // The place fits the clock's face: the caption beside it, the bar as it runs down and the
+    // wider waiting panel of the other frame all take the scale that the face gives.
+    clockfacewidth = FaceWidth(*clip);
+    clockscale = place.width * mapscale / clockfacewidth;
+    clock->SetScale(clockscale);
+  } else {
     const double ratio = clock->Width() > 0 ? clock->Height() / clock->Width() : 1;
     clock->SetWidth(place.width * mapscale);
     clock->SetHeight(place.width * mapscale * ratio);
     clockscale = clock->ScaleX();
-  } else {
-    clock->SetScale(clockscale);
   }
   const rt::Rect drawn = clock->GetBounds(clock->Parent());
   const double cx = mapshiftx + (place.x + place.width / 2) * mapscale;
@@ -172,14 +175,28 @@ void Map::AlignClock() {
   KeepClockOnScreen();
 }
 
+double Map::FaceWidth(rt::Clip& clock) {
+  if (auto face = clock.ChildByName("BG1")) {
+    const double width = face->GetBounds(&clock).width;
+    if (width > 0) return width;
+  }
+  return clockfacewidth > 0 ? clockfacewidth : PICK_FACE_WIDTH;
+}
+
 void Map::KeepClockOnScreen() {
   rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
   if (!clock || !clock->Parent()) return;
-  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in.
-  const rt::Rect drawn = clock->GetBounds(clock->Parent());
-  const double right = ScreenSize().width - CLOCK_MARGIN;
-  if (drawn.x + drawn.width > right) clock->SetX(clock->X() - (drawn.x + drawn.width - right));
-  if (drawn.x < CLOCK_MARGIN) clock->SetX(clock->X() + CLOCK_MARGIN - drawn.x);
+  // A place near the edge leaves a clock wider than it partly off the screen: it is moved in. The
+  // clock is measured at the scale it grows to, so that one still popping in stands whole.
+  const rt::Rect own = clock->GetBounds(clock);
+  const double scale = clockscale > 0 ? clockscale : std::abs(clock->ScaleX());
+  const double left = clock->X() + own.x * scale;
+  const double right = left + own.width * scale;
+  const double edge = ScreenSize().width - CLOCK_MARGIN;
+  if (right > edge)
+    clock->SetX(clock->X() - (right - edge));
+  else if (left < CLOCK_MARGIN)
+    clock->SetX(clock->X() + CLOCK_MARGIN - left);
 }
 
 void Map::AlignPhaseDisplay() {

@@ -1,11 +1,13 @@
 // Showing the match on the map: the areas' colours, their markers, the change animation, the
 // greying of what may not be picked, the shields and captions of a pick and the map boosters
 // each area offers.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -356,6 +358,8 @@ namespace {
 
 /// The room a caption keeps from what it stands beside, in screen pixels.
 constexpr double CAPTION_GAP = 2;
+/// Less covered than this (square pixels) is rounding, not a cover.
+constexpr double CAPTION_COVER_NOISE = 0.01;
 
 double Covered(const rt::Rect& box, const std::vector<rt::Rect>& taken, const rt::Rect& screen) {
   double area = 0;
@@ -380,9 +384,21 @@ rt::Point Map::CaptionShift(const rt::Rect& box, const rt::Rect& own, const std:
                               {own.Left() - CAPTION_GAP - box.Right(), middle}};
   for (const rt::Point& shift : shifts) {
     const rt::Rect moved{box.x + shift.x, box.y + shift.y, box.width, box.height};
-    if (Covered(moved, taken, screen) == 0) return shift;
+    if (Covered(moved, taken, screen) < CAPTION_COVER_NOISE) return shift;
   }
   return {};  // a name far from its area would be worse than one that touches a neighbour
+}
+
+rt::Rect Map::CaptionTextBounds(const rt::DisplayObject& caption) {
+  const rt::Rect box = caption.GetBounds(mc.get());
+  const auto* clip = dynamic_cast<const rt::Container*>(&caption);
+  const auto field = clip ? syscode::Util::FieldOf(clip->ChildByName("NAME")) : nullptr;
+  if (!field || field->Width() <= 0) return box;
+  // The field is wider than its name, which it centres: only the name's own width counts.
+  const rt::Rect line = field->GetBounds(mc.get());
+  const double width =
+      std::min(line.width, field->TextWidth() * std::abs(field->ScaleX()) * line.width / field->Width());
+  return {line.x + (line.width - width) / 2, line.y, width, line.height};
 }
 
 std::vector<std::pair<int, rt::Rect>> Map::CaptionObstacles() {
@@ -421,7 +437,7 @@ void Map::AlignMapCaptions() {
     caption->SetPosition((marker->X() - lx) / ls, (marker->Y() + z - ly) / ls);
     rt::Point shift;
     if (caption->Visible()) {
-      const rt::Rect box = caption->GetBounds(mc.get());
+      const rt::Rect box = CaptionTextBounds(*caption);
       rt::Rect own = marker->Visible() ? marker->GetBounds(mc.get()) : rt::Rect{marker->X(), marker->Y(), 0, 0};
       if (shieldsmc)
         if (const auto shield = shieldsmc->ChildByName("S" + std::to_string(n)); shield && shield->Visible())

@@ -3,6 +3,7 @@
 // each pictured into the build's screens folder.
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <fstream>
 
 #include "../../uibase/widgets/WidgetFixture.h"
@@ -120,6 +121,39 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
   info->SetAlpha(1);
   info->SetY(-150);
   SavePicture("match-war-info-bubble");
+}
+
+TEST_F(GameScreenTest, TheInfoBubbleKeepsTheCaptionOfEveryStateInside) {
+  auto info = Main::PartContainer("PHASEDISPLAY")->Child<rt::Container>("INFO");
+  ASSERT_NE(info, nullptr);
+  const rt::Rect bubble = info->ChildByName("BUBBLE")->GetBounds(info.get());
+  struct Case {
+    int state, rules, round;
+  };
+  // The castle choice of the long rules has the longest caption, the war's last round the longest
+  // round; the castle choice comes again last, so that a line squeezed once fits again.
+  for (const Case c :
+       {Case{+MatchState::CastleChoice, Game::LONG_RULES, 0}, Case{+MatchState::CastleChoice, Game::NORMAL_RULES, 0},
+        Case{+MatchState::Spreading, 0, 3}, Case{+MatchState::FreeAreas, 0, 1}, Case{+MatchState::War, 0, 7},
+        Case{+MatchState::WarTieBreak, 0, 1}, Case{+MatchState::CastleChoice, Game::LONG_RULES, 0}}) {
+    Game::state = c.state;
+    Game::rules = c.rules;
+    Game::gameround = c.round;
+    Game::nextplayer = 2;
+    PhaseDisplay::InitInfo();
+    for (const char* name : {"GAMESTATE", "GAMEROUND"}) {
+      auto field = syscode::Util::FieldOf(info->ChildByName(name));
+      ASSERT_NE(field, nullptr) << name;
+      if (!info->ChildByName(name)->Visible()) continue;
+      const std::string what = std::string(name) + " \"" + field->Text() + "\"";
+      const rt::Rect box = field->GetBounds(info.get());
+      EXPECT_LE(field->TextWidth() * std::abs(field->ScaleX()), field->Width()) << what;
+      EXPECT_GE(box.x, bubble.x) << what;
+      EXPECT_LE(box.x + box.width, bubble.x + bubble.width) << what;
+    }
+  }
+  info->SetAlpha(1);
+  SavePicture("match-castle-choice-info-bubble");
 }
 
 TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {

@@ -11,9 +11,11 @@
 #include "rules/MatchMap.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
 #include "syscode/modules/Modules.h"
+#include "syscode/util/Util.h"
 #include "velmora/map/MapHelpMarker.h"
 
 namespace velmora {
@@ -194,6 +196,42 @@ TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveThe
   EXPECT_DOUBLE_EQ(table->X(), std::trunc(Map::mapshiftx + pd->X() * Map::mapscale));
 }
 
+TEST_F(MapTest, ThePickClockTakesItsSizeFromItsFaceWhateverItsFrameShows) {
+  auto clock = Make("velmora.GameMapClock");
+  layer->AddChild(clock);
+  MapHost::Current().mapclock = [&] { return clock.get(); };
+  // An opponent picks first: the wide waiting panel is on show at the first layout.
+  clock->GotoAndStop(2);
+  SetUp("FR");
+  const double waiting = clock->ScaleX();
+  clock->GotoAndStop(1);
+  Map::AlignClock();
+  const auto place = Map::currentmapswf->ChildByName("CLOCKPLACE2");
+  const double face = clock->ChildByName("BG1")->GetBounds(clock.get()).width;
+  EXPECT_NEAR(clock->ScaleX() * face, place->Width() * Map::mapscale, 1e-6) << "the face fills its place";
+  EXPECT_NEAR(waiting, clock->ScaleX(), 1e-9) << "the waiting panel takes the face's scale";
+  // The bar runs down and the caption takes a long text: a refit keeps the clock's size.
+  const double scale = clock->ScaleX();
+  clock->Child<rt::Clip>("STRIP")->SetScaleX(0.05);
+  syscode::Util::FieldOf(clock->ChildByName("CAPTION"))->SetText("Choisis une région, et vite !");
+  Map::AlignClock();
+  EXPECT_NEAR(clock->ScaleX(), scale, 1e-9);
+  EXPECT_NEAR(clock->ScaleY(), scale, 1e-9);
+  clock->GotoAndStop(2);
+  Map::AlignClock();
+  EXPECT_NEAR(clock->ScaleX(), scale, 1e-9);
+  const rt::Rect drawn = clock->GetBounds(clock->Parent());
+  EXPECT_GE(drawn.x, 0) << "the waiting panel stands wholly on the screen";
+  EXPECT_LE(drawn.x + drawn.width, WIDTH) << "the waiting panel stands wholly on the screen";
+  // A panel still popping in at the right edge is kept on the screen as it will stand.
+  clock->SetX(WIDTH - 10);
+  clock->SetScale(0.05);
+  Map::KeepClockOnScreen();
+  clock->SetScale(scale);
+  const rt::Rect grown = clock->GetBounds(clock->Parent());
+  EXPECT_LE(grown.x + grown.width, WIDTH) << "the grown panel stands wholly on the screen";
+}
+
 TEST_F(MapTest, AreasTakeTheirOwnersColourAndMarkersShowWhatStandsOnThem) {
   SetUp("FR");
   Own(6, 1, 1000, true, 2);
@@ -335,6 +373,38 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   Map::HideMapShields();
   EXPECT_FALSE(shield4->Visible());
   EXPECT_FALSE(caption(4)->Visible());
+}
+
+TEST_F(MapTest, WhenEveryAreaIsOfferedEachNameStandsClearOfTheOthersAndOfEveryShield) {
+  // The castle choice offers all twenty areas: every shield and every name shows, the crowded
+  // north-east included, beside the column of score boxes and below their row.
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{480, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Map::ResetForTests();
+    SetUp("FR", w, h);
+    Game::iam = Game::nextplayer = 1;
+    Game::availableareasmask = (1U << Map::areanum) - 1;
+    Map::ShowMapShields();
+    Run(300);
+    std::vector<rt::Rect> names, shields;
+    for (int n = 1; n <= Map::areanum; ++n) {
+      const auto caption = Map::captionsmc->ChildByName("C" + std::to_string(n));
+      const auto shield = Map::shieldsmc->ChildByName("S" + std::to_string(n));
+      ASSERT_TRUE(caption && caption->Visible() && shield && shield->Visible()) << n;
+      names.push_back(Map::CaptionTextBounds(*caption));
+      shields.push_back(shield->GetBounds(Map::mc.get()));
+    }
+    const rt::Rect screen{0, 0, double(w), double(h)};
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_NEAR(names[i].Intersection(screen).width, names[i].width, 0.01) << "the name of area " << i + 1;
+      for (size_t j = 0; j < names.size(); ++j) {
+        EXPECT_TRUE(names[i].Intersection(shields[j]).Empty()) << "area " << i + 1 << " on the shield of " << j + 1;
+        if (j != i) {
+          EXPECT_TRUE(names[i].Intersection(names[j]).Empty()) << "areas " << i + 1 << " and " << j + 1;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MapTest, ShowingTheMapAgainSetsTheSameMovieUpWithEveryMarkerGreyedShapeAndRoad) {
