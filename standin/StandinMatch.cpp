@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 constexpr const char* READY_YES = "1";
+constexpr const char* LEFT_GAME = "LEFTGAME";  ///< the screen of a player who left a running match
 
 /// The robots a match draws its two opponents from: a name, an avatar definition and a country.
 struct RobotKind {
@@ -672,11 +673,22 @@ CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
 
 CommandAnswer StandinMatch::Close(GameSession& s) {
   if (Game* g = Find(s.uid)) {
-    if (!g->match.finished()) {
+    const bool early = !g->match.finished();
+    std::string left;
+    if (early) {
+      // The player leaves with the standing of the moment, and sees the result at once.
       g->match.Leave(g->own());
       log_("game: user " + std::to_string(s.uid) + " left match " + std::to_string(g->id));
+      g->over = true;
+      const std::string record = GameOverTags(*g, g->match.Standing());
+      left = WaitHall::StateElement(LEFT_GAME) + g->over_tags + record;
     }
     games_.erase(s.uid);  // its robots find no match and stop
+    if (early) {
+      s.screen = LEFT_GAME;
+      news_(s.uid, left);
+      return {};
+    }
   }
   s.screen = WaitHall::WAIT;
   Player* player = store_.Edit(s.uid);

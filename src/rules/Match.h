@@ -113,6 +113,9 @@ class Match {
   int EqualPoints() const;
   /// The place 1 to 3 of a seat.
   int CurrentPlace(int seat) const;
+  /// The placings and the experience of the person's seat as the scores stand now: what the
+  /// end of the match gives, and what a person who leaves it early takes away.
+  GameOverResult Standing() const;
   int FreeAreaCount() const;
   int ActivePlayerCount() const;
 

@@ -160,17 +160,23 @@ std::optional<BoosterAnswer> Match::UseBooster(int seat, Booster booster) {
   return answer;
 }
 
-void Match::GameOver() {
+GameOverResult Match::Standing() const {
   GameOverResult r;
-  r.placings = {1, 2, 3};
-  for (int seat = 1; seat <= SEATS; ++seat) r.placings[CurrentPlace(seat) - 1] = seat;
   r.seat = entrant_seats_[0];
-  r.place = CurrentPlace(r.seat);
+  // Seats that share a place (only before the end decides) are put in seat order, the person's
+  // own seat after the others, so that every seat has a place of its own.
+  r.placings = {1, 2, 3};
+  std::stable_sort(r.placings.begin(), r.placings.end(), [this, &r](int a, int b) {
+    const int pa = CurrentPlace(a), pb = CurrentPlace(b);
+    if (pa != pb) return pa < pb;
+    return a != r.seat && b == r.seat;
+  });
+  r.place = static_cast<int>(std::find(r.placings.begin(), r.placings.end(), r.seat) - r.placings.begin()) + 1;
   const Entrant& me = setup_.entrants[0];
   int64_t total = 0;
   for (const Seat& s : seats_) total += s.points;
   // The opponents are the two other entrants, wherever they sit.
-  r.gain = Experience::Gain(me.level, r.place, SeatRef(r.seat).points, total, setup_.entrants[1].level,
+  r.gain = Experience::Gain(me.level, r.place, seat(r.seat).points, total, setup_.entrants[1].level,
                             setup_.entrants[2].level);
   r.old_xp = me.xppoints;
   r.old_level = me.level;
@@ -179,8 +185,12 @@ void Match::GameOver() {
   r.level_changed = r.new_level != r.old_level;
   r.level_start = Experience::LevelStart(r.new_level);
   r.next_level_xp = Experience::LevelStart(r.new_level + 1);
+  return r;
+}
+
+void Match::GameOver() {
   results_ = {};
-  results_.game_over = r;
+  results_.game_over = Standing();
   send_player_record_ = true;
 }
 

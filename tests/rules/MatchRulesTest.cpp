@@ -394,5 +394,22 @@ TEST(MatchRules, ExperienceCountsTheTwoOpponentsWhereverThePlayerSits) {
   EXPECT_TRUE(seen_elsewhere);
 }
 
+TEST(MatchRules, TheStandingOfAMatchLeftEarlyGivesEverySeatAPlaceOfItsOwnThePlayerLastAmongEquals) {
+  for (const bool random_order : {false, true}) {
+    MatchTable t(11);
+    t.Start(RuleSet::SHORT, 0, random_order);
+    t.Trigger();  // all three still without points
+    const int own = t.match.SeatOfEntrant(0);
+    const GameOverResult r = t.match.Standing();
+    std::array<int, SEATS> sorted = r.placings;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::array<int, SEATS>{1, 2, 3})) << "seats shared a place";
+    EXPECT_EQ(r.seat, own);
+    EXPECT_EQ(r.placings[2], own);
+    EXPECT_EQ(r.place, 3);
+    EXPECT_EQ(r.gain.share_percent, 0) << "no share of a sum of 0";
+  }
+}
+
 }  // namespace
 }  // namespace rules::test

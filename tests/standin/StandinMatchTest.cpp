@@ -205,6 +205,8 @@ TEST_F(StandinMatchTest, AQuestionIsRatedAndMarkedOnceAndTheMarkedOneComesBackFo
   EXPECT_EQ(Run("WRONGQMARK").result, RESULT_OK);
   EXPECT_EQ(Run("WRONGQMARK").result, RESULT_NOT_NOW);
 
+  EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);  // the match is left, its result shown
+  EXPECT_EQ(reader_.screen, "LEFTGAME");
   EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);  // back in the hall, the report is asked for
   EXPECT_EQ(reader_.screen, "WAIT");
   EXPECT_EQ(syscode::Util::StringVal(syscode::Sys::tag_wrongq["QTXT"]), asked);
@@ -218,18 +220,35 @@ TEST_F(StandinMatchTest, AQuestionIsRatedAndMarkedOnceAndTheMarkedOneComesBackFo
   EXPECT_EQ(Run("WRQCONFIRM", {{"REASON", "0"}, {"MISTAKES", "0"}}).result, RESULT_NOT_NOW);
 }
 
-TEST_F(StandinMatchTest, LeavingStopsTheRobots) {
+TEST_F(StandinMatchTest, LeavingShowsTheResultOfThatMomentStopsTheRobotsAndTheResultsCloseLeadsToTheHall) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("TIP"));
+  const int own = Own();
+  const int64_t xp_before = Record().xp;
+  const int64_t games_before = Record().gamecount;
   const size_t heard = news_.size();
   EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);
-  EXPECT_EQ(session_.screen, WaitHall::WAIT);
-  EXPECT_EQ(news_.size(), heard + 1);
-  EXPECT_EQ(names_.back().front(), "STATE");
+  EXPECT_EQ(session_.screen, "LEFTGAME");
+  ASSERT_EQ(news_.size(), heard + 1);
+  EXPECT_EQ(reader_.screen, "LEFTGAME");
+  ASSERT_TRUE(reader_.Has("GAMEOVER"));
+  EXPECT_TRUE(reader_.Has("DIVISION"));
+  const std::string placings = reader_.Attr("GAMEOVER", "PLACINGS");
+  ASSERT_EQ(placings.size(), 3u);
+  EXPECT_EQ(placings.back(), '0' + own) << "the player, without points, is last";
+  const auto xp = syscode::Sys::Split(reader_.Attr("GAMEOVER", "XP"), ',');
+  ASSERT_EQ(xp.size(), 4u);
+  EXPECT_EQ(Record().xp, xp_before + std::stoll(xp[1])) << "the experience shown is the one counted";
+  EXPECT_EQ(Record().gamecount, games_before + 1);
   EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
   Wait(5 * 60 * 1000);
   EXPECT_EQ(news_.size(), heard + 1) << "no robot moves, no clock after leaving";
   EXPECT_EQ(Run("TIP", {{"TIP", "5"}}).result, RESULT_NOT_NOW);
+
+  EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);  // the result window's close
+  EXPECT_EQ(session_.screen, WaitHall::WAIT);
+  EXPECT_EQ(reader_.screen, "WAIT");
+  EXPECT_EQ(Record().gamecount, games_before + 1) << "the match counts once";
 }
 
 TEST_F(StandinMatchTest, GoingToAnotherScreenLeavesTheMatch) {

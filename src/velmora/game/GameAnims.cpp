@@ -4,6 +4,7 @@
 // hand-over of the finished match to the result window.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -337,6 +338,14 @@ void Game::sqadd_AttackAnimLose() {
 }
 
 namespace {
+/// Tells the mirror that a tween has moved the clip to another frame, as a jump by
+/// `Imitation::GotoFrame` would: the tween sets frames past the mirror.
+void AnnounceTweenedFrame(rt::Clip& clip) {
+  syscode::Imitation::FreeBitmapAll(&clip);
+  syscode::Imitation::CollectChildrenAll(&clip);
+  syscode::Imitation::UpdateAll(&clip);
+}
+
 /// The explosion inside the question window at the falling or rising tower, with the big
 /// marker shaking while it plays.
 void QueueExplosion(bool rebuild) {
@@ -371,10 +380,15 @@ void QueueExplosion(bool rebuild) {
     syscode::Sounds::PlayEffect(rebuild ? "explosion_reverse" : "explosion");
     const double sign = rebuild ? -REBUILD_SHAKE : 1;
     std::weak_ptr<rt::Clip> weakbig = big, weakexp = explosion;
-    const auto shake = [weakbig, weakexp, ax, ay, sign](double) {
+    const auto shown = std::make_shared<int>(explosion->CurrentFrame());
+    const auto shake = [weakbig, weakexp, ax, ay, sign, shown](double) {
       auto b = weakbig.lock();
       auto e = weakexp.lock();
       if (!b || !e || e->TotalFrames() == 0) return;
+      if (e->CurrentFrame() != *shown) {
+        *shown = e->CurrentFrame();
+        AnnounceTweenedFrame(*e);
+      }
       const double k = std::cos(static_cast<double>(e->CurrentFrame()) / e->TotalFrames() * std::numbers::pi / 2);
       b->SetPosition(ax + sign * (Unit() * 10 - 5) * k, ay + sign * (Unit() * 10 - 5) * k);
     };

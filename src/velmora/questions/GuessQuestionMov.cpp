@@ -468,6 +468,8 @@ void GuessQuestionMov::FlyMyTip() {
   MYANSWERBOX->SetPosition(0, -90);
   MYANSWERBOX->SetScale(MYTIP_SCALE);
   MYANSWERBOX->SetAlpha(1);
+  // The box's images still show the tip of an earlier question: they are made again.
+  Imitation::FreeBitmapAll(MYANSWERBOX.get());
   Preload(MYANSWERBOX);
   const double x = mytipboxnum == 1 ? -310 : 310;
   rt::Tween::To(MYANSWERBOX, 0.5, {{"x", x}, {"y", 178}},
