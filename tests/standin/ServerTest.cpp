@@ -12,6 +12,7 @@
 #include "ProtocolClient.h"
 #include "runtime/device/AtomicFile.h"
 #include "standin/GameServer.h"
+#include "standin/Robots.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -281,6 +282,26 @@ TEST_F(ServerTest, OtherUsersAreNamedOnBothSides) {
   EXPECT_EQ(rows["data"][0]["USERID"], "1000001");
   EXPECT_EQ(rows["data"][0]["NAME"], "Joueur");
   EXPECT_NE(client_->Web("client_extdata.php", {{"not", "a list"}})["error"], 0);
+}
+
+// The robots of the matches fill the result's division list: the ids that its rows ask for
+// must come back with the robot's name and face, on both sides.
+TEST_F(ServerTest, TheMatchRobotsAreNamedWithTheirFacesOnBothSides) {
+  LoginPlayer();
+  const RobotKind& robot = ROBOTS[1];
+  const std::string id = std::to_string(robot.id);
+  auto answer = client_->Http('C', 1, "<GETEXTDATA IDLIST=\"" + id + "\" />");
+  EXPECT_NE(answer.text.find("<USER ID=\"" + id + "\" NAME=\"" + robot.name + "\" USECUSTOM=\"1\" CUSTOM=\"" +
+                             robot.avatar + "\""),
+            std::string::npos)
+      << answer.text;
+  const auto rows = client_->Web("client_extdata.php", nlohmann::json::array({id}));
+  ASSERT_EQ(rows["error"], 0);
+  ASSERT_EQ(rows["data"].size(), 1u);
+  EXPECT_EQ(rows["data"][0]["USERID"], id);
+  EXPECT_EQ(rows["data"][0]["NAME"], robot.name);
+  EXPECT_EQ(rows["data"][0]["USECUSTOM"], "1");
+  EXPECT_EQ(rows["data"][0]["CUSTOM"], robot.avatar);
 }
 
 TEST_F(ServerTest, ErrorReportsHoldingATokenAreCountedAndKeptOutOfTheLog) {
