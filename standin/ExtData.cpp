@@ -1,12 +1,15 @@
 // Other users' names and pictures, on both sides: the game command `GETEXTDATA` with its
 // `IDLIST`, answered by `EXTDATA`, and the web query "client_extdata.php" for the ids the game
-// server does not know. The stand-in knows the players of its store.
+// server does not know. The stand-in knows the players of its store and the robots it seats
+// beside them.
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <optional>
 #include <sstream>
 
 #include "standin/Commands.h"
+#include "standin/Robots.h"
 #include "standin/WebQueries.h"
 #include "syscode/link/CommMessage.h"
 
@@ -24,17 +27,33 @@ std::optional<int64_t> IdOf(std::string_view text) {
   return id;
 }
 
+/// What the stand-in tells of one user: the name and, for a robot, its avatar definition.
+struct KnownUser {
+  int64_t id = 0;
+  std::string name;
+  std::string custom;
+};
+
+std::optional<KnownUser> Lookup(const Store& store, int64_t id) {
+  if (const Player* player = store.FindById(id)) return KnownUser{player->id, player->name, ""};
+  if (const RobotKind* robot = FindRobot(id)) return KnownUser{robot->id, robot->name, robot->avatar};
+  return std::nullopt;
+}
+
+std::string UseCustom(const KnownUser& user) { return user.custom.empty() ? "0" : "1"; }
+
 CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
   auto list = attributes.find("IDLIST");
   std::string users;
   std::istringstream ids(list == attributes.end() ? "" : list->second);
   std::string token;
   for (size_t n = 0; std::getline(ids, token, ',') && n < MAX_IDS; ++n) {
-    auto id = IdOf(token);
-    const Player* player = id ? store.FindById(*id) : nullptr;
-    if (!player) continue;
-    users += "<USER ID=\"" + std::to_string(player->id) + "\" NAME=\"" +
-             syscode::CommMessage::EscapeAttr(player->name) + "\" USECUSTOM=\"0\" CUSTOM=\"\" IMGURL=\"\" />";
+    const auto id = IdOf(token);
+    const auto user = id ? Lookup(store, *id) : std::nullopt;
+    if (!user) continue;
+    users += "<USER ID=\"" + std::to_string(user->id) + "\" NAME=\"" + syscode::CommMessage::EscapeAttr(user->name) +
+             "\" USECUSTOM=\"" + UseCustom(*user) + "\" CUSTOM=\"" + syscode::CommMessage::EscapeAttr(user->custom) +
+             "\" IMGURL=\"\" />";
   }
   return CommandAnswer{RESULT_OK, "<EXTDATA>" + users + "</EXTDATA>\r\n"};
 }
@@ -48,12 +67,12 @@ WebAnswer WebExtData(const Store& store, const WebRequest& request) {
     auto id = entry.is_string()           ? IdOf(entry.get<std::string>())
               : entry.is_number_integer() ? std::optional<int64_t>(entry.get<int64_t>())
                                           : std::nullopt;
-    const Player* player = id ? store.FindById(*id) : nullptr;
-    if (!player) continue;
-    rows.push_back({{"USERID", std::to_string(player->id)},
-                    {"NAME", player->name},
-                    {"USECUSTOM", "0"},
-                    {"CUSTOM", ""},
+    const auto user = id ? Lookup(store, *id) : std::nullopt;
+    if (!user) continue;
+    rows.push_back({{"USERID", std::to_string(user->id)},
+                    {"NAME", user->name},
+                    {"USECUSTOM", UseCustom(*user)},
+                    {"CUSTOM", user->custom},
                     {"IMGURL", ""}});
   }
   return JsonAnswer(0, "", rows.dump());

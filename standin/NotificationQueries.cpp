@@ -1,7 +1,10 @@
 // The queries behind the notification bar, sent after the player record arrives: clan summary,
 // mail, mini quiz, advent calendar and weekly challenge. The stand-in's one person has no clan,
-// no mail and nothing due, so each answers with nothing to notify; the login token is checked.
+// no mail and nothing due, so each answers with nothing to notify, and the weekly challenge with
+// the time left to the weekly close of the ranking; the login token is checked.
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include "standin/WebQueries.h"
 
@@ -10,18 +13,21 @@ namespace standin {
 namespace {
 
 constexpr int ERROR_BAD_TOKEN = 9;
-/// Seconds until the weekly ranking closes: a week, as the stand-in keeps no calendar of its own.
-constexpr int WEEK_SECONDS = 7 * 24 * 3600;
+constexpr int64_t DAY_SECONDS = 24 * 3600;
+constexpr int64_t WEEK_SECONDS = 7 * DAY_SECONDS;
+/// The calendar's day 0 (1 January 1970) was a Thursday: three days after a Monday.
+constexpr int64_t EPOCH_DAYS_AFTER_MONDAY = 3;
+constexpr int64_t MS_PER_SECOND = 1000;
 
-/// Answers `data` to a request that carries a valid login token.
-WebQueries::Handler WithToken(WebContext& c, std::string path, nlohmann::json data) {
+/// Answers the data that `data` gives at the moment of a request that carries a valid login token.
+WebQueries::Handler WithToken(WebContext& c, std::string path, std::function<nlohmann::json()> data) {
   return [&c, path = std::move(path), data = std::move(data)](const WebRequest& request) {
     auto stoc = request.query.find("stoc");
     if (stoc == request.query.end() || !c.PlayerOfToken(stoc->second)) {
       c.log("web: " + path + " with a missing or wrong login token");
       return JsonAnswer(ERROR_BAD_TOKEN, "Session expirée.");
     }
-    return JsonAnswer(0, "", data.dump());
+    return JsonAnswer(0, "", data().dump());
   };
 }
 
@@ -34,9 +40,20 @@ void AddNotificationQueries(WebQueries& queries) {
       {"client_messages.php", nlohmann::json::array()},
       {"client_qprgame.php", {{"status", 0}}},
       {"client_advent.php", {{"notification", 0}, {"advent", 0}}},
-      {"client_weekly.php", {{"closetime", WEEK_SECONDS}, {"users", nlohmann::json::array()}}},
   };
-  for (const auto& [path, data] : answers) queries.Add(path, WithToken(c, path, data));
+  for (const auto& [path, data] : answers) queries.Add(path, WithToken(c, path, [data = data] { return data; }));
+  // The time to the weekly close is the calendar's, as it stands when the question comes.
+  queries.Add("client_weekly.php", WithToken(c, "client_weekly.php", [&c] {
+                return nlohmann::json{{"closetime", SecondsToWeeklyClose(c.clock.EpochMs())},
+                                      {"users", nlohmann::json::array()}};
+              }));
+}
+
+int64_t SecondsToWeeklyClose(int64_t epoch_ms) {
+  const int64_t seconds = epoch_ms >= 0 ? epoch_ms / MS_PER_SECOND : -((-epoch_ms + MS_PER_SECOND - 1) / MS_PER_SECOND);
+  const int64_t since_monday =
+      ((seconds + EPOCH_DAYS_AFTER_MONDAY * DAY_SECONDS) % WEEK_SECONDS + WEEK_SECONDS) % WEEK_SECONDS;
+  return WEEK_SECONDS - since_monday;
 }
 
 }  // namespace standin

@@ -12,6 +12,7 @@
 #include "standin/BankQuestions.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
+#include "standin/Robots.h"
 
 namespace standin {
 
@@ -21,21 +22,6 @@ constexpr const char* CRLF = "\r\n";
 constexpr const char* READY_YES = "1";
 constexpr const char* LEFT_GAME = "LEFTGAME";  ///< the screen of a player who left a running match
 
-/// The robots a match draws its two opponents from: a name, an avatar definition and a country.
-struct RobotKind {
-  int64_t id;
-  const char* name;
-  const char* avatar;
-  const char* country;
-};
-constexpr std::array<RobotKind, 6> ROBOTS = {{
-    {900001, "Bertille", "2.03020401020101.0204030201", "fr"},
-    {900002, "Gontran", "1.02030102030201.0305020302", "be"},
-    {900003, "Aurélie", "2.05010302010301.0402050104", "ch"},
-    {900004, "Maxence", "1.04020201040102.0103040203", "fr"},
-    {900005, "Léontine", "2.01040103030201.0501030402", "ca"},
-    {900006, "Fulbert", "1.03050302020301.0204020501", "fr"},
-}};
 constexpr int FIRST_ROBOT_SOLDIER = 2, LAST_ROBOT_SOLDIER = 9;
 /// Robots play about the player's level, a little above or below, with a record of their own.
 constexpr int ROBOT_LEVEL_SPREAD = 2;

@@ -86,6 +86,9 @@ void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
 void AddPaymentQueries(WebQueries& queries);
 void AddNotificationQueries(WebQueries& queries);
+/// The seconds from the calendar moment `epoch_ms` to the close of the weekly ranking, which
+/// closes every Monday at 00:00 UTC: 1 to a whole week.
+int64_t SecondsToWeeklyClose(int64_t epoch_ms);
 /// The castle, the advent calendar, gift codes and watched videos; after the notifications.
 void AddProgressQueries(WebQueries& queries);
 

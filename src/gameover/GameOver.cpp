@@ -9,6 +9,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/api/MatchApi.h"
+#include "syscode/api/ResultApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
@@ -50,6 +51,21 @@ const rt::SymbolClasses::Registration<uibase::HeaderTabs> TABS("gameover.GoTabs"
 const rt::SymbolClasses::Registration<uibase::VuzoIconset> ICONS("gameover.GoIcons");
 const rt::SymbolClasses::Registration<uibase::List> DIVISION("gameover.DivisionLines");
 const rt::SymbolClasses::Registration<GameOverChat> CHAT(GameOverChat::SYMBOL);
+
+/// The match's news for the result window: the chat lines of after the match, the mini tournament.
+class MatchNews final : public syscode::ResultApi {
+ public:
+  void TakeMessage(const rt::Value& tag) override { GameOverChat::tagproc_MESSAGE(tag); }
+  void TakeMiniTournament(const rt::Value& tag) override { GameOver::tagproc_MINITOUR(tag); }
+};
+MatchNews& TheNews() {
+  static MatchNews news;
+  return news;
+}
+const bool NEWS_PROVIDED = [] {
+  syscode::ResultApi::Provide(&TheNews());
+  return true;
+}();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "ProtocolClient.h"
 #include "runtime/device/AtomicFile.h"
 #include "standin/GameServer.h"
+#include "standin/Robots.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -239,6 +241,20 @@ TEST_F(ServerTest, StoreAndKeysSurviveARestart) {
   EXPECT_EQ(keys(again), keys(params));
 }
 
+TEST(WeeklyClose, ComesEveryMondayAtMidnight) {
+  constexpr int64_t DAY = 86400, MS = 1000;
+  const std::pair<int64_t, int64_t> cases[] = {
+      {0, 4 * DAY},                       // Thursday 1 January 1970, 00:00
+      {4 * DAY * MS, 7 * DAY},            // Monday 00:00: a whole week to go
+      {(4 * DAY + 1) * MS, 7 * DAY - 1},  // a second later
+      {(11 * DAY - 1) * MS, 1},           // the Sunday's last second
+      {(11 * DAY - 1) * MS + 999, 1},     // and its last millisecond
+      {1798761600LL * MS, 3 * DAY},       // Friday 1 January 2027, 00:00
+      {(1798761600LL + 3600) * MS, 3 * DAY - 3600},
+  };
+  for (const auto& [epoch_ms, seconds] : cases) EXPECT_EQ(SecondsToWeeklyClose(epoch_ms), seconds) << epoch_ms;
+}
+
 TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   EXPECT_TRUE(client_->Web("dat/help.json").is_object());
   const auto countries = client_->Web("client_countries.php");
@@ -259,7 +275,18 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   EXPECT_EQ(client_->Web("client_qprgame.php" + token, {{"cmd", "qprgame"}})["data"]["status"], 0);
   // The advent calendar's first door can be opened: it is announced.
   EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 1);
-  EXPECT_TRUE(client_->Web("client_weekly.php" + token, {{"cmd", "auto"}})["data"]["users"].empty());
+  const auto epoch_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const int64_t latest = SecondsToWeeklyClose(epoch_ms());
+  const auto weekly = client_->Web("client_weekly.php" + token, {{"cmd", "auto"}});
+  const int64_t earliest = SecondsToWeeklyClose(epoch_ms());
+  EXPECT_TRUE(weekly["data"]["users"].empty());
+  // The weekly ranking closes when the calendar says, not a whole week after every question.
+  const int64_t closetime = weekly["data"]["closetime"];
+  EXPECT_GE(closetime, earliest);
+  EXPECT_LE(closetime, latest);
   EXPECT_EQ(client_->Web("client_weekly.php?stoc=1-00", {{"cmd", "auto"}})["error"], 9);
 }
 
@@ -281,6 +308,26 @@ TEST_F(ServerTest, OtherUsersAreNamedOnBothSides) {
   EXPECT_EQ(rows["data"][0]["USERID"], "1000001");
   EXPECT_EQ(rows["data"][0]["NAME"], "Joueur");
   EXPECT_NE(client_->Web("client_extdata.php", {{"not", "a list"}})["error"], 0);
+}
+
+// The robots of the matches fill the result's division list: the ids that its rows ask for
+// must come back with the robot's name and face, on both sides.
+TEST_F(ServerTest, TheMatchRobotsAreNamedWithTheirFacesOnBothSides) {
+  LoginPlayer();
+  const RobotKind& robot = ROBOTS[1];
+  const std::string id = std::to_string(robot.id);
+  auto answer = client_->Http('C', 1, "<GETEXTDATA IDLIST=\"" + id + "\" />");
+  EXPECT_NE(answer.text.find("<USER ID=\"" + id + "\" NAME=\"" + robot.name + "\" USECUSTOM=\"1\" CUSTOM=\"" +
+                             robot.avatar + "\""),
+            std::string::npos)
+      << answer.text;
+  const auto rows = client_->Web("client_extdata.php", nlohmann::json::array({id}));
+  ASSERT_EQ(rows["error"], 0);
+  ASSERT_EQ(rows["data"].size(), 1u);
+  EXPECT_EQ(rows["data"][0]["USERID"], id);
+  EXPECT_EQ(rows["data"][0]["NAME"], robot.name);
+  EXPECT_EQ(rows["data"][0]["USECUSTOM"], "1");
+  EXPECT_EQ(rows["data"][0]["CUSTOM"], robot.avatar);
 }
 
 TEST_F(ServerTest, ErrorReportsHoldingATokenAreCountedAndKeptOutOfTheLog) {

@@ -5,6 +5,7 @@
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -22,6 +23,17 @@ constexpr const char* TOACTIVE = "TOACTIVE";
 std::shared_ptr<rt::Clip> Part(const rt::Clip& tab, const char* name) { return tab.Child<rt::Clip>(name); }
 
 bool HasTranslation(const std::string& id) { return syscode::Lang::Get(id) != "(\"" + id + "\")"; }
+
+/// The end of a tab's turn to the front or back: the mirror is told of the frame it stops on,
+/// or it would go on showing a frame of the turn.
+std::function<void()> AnnounceLastFrame(const std::shared_ptr<rt::Clip>& tab) {
+  return [weak = std::weak_ptr<rt::Clip>(tab)] {
+    if (const auto shown = weak.lock()) {
+      syscode::Imitation::FreeBitmapAll(shown.get());
+      syscode::Imitation::UpdateAll(shown.get());
+    }
+  };
+}
 }  // namespace
 
 std::shared_ptr<rt::Clip> HeaderTabs::TabClip(int n) const { return Child<rt::Clip>("TTAB" + std::to_string(n)); }
@@ -115,7 +127,8 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
     } else {
       if (tab.mc->CurrentFrame() != tab.mc->FrameOfLabel(ACTIVE)) {
         tab.mc->GotoAndStop(TOACTIVE);
-        rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"frame", ACTIVE}}, {.ease = rt::Ease::CubicOut});
+        rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"frame", ACTIVE}},
+                      {.ease = rt::Ease::CubicOut, .onComplete = AnnounceLastFrame(tab.mc)});
       }
       FillCaption(tab);
       syscode::Imitation::CollectChildrenAll(tab.mc.get());
@@ -133,7 +146,8 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
 void HeaderTabs::SlideTab(Tab& tab, const char* transition, const char* label, double x) {
   if (tab.mc->CurrentFrame() != tab.mc->FrameOfLabel(label)) {
     tab.mc->GotoAndStop(transition);
-    rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"frame", label}}, {.ease = rt::Ease::CubicOut});
+    rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"frame", label}},
+                  {.ease = rt::Ease::CubicOut, .onComplete = AnnounceLastFrame(tab.mc)});
   }
   rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"x", x}}, {.ease = rt::Ease::CubicOut});
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "runtime/display/Clip.h"
+#include "syscode/api/ResultApi.h"
 #include "syscode/util/Util.h"
 #include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
@@ -156,6 +157,13 @@ void WireChat(ChatHooks& chat) {
   chat.hide = [] { IngameChat::Hide(); };
   chat.send_buffered = [] { IngameChat::SendBufferedMessages(); };
   chat.setup = [] { IngameChat::Create(); };
+  // The result window, once its module is loaded, takes the chat lines and the mini tournament.
+  chat.result_tag = [](const std::string& name, const rt::Value& tag) {
+    syscode::ResultApi* result = syscode::ResultApi::Get();
+    if (!result) return;
+    if (name == "MESSAGE") result->TakeMessage(tag);
+    if (name == "MINITOUR") result->TakeMiniTournament(tag);
+  };
 }
 }  // namespace
 

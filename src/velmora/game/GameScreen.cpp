@@ -93,8 +93,10 @@ void Game::ShowClock() {
   if (auto avatar = clock->Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(rt::Value(p->id));
   if (auto frame = clock->Child<rt::Clip>("AFRAME")) frame->GotoAndStop(nextplayer);
   // The mirror learns of the clock's frame, skins, name and avatar frame before it pops in; the
-  // waiting panel then stands on the clock's place, wholly on the screen.
+  // images of the last turn's name are made again, or it would show beside this turn's avatar;
+  // the waiting panel then stands on the clock's place, wholly on the screen.
   syscode::Imitation::GotoFrame(*clock, WAIT_CLOCK_FRAME);
+  syscode::Imitation::FreeBitmapAll(clock.get());
   Map::AlignClock();
   AnimateClock(*clock);
 }

@@ -152,9 +152,7 @@ void StartWindowMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*pr
   UpdateShutdownWait();
   SetUpHeader();
   SetUpPanelTaps();
-  // The weekly countdown counts from the moment the server's value arrived, not from now.
-  rlresetremaining = static_cast<int32_t>(Sys::rlresetremaining);
-  rlresettimeref = Sys::rlresettimeref;
+  TakeWeeklyReset();
   DrawStartMenu();
   DrawMyData();
   syscode::StartWindowApi::Provide(&open_start_window);

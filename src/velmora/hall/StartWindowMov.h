@@ -76,6 +76,8 @@ class StartWindowMov : public syscode::Win {
   /// Takes the experience the last match brought (and forgets it); installed by the result
   /// window's module. Without it the gain is 0.
   static inline std::function<double()> take_lastxpchange;
+  /// The seconds to the weekly reset, as last received, and the clock reading of its arrival;
+  /// 0 while the server has told none.
   int32_t rlresetremaining = 0;
   int64_t rlresettimeref = 0;
 
@@ -138,10 +140,14 @@ class StartWindowMov : public syscode::Win {
   void OnMyDataChange();
   void DrawBooster(int i);
   void DrawLastPlace(rt::Clip& slot, int index, int place, bool winstart, bool win, bool nolossstart, bool noloss);
+  /// Takes the seconds to the weekly reset that the core received last.
+  void TakeWeeklyReset();
 
   std::vector<rt::Value> listed_;
   rt::Timer minitimer_, tournamenttimer_, lifeupdatetimer_, rlresettimer_;
   bool rlresettimer_halted_ = false;
+  /// The core's arrival time of the weekly value taken: a later answer replaces it.
+  int64_t rlreset_taken_ = 0;
   std::shared_ptr<std::function<void(rt::Event&)>> mydatachange_;
 };
 

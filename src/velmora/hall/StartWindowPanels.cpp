@@ -236,15 +236,27 @@ void StartWindowMov::WeeklyTimerDestroy() {
   rlresettimer_halted_ = false;
 }
 
+void StartWindowMov::TakeWeeklyReset() {
+  // The countdown counts from the moment the server's value arrived, not from now.
+  rlresetremaining = static_cast<int32_t>(Sys::rlresetremaining);
+  rlresettimeref = Sys::rlresettimeref;
+  rlreset_taken_ = Sys::rlresettimeref;
+}
+
 void StartWindowMov::UpdateRLResetTime() {
   if (!rlresettimer_.Active() && !rlresettimer_halted_)
     rlresettimer_ = rt::Loop::Current().Every(PANEL_TICK_MS, rt::Bind(this, &StartWindowMov::UpdateRLResetTime));
+  // The answer may come after the window opened, or a newer one since: the latest counts.
+  if (Sys::rlresettimeref != rlreset_taken_) TakeWeeklyReset();
+  auto panel = Part("VUZO_DAILY_RESET_ONE");
+  if (!panel) return;
+  // Until the server has told the time to the reset, there is no countdown to show.
+  panel->SetVisible(rlresetremaining > 0);
+  if (rlresetremaining <= 0) return;
   // Counted from when the server's value arrived, and never below zero.
   const int64_t r = std::max<int64_t>(0, rlresetremaining - RoundedSecondsSince(rlresettimeref));
   const auto days = static_cast<int32_t>(r / SECONDS_A_DAY);
   const auto rest = static_cast<int32_t>(r % SECONDS_A_DAY);
-  auto panel = Part("VUZO_DAILY_RESET_ONE");
-  if (!panel) return;
   SetLabel(panel->ChildByName("DAILYTIME"), std::to_string(rest / SECONDS_AN_HOUR) + ":" +
                                                 TwoDigits(rest % SECONDS_AN_HOUR / SECONDS_A_MINUTE) + ":" +
                                                 TwoDigits(rest % SECONDS_A_MINUTE));

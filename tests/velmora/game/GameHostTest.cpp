@@ -2,6 +2,9 @@
 // the score boxes fly to.
 #include <gtest/gtest.h>
 
+#include "runtime/display/Container.h"
+#include "syscode/api/ResultApi.h"
+#include "syscode/modules/Modules.h"
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/hall/Standings.h"
@@ -58,6 +61,29 @@ TEST_F(GameHostTest, AScoreBoxFliesToItsPlaceInTheStripAndAnUnknownBoxToTheOrigi
   EXPECT_EQ(host.standings.box_place(0).x, 0);
   EXPECT_EQ(host.standings.box_place(4).y, 0);
   EXPECT_EQ(host.standings.box(1), nullptr);
+}
+
+// The chat lines written after the match and the mini tournament's news reach the result
+// window once its module is loaded: the post-match chat page showed none of them.
+TEST_F(GameHostTest, TheResultWindowTakesTheChatLinesAndTheMiniTournamentOnceItsModuleIsLoaded) {
+  struct Recorder final : syscode::ResultApi {
+    std::vector<std::string> taken;
+    void TakeMessage(const rt::Value& tag) override { taken.push_back("MESSAGE " + tag["MSG"].Text()); }
+    void TakeMiniTournament(const rt::Value& tag) override { taken.push_back("MINITOUR " + tag["ROUND"].Text()); }
+  } recorder;
+  syscode::ResultApi* provided = syscode::ResultApi::Get();
+  syscode::ResultApi::Provide(&recorder);
+  const rt::Value message = rt::Value::MakeRecord({{"FROM", "2"}, {"MSG", "Belle partie !"}});
+  const rt::Value round = rt::Value::MakeRecord({{"ROUND", "2"}});
+  host.chat.result_tag("MESSAGE", message);
+  EXPECT_TRUE(recorder.taken.empty()) << "without the result module nothing is handed on";
+  syscode::Modules::SetModuleSwf("gameover", std::make_shared<rt::Container>());
+  host.chat.result_tag("MESSAGE", message);
+  host.chat.result_tag("MINITOUR", round);
+  host.chat.result_tag("GAMEOVER", round);
+  EXPECT_EQ(recorder.taken, (std::vector<std::string>{"MESSAGE Belle partie !", "MINITOUR 2"}));
+  syscode::ResultApi::Provide(provided);
+  syscode::Modules::Reset();
 }
 
 }  // namespace

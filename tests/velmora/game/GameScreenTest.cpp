@@ -8,6 +8,10 @@
 
 #include "../../uibase/widgets/WidgetFixture.h"
 #include "runtime/text/TextField.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarMov.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
@@ -25,6 +29,7 @@ using syscode::Sys;
 class GameScreenTest : public uibase::WidgetFixture {
  protected:
   GameScreenTest() {
+    syscode::RegisterAvatarClasses();
     library.LoadFile(ModuleFile("castles"));
     library.LoadFile(ModuleFile("soldiers"));
     library.LoadFile(ModuleFile("velmora"));
@@ -154,6 +159,48 @@ TEST_F(GameScreenTest, TheInfoBubbleKeepsTheCaptionOfEveryStateInside) {
   }
   info->SetAlpha(1);
   SavePicture("match-castle-choice-info-bubble");
+}
+
+// The waiting clock names the player on turn; the screen shows the mirror's images, which must
+// be made again for each name: a watched match showed the name of the last turn beside the
+// avatar of this one.
+TEST_F(GameScreenTest, TheWaitingClockNamesThePlayerOnTurnEachTurnOnTheScreen) {
+  constexpr double CLOCK_Y = 60;
+  Game::rules = Game::NORMAL_RULES;
+  Game::warorder = "123231312213";
+  Game::warrounds = 4;
+  Game::players[2].id = 102;
+  Game::players[3].id = 103;
+  const auto clock_of = [this](int seat) {
+    State(+MatchState::War, 1, 1, seat, seat);
+    EXPECT_TRUE(RunOut());
+    Run(1000);  // the clock has popped in; it stops bobbing for the picture
+    auto clock = Main::PartContainer("MAPCLOCK");
+    rt::Tween::KillTweensOf(clock.get());
+    clock->SetY(CLOCK_Y);
+    Run(100);
+    auto name = syscode::Util::FieldOf(clock->ChildByName("NAME"));
+    auto avatar = clock->Child<syscode::AvatarMov>("AVATAR");
+    return std::pair<std::string, std::string>(name ? name->Text() : "", avatar ? avatar->uid() : "");
+  };
+  // The mirror's picture of the name's line.
+  const auto shown_name = [] {
+    auto field = syscode::Util::FieldOf(Main::PartContainer("MAPCLOCK")->ChildByName("NAME"));
+    const rt::Rect box = field->GetBounds(syscode::Imitation::rootmc.get());
+    auto picture = syscode::Imitation::Capture();
+    std::vector<uint32_t> pixels;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
+        pixels.push_back(picture->GetPixel32(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(clock_of(2), (std::pair<std::string, std::string>("Au tour de Yanis", "102")));
+  const auto yanis = shown_name();
+  EXPECT_EQ(clock_of(3), (std::pair<std::string, std::string>("Au tour de Gaspard", "103")));
+  const auto gaspard = shown_name();
+  EXPECT_NE(yanis, gaspard) << "the screen still shows the name of the last turn";
+  EXPECT_EQ(clock_of(2), (std::pair<std::string, std::string>("Au tour de Yanis", "102")));
+  EXPECT_EQ(shown_name(), yanis);
 }
 
 TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) {

@@ -153,6 +153,31 @@ TEST_F(StartWindowTest, TheWeeklyCountdownCountsFromWhenTheServerToldItAndStopsA
   EXPECT_FALSE(panel->Visible()) << "league 0 has no weekly ranking";
 }
 
+// The weekly answer comes from the notification queries, which may answer after the window has
+// opened: the panel waits for it instead of showing a countdown at zero, and then counts from
+// when the answer came; a later answer replaces the earlier one.
+TEST_F(StartWindowTest, TheWeeklyCountdownWaitsForTheServersAnswerAndTakesTheLatest) {
+  Sys::rlresetremaining = 0;
+  Sys::rlresettimeref = 0;
+  auto window = Open(StandInRooms());
+  auto panel = std::dynamic_pointer_cast<rt::Container>(window->ChildByName("VUZO_DAILY_RESET_ONE"));
+  EXPECT_FALSE(panel->Visible()) << "no time to the reset is known yet";
+  Run(5000);
+  Sys::rlresetremaining = 3 * 86400 + 7200;  // the answer: 3 days and 2 h
+  Sys::rlresettimeref = syscode::SysHost::Current().NowMs();
+  Run(10000);
+  ASSERT_TRUE(panel->Visible());
+  EXPECT_EQ(LabelText(panel->ChildByName("DAILYRESETDAY")), "3");
+  const std::string time = LabelText(panel->ChildByName("DAILYTIME"));
+  EXPECT_TRUE(time == "1:59:50" || time == "1:59:51") << time << ", counted from the answer";
+  Sys::rlresetremaining = 59;  // a newer answer
+  Sys::rlresettimeref = syscode::SysHost::Current().NowMs();
+  Run(1000);
+  EXPECT_EQ(LabelText(panel->ChildByName("DAILYRESETDAY")), "0");
+  const std::string later = LabelText(panel->ChildByName("DAILYTIME"));
+  EXPECT_TRUE(later == "0:00:58" || later == "0:00:59") << later;
+}
+
 TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlaces) {
   syscode::MyData& d = Sys::mydata;
   d.lastplaces = {1, 1, 2};

@@ -1,0 +1,28 @@
+// What the match hands on to the result window: the chat lines that the players go on writing
+// once the match is over, and the mini tournament's news. The result module provides it; the
+// game module reaches it while the module "gameover" is loaded.
+#pragma once
+
+#include "runtime/value/Value.h"
+
+namespace syscode {
+
+class ResultApi {
+ public:
+  virtual ~ResultApi() = default;
+
+  /// A `MESSAGE` tag of the match: the post-match chat lists it while it is live.
+  virtual void TakeMessage(const rt::Value& tag) = 0;
+  /// A `MINITOUR` tag: kept for the bracket, and drawn by an open result window.
+  virtual void TakeMiniTournament(const rt::Value& tag) = 0;
+
+  /// The result module's, or null while it is not loaded or has provided none.
+  static ResultApi* Get();
+  /// Set by the result module (null withdraws it); not owned: it must outlive its provision.
+  static void Provide(ResultApi* result);
+
+ private:
+  static inline ResultApi* provided_ = nullptr;
+};
+
+}  // namespace syscode
