@@ -14,7 +14,7 @@
 namespace syscode {
 
 namespace {
-double MirrorDpi() { return Imitation::dpi > 0 ? Imitation::dpi : Aligner::BASE_DPI; }
+double MirrorDpi() { return Imitation::ScreenDpi(); }
 
 /// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child, else its content.
 rt::Rect FitRect(rt::DisplayObject& clip) {
