@@ -458,11 +458,9 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
 }
 
 void QuestionWindow::AlignFunc() {
-  const double before = ScaleX();
+  // The fitting makes the window's images again when it changes its scale: the boxes are drawn as
+  // they are filled, before the window is placed.
   syscode::Aligner::CenterWindow(this);
-  // Images made at another scale (the boxes are drawn as they are filled, before the window is
-  // placed) would show blurred or coarse at this one: they are made again.
-  if (ScaleX() != before) Imitation::FreeBitmapAll(this);
   if (BOUNDS) {
     const rt::Rect box = BOUNDS->GetBounds(Parent());
     const double top = QuestionHooks::CleanTop() + MAP_MARGIN;
