@@ -1,5 +1,7 @@
 #include "velmora/questions/QuestionWindow.h"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "runtime/display/Clip.h"
@@ -331,6 +333,13 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
   // The box may show another player than at its last showing: its images are made again.
   Imitation::FreeBitmapAll(box.get());
   Imitation::UpdateAll(box.get());
+}
+
+void QuestionWindow::PlaceQuestion(double centrey) {
+  if (!QUESTION) return;
+  // A question of more lines than the field was drawn for would lose its last line's descenders.
+  QUESTION->SetHeight(std::max(QUESTION->Height(), QUESTION->TextHeight() + 2 * rt::TextField::GUTTER));
+  QUESTION->SetY(centrey - QUESTION->TextHeight() / 2);
 }
 
 void QuestionWindow::ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player) {
