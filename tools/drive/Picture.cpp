@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/Shape.h"
+#include "runtime/text/TextField.h"
 
 namespace drive {
 
@@ -142,6 +144,20 @@ void Picture::Overlay(rt::BitmapData& picture, const std::vector<std::shared_ptr
     rt::ColorTransform opacity;
     opacity.alphaMultiplier = object->Alpha();
     picture.Draw(*object, object->ConcatenatedMatrix(), opacity);
+  }
+}
+
+void Picture::Carets(rt::BitmapData& picture, const std::vector<std::shared_ptr<rt::DisplayObject>>& objects) {
+  for (const auto& object : objects) {
+    const auto* field = dynamic_cast<const rt::TextField*>(object.get());
+    if (!field || !field->VisibleInTree() || !field->CaretShown()) continue;
+    rt::Shape caret;
+    const rt::Rect r = field->CaretRect();
+    caret.GetGraphics().BeginFill(field->DefaultFormat().color);
+    caret.GetGraphics().DrawRect(r.x, r.y, r.width, r.height);
+    rt::ColorTransform opacity;
+    opacity.alphaMultiplier = field->Alpha();
+    picture.Draw(caret, field->ConcatenatedMatrix(), opacity);
   }
 }
 

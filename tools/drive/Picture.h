@@ -51,6 +51,10 @@ class Picture {
   static std::shared_ptr<rt::BitmapData> Draw(const rt::DisplayObject& root, int width, int height, uint32_t argb);
   /// Draws the objects over the picture where the stage shows them, with their opacity.
   static void Overlay(rt::BitmapData& picture, const std::vector<std::shared_ptr<rt::DisplayObject>>& objects);
+  /// Draws the caret of each text field among the objects that shows one, where the stage shows
+  /// it, and nothing else of them: a focused field draws its caret, and the copy of it that
+  /// another drawing of the screen holds, having no focus, does not.
+  static void Carets(rt::BitmapData& picture, const std::vector<std::shared_ptr<rt::DisplayObject>>& objects);
   static Difference Compare(const rt::BitmapData& a, const rt::BitmapData& b);
   /// `a` dimmed, with the cells where `b` differs in red: for a failure's picture.
   static std::shared_ptr<rt::BitmapData> Marked(const rt::BitmapData& a, const rt::BitmapData& b);

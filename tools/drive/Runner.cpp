@@ -363,8 +363,11 @@ bool Runner::Picture(const Step& step) {
     if (!mirror || !root) return true;
     direct = drive::Picture::Draw(*root, mirror->Width(), mirror->Height(), target_.Background());
     // The player sees the stage's input fields over the mirror; the tree has their texts in
-    // place, under whatever covers them.
-    drive::Picture::Overlay(*mirror, target_.Overlays());
+    // place, under whatever covers them. Only the stage's field has the focus and draws a caret:
+    // the direct drawing shows it too, so that both hold what the two must draw.
+    const auto overlays = target_.Overlays();
+    drive::Picture::Overlay(*mirror, overlays);
+    drive::Picture::Carets(*direct, overlays);
     difference = drive::Picture::Compare(*mirror, *direct);
     if (difference.cells < drive::Picture::MIN_CELLS) return true;
   }

@@ -138,6 +138,9 @@ class TextField : public DisplayObject {
   void SetFocused(bool on);
   /// The caret's box in the field's space, where an input method places its window.
   Rect CaretRect() const;
+  /// Whether the field draws its caret now: it has the focus, takes input, its blink is on and
+  /// nothing is selected.
+  bool CaretShown() const;
 
   // ---- Display object ----
   Rect ContentBounds() const override;

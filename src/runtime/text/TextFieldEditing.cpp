@@ -377,10 +377,12 @@ void TextField::DrawSelection(Canvas& canvas, double ox, double oy) const {
   cairo_fill(cr);
 }
 
+bool TextField::CaretShown() const {
+  return s_->focused && Editable() && s_->caretOn && (SelectionBegin() == SelectionEnd() || !s_->preedit.empty());
+}
+
 void TextField::DrawCaret(Canvas& canvas) const {
-  if (!s_->focused || !Editable() || !s_->caretOn || (SelectionBegin() != SelectionEnd() && s_->preedit.empty())) {
-    return;
-  }
+  if (!CaretShown()) return;
   cairo_t* cr = canvas.Cairo();
   const Rect r = CaretRect();
   SetSourceRgb(canvas, s_->format.color);

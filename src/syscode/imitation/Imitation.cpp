@@ -60,9 +60,7 @@ std::unique_ptr<GpuImage> HeatImageOf(uint32_t argb) {
 }
 
 void ComputeLimit(int w, int h) {
-  const double density =
-      Imitation::dpi > 0 ? Imitation::dpi : (Imitation::window ? Imitation::window->Density() : BASE_DPI);
-  Imitation::dpirate = Imitation::TARGETDPI / std::max(density, double(Imitation::TARGETDPI));
+  Imitation::dpirate = Imitation::TARGETDPI / std::max(Imitation::ScreenDpi(), double(Imitation::TARGETDPI));
   Imitation::width = w;
   Imitation::height = h;
   const double s = std::ceil(std::max(Imitation::width, Imitation::height) * Imitation::dpirate);
@@ -223,6 +221,11 @@ void Imitation::Render() {
   if (!usegpu || !CheckContext()) return;
   DrawTree();
   if (window && S().drawhook) window->PresentDrawn();
+}
+
+double Imitation::ScreenDpi() {
+  if (dpi > 0) return dpi;
+  return window ? window->Density() : BASE_DPI;
 }
 
 void Imitation::StageResized(int w, int h) {

@@ -155,6 +155,8 @@ class Imitation {
   static inline rt::Window* window = nullptr;
   /// The screen density in dots per inch; none (0): the window's, or 160 without a window.
   static inline double dpi = 0;
+  /// The density the screen is drawn and laid out for: `dpi` when set, else the window's.
+  static double ScreenDpi();
 
   // ---- Start, frame and lifecycle ----
 

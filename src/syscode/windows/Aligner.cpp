@@ -14,7 +14,7 @@
 namespace syscode {
 
 namespace {
-double MirrorDpi() { return Imitation::dpi > 0 ? Imitation::dpi : Aligner::BASE_DPI; }
+double MirrorDpi() { return Imitation::ScreenDpi(); }
 
 /// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child, else its content.
 rt::Rect FitRect(rt::DisplayObject& clip) {
@@ -48,6 +48,8 @@ void Aligner::CenterWindow(rt::DisplayObject* clip, bool /*tostage*/) {
   if (box.height > 0) s = std::min(s, ch / box.height);
   const double x = std::trunc(margins.left + cw / 2 - s * (box.width / 2 + box.x));
   const double y = std::trunc(margins.top + ch / 2 - s * (box.height / 2 + box.y));
+  // Images made at another scale would show blurred or coarse at this one: they are made again.
+  if (clip->ScaleX() != s || clip->ScaleY() != s) Imitation::FreeBitmapAll(clip);
   clip->SetScale(s);
   clip->SetPosition(x, y);
   // The manager's open tween must end on the new pose, not on the one it started for.

@@ -180,7 +180,7 @@ void GuessQuestionMov::Show() {
   const rt::Value& tag = syscode::Sys::tag_tipquestion;
   if (QUESTION) {
     syscode::QuestionHiding::SetQuestionText(*QUESTION, "tip");
-    QUESTION->SetY(QUESTION_CENTRE_Y - QUESTION->TextHeight() / 2);
+    PlaceQuestion(QUESTION_CENTRE_Y);
   }
   AssignBoxes();
   mytipboxnum = Game::ValidSeat(Game::iam) ? playertipboxnum[static_cast<size_t>(Game::iam)] : 0;

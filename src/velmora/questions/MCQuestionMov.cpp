@@ -82,7 +82,7 @@ void MCQuestionMov::Show() {
   const rt::Value& tag = syscode::Sys::tag_question;
   if (QUESTION) {
     syscode::QuestionHiding::SetQuestionText(*QUESTION, "mcq");
-    QUESTION->SetY(-QUESTION->TextHeight() / 2 + QUESTION_CENTRE_Y);
+    PlaceQuestion(QUESTION_CENTRE_Y);
   }
   ShowTheme(tag, true);
   OfferRating(Observer());

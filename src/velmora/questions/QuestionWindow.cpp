@@ -1,5 +1,7 @@
 #include "velmora/questions/QuestionWindow.h"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "runtime/display/Clip.h"
@@ -333,6 +335,13 @@ void QuestionWindow::SetPlayerBox(const std::shared_ptr<rt::Clip>& box, int play
   Imitation::UpdateAll(box.get());
 }
 
+void QuestionWindow::PlaceQuestion(double centrey) {
+  if (!QUESTION) return;
+  // A question of more lines than the field was drawn for would lose its last line's descenders.
+  QUESTION->SetHeight(std::max(QUESTION->Height(), QUESTION->TextHeight() + 2 * rt::TextField::GUTTER));
+  QUESTION->SetY(centrey - QUESTION->TextHeight() / 2);
+}
+
 void QuestionWindow::ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player) {
   if (!flag || !Game::ValidSeat(player)) return;
   flag->GotoAndStop(1);
@@ -458,6 +467,8 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
 }
 
 void QuestionWindow::AlignFunc() {
+  // The fitting makes the window's images again when it changes its scale: the boxes are drawn as
+  // they are filled, before the window is placed.
   syscode::Aligner::CenterWindow(this);
   if (BOUNDS) {
     const rt::Rect box = BOUNDS->GetBounds(Parent());

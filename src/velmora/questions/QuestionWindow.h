@@ -122,6 +122,8 @@ class QuestionWindow : public rt::SymbolClip {
   std::shared_ptr<rt::Clip> ClipAt(const char* name) const;
   std::shared_ptr<rt::TextField> FieldAt(const std::shared_ptr<rt::Container>& parent, const char* name) const;
 
+  /// Centres the question's text on the line `centrey`, its field tall enough for all of it.
+  void PlaceQuestion(double centrey);
   /// The question's subject icon from the question tag.
   void ShowTheme(const rt::Value& tag, bool customcolour);
   void ShowFlag(const std::shared_ptr<rt::Clip>& flag, int player);

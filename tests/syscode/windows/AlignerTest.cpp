@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "WinFixture.h"
+#include "runtime/device/Window.h"
 #include "runtime/display/Sprite.h"
 
 namespace syscode {
@@ -47,6 +50,26 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
   Aligner::dpi = [] { return 480.0; };
   Aligner::StageResized(800, 480);
   EXPECT_DOUBLE_EQ(Aligner::basescale, 3);
+}
+
+TEST_F(AlignerTest, WithoutAGivenDensityWindowsTakeTheWindowsOwn) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    rt::Window window(loop, {.width = 1920, .height = 1080, .use_gpu = false, .hidden = true});
+    Imitation::window = &window;
+    auto clip = Window({0, 0, 800, 480});
+    Aligner::StageResized(1920, 1080);
+    EXPECT_DOUBLE_EQ(Aligner::basescale, rt::Window::DensityFor(1920, 1080) / Aligner::BASE_DPI);
+    Aligner::CenterWindow(clip.get());
+    EXPECT_NEAR(clip->ScaleX(), 1070.0 / 480, 1e-6) << "the density scale 2.25, capped by the free area's height";
+    // A density that the settings give wins over the window's.
+    Imitation::dpi = 160;
+    Aligner::StageResized(1920, 1080);
+    Aligner::CenterWindow(clip.get());
+    EXPECT_DOUBLE_EQ(clip->ScaleX(), 1);
+    Imitation::window = nullptr;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDisplayList) {

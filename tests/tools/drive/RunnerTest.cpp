@@ -326,6 +326,32 @@ TEST_F(RunnerTest, TheInputFieldsOverTheMirrorShowTheirTextWhereTheTreeHasIt) {
   EXPECT_NE(output_.str().find("the mirror shows something else"), std::string::npos) << output_.str();
 }
 
+TEST_F(RunnerTest, TheCaretOfTheFocusedFieldOverTheMirrorIsNoDifference) {
+  // As in the client: the tree holds the field's text without the focus, and the stage's own
+  // field over it, drawn large as on a dense screen, has the focus and its caret.
+  scene_->on_start = [this] {
+    auto native = rt::Make<rt::TextField>();
+    native->SetType(rt::TextType::Input);
+    native->SetPosition(20, 100);
+    native->SetScale(3);
+    native->SetWidth(90);
+    native->SetHeight(24);
+    native->SetText("joueur");
+    native->SetFocused(true);
+    scene_->input_->SetText("joueur");
+    scene_->input_->SetScale(3);
+    scene_->input_->SetWidth(90);
+    scene_->overlays = {native};
+  };
+  bool caret_shown = false;
+  scene_->mirror = [this, &caret_shown] {
+    caret_shown = static_cast<const rt::TextField&>(*scene_->overlays.front()).CaretShown();
+    return Picture::Draw(*scene_->Root(), 320, 200, scene_->Background());
+  };
+  EXPECT_EQ(Play("picture focused\n"), 0) << output_.str();
+  EXPECT_TRUE(caret_shown) << "the stage's field showed no caret in the picture";
+}
+
 TEST_F(RunnerTest, APictureThatCannotBeWrittenFailsItsLine) {
   screens_ = "/proc/drive-no-screens";
   EXPECT_EQ(Play("start\npicture scene\n"), 1);

@@ -311,6 +311,21 @@ TEST_F(MultipleChoiceTest, TheWindowKeepsInsideTheMapsFreeRectangle) {
   Map::cleany = Map::cleanheight = 0;
 }
 
+TEST_F(MultipleChoiceTest, BothWindowsHoldEveryLineOfTheirQuestionWhole) {
+  const std::string two_lines = "Qui dirige l'école de Poudlard dans « Harry Potter » ?";
+  Question();
+  syscode::Sys::tag_question.Set("QUESTION", two_lines);
+  ShowMcq();
+  TipQuestion();
+  syscode::Sys::tag_tipquestion.Set("QUESTION", two_lines + " Et en quelle année l'école a-t-elle ouvert ses portes ?");
+  Game::state = static_cast<int>(MatchState::FreeAreas);
+  ShowTip();
+  for (const auto& field : {mcq->QUESTION, tip->QUESTION}) {
+    ASSERT_GE(field->NumLines(), 2);
+    EXPECT_GE(field->Height(), field->TextHeight() + 2 * rt::TextField::GUTTER) << field->Text();
+  }
+}
+
 TEST_F(MultipleChoiceTest, TheTowerViewClearsTheAnswersAndKeepsTheBoxes) {
   AskWar();
   mcq->ShowTowers();
