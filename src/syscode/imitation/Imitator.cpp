@@ -205,6 +205,7 @@ void Imitator::UpdateAll() {
     return;
   }
   if (!o->Visible()) return;
+  if ((bitmapped || contentready) && Outgrown()) FreeBitmap();
   if (!bitmapped && !combined && !Cached()) {
     for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll();
   } else if (!children.empty()) {

@@ -139,6 +139,11 @@ class Imitator {
   std::unique_ptr<RtlUtil> rtl_util;
   rt::Matrix drawmat;
   rt::Matrix lastmat;
+  /// The image holds only the part of the object that the stage showed when it was made (the
+  /// object is far larger on screen than an image may be); `partialmat` is the object's
+  /// transform to the stage then.
+  bool partial = false;
+  rt::Matrix partialmat;
 
   /// The object, or null once it has gone.
   rt::DisplayObject* Object() const;
@@ -168,6 +173,12 @@ class Imitator {
   /// the image's own rectangle, which for a clone is its source's).
   void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
+  /// The part of `bounds` (in the object's space) that the stage shows, with a margin; empty
+  /// when the object cannot be mapped to the stage.
+  rt::Rect ShownPart(const rt::Rect& bounds) const;
+  /// True when the image was made for a place or a size on screen that the object has left:
+  /// a partial image whose object moved, or an image now shown far larger than it was made.
+  bool Outgrown() const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// A plain container that draws something of its own below its children.
@@ -179,6 +190,11 @@ class Imitator {
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   void DrawHeat(const rt::Matrix& place);
   bool disposed_ = false;
+  /// The scale that the last image wanted before the texture size limit, the stage pixels per
+  /// object unit when it was made, and whether the limit or a fixed factor held it back.
+  double wantedscale_ = 0;
+  double madepixels_ = 0;
+  bool heldback_ = false;
   /// The object's address, under which the node is registered, and the object as a container
   /// (null for a leaf): `obj` says whether it still lives, and these spare a lock and a cast at
   /// every look.
