@@ -139,11 +139,11 @@ class Imitator {
   std::unique_ptr<RtlUtil> rtl_util;
   rt::Matrix drawmat;
   rt::Matrix lastmat;
-  /// The image holds only the part of the object that the stage showed when it was made (the
-  /// object is far larger on screen than an image may be); `partialmat` is the object's
-  /// transform to the stage then.
+  /// The image holds only `partialrect` (in the object's space), the part of the object that
+  /// the stage showed when it was made, with a margin: the object is far larger on screen than
+  /// an image may be.
   bool partial = false;
-  rt::Matrix partialmat;
+  rt::Rect partialrect;
 
   /// The object, or null once it has gone.
   rt::DisplayObject* Object() const;
@@ -173,11 +173,12 @@ class Imitator {
   /// the image's own rectangle, which for a clone is its source's).
   void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
-  /// The part of `bounds` (in the object's space) that the stage shows, with a margin; empty
-  /// when the object cannot be mapped to the stage.
-  rt::Rect ShownPart(const rt::Rect& bounds) const;
+  /// The part of `bounds` (in the object's space) that the stage shows, widened by `margin`
+  /// stage pixels; empty when the object cannot be mapped to the stage.
+  rt::Rect ShownPart(const rt::Rect& bounds, double margin) const;
   /// True when the image was made for a place or a size on screen that the object has left:
-  /// a partial image whose object moved, or an image now shown far larger than it was made.
+  /// an image now shown far larger than it was made, or a partial image of which the stage
+  /// shows more than it holds.
   bool Outgrown() const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;

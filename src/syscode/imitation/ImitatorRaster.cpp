@@ -32,8 +32,9 @@ constexpr double HEAT_LIMIT = 2;
 constexpr double GROWN = 1.25;
 /// A scale within this share of what was wanted counts as the wanted one.
 constexpr double SCALE_SLACK = 0.01;
-/// A partial image reaches this many stage pixels beyond the stage on every side.
-constexpr double SHOWN_MARGIN = 32;
+/// A partial image reaches this many stage pixels beyond the stage on every side, so that a
+/// small move keeps it.
+constexpr double SHOWN_MARGIN = 64;
 
 double PixelsPerUnit(const rt::Matrix& m) { return std::sqrt(std::abs(m.Determinant())); }
 
@@ -132,22 +133,29 @@ double Imitator::CalculateBitmapScale() {
   return s;
 }
 
-rt::Rect Imitator::ShownPart(const rt::Rect& bounds) const {
+rt::Rect Imitator::ShownPart(const rt::Rect& bounds, double margin) const {
   const rt::DisplayObject* o = Object();
   if (!o || !Imitation::stage) return {};
   const rt::Matrix m = o->ConcatenatedMatrix();
   const double det = m.Determinant();
   if (det == 0 || !std::isfinite(det)) return {};
   const rt::Rect stage =
-      rt::Rect{0, 0, double(Imitation::stage->StageWidth()), double(Imitation::stage->StageHeight())}.Inflated(
-          SHOWN_MARGIN, SHOWN_MARGIN);
+      rt::Rect{0, 0, double(Imitation::stage->StageWidth()), double(Imitation::stage->StageHeight())}.Inflated(margin,
+                                                                                                               margin);
   return m.Inverted().ApplyRect(stage).Intersection(bounds);
 }
 
 bool Imitator::Outgrown() const {
   const rt::DisplayObject* o = Object();
   if (!o || cloneof || maskedchild) return false;
-  if (partial) return !(o->ConcatenatedMatrix() == partialmat);
+  if (partial) {
+    // Made again once the stage shows more of it than the image holds, or shows it larger.
+    const rt::Rect shown = ShownPart(ImageBounds(), 0);
+    const rt::Rect& held = partialrect;
+    const bool inside = shown.Empty() || (shown.x >= held.x && shown.y >= held.y && shown.Right() <= held.Right() &&
+                                          shown.Bottom() <= held.Bottom());
+    return !inside || PixelsPerUnit(o->ConcatenatedMatrix()) > madepixels_ * GROWN;
+  }
   if (heldback_) return false;
   return PixelsPerUnit(o->ConcatenatedMatrix()) > madepixels_ * GROWN;
 }
@@ -215,12 +223,12 @@ void Imitator::UpdateBitmap() {
   partial = false;
   if (s < wantedscale_ * (1 - SCALE_SLACK) && !maskedchild && clones.empty()) {
     // Far larger on screen than an image may be: the part that shows, at the scale it shows at.
-    const rt::Rect part = ShownPart(b);
+    const rt::Rect part = ShownPart(b, SHOWN_MARGIN);
     if (!part.Empty() && (part.width < b.width || part.height < b.height)) {
       b = part;
       s = lastbitmapscale = CappedScale(wantedscale_, b);
       partial = true;
-      partialmat = o->ConcatenatedMatrix();
+      partialrect = part;
     }
   }
   const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};

@@ -446,10 +446,22 @@ TEST_P(FacadeTest, AnObjectFarLargerThanAnImageShowsTheStagesPartSharpAndFollows
   EXPECT_EQ(Shown(78, 60), 0x80c040u);
   EXPECT_EQ(Shown(81, 60), BACKGROUND);
   EXPECT_EQ(Shown(2, 2), 0x80c040u);
+  // A small move keeps the image, which holds a margin beyond the stage; a larger one makes
+  // the part that then shows.
+  const void* image = GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get();
   dim->SetX(dim->X() + 30);
   Frame();
+  EXPECT_EQ(GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get(), image);
   EXPECT_EQ(Shown(108, 60), 0x80c040u);
   EXPECT_EQ(Shown(111, 60), BACKGROUND);
+  dim->SetX(dim->X() - 100);
+  Frame();
+  EXPECT_EQ(Shown(8, 60), 0x80c040u);
+  EXPECT_EQ(Shown(11, 60), BACKGROUND);
+  dim->SetX(dim->X() + 140);
+  Frame();
+  EXPECT_EQ(Shown(148, 60), 0x80c040u);
+  EXPECT_EQ(Shown(151, 60), BACKGROUND);
   EXPECT_EQ(Shown(2, 2), 0x80c040u);
   EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.005);
 }
