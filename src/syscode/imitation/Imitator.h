@@ -173,13 +173,16 @@ class Imitator {
   /// the image's own rectangle, which for a clone is its source's).
   void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
+  /// The per-node update below an object whose transform to the stage is `above`.
+  void UpdateAll(const rt::Matrix& above);
   /// The part of `bounds` (in the object's space) that the stage shows, widened by `margin`
-  /// stage pixels; empty when the object cannot be mapped to the stage.
-  rt::Rect ShownPart(const rt::Rect& bounds, double margin) const;
+  /// stage pixels, for the object's transform `concat` to the stage; empty when it cannot be
+  /// mapped to the stage.
+  rt::Rect ShownPart(const rt::Rect& bounds, double margin, const rt::Matrix& concat) const;
   /// True when the image was made for a place or a size on screen that the object has left:
   /// an image now shown far larger than it was made, or a partial image of which the stage
   /// shows more than it holds.
-  bool Outgrown() const;
+  bool Outgrown(const rt::Matrix& concat) const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// A plain container that draws something of its own below its children.

@@ -133,31 +133,28 @@ double Imitator::CalculateBitmapScale() {
   return s;
 }
 
-rt::Rect Imitator::ShownPart(const rt::Rect& bounds, double margin) const {
-  const rt::DisplayObject* o = Object();
-  if (!o || !Imitation::stage) return {};
-  const rt::Matrix m = o->ConcatenatedMatrix();
-  const double det = m.Determinant();
+rt::Rect Imitator::ShownPart(const rt::Rect& bounds, double margin, const rt::Matrix& concat) const {
+  if (!Imitation::stage) return {};
+  const double det = concat.Determinant();
   if (det == 0 || !std::isfinite(det)) return {};
   const rt::Rect stage =
       rt::Rect{0, 0, double(Imitation::stage->StageWidth()), double(Imitation::stage->StageHeight())}.Inflated(margin,
                                                                                                                margin);
-  return m.Inverted().ApplyRect(stage).Intersection(bounds);
+  return concat.Inverted().ApplyRect(stage).Intersection(bounds);
 }
 
-bool Imitator::Outgrown() const {
-  const rt::DisplayObject* o = Object();
-  if (!o || cloneof || maskedchild) return false;
+bool Imitator::Outgrown(const rt::Matrix& concat) const {
+  if (!Object() || cloneof || maskedchild) return false;
   if (partial) {
     // Made again once the stage shows more of it than the image holds, or shows it larger.
-    const rt::Rect shown = ShownPart(ImageBounds(), 0);
+    const rt::Rect shown = ShownPart(ImageBounds(), 0, concat);
     const rt::Rect& held = partialrect;
     const bool inside = shown.Empty() || (shown.x >= held.x && shown.y >= held.y && shown.Right() <= held.Right() &&
                                           shown.Bottom() <= held.Bottom());
-    return !inside || PixelsPerUnit(o->ConcatenatedMatrix()) > madepixels_ * GROWN;
+    return !inside || PixelsPerUnit(concat) > madepixels_ * GROWN;
   }
   if (heldback_) return false;
-  return PixelsPerUnit(o->ConcatenatedMatrix()) > madepixels_ * GROWN;
+  return PixelsPerUnit(concat) > madepixels_ * GROWN;
 }
 
 double Imitator::CappedScale(double s, const rt::Rect& b) const {
@@ -223,7 +220,7 @@ void Imitator::UpdateBitmap() {
   partial = false;
   if (s < wantedscale_ * (1 - SCALE_SLACK) && !maskedchild && clones.empty()) {
     // Far larger on screen than an image may be: the part that shows, at the scale it shows at.
-    const rt::Rect part = ShownPart(b, SHOWN_MARGIN);
+    const rt::Rect part = ShownPart(b, SHOWN_MARGIN, o->ConcatenatedMatrix());
     if (!part.Empty() && (part.width < b.width || part.height < b.height)) {
       b = part;
       s = lastbitmapscale = CappedScale(wantedscale_, b);
