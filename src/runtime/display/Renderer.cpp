@@ -156,10 +156,11 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
                  const DisplayObject* mask, const Pass& pass, bool top) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE);
   double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  if (!area.Intersects({x1, y1, x2 - x1, y2 - y1})) {  // nothing of it would show
+  // Only what can show: an object scaled far beyond the target gets a group of the target's size.
+  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE).Intersection({x1, y1, x2 - x1, y2 - y1});
+  if (area.Empty()) {  // nothing of it would show
     cairo_restore(cr);
     return;
   }

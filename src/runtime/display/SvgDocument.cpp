@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +14,15 @@ namespace {
 // A drawing's box may not exceed this many units a side: beyond it is a damaged file, not art.
 constexpr double MAX_SIDE = 16384;
 constexpr std::string_view VAR_OPEN = "var(--";
+/// The largest side, in pixels, that a drawing is drawn at by the vector renderer, which makes
+/// pictures of the drawing's whole size for its parts' opacity; a drawing scaled beyond it is
+/// drawn from a picture made at that size and stretched, sharp inside and soft at its edges.
+constexpr double MAX_REACH = 4096;
+/// The largest side of the picture that a drawing is made on, in pixels (the clip keeps it to
+/// the target's size in practice).
+constexpr double MAX_PICTURE_SIDE = 16384;
+/// Pixels around a turned drawing's picture, so that its edges are sampled whole.
+constexpr int PICTURE_MARGIN = 2;
 
 [[noreturn]] void Fail(const std::string& source, const std::string& why) {
   throw std::runtime_error(fmt::format("{}: {}", source, why));
@@ -94,9 +104,59 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view svg, const std:
 SvgDocument::~SvgDocument() = default;
 
 void SvgDocument::Render(cairo_t* cr) const {
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+  // The drawing is made upright on a picture of its own that holds only the part the clip lets
+  // show, and then laid down through what remains of the transform. The vector renderer loses
+  // parts with an opacity of their own under a turned transform or beyond its reach, and breaks
+  // a context that draws into a group with them; and a drawing scaled far beyond the target
+  // needs no picture larger than the target.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  const Rect shown = view_box_.Intersection({x0, y0, x1 - x0, y1 - y0});
+  const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+  if (shown.Empty() || !(sx > 0 && sy > 0) || !std::isfinite(sx * sy)) return;
+  const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 &&
+                       std::max(m.xx * view_box_.width, m.yy * view_box_.height) <= MAX_REACH;
+  // Upright, the picture's pixels are the target's own; otherwise it is made at the drawing's
+  // scale along its own axes, within reach.
+  const double kx = upright ? m.xx : std::min(sx, MAX_REACH / view_box_.width);
+  const double ky = upright ? m.yy : std::min(sy, MAX_REACH / view_box_.height);
+  const double ox = upright ? m.x0 : 0, oy = upright ? m.y0 : 0;
+  const int margin = upright ? 0 : PICTURE_MARGIN;
+  const double left = std::floor(shown.x * kx + ox) - margin, top = std::floor(shown.y * ky + oy) - margin;
+  const double width = std::ceil(shown.Right() * kx + ox) + margin - left;
+  const double height = std::ceil(shown.Bottom() * ky + oy) + margin - top;
+  if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) return;
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(picture);
+    return;
+  }
+  const cairo_matrix_t place{kx, 0, 0, ky, ox - left, oy - top};
+  cairo_t* own = cairo_create(picture);
+  cairo_set_matrix(own, &place);
+  cairo_set_antialias(own, cairo_get_antialias(cr));
   RsvgRectangle viewport{0, 0, view_box_.width, view_box_.height};
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(handle_->rsvg, cr, &viewport, &error) && error) g_error_free(error);
+  if (!rsvg_handle_render_document(handle_->rsvg, own, &viewport, &error) && error) g_error_free(error);
+  cairo_destroy(own);
+  // Laid down from the target's pixels, so that no far translation of the drawing's origin
+  // reaches the compositor's fixed-point arithmetic.
+  cairo_matrix_t inverse = m, sample;
+  cairo_matrix_invert(&inverse);
+  cairo_matrix_multiply(&sample, &inverse, &place);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+  cairo_pattern_set_matrix(pattern, &sample);
+  cairo_pattern_set_filter(pattern, upright ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
+  cairo_surface_destroy(picture);
 }
 
 bool SvgDocument::Hit(Point p) const {

@@ -193,6 +193,12 @@ void Imitator::CollectChildrenAll() {
 }
 
 void Imitator::UpdateAll() {
+  const rt::DisplayObject* o = Object();
+  const rt::DisplayObject* up = o ? o->Parent() : nullptr;
+  UpdateAll(up ? up->ConcatenatedMatrix() : rt::Matrix{});
+}
+
+void Imitator::UpdateAll(const rt::Matrix& above) {
   rt::DisplayObject* o = Object();
   if (!o) return;
   if (changed || ChildrenMoved()) {
@@ -205,15 +211,17 @@ void Imitator::UpdateAll() {
     return;
   }
   if (!o->Visible()) return;
+  const rt::Matrix here = o->GetMatrix().Then(above);
+  if ((bitmapped || contentready) && Outgrown(here)) FreeBitmap();
   if (!bitmapped && !combined && !Cached()) {
-    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll(here);
   } else if (!children.empty()) {
     CollectChildren();
   }
   if (Imitation::usegpu && maskedchild) {
     UpdateMaskedTexture();
   } else if (combined && !bitmapped) {
-    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll(here);
     if (Imitation::usegpu && Imitation::texturerendering) {
       CombineToTexture();
     } else {

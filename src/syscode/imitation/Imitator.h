@@ -139,6 +139,11 @@ class Imitator {
   std::unique_ptr<RtlUtil> rtl_util;
   rt::Matrix drawmat;
   rt::Matrix lastmat;
+  /// The image holds only `partialrect` (in the object's space), the part of the object that
+  /// the stage showed when it was made, with a margin: the object is far larger on screen than
+  /// an image may be.
+  bool partial = false;
+  rt::Rect partialrect;
 
   /// The object, or null once it has gone.
   rt::DisplayObject* Object() const;
@@ -168,6 +173,16 @@ class Imitator {
   /// the image's own rectangle, which for a clone is its source's).
   void SetImageClip(GpuImage& image) const;
   double CappedScale(double s, const rt::Rect& bounds) const;
+  /// The per-node update below an object whose transform to the stage is `above`.
+  void UpdateAll(const rt::Matrix& above);
+  /// The part of `bounds` (in the object's space) that the stage shows, widened by `margin`
+  /// stage pixels, for the object's transform `concat` to the stage; empty when it cannot be
+  /// mapped to the stage.
+  rt::Rect ShownPart(const rt::Rect& bounds, double margin, const rt::Matrix& concat) const;
+  /// True when the image was made for a place or a size on screen that the object has left:
+  /// an image now shown far larger than it was made, or a partial image of which the stage
+  /// shows more than it holds.
+  bool Outgrown(const rt::Matrix& concat) const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// A plain container that draws something of its own below its children.
@@ -179,6 +194,11 @@ class Imitator {
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   void DrawHeat(const rt::Matrix& place);
   bool disposed_ = false;
+  /// The scale that the last image wanted before the texture size limit, the stage pixels per
+  /// object unit when it was made, and whether the limit or a fixed factor held it back.
+  double wantedscale_ = 0;
+  double madepixels_ = 0;
+  bool heldback_ = false;
   /// The object's address, under which the node is registered, and the object as a container
   /// (null for a leaf): `obj` says whether it still lives, and these spare a lock and a cast at
   /// every look.

@@ -10,6 +10,7 @@
 #include "runtime/display/Canvas.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "syscode/imitation/GpuImage.h"
@@ -26,6 +27,16 @@ constexpr uint32_t REGION_COLOR = 0x55000088;
 constexpr double TINY_SCALE = 0.1;
 /// Heat added by a rasterisation, up to this much.
 constexpr double HEAT_LIMIT = 2;
+/// An image shown this many times larger than it was made is made again at its new size: a
+/// clip that grows in from nothing, or that changed its looks while it was small.
+constexpr double GROWN = 1.25;
+/// A scale within this share of what was wanted counts as the wanted one.
+constexpr double SCALE_SLACK = 0.01;
+/// A partial image reaches this many stage pixels beyond the stage on every side, so that a
+/// small move keeps it.
+constexpr double SHOWN_MARGIN = 64;
+
+double PixelsPerUnit(const rt::Matrix& m) { return std::sqrt(std::abs(m.Determinant())); }
 
 /// Widens `r` by the filters that draw outside the shape, as whole numbers cut toward zero.
 rt::Rect WidenByFilters(rt::Rect r, const std::vector<rt::Filter>& filters) {
@@ -111,10 +122,39 @@ double Imitator::CalculateBitmapScale() {
     if (n->bitmapscale > 0) modifier *= n->bitmapscale;
     if (n->bitmapscale < 0) best = std::abs(n->bitmapscale);
   }
-  double s = CappedScale(best * modifier, b);
+  bool fixed = false;
+  for (const Imitator* n = this; n; n = n->parent) fixed = fixed || n->bitmapscale < 0;
+  wantedscale_ = best * modifier;
+  double s = CappedScale(wantedscale_, b);
   if (Imitation::restoring) s = CappedScale(std::max(lastbitmapscale, s), b);
+  madepixels_ = PixelsPerUnit(o->ConcatenatedMatrix());
+  heldback_ = fixed || s < wantedscale_ * (1 - SCALE_SLACK);
   lastbitmapscale = s;
   return s;
+}
+
+rt::Rect Imitator::ShownPart(const rt::Rect& bounds, double margin, const rt::Matrix& concat) const {
+  if (!Imitation::stage) return {};
+  const double det = concat.Determinant();
+  if (det == 0 || !std::isfinite(det)) return {};
+  const rt::Rect stage =
+      rt::Rect{0, 0, double(Imitation::stage->StageWidth()), double(Imitation::stage->StageHeight())}.Inflated(margin,
+                                                                                                               margin);
+  return concat.Inverted().ApplyRect(stage).Intersection(bounds);
+}
+
+bool Imitator::Outgrown(const rt::Matrix& concat) const {
+  if (!Object() || cloneof || maskedchild) return false;
+  if (partial) {
+    // Made again once the stage shows more of it than the image holds, or shows it larger.
+    const rt::Rect shown = ShownPart(ImageBounds(), 0, concat);
+    const rt::Rect& held = partialrect;
+    const bool inside = shown.Empty() || (shown.x >= held.x && shown.y >= held.y && shown.Right() <= held.Right() &&
+                                          shown.Bottom() <= held.Bottom());
+    return !inside || PixelsPerUnit(concat) > madepixels_ * GROWN;
+  }
+  if (heldback_) return false;
+  return PixelsPerUnit(concat) > madepixels_ * GROWN;
 }
 
 double Imitator::CappedScale(double s, const rt::Rect& b) const {
@@ -174,9 +214,20 @@ void Imitator::UpdateBitmap() {
     bitmapped = true;
     return;
   }
-  const rt::Rect b = ImageBounds();
+  rt::Rect b = ImageBounds();
   if (b.width <= 0 || b.height <= 0) return;
-  const double s = CappedScale(CalculateBitmapScale(), b);
+  double s = CappedScale(CalculateBitmapScale(), b);
+  partial = false;
+  if (s < wantedscale_ * (1 - SCALE_SLACK) && !maskedchild && clones.empty()) {
+    // Far larger on screen than an image may be: the part that shows, at the scale it shows at.
+    const rt::Rect part = ShownPart(b, SHOWN_MARGIN, o->ConcatenatedMatrix());
+    if (!part.Empty() && (part.width < b.width || part.height < b.height)) {
+      b = part;
+      s = lastbitmapscale = CappedScale(wantedscale_, b);
+      partial = true;
+      partialrect = part;
+    }
+  }
   const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
   rt::Matrix m{s, 0, 0, s, -scaled.x, -scaled.y};
   const rt::ColorTransform color = BakedColor();

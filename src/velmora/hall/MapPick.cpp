@@ -30,9 +30,10 @@ constexpr double RING_FROM_SCALE = 1.4;
 constexpr double RING_SCALE = 0.7;
 constexpr double RING_IN_SECONDS = 0.2;
 constexpr double BOX_IN_SECONDS = 0.2;
-constexpr double DIM_ALPHA = 0.5;
-/// The dimming frame around the ring covers the stage beyond a ring of this many units.
-constexpr double DIM_INNER = 150;
+/// The dimming's pieces are opaque and overlap at the corners; the frame fades as one picture,
+/// so that the overlaps do not show.
+constexpr double DIM_ALPHA = 0.35;
+/// The side of a piece of the dimming frame around the ring, in units.
 constexpr double DIM_UNIT = 100;
 constexpr double DIM_OVERLAP = 3;
 /// The selector goes below the ring when the ring is this close to the top.
@@ -307,8 +308,9 @@ void MapPick::PrepareSelectRing() {
     if (auto selector = ClipOf(selectring_, "SELECTOR"))
       for (const char* side : {"TOP", "BOTTOM"}) SetShown(ClipOf(ClipOf(selector, side), "TOWERBUILDBOX"), false);
     if (auto bg = ClipOf(selectring_, "BG")) {
-      const double h = (model.stagewidth / scale - DIM_INNER) / DIM_UNIT;
-      const double v = (model.stageheight / scale - DIM_INNER) / DIM_UNIT;
+      // Each piece reaches a whole stage beyond the ring, wherever on the stage the ring stands.
+      const double h = 2 * model.stagewidth / scale / DIM_UNIT;
+      const double v = 2 * model.stageheight / scale / DIM_UNIT;
       for (const char* side : {"LEFT", "RIGHT"})
         if (auto part = bg->ChildByName(side)) part->SetScaleX(v + DIM_OVERLAP), part->SetScaleY(h);
       for (const char* side : {"TOP", "BOTTOM"})

@@ -405,6 +405,67 @@ TEST_P(FacadeTest, CallbackRunsAtOnceAndNoWindowFallsBackToSprites) {
   EXPECT_TRUE(Imitation::AcceptsDriver("Mesa Intel(R) UHD Graphics", false));
 }
 
+TEST_P(FacadeTest, AClipThatChangedItsLooksWhileSmallIsShownSharpOnceItHasGrown) {
+  // As a cell of a table that flips: shrunk to almost nothing, given its new frame, grown back.
+  auto clip = TwoFrameClip();
+  Imitation::rootmc->AddChild(clip);
+  clip->SetPosition(40, 20);
+  clip->SetScale(0.02);
+  Frame();
+  Imitation::GotoFrame(*clip, 2);
+  Imitator* leaf = Imitation::FindImitator(clip.get())->children.at(0).get();
+  ASSERT_TRUE(leaf->bitmapped);
+  EXPECT_LT(leaf->lastbitmapscale, 0.1);  // made at the size it had
+  for (double scale : {0.5, 4.0}) {
+    clip->SetScale(scale);
+    Frame();
+    EXPECT_NEAR(leaf->lastbitmapscale, scale, 0.01);
+  }
+  auto shown = Imitation::Capture();
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.005);
+  EXPECT_EQ(shown->GetPixel32(41, 21) & 0xFFFFFF, 0x0000ffu);  // its corner, not a blur
+  EXPECT_EQ(shown->GetPixel32(118, 98) & 0xFFFFFF, 0x0000ffu);
+  // A small change of size on screen keeps the image.
+  for (double scale : {4.4, 4.2, 3.6}) {
+    clip->SetScale(scale);
+    Frame();
+    EXPECT_NEAR(leaf->lastbitmapscale, 4, 0.01);
+  }
+}
+
+TEST_P(FacadeTest, AnObjectFarLargerThanAnImageShowsTheStagesPartSharpAndFollowsItsMoves) {
+  // A dimming square stretched over much more than the stage, its right edge across the middle.
+  auto dim = AddBox(0x80c040, 0, 0, 100, 100);
+  dim->SetScale(40);
+  dim->SetPosition(80 - 4000, -2000);
+  Frame();
+  Imitator* node = Imitation::FindImitator(dim.get());
+  ASSERT_TRUE(node->bitmapped);
+  EXPECT_TRUE(node->partial);
+  EXPECT_NEAR(node->lastbitmapscale, 40, 0.01);  // not the 2.56 that the whole square could have
+  EXPECT_EQ(Shown(78, 60), 0x80c040u);
+  EXPECT_EQ(Shown(81, 60), BACKGROUND);
+  EXPECT_EQ(Shown(2, 2), 0x80c040u);
+  // A small move keeps the image, which holds a margin beyond the stage; a larger one makes
+  // the part that then shows.
+  const void* image = GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get();
+  dim->SetX(dim->X() + 30);
+  Frame();
+  EXPECT_EQ(GetParam() == Path::Gpu ? static_cast<const void*>(node->gimage.get()) : node->bitmapdata.get(), image);
+  EXPECT_EQ(Shown(108, 60), 0x80c040u);
+  EXPECT_EQ(Shown(111, 60), BACKGROUND);
+  dim->SetX(dim->X() - 100);
+  Frame();
+  EXPECT_EQ(Shown(8, 60), 0x80c040u);
+  EXPECT_EQ(Shown(11, 60), BACKGROUND);
+  dim->SetX(dim->X() + 140);
+  Frame();
+  EXPECT_EQ(Shown(148, 60), 0x80c040u);
+  EXPECT_EQ(Shown(151, 60), BACKGROUND);
+  EXPECT_EQ(Shown(2, 2), 0x80c040u);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.005);
+}
+
 class BoundsTest : public MirrorFixture, public ::testing::Test {
  protected:
   void SetUp() override { StartMirror(Path::Sprites); }

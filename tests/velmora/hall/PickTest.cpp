@@ -97,6 +97,26 @@ TEST_F(PickTest, TapsOpenTheRingOnTheNearestAreaWithinReachAndASecondTapSendsOne
   EXPECT_EQ(sent.size(), 1u) << "a stopped pick takes no taps";
 }
 
+TEST_F(PickTest, TheDimmingAroundTheRingCoversTheWholeStageWhereverTheRingStands) {
+  model.markerscale = 0.7;
+  model.areas[1].marker = {240, 170};
+  model.areas[5].marker = {560, 310};
+  auto dim = Find(*screen, "SELECTRING.BG");
+  ASSERT_NE(dim, nullptr);
+  for (int area : {1, 5}) {
+    Start(0b100010);
+    MapPick::ShowSelectRing(area);
+    ASSERT_EQ(MapPick::selectedarea, area);
+    for (rt::Point corner : {rt::Point{1, 1}, {799, 1}, {1, 479}, {799, 479}}) {
+      bool covered = false;
+      for (const char* side : {"TOP", "BOTTOM", "LEFT", "RIGHT"})
+        covered = covered || dim->ChildByName(side)->GetBounds(screen.get()).Contains(corner.x, corner.y);
+      EXPECT_TRUE(covered) << "the corner " << corner.x << "," << corner.y << " with the ring on area " << area;
+    }
+    MapPick::StopAreaSelection();
+  }
+}
+
 TEST_F(PickTest, AreasThatCannotBePickedAndOtherPlayersTurnsSendNothing) {
   Start(0b00100);
   TapMap(100, 240);  // area 1 is not available: area 3 is 200 away
