@@ -38,6 +38,7 @@ std::string FileError(const std::filesystem::path& file, std::string_view what) 
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  rt::AtomicFile::ClearStaleTemporaries(file);  // left by a run that was killed while it wrote
   auto bytes = rt::AtomicFile::Read(file, MAX_KEY_FILE_BYTES);
   if (!bytes) return std::nullopt;
   return rt::AsText(*bytes);

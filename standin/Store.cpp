@@ -52,6 +52,7 @@ Player PlayerOf(const nlohmann::json& j) {
 std::optional<Store> Store::Open(const std::filesystem::path& file, std::string* error) {
   Store store;
   store.file_ = file;
+  rt::AtomicFile::ClearStaleTemporaries(file);  // left by a run that was killed while it wrote
   auto bytes = rt::AtomicFile::Read(file, MAX_STORE_BYTES);
   if (!bytes) {
     if (!std::filesystem::exists(file)) return store;

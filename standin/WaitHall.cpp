@@ -121,7 +121,10 @@ CommandAnswer WaitHall::EnterRoom(GameSession& session, const Attributes& attrib
 
 CommandAnswer WaitHall::ExitRoom(GameSession& session) {
   LeaveRoom(session);
-  if (session.screen == WAIT) SendScreen(session);
+  // Also when the room has just led to a match that the player has not been shown: the player
+  // stays in the hall, and the match is left.
+  session.screen = WAIT;
+  SendScreen(session);
   return {};
 }
 

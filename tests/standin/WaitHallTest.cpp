@@ -82,6 +82,11 @@ TEST_F(WaitHallTest, LeavingBeforeTheMatchGivesTheEnergyBackAndStartsNothing) {
   EXPECT_TRUE(started_.empty());
   scheduler_.Advance(WaitHall::MATCH_DELAY_MS / 2);
   EXPECT_EQ(started_.size(), 1u);
+  // Leaving a room that has just led to a match the player was not shown: back in the hall.
+  session_.screen = "MAP_fr";
+  ASSERT_EQ(Run("EXITROOM").result, RESULT_OK);
+  EXPECT_EQ(session_.screen, WaitHall::WAIT);
+  EXPECT_NE(LastNews().find("<WAITSTATE ROOMSEL=\"0\""), std::string::npos);
 }
 
 TEST_F(WaitHallTest, TooLittleEnergyIsToldOnceWithAFreeRefillThenRefused) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,15 @@
 namespace rt {
 
 namespace {
+
+/// A temporary's name: a dot, the file's name, a dot and the six letters or digits that
+/// `mkostemp` puts in place of `XXXXXX`.
+constexpr const char* TEMPORARY_SUFFIX = ".XXXXXX";
+constexpr size_t TEMPORARY_LETTERS = 6;
+
+std::string TemporaryPattern(const std::filesystem::path& file) {
+  return "." + file.filename().string() + TEMPORARY_SUFFIX;
+}
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
@@ -58,7 +68,7 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::filesystem::path
 bool AtomicFile::Write(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   if (!UserFolders::Ensure(folder)) return false;
-  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string temp = (folder / TemporaryPattern(file)).string();
   const int fd = mkostemp(temp.data(), O_CLOEXEC);  // made with mode 0600
   if (fd < 0) return false;
   const bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
@@ -69,6 +79,32 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::span<const uint8_
   }
   SyncFolder(folder);
   return true;
+}
+
+bool AtomicFile::IsTemporaryOf(const std::filesystem::path& file, const std::string& name) {
+  const std::string pattern = TemporaryPattern(file);
+  const size_t stem = pattern.size() - TEMPORARY_LETTERS;
+  if (file.filename().empty() || name.size() != pattern.size() || name.compare(0, stem, pattern, 0, stem) != 0)
+    return false;
+  for (size_t i = stem; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+int AtomicFile::ClearStaleTemporaries(const std::filesystem::path& file) {
+  const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return 0;
+  int removed = 0;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!IsTemporaryOf(file, entry.path().filename().string())) continue;
+    // Only a plain file of this user: never a link, a folder or somebody else's file.
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace rt

@@ -89,6 +89,7 @@ bool RecordStore::Remove(std::string_view key) {
 RecordStore::Records& RecordStore::Opened() {
   if (records_) return *records_;
   records_.emplace();
+  AtomicFile::ClearStaleTemporaries(file_);  // left by a run that was killed while it wrote
   auto sealed = AtomicFile::Read(file_, MAX_FILE_BYTES);
   if (!sealed) return *records_;  // no store yet
   if (auto records = Unseal(*sealed)) {

@@ -50,6 +50,7 @@ std::optional<StoreKeyBytes> ReadKeyFile(const std::filesystem::path& key_file) 
 }  // namespace
 
 std::optional<StoreKeyBytes> StoreKey::FromFile(const std::filesystem::path& key_file) {
+  AtomicFile::ClearStaleTemporaries(key_file);  // left by a run that was killed while it wrote
   if (auto key = ReadKeyFile(key_file)) return key;
   auto key = NewKey();
   if (!key || !AtomicFile::Write(key_file, *key)) return std::nullopt;

@@ -118,6 +118,7 @@ std::vector<rt::Value> SimulatedStore::Unconsumed() { return Opened(); }
 std::vector<rt::Value>& SimulatedStore::Opened() {
   if (unconsumed_) return *unconsumed_;
   unconsumed_.emplace();
+  rt::AtomicFile::ClearStaleTemporaries(options_.file);  // left by a run that was killed while it wrote
   const auto bytes = rt::AtomicFile::Read(options_.file, MAX_FILE_BYTES);
   if (!bytes) return *unconsumed_;
   const auto list = rt::Value::ParseJson({reinterpret_cast<const char*>(bytes->data()), bytes->size()});

@@ -200,6 +200,7 @@ void Game::ScreenChanged() {
     return;
   }
   Reset();
+  Main::ShowWayBack(false);
   Call(host.map.update);
   Call(host.standings.set_visible, false);
 }

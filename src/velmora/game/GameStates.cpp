@@ -73,6 +73,23 @@ void HandleLeaveButton() {
   if (leave) leave->SetVisible(Game::LeaveButtonWanted());
 }
 
+/// Whether the screen holds a match: its players have come since the model was last reset, and
+/// its state is one that a match goes through.
+bool HoldsMatch() {
+  if (!Game::Held(Game::tag_players)) return false;
+  switch (Game::state) {
+    case +MatchState::CastleChoice:
+    case +MatchState::Spreading:
+    case +MatchState::FreeAreas:
+    case +MatchState::War:
+    case +MatchState::WarTieBreak:
+    case +MatchState::Preparation:
+    case +MatchState::GameOver:
+    case +MatchState::Closed: return true;
+    default: return false;
+  }
+}
+
 bool RoundOfAdverts() {
   if (Game::state != +MatchState::War)
     return Game::state == +MatchState::WarTieBreak || Game::state == +MatchState::GameOver;
@@ -108,6 +125,8 @@ void Game::HandleState() {
   }
   if (RoundOfAdverts()) syscode::Platform::LoadInterstitial(nullptr, false);
   HandleLeaveButton();
+  // A match screen without a match would leave the player nowhere: it offers the way back.
+  Main::ShowWayBack(!HoldsMatch() && !ResultWindowOpen());
   if (!Sq().running && !Sq().anims.empty()) Sq().Start("HandleState");
 }
 

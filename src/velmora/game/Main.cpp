@@ -185,6 +185,7 @@ void Main::HideModule() {
   Call(host.hall.hide);
   Call(host.hall.waiting_hide);
   Call(host.map.clear);
+  ShowWayBack(false);
   syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
 }
 
@@ -277,6 +278,20 @@ void Main::OnCloseGameClick() {
       part->SetVisible(false);
     }
   }
+  ShowWayBack(false);
+}
+
+void Main::ShowWayBack(bool shown) {
+  if (wayback_) syscode::Platform::RemoveBackHandler(wayback_);
+  wayback_.reset();
+  auto panel = Part("GAMEOVER");
+  if (!panel) return;
+  panel->SetVisible(shown);
+  if (!shown) return;
+  wayback_ = std::make_shared<std::function<void(rt::Event&)>>([](rt::Event&) {
+    if (mc) mc->OnCloseGameClick();
+  });
+  syscode::Platform::AddBackHandler(wayback_);
 }
 
 std::shared_ptr<rt::Clip> Main::Part(const char* name) { return mc ? mc->Child<rt::Clip>(name) : nullptr; }

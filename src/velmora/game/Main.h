@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/value/Value.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace pugi {
@@ -47,6 +48,9 @@ class Main : public syscode::Win {
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   /// The leave button's and the game-over panel's click: the player leaves the match.
   void OnCloseGameClick();
+  /// Shows or hides the game-over panel, the way back to the hall from a match screen that holds
+  /// no match; while it shows, the back key takes it too.
+  static void ShowWayBack(bool shown);
 
   /// A named child of the live game screen, or null.
   static std::shared_ptr<rt::Clip> Part(const char* name);
@@ -65,6 +69,8 @@ class Main : public syscode::Win {
   void SkinParts();
   void PrepareButtons();
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
+  /// The back key's handler while the game-over panel shows; null otherwise.
+  static inline syscode::Platform::BackHandler wayback_;
 };
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/api/StartWindowApi.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/friends/Friends.h"
@@ -126,7 +127,13 @@ OpenStartWindow open_start_window;
 
 void StartWindowMov::DrawScreen() {
   if (mc) return mc->DoDrawScreen();
-  if (!backtothevillage) Show();
+  if (!backtothevillage) return Show();
+  if (backtothevillage_connid != syscode::Comm::connid) SendBackToVillage();
+}
+
+void StartWindowMov::SendBackToVillage() {
+  backtothevillage_connid = syscode::Comm::connid;
+  HallHost::Send("CHANGEWAITHALL", std::string("WH=\"") + VILLAGE + "\"");
 }
 
 void StartWindowMov::Show() {
@@ -203,7 +210,7 @@ std::optional<bool> StartWindowMov::CanClose() {
 void StartWindowMov::AfterClose() {
   if (mydatachange_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatachange_);
   mydatachange_.reset();
-  if (backtothevillage) HallHost::Send("CHANGEWAITHALL", std::string("WH=\"") + VILLAGE + "\"");
+  if (backtothevillage) SendBackToVillage();
   minitimer_.Cancel();
   tournamenttimer_.Cancel();
   lifeupdatetimer_.Cancel();

@@ -58,6 +58,9 @@ class StartWindowMov : public syscode::Win {
   static inline std::shared_ptr<StartWindowMov> mc;
   /// The player closed the window to go back to the village.
   static inline bool backtothevillage = false;
+  /// The connection on which the way back to the village went out. A message of the hall that
+  /// comes on another one (the client has logged in again since) means that it was lost.
+  static inline std::string backtothevillage_connid;
   /// An `ENTERROOM` with the friend list has succeeded; later ones leave it out.
   static inline bool friendlist_sent_to_gs = false;
 
@@ -82,7 +85,8 @@ class StartWindowMov : public syscode::Win {
   int64_t rlresettimeref = 0;
 
   /// The waiting hall's call: opens the window, unless the player is leaving for the village;
-  /// redraws the rooms when it is open.
+  /// redraws the rooms when it is open. When the way to the village was lost with a connection,
+  /// it is asked for again.
   static void DrawScreen();
   static void Show();
   /// Closes the open window without sending anything; clears `backtothevillage`.
@@ -99,6 +103,8 @@ class StartWindowMov : public syscode::Win {
   /// Sends `ENTERROOM` for the room, with the friend list until it has gone out once.
   void EnterRoom(int64_t roomid);
   static void OnEnterRoomResult(int result, const pugi::xml_node& answer);
+  /// Asks the server for the village, on the connection of this moment.
+  static void SendBackToVillage();
   /// The friendly room's notice, started and stopped by the friendly-game module.
   void ShowNotification();
   void HideNotification();

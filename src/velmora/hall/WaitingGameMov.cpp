@@ -74,6 +74,12 @@ void WaitingGameMov::AfterOpen() {
   HallHost::Current().play_music(MUSIC);
 }
 
+std::optional<bool> WaitingGameMov::CanClose() {
+  auto cancel = ChildByName("BTNCANCEL");
+  if (cancel && cancel->Visible()) OnCancelClick();
+  return false;
+}
+
 void WaitingGameMov::OnCancelClick() {
   HallHost::Current().stop_music(MUSIC);
   HallHost::Send("EXITROOM");

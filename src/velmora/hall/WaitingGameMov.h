@@ -41,6 +41,10 @@ class WaitingGameMov : public syscode::Win {
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterOpen() override;
+  /// The back key does what the cancel button does and leaves the window to the hall's next
+  /// decision: closed alone, it would leave the player on the bare hall until the server says
+  /// something more, which it may never do. While the match is being prepared it does nothing.
+  std::optional<bool> CanClose() override;
 
   /// The cancel button: stops the music and asks to leave the room; the window stays until the
   /// hall's next decision.

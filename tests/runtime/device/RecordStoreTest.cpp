@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,37 @@ TEST_F(RecordStoreTest, RecordsSurviveAReopenAndRemoveLeavesNoTrace) {
   EXPECT_TRUE(again.Remove("never-stored"));
   EXPECT_EQ(RecordStore(data / "records.bin", key).Load("guid"), std::nullopt);
   EXPECT_EQ(RecordStore(data / "records.bin", key).Load("login"), Bytes("{\"email\":\"a@b.fr\"}"));
+}
+
+TEST_F(RecordStoreTest, TheNextOpenClearsTheTemporariesThatAKilledWriteLeftAndNothingElse) {
+  const auto file = data / "records.bin";
+  {
+    RecordStore store(file, key);
+    ASSERT_TRUE(store.Save("login", Bytes("kept")));
+  }
+  const auto touch = [](const std::filesystem::path& path) { std::ofstream(path) << "half written"; };
+  // What a write killed before its rename leaves: the temporary as it makes it.
+  std::string leftover = (data / ".records.bin.XXXXXX").string();
+  const int fd = mkstemp(leftover.data());
+  ASSERT_GE(fd, 0);
+  close(fd);
+  touch(data / ".records.bin.Zz09aQ");
+  // Names that are not its temporaries, or not plain files, stay.
+  const std::vector<std::string> others = {".records.bin.abc",    ".records.bin.ab-c12", ".records.bin.Abc1234",
+                                           ".other.bin.A1b2C3",   "records.bin.A1b2C3",  ".records.binA1b2C3",
+                                           ".records.bin.Lnk123", ".records.bin.Dir123"};
+  for (size_t i = 0; i + 2 < others.size(); ++i) touch(data / others[i]);
+  std::filesystem::create_symlink(folder / "key", data / ".records.bin.Lnk123");
+  std::filesystem::create_directory(data / ".records.bin.Dir123");
+
+  RecordStore store(file, key);
+  EXPECT_EQ(store.Load("login"), Bytes("kept"));
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_FALSE(std::filesystem::exists(data / ".records.bin.Zz09aQ"));
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(data / name))) << name;
+  EXPECT_TRUE(std::filesystem::exists(folder / "key")) << "a link's target is left alone";
+  EXPECT_EQ(AtomicFile::ClearStaleTemporaries(file), 0) << "nothing more to clear";
 }
 
 TEST_F(RecordStoreTest, TheFileIsPrivateAndHoldsNoRecordInTheClear) {

@@ -12,6 +12,7 @@
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
@@ -279,6 +280,35 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
   Main::ShowModule();
   EXPECT_NE(Main::mc, nullptr) << "a fresh game screen";
   EXPECT_EQ(inits, 1) << "the one-time set-up runs once";
+}
+
+TEST_F(GameModuleTest, AMatchScreenWithoutAMatchOffersTheWayBackWhileItHoldsNone) {
+  Main::ShowModule();
+  Sys::screen = "MAP_fr";
+  auto panel = Main::Part("GAMEOVER");
+  ASSERT_NE(panel, nullptr);
+  struct Case {
+    const char* elements;
+    bool offered;
+  };
+  for (const Case& c :
+       {Case{R"(<STATE SCR="MAP_fr" ST="4,1,1" />)", true},
+        Case{R"(<STATE SCR="MAP_fr" ST="4,1,1" /><PLAYERS YOU="1,2,3" />)", false},
+        Case{R"(<STATE SCR="MAP_fr" ST="9,1,1" />)", true}, Case{R"(<STATE SCR="MAP_fr" ST="2,1,0" />)", false}}) {
+    pugi::xml_document doc;
+    Sys::wasstatetag = true;  // as the shared state's pass over the message leaves it
+    Main::ProcessDataXML(Message(doc, c.elements));
+    EXPECT_EQ(panel->Visible(), c.offered) << c.elements;
+    EXPECT_EQ(syscode::Platform::BackHandlerCount(), c.offered ? 1u : 0u) << c.elements;
+  }
+  pugi::xml_document doc;
+  Sys::wasstatetag = true;
+  Main::ProcessDataXML(Message(doc, R"(<STATE SCR="MAP_fr" ST="0,0,0" />)"));
+  ASSERT_TRUE(panel->Visible());
+  Main::mc->OnCloseGameClick();  // the panel's button; the back key leads here too
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(syscode::Platform::BackHandlerCount(), 0u);
+  EXPECT_FALSE(Game::Held(Game::tag_players)) << "the model is reset";
 }
 
 TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {

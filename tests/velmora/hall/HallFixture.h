@@ -8,6 +8,7 @@
 
 #include "../../uibase/UiFixture.h"
 #include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/state/Sys.h"
@@ -52,6 +53,8 @@ class HallFixture : public uibase::UiFixture {
     Waithall::Reset();
     StartWindowMov::friendlist_sent_to_gs = false;
     StartWindowMov::backtothevillage = false;
+    StartWindowMov::backtothevillage_connid.clear();
+    syscode::Comm::connid.clear();
     Player(10);
   }
   ~HallFixture() override {

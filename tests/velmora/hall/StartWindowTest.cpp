@@ -118,6 +118,7 @@ TEST_F(StartWindowTest, LockedRoomsAndRoomsOfAJoinedTournamentTakeNoTaps) {
 }
 
 TEST_F(StartWindowTest, TheCloseButtonGoesBackToTheVillageOnceAndTheHallDoesNotReopenIt) {
+  syscode::Comm::connid = "first";
   auto window = Open(StandInRooms());
   TapObject(*window->ChildByName("BTNCLOSE"));
   Run(SETTLE_MS);
@@ -126,10 +127,20 @@ TEST_F(StartWindowTest, TheCloseButtonGoesBackToTheVillageOnceAndTheHallDoesNotR
   HallMessage(StandInRooms());
   DrawHall();
   EXPECT_FALSE(StartWindowMov::mc) << "messages before the village screen leave it closed";
+  EXPECT_EQ(sent.size(), 1u);
+  // The connection was lost before the village came, and the client logged in again to the hall:
+  // the way to the village is asked for once more, once on that connection.
+  syscode::Comm::connid = "second";
+  for (int message = 0; message < 2; ++message) {
+    HallMessage(StandInRooms());
+    DrawHall();
+  }
+  EXPECT_FALSE(StartWindowMov::mc);
+  EXPECT_EQ(Commands(), (std::vector<std::string>(2, "CHANGEWAITHALL WH=\"VILLAGE\"")));
   StartWindowMov::Hide();
   DrawHall();
   EXPECT_TRUE(StartWindowMov::mc);
-  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST_F(StartWindowTest, TheWeeklyCountdownCountsFromWhenTheServerToldItAndStopsAtZero) {

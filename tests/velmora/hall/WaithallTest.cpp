@@ -56,6 +56,12 @@ TEST_F(WaithallTest, TheEnteredRoomDecidesBetweenTheStartWindowAndTheWaitingWind
   EXPECT_FALSE(StartWindowMov::mc) << "the start window gave way";
   ASSERT_TRUE(WaitingGameMov::mc);
   EXPECT_TRUE(WaitingGameMov::mc->opened);
+  // The back key leaves the room as the cancel button does; the window waits for the answer.
+  sent.clear();
+  EXPECT_EQ(WaitingGameMov::mc->CanClose(), std::optional<bool>(false));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].command, "EXITROOM");
+  EXPECT_TRUE(WaitingGameMov::mc);
 
   HallMessage(StandInRooms(), 0);
   DrawHall();
