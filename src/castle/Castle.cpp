@@ -61,7 +61,7 @@ void Goto(const std::shared_ptr<rt::DisplayObject>& object, const std::string& l
 /// A label: its wording and a colon, with the no-break space that French puts before it.
 std::string Labelled(const char* id) { return syscode::Lang::Get(id) + "\u00a0:"; }
 
-std::string Lower(std::string text) { return uibase::AsciiLower(text); }
+std::string Lower(const std::string& text) { return uibase::AsciiLower(text); }
 
 bool ErrorOf(const rt::Value& answer) { return syscode::Util::NumberVal(answer["error"]) != 0; }
 
@@ -347,7 +347,7 @@ void Castle::ShowNewBadges() {
                 {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
 }
 
-void Castle::SetCastleBadges(std::function<void()> done) {
+void Castle::SetCastleBadges(const std::function<void()>& done) {
   const std::string path = std::string(QUERY_PATH) + [] {
     rt::Value query = rt::Value::MakeRecord({{"cmd", "set"}});
     return Sys::FormatGetParamsStoc(&query);

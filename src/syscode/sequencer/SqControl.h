@@ -116,12 +116,13 @@ class SqControl : public rt::Owner {
                 const std::string& animid = "SETPROPS");
   std::shared_ptr<SqTweenStep> AddFadeIn(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
                                          bool fadein = true);
-  void AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                  rt::TweenOptions options = {}, const std::string& animid = TWEEN);
-  void AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                    rt::TweenOptions options = {}, const std::string& animid = TWEEN);
-  void AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps from,
-                      rt::TweenProps to, rt::TweenOptions options = {}, const std::string& animid = TWEEN);
+  void AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& values,
+                  const rt::TweenOptions& options = {}, const std::string& animid = TWEEN);
+  void AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& values,
+                    const rt::TweenOptions& options = {}, const std::string& animid = TWEEN);
+  void AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& from,
+                      const rt::TweenProps& to, const rt::TweenOptions& options = {},
+                      const std::string& animid = TWEEN);
   /// A tween step whose Start the caller sets; it makes its tweens through the step.
   std::shared_ptr<SqTweenStep> AddTweenObj(const std::string& animid);
   /// A tween step about one object: when the step starts, `target()` finds the object and

@@ -429,7 +429,7 @@ class SqSoundTest : public SqControlTest {
  protected:
   SqSoundTest() {
     Sounds::Reset();
-    SoundsHost::Current().load = [this](const std::string& address, SoundsHost::LoadDone done) {
+    SoundsHost::Current().load = [this](const std::string& address, const SoundsHost::LoadDone& done) {
       done(rt::LoadResult{.address = address, .ok = true, .data = beep});
     };
     Sounds::SetSound("beep", "beep.mp3", "test");
