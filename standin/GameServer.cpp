@@ -90,7 +90,8 @@ const GameSession* GameServer::SessionOf(int64_t uid) const {
   return nullptr;
 }
 
-void GameServer::ReceiveHttp(const std::map<std::string, std::string>& query, rt::ByteView body, AnswerRoute route) {
+void GameServer::ReceiveHttp(const std::map<std::string, std::string>& query, rt::ByteView body,
+                             const AnswerRoute& route) {
   auto channel = query.find("CH");
   auto cid = query.find("CID");
   auto frame = FrameCodec::Parse(body);

@@ -33,7 +33,7 @@ class GameServer {
   GameServer(const ServerKeys& keys, Store& store, const rt::Clock& clock, Scheduler& scheduler, Log log);
 
   /// A frame posted to "/game" with the query values `CID`, `CH`, `MN`, `TRY`, `MLP`.
-  void ReceiveHttp(const std::map<std::string, std::string>& query, rt::ByteView body, AnswerRoute route);
+  void ReceiveHttp(const std::map<std::string, std::string>& query, rt::ByteView body, const AnswerRoute& route);
   /// A new connection on the socket port; its bytes follow with `SocketData`.
   void SocketOpened(AnswerRoute route);
   void SocketData(uint64_t socket, rt::ByteView bytes);

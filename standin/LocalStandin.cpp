@@ -70,7 +70,7 @@ struct LocalStandin::Impl : std::enable_shared_from_this<Impl> {
   void Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,
             const rt::LocalNetwork::Reply& reply);
   void Faults(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
-  rt::LocalNetwork::Peer Accept(rt::LocalNetwork::Link link);
+  rt::LocalNetwork::Peer Accept(const rt::LocalNetwork::Link& link);
 };
 
 void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::HttpRequest& request,
@@ -127,7 +127,7 @@ void LocalStandin::Impl::Faults(const rt::HttpRequest& request, const rt::LocalN
   reply(Response(STATUS_OK, "application/json", rt::ToBytes(plan->ToJson())));
 }
 
-rt::LocalNetwork::Peer LocalStandin::Impl::Accept(rt::LocalNetwork::Link link) {
+rt::LocalNetwork::Peer LocalStandin::Impl::Accept(const rt::LocalNetwork::Link& link) {
   const uint64_t id = next_route++;
   std::weak_ptr<Impl> weak = weak_from_this();
   AnswerRoute route{AnswerRoute::Transport::TCP, id, [send = link.send](rt::Bytes frame) { send(frame); },
@@ -177,10 +177,10 @@ bool LocalStandin::Start(std::string* error) {
   for (const bool secure : {true, false}) {
     const std::string prefix =
         std::string(secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(HTTPS_PORT) + "/";
-    m.network.ServeHttp(
-        prefix, [weak, secure, skip = prefix.size()](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
-          if (auto self = weak.lock()) self->Http(std::string_view(request.url).substr(skip), secure, request, reply);
-        });
+    m.network.ServeHttp(prefix, [weak, secure, skip = prefix.size()](const rt::HttpRequest& request,
+                                                                     const rt::LocalNetwork::Reply& reply) {
+      if (auto self = weak.lock()) self->Http(std::string_view(request.url).substr(skip), secure, request, reply);
+    });
   }
   m.network.ServeTcp("127.0.0.1", SOCKET_PORT, [weak](rt::LocalNetwork::Link link) {
     auto self = weak.lock();

@@ -470,7 +470,7 @@ void StandinMatch::TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t ser
   Flush(*g);
 }
 
-void StandinMatch::Chat(Game& g, int seat, std::string line) { news_(g.uid, MatchTags::Message(seat, line)); }
+void StandinMatch::Chat(Game& g, int seat, const std::string& line) { news_(g.uid, MatchTags::Message(seat, line)); }
 
 void StandinMatch::MaybeChat(Game& g, int seat) {
   if (!g.robot_random.Chance(CHAT_PERCENT)) return;

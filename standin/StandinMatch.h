@@ -124,7 +124,7 @@ class StandinMatch {
   void Schedule(Game& game);
   void Robot(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
   void TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
-  void Chat(Game& game, int seat, std::string line);
+  void Chat(Game& game, int seat, const std::string& line);
   void MaybeChat(Game& game, int seat);
   /// Takes the game over into the player's record; the tags that carry it.
   std::string GameOverTags(Game& game, const rules::GameOverResult& over);

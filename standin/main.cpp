@@ -3,11 +3,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "standin/StandinServer.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   CLI::App app("Stand-in for the Velmora game server and web back end, on the loopback address.");
   std::string state;
   app.add_option("--state", state, "folder of its keys, its store and the client params file it writes")->required();
@@ -31,4 +32,8 @@ int main(int argc, char** argv) {
   server.Stop();
   std::fprintf(stderr, "velmora-standin: stopped\n");
   return 0;
+} catch (const std::exception& error) {
+  // A state folder that cannot be made or read ends the server with its message, not an abort.
+  std::cerr << "velmora-standin: " << error.what() << "\n";
+  return 1;
 }

@@ -33,13 +33,7 @@ constexpr double FLY_DELAY = 0.2, FLY_SECONDS = 0.8, LIFT = 100, PEAK = 3;
 constexpr double BAR_START = 1.4, BAR_SECONDS = 0.6, SEGMENT_AT = 1.7, BAR_END = 2.0;
 constexpr double OK_DELAY = 0.7, OK_FADE = 0.3;
 
-void Write(const rt::Container& parent, const std::string& name, const std::string& text) {
-  auto child = parent.ChildByName(name);
-  auto field = uibase::LabelField(child);
-  if (auto holder = std::dynamic_pointer_cast<rt::Container>(child); holder && holder->ChildByName("FIELD"))
-    if (auto inner = uibase::LabelField(holder->ChildByName("FIELD"))) field = inner;
-  if (field) Util::SetText(*field, text);
-}
+using uibase::WriteLabel;
 
 void PlayClip(const std::shared_ptr<rt::Clip>& clip, int last, double seconds, double delay,
               std::function<void()> done) {
@@ -143,10 +137,10 @@ void AdventCalendar::Draw() {
   for (const std::string name :
        {"ANIM_GOLDSHARE", "GIFT", "C_ANIM", "ANIM_GOLD_0", "ANIM_GOLD_1", "ANIM_GOLD_2", "ANIM_GOLD_3"})
     if (auto child = ChildByName(name)) child->SetVisible(false);
-  Write(*this, "TXT_HAPPY", Lang::Get("happy_holydays"));
-  Write(*this, "TXT_OPEN", Lang::Get("open_gift"));
+  WriteLabel(*this, "TXT_HAPPY", Lang::Get("happy_holydays"));
+  WriteLabel(*this, "TXT_OPEN", Lang::Get("open_gift"));
   for (size_t i = 0; i < goldgifts.size() && i < GOLD_GIFTS; ++i)
-    Write(*this, "TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
+    WriteLabel(*this, "TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
   for (size_t d = 1; d <= windows.size(); ++d) {
     auto day = std::dynamic_pointer_cast<rt::Clip>(ChildByName("W_" + std::to_string(d)));
     if (!day) continue;
@@ -184,7 +178,7 @@ void AdventCalendar::DrawBoosters() {
       const bool unlocked = size_t(8 + i) < uls.size() && uls[size_t(8 + i)] == "1";
       if (auto lock = base->ChildByName("LOCK")) lock->SetVisible(!unlocked);
     }
-    Write(*slot, "VALUE", Util::FormatNumber(Sys::mydata.FreeHelps(i)));
+    WriteLabel(*slot, "VALUE", Util::FormatNumber(Sys::mydata.FreeHelps(i)));
     if (auto holder = slot->ChildByName("BUYBTNMC")) {
       holder->SetVisible(false);
       holder->SetScale(0.8);

@@ -22,7 +22,7 @@ void BootLoader::StartBoot(const std::shared_ptr<EntryClip>& entry, rt::Value bo
   loading_ = syscode::ClassSpace::Load(address, rt::Bind(this, &BootLoader::OnComplete));
 }
 
-void BootLoader::OnComplete(std::shared_ptr<rt::Container> root, syscode::ClassSpace::Failure failure,
+void BootLoader::OnComplete(const std::shared_ptr<rt::Container>& root, syscode::ClassSpace::Failure failure,
                             const std::string& error) {
   using Failure = syscode::ClassSpace::Failure;
   if (failure == Failure::InputOutput) return Log("BootLoader: IO Error Loading the Loader! " + error);

@@ -23,7 +23,8 @@ class BootLoader final : public rt::Owner {
   void StartBoot(const std::shared_ptr<EntryClip>& entry, rt::Value bootparams);
 
  private:
-  void OnComplete(std::shared_ptr<rt::Container> root, syscode::ClassSpace::Failure failure, const std::string& error);
+  void OnComplete(const std::shared_ptr<rt::Container>& root, syscode::ClassSpace::Failure failure,
+                  const std::string& error);
   /// To the debug output and into the entry clip's text child BLINFO, when it has one.
   void Log(const std::string& line) const;
 

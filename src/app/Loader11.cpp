@@ -117,7 +117,8 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
   } else {
     core = syscode::Util::StringVal(boot["appbaseurl"]) + CORE_PATH;
   }
-  LoadSWF(CORE_STEP, core, rt::Guard(this, [this](std::shared_ptr<rt::Container> loaded) { OnCoreLoaded(loaded); }));
+  LoadSWF(CORE_STEP, core,
+          rt::Guard(this, [this](const std::shared_ptr<rt::Container>& loaded) { OnCoreLoaded(loaded); }));
 }
 
 void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {

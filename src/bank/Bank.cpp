@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -18,6 +19,7 @@
 #include "uibase/widgets/HeaderTabs.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace bank {
 
@@ -35,21 +37,12 @@ constexpr uint32_t RED = 0xFF0000;
 constexpr uint32_t GREEN = 0x00A000;
 constexpr const char* SMS_SITES[] = {"pl", "bg", "ro", "cz", "ru", "hu"};
 constexpr int GIFT_QUERY_FAILURE = 100;
+/// The help window's tab about the shop.
+constexpr int HELP_TAB = 7;
 
-std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, const std::string& name) {
-  return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
-}
-
-std::shared_ptr<rt::TextField> FieldOf(const rt::Container& parent, const std::string& name) {
-  auto child = parent.ChildByName(name);
-  if (auto holder = std::dynamic_pointer_cast<rt::Container>(child); holder && holder->ChildByName("FIELD"))
-    if (auto inner = uibase::LabelField(holder->ChildByName("FIELD"))) return inner;
-  return uibase::LabelField(child);
-}
-
-void Write(const rt::Container& parent, const std::string& name, const std::string& text) {
-  if (auto field = FieldOf(parent, name)) Util::SetText(*field, text);
-}
+using uibase::LabelIn;
+using uibase::PartOf;
+using uibase::WriteLabel;
 
 std::string Clean(const std::string& text) {
   std::string out;
@@ -114,20 +107,8 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   if (auto tabs = ChildByName("TABS")) tabs->SetVisible(false);
   prepared = true;
   std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-  if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
-    close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
-  }
-  if (auto help = Child<uibase::VuzoButton>("BTNHELP")) {
-    help->SetIcon("HELP");
-    help->AddEventClick([](syscode::TouchEvent&) {
-      auto p = std::make_shared<syscode::WinProperties>();
-      p->values = rt::Value::MakeRecord({{"tab", 7}, {"subtab", 1}});
-      syscode::WinMgr::OpenWindow("help.Help", p);
-    });
-  }
+  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Bank::Hide));
+  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   if (auto partner = ChildByName("PARTNERINFO")) partner->SetVisible(false);
   const bool eldorado = HasFlag(Config::UF_ELDORADO);
   for (const char* rich : {"BG_ELDORADO", "HANIM", "FANIM"})
@@ -244,17 +225,17 @@ void Bank::DrawList(const rt::Value& items, bool normal) {
     auto discount = PartOf(*slot, "DISCOUNT");
     if (discount) discount->SetVisible(normal && i >= 3);
     if (normal && i >= 3) {
-      if (discount) Write(*discount, "PERCENT", "+" + std::to_string(d) + "\u00a0%");
+      if (discount) WriteLabel(*discount, "PERCENT", "+" + std::to_string(d) + "\u00a0%");
       if (dtext) dtext->SetVisible(true);
     }
-    Write(*slot, "PRICE", Util::StringVal(offer["price"]));
+    WriteLabel(*slot, "PRICE", Util::StringVal(offer["price"]));
     const OfferTitle title = OfferTitle::Parse(Util::StringVal(offer["title"]));
-    Write(*slot, "TITLE", title.gold);
+    WriteLabel(*slot, "TITLE", title.gold);
     if (dtext) {
       if (title.bonus.empty()) {
         dtext->SetVisible(false);
       } else {
-        Write(*dtext, "FIELD", "+ " + title.bonus);
+        WriteLabel(*dtext, "FIELD", "+ " + title.bonus);
       }
     }
     if (auto buy = std::dynamic_pointer_cast<uibase::VuzoButton>(slot->ChildByName("BTNBUY"))) {
@@ -301,14 +282,14 @@ bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const s
   auto clip = dynamic_cast<rt::Clip*>(&panel);
   const std::string label = uibase::AsciiLower(site);
   if (!clip || !clip->GotoAndStop(label) || clip->CurrentLabel() != label) return false;
-  Write(panel, "INPUT", "");
-  Write(panel, "ERROR", "");
+  WriteLabel(panel, "INPUT", "");
+  WriteLabel(panel, "ERROR", "");
   // The texts come from the web back end: escaped, they cannot add markup to the panel.
   const std::string safeprice = Util::StrXmlSafe(price);
   const std::string safekeyword = Util::StrXmlSafe(keyword);
   const std::string safecode = Util::StrXmlSafe(shortcode);
-  if (auto field = FieldOf(panel, "PRICE")) field->SetHtmlText(ReplaceAll(field->HtmlText(), "[FULLPRICE]", safeprice));
-  if (auto field = FieldOf(panel, "TODO")) {
+  if (auto field = LabelIn(panel, "PRICE")) field->SetHtmlText(ReplaceAll(field->HtmlText(), "[FULLPRICE]", safeprice));
+  if (auto field = LabelIn(panel, "TODO")) {
     std::string html = field->HtmlText();
     html = ReplaceAll(html, "[KEYWORD]", safekeyword);
     html = ReplaceAll(html, "[SHORTCODE]", safecode);
@@ -320,9 +301,9 @@ bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const s
 
 void Bank::ShowGiftCode() {
   GotoAndStop("BOARD_GAME");
-  Write(*this, "TXT", Lang::Get("bank_board_game_text"));
-  Write(*this, "ERROR", "");
-  if (auto input = FieldOf(*this, "INPUT")) {
+  WriteLabel(*this, "TXT", Lang::Get("bank_board_game_text"));
+  WriteLabel(*this, "ERROR", "");
+  if (auto input = LabelIn(*this, "INPUT")) {
     input->SetText("");
     input->SetType(rt::TextType::Input);
     input->SetRestrict(GIFT_CODE_CHARACTERS);
@@ -341,7 +322,7 @@ void Bank::ShowGiftCode() {
 }
 
 void Bank::SendGiftCode() {
-  auto input = FieldOf(*this, "INPUT");
+  auto input = LabelIn(*this, "INPUT");
   const std::string code = input ? input->Text() : std::string();
   if (code.empty()) return;
   auto send = Child<uibase::VuzoButton>("BTN");
@@ -354,7 +335,7 @@ void Bank::SendGiftCode() {
         if (auto button = self->Child<uibase::VuzoButton>("BTN")) button->SetEnabled(true);
         const rt::Value& answer = args[0];
         const double error = Util::NumberVal(answer["error"]);
-        auto field = FieldOf(*self, "ERROR");
+        auto field = LabelIn(*self, "ERROR");
         if (!field) return;
         if (error > GIFT_QUERY_FAILURE) {
           Util::SetText(*field, Lang::Get("gift_code_try_again"));

@@ -4,6 +4,7 @@
 
 #include "castle/DragAndDrop.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
@@ -22,6 +23,7 @@
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/WidgetText.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace castle {
 
@@ -43,20 +45,11 @@ constexpr double PULSE_PERIOD_MS = 200;
 constexpr double CARD_STATUE_SCALE = 0.65;
 constexpr int64_t COLLECT_REDRAW_MS = 1500;
 constexpr double SCROLL_SECONDS = 0.5;
+/// The help window's tab about the castle.
+constexpr int HELP_TAB = 3;
 
-/// A row's or window's child as a container.
-std::shared_ptr<rt::Container> Part(const rt::Container& parent, const char* name) {
-  return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
-}
-
-void Write(const rt::Container& parent, const char* name, const std::string& text) {
-  auto child = parent.ChildByName(name);
-  if (auto holder = std::dynamic_pointer_cast<rt::Container>(child); holder && !uibase::LabelField(child)) {
-    if (auto field = uibase::LabelField(holder->ChildByName("FIELD"))) syscode::Util::SetText(*field, text);
-    return;
-  }
-  if (auto field = uibase::LabelField(child)) syscode::Util::SetText(*field, text);
-}
+using uibase::PartOf;
+using uibase::WriteLabel;
 
 void Goto(const std::shared_ptr<rt::DisplayObject>& object, const std::string& label) {
   if (auto clip = std::dynamic_pointer_cast<rt::Clip>(object)) {
@@ -68,7 +61,7 @@ void Goto(const std::shared_ptr<rt::DisplayObject>& object, const std::string& l
 /// A label: its wording and a colon, with the no-break space that French puts before it.
 std::string Labelled(const char* id) { return syscode::Lang::Get(id) + "\u00a0:"; }
 
-std::string Lower(std::string text) { return uibase::AsciiLower(text); }
+std::string Lower(const std::string& text) { return uibase::AsciiLower(text); }
 
 bool ErrorOf(const rt::Value& answer) { return syscode::Util::NumberVal(answer["error"]) != 0; }
 
@@ -91,24 +84,14 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
     };
   }
   std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
-    close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
-  }
-  if (auto help = Child<uibase::VuzoButton>("BTNHELP")) {
-    help->SetIcon("HELP");
-    help->AddEventClick([weak](syscode::TouchEvent&) {
-      auto self = weak.lock();
-      if (!self || (self->dragdrop && self->dragdrop->active())) return;
-      auto p = std::make_shared<syscode::WinProperties>();
-      p->values = rt::Value::MakeRecord({{"tab", 3}, {"subtab", 1}});
-      syscode::WinMgr::OpenWindow("help.Help", p);
-    });
-  }
+  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Castle::Hide));
+  // No help while a badge is being dragged.
+  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB, [weak] {
+    auto self = weak.lock();
+    return self && !(self->dragdrop && self->dragdrop->active());
+  });
   syscode::Util::StopAllChildrenMov(this);
-  if (auto place = Part(*this, "CASTLE")) {
+  if (auto place = PartOf(*this, "CASTLE")) {
     auto building = uibase::Building::Create(uibase::Building::CASTLE_CLASS);
     building->SetLevel(int(std::max(1.0, Sys::mydata.castlelevel)));
     place->AddChild(building);
@@ -146,7 +129,7 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
       if (auto self = weak.lock()) self->OnSlotClick(slot);
     });
   }
-  if (auto info = Part(*this, "CARDINFO"))
+  if (auto info = PartOf(*this, "CARDINFO"))
     if (auto close = std::dynamic_pointer_cast<uibase::VuzoButton>(info->ChildByName("CLOSE"))) close->SetIcon("X");
 }
 
@@ -156,7 +139,7 @@ void Castle::AfterOpen() {
     if (auto self = weak.lock()) self->OnMyDataChange();
   });
   Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydata_listener_);
-  if (auto info = Part(*this, "CARDINFO")) {
+  if (auto info = PartOf(*this, "CARDINFO")) {
     auto hide = [weak](syscode::TouchEvent&) {
       if (auto self = weak.lock())
         if (auto panel = self->ChildByName("CARDINFO")) panel->SetVisible(false);
@@ -189,7 +172,7 @@ void Castle::AfterClose() {
   if (onclose_) onclose_();
 }
 
-void Castle::SetText(const char* child, const std::string& text) { Write(*this, child, text); }
+void Castle::SetText(const char* child, const std::string& text) { WriteLabel(*this, child, text); }
 
 void Castle::DrawTax() {
   prevgold = Sys::mydata.gold;
@@ -220,15 +203,15 @@ void Castle::DrawTax() {
     UpdateRemainingTime();
     return;
   }
-  if (auto tax = Part(*this, "TAXMOV")) {
-    Write(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
+  if (auto tax = PartOf(*this, "TAXMOV")) {
+    WriteLabel(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
     std::weak_ptr<rt::Container> weak = tax;
     pulse_ = rt::Loop::Current().AddFrameListener([weak] {
       if (auto t = weak.lock())
         t->SetScale(1 + PULSE * std::sin(double(rt::Loop::Current().NowMs()) / PULSE_PERIOD_MS));
     });
   }
-  if (auto panel = Part(*this, "COLLECT")) {
+  if (auto panel = PartOf(*this, "COLLECT")) {
     if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
       button->SetLang("collect_tax");
       std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
@@ -252,9 +235,9 @@ void Castle::UpdateRemainingTime() {
   }
   const double p = std::clamp(1 - double(remaining) / DAY_SECONDS, 0.0, 1.0);
   SetText("TIME", syscode::Util::FormatRemaining(double(remaining), false));
-  if (auto bar = Part(*this, "PROGRESS")) {
+  if (auto bar = PartOf(*this, "PROGRESS")) {
     if (auto strip = bar->ChildByName("STRIP")) strip->SetScaleX(p);
-    Write(*bar, "FIELD", std::to_string(int(p * 100)) + "%");
+    WriteLabel(*bar, "FIELD", std::to_string(int(p * 100)) + "%");
     Imitation::UpdateAll(bar.get());
   }
   if (!updatetimer_.Active()) {
@@ -343,7 +326,7 @@ void Castle::ShowNewBadges() {
     npc->SetVisible(true);
     npc->Set("KING", "HAPPY");
   }
-  auto panel = Part(*this, "COLLECT");
+  auto panel = PartOf(*this, "COLLECT");
   if (!panel) return;
   panel->SetVisible(true);
   if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
@@ -364,7 +347,7 @@ void Castle::ShowNewBadges() {
                 {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
 }
 
-void Castle::SetCastleBadges(std::function<void()> done) {
+void Castle::SetCastleBadges(const std::function<void()>& done) {
   const std::string path = std::string(QUERY_PATH) + [] {
     rt::Value query = rt::Value::MakeRecord({{"cmd", "set"}});
     return Sys::FormatGetParamsStoc(&query);
@@ -383,7 +366,7 @@ void Castle::SetCastleBadges(std::function<void()> done) {
 }
 
 std::shared_ptr<rt::Container> Castle::Statue(int slot) const {
-  return Part(*this, ("S" + std::to_string(slot)).c_str());
+  return PartOf(*this, ("S" + std::to_string(slot)).c_str());
 }
 
 int Castle::SlotOf(const rt::DisplayObject* statue) const {
@@ -400,12 +383,12 @@ void Castle::SetStatue(const std::shared_ptr<rt::Container>& statue, int id, boo
   }
   const BadgeCard& card = cards.cards[size_t(id)];
   Goto(statue->ChildByName("GLOW"), glow ? card.type : "CLEAR");
-  auto figure = Part(*statue, "STATUE");
+  auto figure = PartOf(*statue, "STATUE");
   Goto(figure, card.type);
   if (figure) Goto(figure->ChildByName("LEVEL"), "R" + std::to_string(card.level));
   statue->SetVisible(true);
   const double percent = BonusPercent(Sys::gameparams.badgebonuses, card.type, card.level);
-  Write(*statue, "BONUS", syscode::Util::FormatNumber(percent) + "%");
+  WriteLabel(*statue, "BONUS", syscode::Util::FormatNumber(percent) + "%");
   Imitation::UpdateAll(statue.get());
 }
 
@@ -434,8 +417,8 @@ void Castle::CalculateTax() {
   d.taxtotal = double(int64_t(d.taxbasic) + int64_t(d.taxfamilies) + int64_t(d.taxcastle) + bonus.bonus);
   SetText("BADGESCORE", syscode::Util::FormatNumber(d.badgebonus));
   SetText("BADGE_PER", syscode::Util::FormatNumber(d.badgepercent) + "%");
-  if (auto tax = Part(*this, "TAXMOV")) {
-    Write(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
+  if (auto tax = PartOf(*this, "TAXMOV")) {
+    WriteLabel(*tax, "VALUE", syscode::Util::FormatNumber(d.taxtotal));
     Imitation::FreeBitmapAll(tax.get());
   }
   Imitation::UpdateAll(this);
@@ -464,35 +447,35 @@ void Castle::DrawItem(rt::Clip& row, int index) {
   const bool inhand = dragdrop && dragdrop->active() && hand_id == index;
   const int free = Free(card, castle_badges, inhand);
   row.SetVisible(true);
-  auto figure = Part(row, "STATUE");
+  auto figure = PartOf(row, "STATUE");
   Goto(figure, card.type);
   if (figure) {
     Goto(figure->ChildByName("LEVEL"), "R" + std::to_string(card.count == 0 ? 1 : card.level));
     figure->SetAlpha(free > 0 ? 1 : card.count == 0 ? 0.35 : 0.2);
     figure->SetScale(CARD_STATUE_SCALE);
   }
-  auto face = Part(row, "CARD");
+  auto face = PartOf(row, "CARD");
   if (!face) return;
   Goto(face->ChildByName("FACE"), card.count == 0 ? "MISSING" : card.isnew ? "NEW" : "HELD");
   if (auto highlight = face->ChildByName("HIGHLIGHT")) highlight->SetVisible(inhand);
-  Write(*face, "COUNT", std::to_string(free) + " / " + std::to_string(card.count));
+  WriteLabel(*face, "COUNT", std::to_string(free) + " / " + std::to_string(card.count));
   const double percent = BonusPercent(Sys::gameparams.badgebonuses, card.type, card.level);
-  Write(*face, "RANK", syscode::Lang::Get("rank_n", card.level));
-  Write(*face, "NAME", syscode::Lang::Get("badge_name_" + Lower(card.type)));
+  WriteLabel(*face, "RANK", syscode::Lang::Get("rank_n", card.level));
+  WriteLabel(*face, "NAME", syscode::Lang::Get("badge_name_" + Lower(card.type)));
   const bool locked = Sys::mydata.xplevel < UNLOCK_LEVEL;
   if (auto lock = row.ChildByName("LOCK")) lock->SetVisible(locked);
   if (auto count = face->ChildByName("COUNT")) count->SetVisible(!locked);
-  Write(*face, "BONUS",
-        locked ? syscode::Lang::Get("unlock_level_n", UNLOCK_LEVEL)
-               : syscode::Lang::Get("n_percent_bonus", syscode::Util::FormatNumber(percent)));
+  WriteLabel(*face, "BONUS",
+             locked ? syscode::Lang::Get("unlock_level_n", UNLOCK_LEVEL)
+                    : syscode::Lang::Get("n_percent_bonus", syscode::Util::FormatNumber(percent)));
   Imitation::UpdateAll(&row);
 }
 
 void Castle::OnClickItem(rt::Clip& row, int index) {
   if (index < 0 || size_t(index) >= cards.cards.size()) return;
   const BadgeCard& card = cards.cards[size_t(index)];
-  auto info = Part(*this, "CARDINFO");
-  auto face = Part(row, "CARD");
+  auto info = PartOf(*this, "CARDINFO");
+  auto face = PartOf(row, "CARD");
   auto zone = face ? face->ChildByName("INFO") : nullptr;
   const rt::Point pointer = Imitation::GetMousePos(zone.get());
   const bool oninfo =
@@ -500,14 +483,14 @@ void Castle::OnClickItem(rt::Clip& row, int index) {
   if (oninfo && info && !(dragdrop && dragdrop->active())) {
     info->SetVisible(!info->Visible());
     const std::string id = (card.type == "RLP" ? "_" + std::to_string(card.level) : "");
-    Write(*info, "TITLE", syscode::Lang::Get("badge_name_" + Lower(card.type)));
-    Write(*info, "TEXT",
-          card.count == 0
-              ? syscode::Lang::Get("badge_desc_" + Lower(card.type) + id, card.level,
-                                   BadgeLevelLimit(card.type, card.level))
-              : syscode::Lang::Get("badge_line_" + Lower(card.type) + id,
-                                   DisplayUpper(syscode::Lang::Get("badge_level_name_" + std::to_string(card.level))),
-                                   BadgeLevelLimit(card.type, card.level)));
+    WriteLabel(*info, "TITLE", syscode::Lang::Get("badge_name_" + Lower(card.type)));
+    WriteLabel(*info, "TEXT",
+               card.count == 0 ? syscode::Lang::Get("badge_desc_" + Lower(card.type) + id, card.level,
+                                                    BadgeLevelLimit(card.type, card.level))
+                               : syscode::Lang::Get(
+                                     "badge_line_" + Lower(card.type) + id,
+                                     DisplayUpper(syscode::Lang::Get("badge_level_name_" + std::to_string(card.level))),
+                                     BadgeLevelLimit(card.type, card.level)));
     return;
   }
   if (WaitsForNewBadges()) return;
@@ -515,7 +498,7 @@ void Castle::OnClickItem(rt::Clip& row, int index) {
   if (Free(card, castle_badges, false) <= 0) return;
   if (dragdrop->active()) dragdrop->Cancel();
   hand_id = index;
-  SetStatue(Part(*this, "DRAGDROP"), index, true);
+  SetStatue(PartOf(*this, "DRAGDROP"), index, true);
   dragdrop->Drag();
   if (auto list = CardList()) list->Draw();
   DrawArrows();
@@ -526,7 +509,7 @@ void Castle::OnSlotClick(int slot) {
   if (!statue || !statue->Visible() || (dragdrop && dragdrop->dragging()) || WaitsForNewBadges()) return;
   castle_badges[size_t(slot - 1)].reset();
   hand_id = statue_ids[size_t(slot - 1)];
-  SetStatue(Part(*this, "DRAGDROP"), hand_id, true);
+  SetStatue(PartOf(*this, "DRAGDROP"), hand_id, true);
   dragdrop->DragBack(statue);
   statue->SetVisible(false);
   if (auto list = CardList()) {
@@ -554,7 +537,7 @@ void Castle::OnDrop() {
   if (previous >= 0) {
     // A swap: the displaced badge hangs at the pointer, ready to go back where it came from.
     hand_id = previous;
-    SetStatue(Part(*this, "DRAGDROP"), previous, true);
+    SetStatue(PartOf(*this, "DRAGDROP"), previous, true);
     rt::Loop::Current().Post([weak, target] {
       auto self = weak.lock();
       if (!self || mc != self || !self->dragdrop) return;

@@ -78,7 +78,7 @@ class Castle : public syscode::Win {
   void CollectTax();
   void LoadBadges(const std::string& cmd);
   void OnBadgesLoaded(const rt::Value& answer);
-  void SetCastleBadges(std::function<void()> done = {});
+  void SetCastleBadges(const std::function<void()>& done = {});
   void DrawCastleBadges();
   void DrawBadges();
   void DrawItem(rt::Clip& row, int index);

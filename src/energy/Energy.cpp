@@ -6,8 +6,10 @@
 #include <pugixml.hpp>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/StartWindowApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -18,7 +20,7 @@
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/WidgetText.h"
-#include "villagemap/VillageMap.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace energy {
 
@@ -56,10 +58,7 @@ void Energy::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   mydatahandler_ =
       std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnMyDataChange(); }));
   Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
-  if (auto* close = dynamic_cast<uibase::VuzoButton*>(Part("BTNCLOSE").get())) {
-    close->SetIcon("X");
-    close->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { Hide(); }));
-  }
+  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Energy::Hide));
   if (auto* npc = dynamic_cast<uibase::VuzoCharacters*>(Part("NPC").get())) npc->Set("VETERAN");
   DrawPage(page_);
 }
@@ -166,7 +165,7 @@ void Energy::OnMyDataChange() {
 
 void Energy::FreeRefill() {
   Sys::mydata.energy = Sys::mydata.energymax;
-  if (villagemap::VillageMap::mc) villagemap::VillageMap::mc->HeaderInitLayout();
+  if (syscode::VillageApi* village = syscode::VillageApi::Get()) village->DrawHeader();
   if (redraw_start_window) redraw_start_window();
   DrawPage(FREE);
 }

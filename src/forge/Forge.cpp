@@ -5,6 +5,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
@@ -25,6 +26,7 @@
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/VuzoIconset.h"
 #include "uibase/widgets/WidgetText.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace forge {
 
@@ -39,24 +41,15 @@ constexpr const char* MAKERS[] = {"blacksmith", "innkeeper", "pet_merchant", "pr
                                   "architect",  "pirate",    "series2",      "series3",   "series4", "series5"};
 constexpr int UNLOCK_LEVELS[] = {2, 6, 9, 3, 4, 7, 8, 11, 13, 15, 17, 19};
 constexpr int OFFERS = 3;
+/// The help window's tab about the workshop.
+constexpr int HELP_TAB = 2;
 constexpr double ANIM_SECONDS = 1.5;
 constexpr int ANIM_FRAMES = 90;
 constexpr int ARROW_FRAMES = 40;
 constexpr double UPGRADE_BOUNCE = 0.25;
 
-std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, const char* name) {
-  return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
-}
-
-/// Writes a text child: a label, or a holder of a label named FIELD.
-void Write(const rt::Container& parent, const char* name, const std::string& text) {
-  auto child = parent.ChildByName(name);
-  auto field = uibase::LabelField(child);
-  if (auto holder = std::dynamic_pointer_cast<rt::Container>(child); holder && holder->ChildByName("FIELD")) {
-    if (auto inner = uibase::LabelField(holder->ChildByName("FIELD"))) field = inner;
-  }
-  if (field) Util::SetText(*field, text);
-}
+using uibase::PartOf;
+using uibase::WriteLabel;
 
 void Show(const rt::Container& parent, const char* name, bool shown) {
   if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
@@ -120,20 +113,8 @@ void Forge::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   Util::StopAllChildrenMov(this);
   Show(*this, "CARDINFO", false);
   std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  if (auto close = Child<uibase::VuzoButton>("BTNX")) {
-    close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
-  }
-  if (auto help = Child<uibase::VuzoButton>("BTNHELP")) {
-    help->SetIcon("HELP");
-    help->AddEventClick([](syscode::TouchEvent&) {
-      auto p = std::make_shared<syscode::WinProperties>();
-      p->values = rt::Value::MakeRecord({{"tab", 2}, {"subtab", 1}});
-      syscode::WinMgr::OpenWindow("help.Help", p);
-    });
-  }
+  uibase::WindowButtons::SetUpClose(*this, "BTNX", rt::Bind(this, &Forge::Hide));
+  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   for (int k = 1; k <= OFFERS; ++k) {
     if (auto buy = Child<uibase::VuzoButton>("BTNBUY" + std::to_string(k))) {
       buy->SetIcon("CHECKOUT");
@@ -227,15 +208,15 @@ void Forge::DrawWorkshop() {
   const std::string maker = MAKERS[b - 1];
   prevhelpcnt = Sys::mydata.FreeHelps(b);
   if (auto chr = Part("CHAR")) {
-    Write(*chr, "INFO", Lang::Get("marketwork_" + maker, Sys::mydata.name));
+    WriteLabel(*chr, "INFO", Lang::Get("marketwork_" + maker, Sys::mydata.name));
     if (auto npc = std::dynamic_pointer_cast<uibase::VuzoCharacters>(chr->ChildByName("NPC"))) npc->Set(name);
   }
-  Write(*this, "WARPRICE", Labelled("warprice"));
-  Write(*this, "INSTOCK", Labelled("in_stock"));
-  Write(*this, "XFIELD", "×");
-  Write(*this, "STOCK", Util::FormatNumber(prevhelpcnt));
-  Write(*this, "WARGOLDS", Util::FormatNumber(Sys::gameparams.HelpPrice(b)));
-  Write(*this, "WARPIECES", "1");
+  WriteLabel(*this, "WARPRICE", Labelled("warprice"));
+  WriteLabel(*this, "INSTOCK", Labelled("in_stock"));
+  WriteLabel(*this, "XFIELD", "×");
+  WriteLabel(*this, "STOCK", Util::FormatNumber(prevhelpcnt));
+  WriteLabel(*this, "WARGOLDS", Util::FormatNumber(Sys::gameparams.HelpPrice(b)));
+  WriteLabel(*this, "WARPIECES", "1");
   for (const char* icon : {"ICON2", "ICON3"})
     if (auto set = Child<uibase::VuzoIconset>(icon)) set->Set(name);
   if (auto bought = Part("BOUGHTBOOSTERS")) {
@@ -246,9 +227,9 @@ void Forge::DrawWorkshop() {
     const Offer offer = OfferOf(b, k);
     if (auto line = Part(("LINE" + std::to_string(k)).c_str())) {
       if (auto set = std::dynamic_pointer_cast<uibase::VuzoIconset>(line->ChildByName("ICONSET"))) set->Set(name);
-      Write(*line, "PIECES", Util::FormatNumber(offer.amount));
-      Write(*line, "GOLDS", Util::FormatNumber(offer.price));
-      Write(*line, "XFIELD", "×");
+      WriteLabel(*line, "PIECES", Util::FormatNumber(offer.amount));
+      WriteLabel(*line, "GOLDS", Util::FormatNumber(offer.price));
+      WriteLabel(*line, "XFIELD", "×");
       line->SetVisible(true);
     }
     Show(*this, ("BTNBUY" + std::to_string(k)).c_str(), true);
@@ -259,7 +240,7 @@ void Forge::DrawWorkshop() {
   const double elapsed = double(rt::Loop::Current().NowMs() - Sys::mydata.time) / 1000;
   const bool finished = std::trunc(w->remainingtime - elapsed) <= 0;
   booster->GotoAndStop(finished ? 2 : 1);
-  Write(*booster, "PRODCNT", "×" + Util::FormatNumber(w->prodcount));
+  WriteLabel(*booster, "PRODCNT", "×" + Util::FormatNumber(w->prodcount));
   countdown_.Cancel();
   if (finished) {
     if (auto anim = PartOf(*booster, "ANIM")) {
@@ -274,7 +255,7 @@ void Forge::DrawWorkshop() {
         if (auto self = weak.lock()) self->Collect();
       });
     }
-    if (auto chr = Part("CHAR")) Write(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
+    if (auto chr = Part("CHAR")) WriteLabel(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
   } else {
     if (auto set = std::dynamic_pointer_cast<uibase::VuzoIconset>(booster->ChildByName("ICONSET"))) set->Set(name);
     DrawCountdown();
@@ -299,12 +280,12 @@ void Forge::DrawCountdown() {
   const int percent = int(p * 100 + 0.001);
   if (auto bar = PartOf(*booster, "PERCENTBAR")) {
     if (auto strip = bar->ChildByName("STRIP")) strip->SetScaleX(std::max(0, percent) / 100.0);
-    Write(*bar, "FIELD", Lang::Get("remaining_time"));
+    WriteLabel(*bar, "FIELD", Lang::Get("remaining_time"));
   }
   if (auto remaining = PartOf(*booster, "REMAINING_TIME")) {
     const auto [days, time] = SplitRemaining(left);
-    Write(*remaining, "DAILYRESETDAY", days);
-    Write(*remaining, "DAILYTIME", time);
+    WriteLabel(*remaining, "DAILYRESETDAY", days);
+    WriteLabel(*remaining, "DAILYTIME", time);
   }
   Imitation::UpdateAll(booster.get());
   if (!countdown_.Active()) {
@@ -327,7 +308,7 @@ void Forge::DrawUpgrade() {
   }
   const std::string maker = MAKERS[b - 1];
   if (w->nextlevel > 0 && w->upgradeprice == 0)
-    if (auto chr = Part("CHAR")) Write(*chr, "INFO", Lang::Get("upgradeinfo_blacksmith_free", Sys::mydata.name));
+    if (auto chr = Part("CHAR")) WriteLabel(*chr, "INFO", Lang::Get("upgradeinfo_blacksmith_free", Sys::mydata.name));
   const bool further = w->nextlevel > w->level;
   if (panel) panel->SetVisible(further);
   if (further && panel) {
@@ -336,12 +317,12 @@ void Forge::DrawUpgrade() {
     if (inner) {
       if (auto house = std::dynamic_pointer_cast<uibase::Building>(inner->ChildByName("HOUSE")))
         house->SetupForge(b, int(w->nextlevel));
-      Write(*inner, "LEVEL", Lang::Get("level_n", w->nextlevel));
-      Write(*inner, "PRODUCTION",
-            Util::FormatNumber(w->nextlevelpc) + " / " + Util::FormatNumber(w->nextlevelpt) + "\u00a0" +
-                Lang::Get("a_hour"));
+      WriteLabel(*inner, "LEVEL", Lang::Get("level_n", w->nextlevel));
+      WriteLabel(*inner, "PRODUCTION",
+                 Util::FormatNumber(w->nextlevelpc) + " / " + Util::FormatNumber(w->nextlevelpt) + "\u00a0" +
+                     Lang::Get("a_hour"));
       const bool free = w->upgradeprice == 0;
-      Write(*inner, "UPGRADEPRICE", free ? Lang::Get("free") : Util::FormatNumber(w->upgradeprice));
+      WriteLabel(*inner, "UPGRADEPRICE", free ? Lang::Get("free") : Util::FormatNumber(w->upgradeprice));
       const bool allowed = Sys::mydata.xplevel >= UPGRADE_LEVEL;
       Show(*inner, "UPGRADEPRICE", allowed);
       Show(*inner, "GOLDICON", allowed && !free);
@@ -365,18 +346,19 @@ void Forge::DrawUpgrade() {
       }
   } else {
     GotoAndStop("KING");
-    if (auto chr = Part("CHAR")) Write(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
-    Write(*this, "KINGINFO", Lang::Get("king_upgrades_ready", Lang::Get("char_" + maker)));
+    if (auto chr = Part("CHAR")) WriteLabel(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
+    WriteLabel(*this, "KINGINFO", Lang::Get("king_upgrades_ready", Lang::Get("char_" + maker)));
   }
   Show(*this, "KINGINFO", !further);
   Show(*this, "ARROW", further);
   if (auto current = Part("CURRENTPANEL")) {
     if (auto house = std::dynamic_pointer_cast<uibase::Building>(current->ChildByName("HOUSE")))
       house->SetupForge(b, int(w->level));
-    Write(*current, "CURRENTLEVEL", Lang::Get("current_level"));
-    Write(*current, "LEVEL", Lang::Get("level_n", w->level));
-    Write(*current, "PRODUCTION",
-          Util::FormatNumber(w->prodcount) + " / " + Util::FormatNumber(w->prodtime) + "\u00a0" + Lang::Get("a_hour"));
+    WriteLabel(*current, "CURRENTLEVEL", Lang::Get("current_level"));
+    WriteLabel(*current, "LEVEL", Lang::Get("level_n", w->level));
+    WriteLabel(
+        *current, "PRODUCTION",
+        Util::FormatNumber(w->prodcount) + " / " + Util::FormatNumber(w->prodtime) + "\u00a0" + Lang::Get("a_hour"));
   }
   DrawTabs();
 }
@@ -448,7 +430,7 @@ void Forge::BoosterAnim() {
       !booster->ChildByName("BTNCOLLECT")->Visible()) {
     if (auto anim = PartOf(*booster, "ANIM")) source = anim->ChildByName("ICONSET");
   } else if (auto bought = Part("BOUGHTBOOSTERS")) {
-    Write(*bought, "CNT", "x" + Util::FormatNumber(fresh - prevhelpcnt));
+    WriteLabel(*bought, "CNT", "x" + Util::FormatNumber(fresh - prevhelpcnt));
     bought->SetVisible(true);
     source = bought;
   }

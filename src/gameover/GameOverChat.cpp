@@ -5,6 +5,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/InGameChatApi.h"
@@ -14,8 +15,7 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
-#include "uibase/widgets/ScrollBarMov.h"
-#include "uibase/widgets/VuzoButton.h"
+#include "uibase/widgets/ChatPanel.h"
 
 namespace gameover {
 
@@ -23,8 +23,6 @@ using syscode::Imitation;
 using syscode::Util;
 
 namespace {
-
-constexpr const char* SEND_ICON = "PLAY";
 
 /// Sends a chat line; the text is escaped already.
 void SendMessageCommand(const std::string& escaped) {
@@ -54,12 +52,9 @@ bool GameOverChat::IsChatEnabled() const {
   return me && (me->chatstate & CHAT_OFF_BIT) == 0;
 }
 
-std::shared_ptr<rt::TextField> GameOverChat::Input() const { return Util::FieldOf(ChildByName("INPUT")); }
+std::shared_ptr<rt::TextField> GameOverChat::Input() const { return uibase::ChatPanel::Input(*this); }
 
-double GameOverChat::MaskHeight() const {
-  auto mask = ChildByName("MASK");
-  return mask ? mask->Height() : 0;
-}
+double GameOverChat::MaskHeight() const { return uibase::ChatPanel::MaskHeight(*this); }
 
 void GameOverChat::Init(std::shared_ptr<syscode::ChatMessageBuffer> buffer) {
   if (mc) return;
@@ -69,41 +64,11 @@ void GameOverChat::Init(std::shared_ptr<syscode::ChatMessageBuffer> buffer) {
   chatbuf->num = ROWS;
   chatbuf->click_enabled = false;
   DrawLines(false);
-  if (auto* send = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNSEND").get())) {
-    send->SetIcon(SEND_ICON);
-    send->AddEventClick([](syscode::TouchEvent&) {
-      if (mc) mc->OnSendClick();
-    });
-  }
-  std::weak_ptr<GameOverChat> weak = mc;
-  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-    if (auto self = weak.lock()) self->OnTextInput(event);
-  });
-  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
-  if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
-  if (auto input = Input()) {
-    input->SetType(rt::TextType::Input);
-    input->SetMultiline(true);
-    input->SetRestrict(syscode::Config::GetChatRestrictChars());
-    Util::RTLEditSetup(*input);
-  }
-  if (auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"))) {
-    bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->fullheight - MaskHeight());
-    bar->OnScroll = [weak](double position) {
-      if (auto self = weak.lock()) self->OnScroll(position);
-    };
-    if (auto mask = ChildByName("MASK")) bar->SetScrollRect(mask);
-    bar->isaligned = false;
-    bar->buttonstep = SCROLL_STEP;
-    bar->SetVisible(chatbuf->fullheight > MaskHeight());
-  }
-  if (auto mask = ChildByName("MASK"))
-    if (auto messages = ChildByName("MESSAGES")) Imitation::SetMaskedMov(*mask, messages.get());
-  wheellistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-    if (auto self = weak.lock()) self->OnWheel(event);
-  });
-  Imitation::AddStageEventListener(rt::events::MOUSE_WHEEL, wheellistener_);
+  panel_.Wire(*this, *chatbuf,
+              {rt::Bind(this, &GameOverChat::OnSendClick), rt::Bind(this, &GameOverChat::OnScroll),
+               rt::Bind(this, &GameOverChat::OnWheel)});
   DrawLines(true);
+  std::weak_ptr<GameOverChat> weak = mc;
   tagslistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
     if (auto self = weak.lock()) self->OnGameTagsProcessed();
   });
@@ -139,13 +104,6 @@ void GameOverChat::OnGameTagsProcessed() {
   if (!IsChatEnabled()) return;
   DrawLines(false);
   UpdateScrollBar();
-}
-
-void GameOverChat::OnTextInput(rt::Event& event) {
-  auto* text = dynamic_cast<rt::TextEvent*>(&event);
-  if (!text || text->text.empty() || text->text[0] != '\n') return;
-  event.PreventDefault();
-  OnSendClick();
 }
 
 void GameOverChat::OnSendClick() {
@@ -210,10 +168,7 @@ void GameOverChat::OnWheel(rt::Event& event) {
 }
 
 void GameOverChat::UpdateScrollBar() {
-  auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"));
-  if (!bar || !chatbuf) return;
-  bar->SetVisible(chatbuf->fullheight > MaskHeight());
-  if (!bar->dragging) bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->top);
+  if (chatbuf) uibase::ChatPanel::UpdateScrollBar(*this, *chatbuf);
 }
 
 void GameOverChat::ShowChatState() {
@@ -262,8 +217,7 @@ void GameOverChat::Remove() {
   if (!mc) return;
   std::shared_ptr<GameOverChat> panel = mc;
   if (panel->tagslistener_) Imitation::RemoveGlobalListener(GAMETAGSPROCESSED, panel->tagslistener_);
-  if (panel->textlistener_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, panel->textlistener_);
-  if (panel->wheellistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_WHEEL, panel->wheellistener_);
+  panel->panel_.Unwire();
   mc = nullptr;
 }
 

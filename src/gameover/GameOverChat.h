@@ -12,6 +12,7 @@
 #include "runtime/module/SymbolClip.h"
 #include "runtime/value/Value.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/ChatPanel.h"
 
 namespace rt {
 class TextField;
@@ -27,7 +28,6 @@ class GameOverChat : public rt::SymbolClip {
  public:
   static constexpr const char* SYMBOL = "gameover.GameOverChat";
   static constexpr int ROWS = 16;
-  static constexpr double SCROLL_STEP = 22;
   /// Typed texts need at least this many characters once cleaned.
   static constexpr size_t MIN_TEXT = 2;
   static constexpr int CHAT_OFF_BIT = 8;
@@ -73,15 +73,13 @@ class GameOverChat : public rt::SymbolClip {
   void UpdateScrollBar();
   void OnScroll(double position);
   void OnWheel(rt::Event& event);
-  void OnTextInput(rt::Event& event);
   void OnGameTagsProcessed();
   void Receive(const rt::Value& tag);
   std::shared_ptr<rt::TextField> Input() const;
   double MaskHeight() const;
 
   syscode::Util::EventHandler tagslistener_;
-  syscode::Util::EventHandler textlistener_;
-  syscode::Util::EventHandler wheellistener_;
+  uibase::ChatPanel panel_;
 };
 
 }  // namespace gameover

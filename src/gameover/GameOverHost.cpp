@@ -10,7 +10,8 @@ namespace {
 
 GameOverHost Defaults() {
   GameOverHost host;
-  host.send_command = [](const std::string& command, const std::string& attributes, std::function<void(int)> onresult) {
+  host.send_command = [](const std::string& command, const std::string& attributes,
+                         const std::function<void(int)>& onresult) {
     syscode::CommResult result;
     if (onresult) result = [onresult](int code, const pugi::xml_node&, const rt::Value&) { onresult(code); };
     syscode::Comm::SendCommand(command, attributes, result);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
@@ -15,6 +16,7 @@
 #include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace help {
 
@@ -95,10 +97,7 @@ void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
     }
     nextto->SetVisible(false);
   }
-  if (auto* close = dynamic_cast<uibase::VuzoButton*>(Part("BTNCLOSE").get())) {
-    close->AddEventClick([](syscode::TouchEvent&) { Hide(); });
-    close->SetIcon("X");
-  }
+  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", [] { Hide(); });
   if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(Part("TABS"))) {
     std::vector<std::string> titles, icons(std::begin(ICONS), std::end(ICONS));
     for (int t = 1; t <= TOPICS; ++t) titles.push_back(TabTitleId(t));

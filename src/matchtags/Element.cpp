@@ -8,6 +8,8 @@ constexpr unsigned char FIRST_PRINTABLE = 32;
 
 Element::Element(std::string_view name) : name_(name), text_("<" + std::string(name)) {}
 
+// The same escaping as the client core's: this writer serves the stand-in server too, which
+// must not depend on the client, so it keeps its own copy. Change both together.
 std::string Element::Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -40,13 +40,7 @@ constexpr int CHESTS = 7;
 constexpr const char* LANG_MARK = "lang:";
 constexpr int BURST_FRAMES = 18;
 
-void Write(const rt::Container& parent, const std::string& name, const std::string& text) {
-  auto child = parent.ChildByName(name);
-  auto field = uibase::LabelField(child);
-  if (auto holder = std::dynamic_pointer_cast<rt::Container>(child); holder && holder->ChildByName("FIELD"))
-    if (auto inner = uibase::LabelField(holder->ChildByName("FIELD"))) field = inner;
-  if (field) Util::SetText(*field, text);
-}
+using uibase::WriteLabel;
 
 bool Unlocked(int booster) {
   const auto& uls = Sys::mydata.uls;
@@ -64,7 +58,6 @@ double LeftOf(int booster) {
 }  // namespace
 
 static const syscode::WinRegistration<Reward> REWARD_WINDOW(Reward::SYMBOL);
-static const syscode::WinRegistration<SimulatedVideo> SIMULATED_VIDEO(SimulatedVideo::SYMBOL);
 
 std::shared_ptr<rt::Container> Reward::Part(const std::string& name) const {
   return std::dynamic_pointer_cast<rt::Container>(ChildByName(name));
@@ -171,14 +164,14 @@ void Reward::Draw() {
   if (bubble) {
     // A reward that came without words leaves no empty bubble beside its character.
     bubble->SetVisible(!speech.empty());
-    Write(*bubble, "FIELD", speech);
+    WriteLabel(*bubble, "FIELD", speech);
     if (auto label = bubble->ChildByName("FIELD"))
       if (auto field = uibase::LabelField(label)) {
         const int lines = field->NumLines();
         label->SetY(lines <= 1 ? 38 : lines == 2 ? 28 : lines == 3 ? 18 : 9);
       }
   }
-  if (auto btn = Part("BTN")) Write(*btn, "BTN_LABEL", caption);
+  if (auto btn = Part("BTN")) WriteLabel(*btn, "BTN_LABEL", caption);
   auto act = [weak, offer](syscode::TouchEvent&) {
     auto self = weak.lock();
     if (!self) return;
@@ -217,16 +210,16 @@ void Reward::DrawBoosters() {
         syscode::WinMgr::OpenWindow("forge.Forge", p);
       });
     if (auto value = std::dynamic_pointer_cast<rt::Container>(slot->ChildByName("VALUEMC")))
-      Write(*value, "VALUE", Util::FormatNumber(Sys::mydata.FreeHelps(i)));
+      WriteLabel(*value, "VALUE", Util::FormatNumber(Sys::mydata.FreeHelps(i)));
     if (auto notify = std::dynamic_pointer_cast<rt::Container>(slot->ChildByName("NOTIFY"))) {
       const auto& forges = Sys::mydata.helpforges;
       const bool ready = i <= 9 && open && LeftOf(i) <= 0 && size_t(i) < forges.size();
       notify->SetVisible(ready);
-      if (ready) Write(*notify, "NOTIFYANIM", "+" + Util::FormatNumber(forges[size_t(i)].prodcount));
+      if (ready) WriteLabel(*notify, "NOTIFYANIM", "+" + Util::FormatNumber(forges[size_t(i)].prodcount));
     }
   }
   if (inventory) {
-    Write(*inventory, "GOLD", Util::FormatNumber(Sys::mydata.gold));
+    WriteLabel(*inventory, "GOLD", Util::FormatNumber(Sys::mydata.gold));
     if (auto click = inventory->ChildByName("GOLDCLICK"); click && Sys::mydata.xplevel > 0)
       Imitation::AddEventClick(*click, [](syscode::TouchEvent&) { syscode::WinMgr::OpenWindow("bank.Bank"); });
   }
@@ -241,7 +234,7 @@ void Reward::DrawBoosters() {
       icon->Set(names[size_t(i - 1)]);
       icon->SetAlpha(DIMMED);
     }
-    Write(*gift, "LABEL", "???");
+    WriteLabel(*gift, "LABEL", "???");
     if (auto label = gift->ChildByName("LABEL")) label->SetAlpha(DIMMED);
   }
   if (auto goldslot = std::dynamic_pointer_cast<rt::Container>(gifts->ChildByName("GOLD"))) {
@@ -249,7 +242,7 @@ void Reward::DrawBoosters() {
       icon->Set("GOLD3");
       icon->SetAlpha(DIMMED);
     }
-    Write(*goldslot, "LABEL", "???");
+    WriteLabel(*goldslot, "LABEL", "???");
     if (auto label = goldslot->ChildByName("LABEL")) label->SetAlpha(DIMMED);
   }
 }
@@ -310,7 +303,7 @@ void Reward::Reveal(const std::string& slotname, const std::string& caption) {
   if (icon && icon->Alpha() >= 1) return;
   if (icon) icon->SetAlpha(1);
   if (auto label = slot->ChildByName("LABEL")) label->SetAlpha(1);
-  Write(*slot, "LABEL", caption);
+  WriteLabel(*slot, "LABEL", caption);
   Burst({gifts->X() + slot->X() + 40, gifts->Y() + slot->Y() + 10});
 }
 
@@ -414,44 +407,6 @@ void Reward::AnimateGold() {
                        if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
                      },
                  .onComplete = done});
-}
-
-void SimulatedVideo::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
-  properties_ = properties;
-  std::weak_ptr<SimulatedVideo> weak = std::static_pointer_cast<SimulatedVideo>(shared_from_this());
-  if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
-    close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) syscode::WinMgr::CloseWindow(self.get());
-    });
-  }
-  if (auto film = std::dynamic_pointer_cast<rt::Clip>(ChildByName("FILM"))) film->Play();
-  Tick();
-  timer_ = rt::Loop::Current().Every(100, [weak] {
-    if (auto self = weak.lock()) self->Tick();
-  });
-}
-
-void SimulatedVideo::Tick() {
-  played_ += 0.1;
-  const double p = std::min(1.0, played_ / FILM_SECONDS);
-  if (auto bar = std::dynamic_pointer_cast<rt::Container>(ChildByName("PROGRESS")))
-    if (auto strip = bar->ChildByName("STRIP")) {
-      strip->SetScaleX(std::max(p, 0.01));
-      Imitation::UpdateAll(bar.get());
-    }
-  const int left = int(std::ceil(FILM_SECONDS - played_));
-  Write(*this, "COUNTDOWN", left > 0 ? Lang::Get("video_ad_seconds_left", left) : Lang::Get("video_ad_done"));
-  if (p >= 1 && !watched_) {
-    watched_ = true;
-    timer_.Cancel();
-    syscode::WinMgr::CloseWindow(this);
-  }
-}
-
-void SimulatedVideo::AfterClose() {
-  timer_.Cancel();
-  if (properties_ && properties_->callbackfunc) properties_->callbackfunc(rt::Value::MakeList({watched_}));
 }
 
 }  // namespace reward

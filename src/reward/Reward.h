@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <optional>
-
 #include "runtime/display/Geometry.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/value/Value.h"
@@ -78,28 +76,6 @@ class Reward : public syscode::Win {
   rt::Point start_;
   bool collecting_ = false;
   rt::Timer close_;
-};
-
-/// The simulated ad network's film: a short piece that says it is simulated, with a bar of its
-/// progress; watched to its end it closes itself and calls back with true, closed before with
-/// false.
-class SimulatedVideo : public syscode::Win {
- public:
-  static constexpr const char* SYMBOL = "reward.SimulatedVideo";
-  static constexpr double FILM_SECONDS = 5;
-
-  static inline std::shared_ptr<SimulatedVideo> mc;
-
-  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
-  void AfterClose() override;
-  std::optional<bool> CanClose() override { return false; }
-
- private:
-  void Tick();
-  std::shared_ptr<syscode::WinProperties> properties_;
-  double played_ = 0;
-  bool watched_ = false;
-  rt::Timer timer_;
 };
 
 }  // namespace reward

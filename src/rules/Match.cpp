@@ -191,6 +191,12 @@ void Match::ResetSelections() {
   available_ = 0;
 }
 
+void Match::StartTipPhase() {
+  lpnum_ = nextplayer_ = 0;
+  ResetSelections();
+  results_ = {};
+}
+
 void Match::SetCommand(int seat, PendingCommand command) {
   command.serial = ++command_serial_;
   SeatRef(seat).pending = command;

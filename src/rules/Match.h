@@ -161,6 +161,8 @@ class Match {
   void SetSelectCommand(int seat, bool map_boosters = true);
   void ClearCommand(int seat) { SeatRef(seat).pending.command = Command::NONE; }
   void ResetSelections();
+  /// A phase that opens with a tip question starts with no turn, no picks and no results.
+  void StartTipPhase();
   /// Before the war a pick can only claim a free area; one of an owned area is ignored.
   bool ClaimsOnlyFreeAreas() const;
 
@@ -183,6 +185,8 @@ class Match {
   AnswerResult MakeAnswerResult() const;
   TipInfo MakeTipInfo(bool with_values) const;
   TipResult MakeTipResult() const;
+  /// Ends the open tip question: the next message carries its values and its result alone.
+  void CloseTip();
   bool IsRight(int seat) const { return seat >= 1 && seats_[seat - 1].answer == choice_good_; }
   void GameOver();
 

@@ -126,6 +126,13 @@ TipInfo Match::MakeTipInfo(bool with_values) const {
   return info;
 }
 
+void Match::CloseTip() {
+  results_ = {};
+  results_.tip_info = MakeTipInfo(true);
+  results_.tip_result = MakeTipResult();
+  tip_open_ = false;
+}
+
 TipResult Match::MakeTipResult() const {
   TipResult r;
   r.winner = tip_win_order_.empty() ? 0 : tip_win_order_[0];

@@ -136,9 +136,7 @@ void Match::StepFreeAreas() {
   const bool three_turns = rules_ == RuleSet::SHORT;
   switch (phase_) {
     case 0:
-      lpnum_ = nextplayer_ = 0;
-      ResetSelections();
-      results_ = {};
+      StartTipPhase();
       Message();
       return Next(1);
     case 1:
@@ -152,10 +150,7 @@ void Match::StepFreeAreas() {
       if (tip_order_.size() < SEATS) return;
       return Jump(3);
     case 3:
-      results_ = {};
-      results_.tip_info = MakeTipInfo(true);
-      results_.tip_result = MakeTipResult();
-      tip_open_ = false;
+      CloseTip();
       tip_winner_ = tip_win_order_[0];
       tip_second_ = tip_win_order_[1];
       nextplayer_ = tip_winner_;
@@ -261,10 +256,7 @@ void Match::StepWarDuel() {
       if (tip_order_.size() < 2) return;
       return Jump(12);
     case 12:
-      results_ = {};
-      results_.tip_info = MakeTipInfo(true);
-      results_.tip_result = MakeTipResult();
-      tip_open_ = false;
+      CloseTip();
       Message();
       if (tip_win_order_[0] == offender_) return StepDuelOutcome(true, false);
       Score(defender_, ScoreReason::DEFENDED, DEFENCE_BONUS, attacked_, offender_);
@@ -333,9 +325,7 @@ void Match::EndWar() { SetState(EqualPoints() > 0 ? MatchState::WAROVER : MatchS
 void Match::StepTieBreak() {
   switch (phase_) {
     case 0:
-      lpnum_ = nextplayer_ = 0;
-      ResetSelections();
-      results_ = {};
+      StartTipPhase();
       Message();
       return Next(1);
     case 1:
@@ -358,10 +348,7 @@ void Match::StepTieBreak() {
       return Jump(3);
     case 3: {
       const bool three = EqualPoints() == 3;
-      results_ = {};
-      results_.tip_info = MakeTipInfo(true);
-      results_.tip_result = MakeTipResult();
-      tip_open_ = false;
+      CloseTip();
       Score(tip_win_order_[0], ScoreReason::TIE_BREAK_FIRST, three ? 20 : 10);
       if (three) Score(tip_win_order_[1], ScoreReason::TIE_BREAK_SECOND, 10);
       Message();

@@ -16,14 +16,4 @@ class SeededRandom final : public RandomSource {
   uint64_t state_;
 };
 
-/// A clock that moves only when told to.
-class ManualClock final : public Clock {
- public:
-  int64_t NowMs() const override { return now_; }
-  void Advance(int64_t ms) { now_ += ms > 0 ? ms : 0; }
-
- private:
-  int64_t now_ = 0;
-};
-
 }  // namespace rules

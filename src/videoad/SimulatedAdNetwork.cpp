@@ -25,7 +25,7 @@ std::string Event(const char* answer) { return VideoAd::AnswerEvent(VideoAd::NET
 void InstallCoreHooks(rt::Stage& stage) {
   syscode::NotificationsHost& host = syscode::NotificationsHost::Current();
   auto connections = std::make_shared<std::map<std::string, rt::ScopedConnection>>();
-  host.listen_stage = [&stage, connections](const std::string& name, std::function<void()> handler) {
+  host.listen_stage = [&stage, connections](const std::string& name, const std::function<void()>& handler) {
     (*connections)[name] = stage.AddListener(name, [handler](rt::Event&) { handler(); });
   };
   host.unlisten_stage = [connections](const std::string& name) { connections->erase(name); };

@@ -7,6 +7,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/TutorialApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -87,9 +88,20 @@ std::shared_ptr<rt::DisplayObject> ByPath(const std::shared_ptr<rt::DisplayObjec
   return at;
 }
 
+/// The village as the other modules reach it.
+class ProvidedVillage : public syscode::VillageApi {
+ public:
+  void DrawHeader() override {
+    if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
+  }
+};
+
+ProvidedVillage provided_village;
+
 }  // namespace
 
 void VillageMap::Register() {
+  syscode::VillageApi::Provide(&provided_village);
   syscode::WinRegistration<VillageMap> registration(SYMBOL);
   syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
   tutorial_check = [](const std::string& action) { return syscode::TutorialApi::TutorialCheck(action); };

@@ -166,7 +166,7 @@ class VillageMap : public syscode::Win {
   /// One frame of the pointer follower and of the glide.
   void MapOnFrame();
 
-  void ShowSelectRing(const std::string& name, std::function<void()> callback = {});
+  void ShowSelectRing(const std::string& name, const std::function<void()>& callback = {});
   void HideSelectRing();
 
  private:

@@ -289,7 +289,7 @@ void VillageMap::GridZOrder() {
 
 // ---- The select ring ----
 
-void VillageMap::ShowSelectRing(const std::string& name, std::function<void()> callback) {
+void VillageMap::ShowSelectRing(const std::string& name, const std::function<void()>& callback) {
   MapItem* item = FindItem(name);
   if (!item || !map_) return;
   MapSetBuildingToCenter(*item);

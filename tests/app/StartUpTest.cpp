@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Client.h"
 #include "app/Loader11.h"
@@ -85,8 +86,12 @@ class StartUpTest : public ::testing::Test {
     } else {
       boot.Set("clientparams", "");
     }
-    client = std::make_unique<Client>(ClientSetup{
-        .loop = loop, .window = window, .http = http, .loader = loader, .bootparams = boot, .pageparams = page});
+    client = std::make_unique<Client>(ClientSetup{.loop = loop,
+                                                  .window = window,
+                                                  .http = http,
+                                                  .loader = loader,
+                                                  .bootparams = boot,
+                                                  .pageparams = std::move(page)});
     client->Start();
   }
   std::shared_ptr<Loader11> Screen() const { return std::dynamic_pointer_cast<Loader11>(syscode::SysInit::loadermc); }

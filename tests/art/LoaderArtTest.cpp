@@ -46,9 +46,7 @@ bool Greenish(uint32_t argb) { return ((argb >> 8) & 255) > ((argb >> 16) & 255)
 
 void Save(const BitmapData& picture, const std::string& name) {
   std::filesystem::create_directories(VELMORA_SCREENS_DIR);
-  const auto png = picture.EncodePng();
-  std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  picture.SavePng(std::string(VELMORA_SCREENS_DIR) + "/" + name);
 }
 
 TEST(LoaderArtTest, TheLoadingScreenHoldsEveryChildItsCodeNames) {

@@ -207,9 +207,7 @@ class KitPictureTest : public uibase::WidgetFixture {
     const std::shared_ptr<rt::BitmapData> direct = SavePicture(name);
     const std::shared_ptr<rt::BitmapData> mirrored = syscode::Imitation::Capture();
     if (!mirrored) return 1;
-    const std::vector<uint8_t> png = mirrored->EncodePng();
-    std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + "-mirror.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    mirrored->SavePng(std::string(VELMORA_SCREENS_DIR) + "/" + name + "-mirror.png");
     return Mismatch(*direct, *mirrored);
   }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "rules/ManualClock.h"
 #include "rules/Match.h"
 #include "rules/QuestionList.h"
 #include "rules/RobotPolicy.h"

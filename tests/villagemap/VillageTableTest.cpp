@@ -33,7 +33,7 @@ TEST(VillageTable, HoldsEveryItemOnceWithItsKindAndTheFarmLevelRecord) {
   for (const auto& [name, entry] :
        std::map<std::string, int>{{"LOBBY", 4}, {"ATHENEUM", 8}, {"CLAN", 0}, {"SELHALF", 9}}) {
     const auto item = std::find_if(stuff.buildingsData.begin(), stuff.buildingsData.end(),
-                                   [&](const VillageItem& i) { return i.booster == name; });
+                                   [&, wanted = name](const VillageItem& i) { return i.booster == wanted; });
     ASSERT_NE(item, stuff.buildingsData.end());
     EXPECT_EQ(item->uls, entry) << name;
   }

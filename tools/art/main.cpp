@@ -22,13 +22,6 @@ std::string PagePath(const std::string& out, size_t index, size_t pages) {
       .string();
 }
 
-void WritePng(const rt::BitmapData& picture, const std::string& path) {
-  const auto png = picture.EncodePng();
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) throw std::runtime_error(path + ": cannot write");
-}
-
 // A module folder or file, named after itself, or for NAME=PATH a variant loaded as NAME (the files
 // of some sites serve under the plain module's name).
 rt::ModuleDef ReadModule(const std::string& argument) {
@@ -75,7 +68,7 @@ int main(int argc, char** argv) {
       pictures = renderer.Sheet(sheet, scale, frames, only);
     else
       pictures.push_back(renderer.Symbol(symbol, frame, scale));
-    for (size_t i = 0; i < pictures.size(); ++i) WritePng(*pictures[i], PagePath(out, i, pictures.size()));
+    for (size_t i = 0; i < pictures.size(); ++i) pictures[i]->SavePng(PagePath(out, i, pictures.size()));
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

@@ -34,13 +34,6 @@ rt::Value PageParams(const std::vector<std::string>& pairs) {
   return params;
 }
 
-void WritePng(const rt::BitmapData& picture, const std::string& path) {
-  const auto png = picture.EncodePng();
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) throw std::runtime_error(path + ": cannot write");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +68,7 @@ int main(int argc, char** argv) {
       rt::BitmapData picture(static_cast<int>(movie->avatarsize), static_cast<int>(movie->avatarsize), true,
                              0xFFFFFFFF);
       picture.Draw(*movie->IMG);
-      WritePng(picture, out);
+      picture.SavePng(out);
     }
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -122,7 +123,7 @@ std::optional<std::vector<std::string>> GpuLines(const std::filesystem::path& se
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
   bool full = false, gpu_part = false;
   int matches = 0;
@@ -186,4 +187,8 @@ int main(int argc, char** argv) {
   bool all = true;
   for (const Figure& f : figures) all = all && f.measured;
   return all ? 0 : 1;
+} catch (const std::exception& error) {
+  // A fault of the set-up (a missing folder or file) ends the run with its message, not an abort.
+  std::cerr << "velmora-bench: " << error.what() << "\n";
+  return 1;
 }

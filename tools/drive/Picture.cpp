@@ -123,14 +123,7 @@ std::vector<bool> DifferingCells(const rt::BitmapData& a, const rt::BitmapData& 
 
 }  // namespace
 
-void Picture::Save(const rt::BitmapData& picture, const std::filesystem::path& file) {
-  std::error_code ignored;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-  const auto png = picture.EncodePng();
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) throw std::runtime_error(file.string() + ": cannot write the picture");
-}
+void Picture::Save(const rt::BitmapData& picture, const std::filesystem::path& file) { picture.SavePng(file); }
 
 std::shared_ptr<rt::BitmapData> Picture::Draw(const rt::DisplayObject& root, int width, int height, uint32_t argb) {
   auto picture = std::make_shared<rt::BitmapData>(width, height, false, argb | 0xFF000000u);

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -35,7 +36,7 @@ std::filesystem::path FreshHome() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   CLI::App cli{"Plays a scenario script against the whole client, headless, on the virtual clock."};
   std::string script_file, screens, home, size, path;
   std::optional<uint64_t> seed;
@@ -120,4 +121,8 @@ int main(int argc, char** argv) {
   }
   if (!keep) std::filesystem::remove_all(home_folder, ignored);
   return result;
+} catch (const std::exception& error) {
+  // A fault outside the play (a folder that cannot be made or read) ends the run with its message.
+  std::cerr << "velmora-drive: " << error.what() << "\n";
+  return 1;
 }

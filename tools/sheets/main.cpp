@@ -30,13 +30,6 @@ void LoadModules(rt::Library& library, const std::filesystem::path& folder) {
   }
 }
 
-void WritePng(const rt::BitmapData& picture, const std::string& path) {
-  const auto png = picture.EncodePng();
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) throw std::runtime_error(path + ": cannot write");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +57,7 @@ int main(int argc, char** argv) {
       syscode::Util::SetDebugConsole([](const std::string&) {});
     }
     sheets::AvatarSheet sheet;
-    WritePng(*sheet.Draw(count), out);
+    sheet.Draw(count)->SavePng(out);
     syscode::AvatarFactory::Reset();
     syscode::ClassSpace::Install(nullptr, nullptr);
   } catch (const std::exception& error) {

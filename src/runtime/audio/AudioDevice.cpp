@@ -74,7 +74,7 @@ std::shared_ptr<const Sound> AudioDevice::Load(std::span<const uint8_t> bytes, c
   return Sound::Decode(bytes, source, output_ ? &format_ : nullptr, limits_);
 }
 
-std::shared_ptr<SoundChannel> AudioDevice::Play(std::shared_ptr<const Sound> sound, PlayOptions options) {
+std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Sound>& sound, PlayOptions options) {
   if (!sound) throw std::invalid_argument("AudioDevice::Play needs a sound");
   const double start_ms = std::clamp(Finite(options.start_seconds, 0) * 1000, 0.0, sound->LengthMs());
   const int64_t plays = std::clamp<int64_t>(options.plays, 1, INT_MAX);  // the mixer counts in int

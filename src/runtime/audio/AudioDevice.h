@@ -59,7 +59,7 @@ class AudioDevice : private LoopSource {
   /// Starts a sound. The device keeps the channel until it ends or is stopped, so the caller
   /// may drop the handle. Null only when the mixer refuses (every channel busy); `on_end` is
   /// then not called.
-  std::shared_ptr<SoundChannel> Play(std::shared_ptr<const Sound> sound, PlayOptions options = {});
+  std::shared_ptr<SoundChannel> Play(const std::shared_ptr<const Sound>& sound, PlayOptions options = {});
   /// Stops every channel at once; no end event comes for any of them.
   void StopAll();
   size_t PlayingCount() const { return channels_.size(); }

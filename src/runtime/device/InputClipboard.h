@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/text/TextField.h"
+#include "runtime/text/Clipboard.h"
 
 namespace rt {
 

@@ -44,7 +44,7 @@ Probe ProbeAt(const std::shared_ptr<DisplayObject>& object, Point global, Point 
   if (auto* container = dynamic_cast<Container*>(object.get())) {
     const auto& children = container->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      const Probe below = ProbeAt(*it, global, (*it)->GetMatrix().Inverted().Apply(local));
+      Probe below = ProbeAt(*it, global, (*it)->GetMatrix().Inverted().Apply(local));
       if (!below.hit) continue;
       if (KeepsChildrensInput(*container)) return Taker(object);
       if (below.target) return below;

@@ -30,7 +30,7 @@ double Window::DensityFor(int width, int height) {
   return std::max(BASE_DENSITY, BASE_DENSITY * std::min(width / BASE_WIDTH, height / BASE_HEIGHT));
 }
 
-Window::Window(Loop& loop, WindowOptions options) : loop_(loop) {
+Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
@@ -237,7 +237,8 @@ void Window::Draw(const Rect& changed) {
       cairo_surface_flush(surface);
       const int stride = cairo_image_surface_get_stride(surface);
       const SDL_Rect band{0, int(rows.y), w, int(rows.height)};
-      SDL_UpdateTexture(renderer_texture_, &band, cairo_image_surface_get_data(surface) + band.y * stride, stride);
+      SDL_UpdateTexture(renderer_texture_, &band, cairo_image_surface_get_data(surface) + ptrdiff_t{band.y} * stride,
+                        stride);
     }
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, renderer_texture_, nullptr, nullptr);

@@ -57,7 +57,7 @@ class Window final : public LoopSource, public Owner {
 
   /// Opens the window on `loop` (which must outlive it) with a stage of its size. Throws
   /// std::runtime_error when SDL can make no window.
-  explicit Window(Loop& loop, WindowOptions options = {});
+  explicit Window(Loop& loop, const WindowOptions& options = {});
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <new>
+#include <stdexcept>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/PictureCodec.h"
@@ -30,6 +32,15 @@ std::shared_ptr<BitmapData> BitmapData::Decode(std::span<const uint8_t> bytes, c
 }
 
 std::vector<uint8_t> BitmapData::EncodePng() const { return PictureCodec::EncodePng(*this); }
+
+void BitmapData::SavePng(const std::filesystem::path& file) const {
+  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+  const std::vector<uint8_t> png = EncodePng();
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) throw std::runtime_error(file.string() + ": cannot write the picture");
+}
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,9 @@ class BitmapData {
 
   /// The picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;
+  /// Writes the picture to a PNG file, making its folder first; throws std::runtime_error, naming
+  /// the file, when it cannot be written.
+  void SavePng(const std::filesystem::path& file) const;
 
   /// Straight-alpha 0xAARRGGBB to the premultiplied form kept in memory, and back.
   static uint32_t Premultiply(uint32_t argb);

@@ -99,7 +99,7 @@ Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool show
   return local;
 }
 
-std::vector<Rect> Stage::Merge(std::vector<Rect> rects, const Rect& screen) {
+std::vector<Rect> Stage::Merge(const std::vector<Rect>& rects, const Rect& screen) {
   std::vector<Rect> out;
   for (const Rect& r : rects) {
     const Rect on = r.Intersection(screen);

@@ -51,7 +51,7 @@ class Stage : public Container {
  private:
   Rect RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown);
   DisplayObject* EffectRoot(DisplayObject& object);
-  static std::vector<Rect> Merge(std::vector<Rect> rects, const Rect& screen);
+  static std::vector<Rect> Merge(const std::vector<Rect>& rects, const Rect& screen);
   void Repaint(BitmapData& target);
 
   int width_;

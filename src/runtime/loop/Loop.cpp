@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace rt {
 
@@ -104,7 +105,7 @@ void Loop::Protect(const std::function<void()>& fn) {
 void Loop::ReportException(std::exception_ptr error) {
   std::string what = "unknown exception";
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {

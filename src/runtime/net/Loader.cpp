@@ -84,7 +84,7 @@ void Loader::Step(const std::shared_ptr<FileJob>& job) {
   if (job->done) job->done(r);
 }
 
-Transfer Loader::LoadWeb(std::string address, Done done, Progress progress, size_t max_size) {
+Transfer Loader::LoadWeb(const std::string& address, Done done, Progress progress, size_t max_size) {
   HttpRequest request = HttpRequest::Get(address);
   request.max_response_bytes = max_size;
   // The HTTP request's handle is the load's: cancelling one cancels the other.

@@ -47,7 +47,7 @@ class Loader {
  private:
   struct FileJob;
   Transfer LoadFile(std::string address, Done done, Progress progress, size_t max_size);
-  Transfer LoadWeb(std::string address, Done done, Progress progress, size_t max_size);
+  Transfer LoadWeb(const std::string& address, Done done, Progress progress, size_t max_size);
   void Fail(std::string address, std::string error, int status, Done done,
             const std::shared_ptr<Transfer::State>& handle);
   static void Step(const std::shared_ptr<FileJob>& job);

@@ -1,4 +1,4 @@
-#include "runtime/text/TextField.h"
+#include "runtime/text/Clipboard.h"
 
 namespace rt {
 

@@ -188,15 +188,4 @@ class TextField : public DisplayObject {
   std::unique_ptr<State> s_;
 };
 
-/// The clipboard that text fields copy to and paste from; the window installs the desktop's.
-class Clipboard {
- public:
-  virtual ~Clipboard() = default;
-  virtual std::string Get() = 0;
-  virtual void Set(const std::string& utf8) = 0;
-  /// The clipboard in use: by default one inside the program.
-  static Clipboard& Current();
-  static void Install(Clipboard* clipboard);
-};
-
 }  // namespace rt

@@ -8,6 +8,7 @@
 
 #include "runtime/codec/Utf8.h"
 #include "runtime/display/Canvas.h"
+#include "runtime/text/Clipboard.h"
 #include "runtime/text/TextField.h"
 #include "runtime/text/TextFieldState.h"
 

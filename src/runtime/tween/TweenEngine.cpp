@@ -74,7 +74,7 @@ void TweenEngine::Compact() {
   std::erase_if(tweens_, [](const auto& t) { return !t->Active(); });
 }
 
-void TweenEngine::LetGo(std::vector<std::shared_ptr<Tween>> tweens) {
+void TweenEngine::LetGo(const std::vector<std::shared_ptr<Tween>>& tweens) {
   for (const auto& t : tweens) t->DropCallbacks();
 }
 

@@ -41,7 +41,7 @@ class TweenEngine {
   TweenEngine() = default;
   void AttachToCurrentLoop();
   /// Drops the callbacks of tweens that have ended, and the engine's hold on them.
-  static void LetGo(std::vector<std::shared_ptr<Tween>> tweens);
+  static void LetGo(const std::vector<std::shared_ptr<Tween>>& tweens);
 
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<std::shared_ptr<Tween>> ended_;  // taken out, callbacks still to let go

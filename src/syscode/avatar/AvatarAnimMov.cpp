@@ -16,7 +16,7 @@ void AvatarAnimMov::Init() {
     if (auto child = ChildByName(hidden)) child->SetVisible(false);
 }
 
-void AvatarAnimMov::ShowUID(const rt::Value& id, AvatarMov::ReadyCallback ready) {
+void AvatarAnimMov::ShowUID(const rt::Value& id, const AvatarMov::ReadyCallback& ready) {
   Imitation::CollectChildrenAll(Parent());
   if (!avatar_) return;
   avatar_->anim = true;

@@ -19,7 +19,7 @@ class AvatarAnimMov : public rt::SymbolClip {
   /// The crown shows frame CROWN_FRAMES - league; league 0 shows none.
   static constexpr int CROWN_FRAMES = 8;
 
-  void ShowUID(const rt::Value& id, AvatarMov::ReadyCallback ready = {});
+  void ShowUID(const rt::Value& id, const AvatarMov::ReadyCallback& ready = {});
   /// Lays the frame of that level (frame level + 1) with the league's crown over the avatar.
   void ShowFrame(int xplevel = 0, int actleague = 0);
   void Clear();

@@ -24,7 +24,7 @@ void AvatarBodyMov::Init() {
   body_->Stop();
 }
 
-void AvatarBodyMov::ShowUID(const rt::Value& id, ReadyCallback ready) {
+void AvatarBodyMov::ShowUID(const rt::Value& id, const ReadyCallback& ready) {
   const std::string text = Util::StringVal(id);
   if (text == uid_) return;
   Clear();
@@ -43,7 +43,7 @@ void AvatarBodyMov::ShowUID(const rt::Value& id, ReadyCallback ready) {
   ShowInternal(text, user->avatar, ready);
 }
 
-void AvatarBodyMov::ShowInternal(const std::string& uid, const std::string& definition, ReadyCallback ready) {
+void AvatarBodyMov::ShowInternal(const std::string& uid, const std::string& definition, const ReadyCallback& ready) {
   Clear();
   uid_ = uid;
   auto neck = body_ ? body_->Child<rt::Container>(HEAD_CHILD) : nullptr;

@@ -26,8 +26,8 @@ class AvatarBodyMov : public rt::SymbolClip {
   using ReadyCallback = std::function<void()>;
 
   /// Shows that user; only a built-in avatar calls `ready`. The id shown changes nothing.
-  void ShowUID(const rt::Value& id, ReadyCallback ready = {});
-  void ShowInternal(const std::string& uid, const std::string& definition, ReadyCallback ready = {});
+  void ShowUID(const rt::Value& id, const ReadyCallback& ready = {});
+  void ShowInternal(const std::string& uid, const std::string& definition, const ReadyCallback& ready = {});
   void Clear();
 
   const std::shared_ptr<rt::Clip>& body() const { return body_; }

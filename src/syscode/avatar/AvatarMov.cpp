@@ -43,7 +43,7 @@ void AvatarMov::Init() { Util::StopAllChildrenMov(this); }
 
 double AvatarMov::ClipWidth() const { return SIDE * std::abs(ScaleX()); }
 
-void AvatarMov::ShowUID(const rt::Value& id, ReadyCallback ready, int anim_id) {
+void AvatarMov::ShowUID(const rt::Value& id, const ReadyCallback& ready, int anim_id) {
   const std::string text = IdText(id);
   if (text == uid_) return;
   Clear();
@@ -117,7 +117,7 @@ void AvatarMov::DisableClick() {
   Imitation::RemoveEvents(this);
 }
 
-void AvatarMov::ShowInternalBitmap(const std::string& uid, const std::string& definition, ReadyCallback ready) {
+void AvatarMov::ShowInternalBitmap(const std::string& uid, const std::string& definition, const ReadyCallback& ready) {
   Clear();
   Imitation::GotoFrame(*this, 1);
   if (auto pic = Child<rt::Clip>(PIC_CHILD)) Imitation::GotoFrame(*pic, PLACEHOLDER_FRAME);
@@ -135,7 +135,7 @@ void AvatarMov::ShowInternalBitmap(const std::string& uid, const std::string& de
   ShowPicture(picture, uid, ready, scale, false);
 }
 
-void AvatarMov::ShowInternalShape(const std::string& uid, const std::string& definition, ReadyCallback ready,
+void AvatarMov::ShowInternalShape(const std::string& uid, const std::string& definition, const ReadyCallback& ready,
                                   int anim_id) {
   Clear();
   uid_ = uid;
@@ -161,7 +161,7 @@ void AvatarMov::ShowInternalShape(const std::string& uid, const std::string& def
   if (ready) ready();
 }
 
-void AvatarMov::ShowExternal(const std::string& uid, const std::string& address, ReadyCallback ready) {
+void AvatarMov::ShowExternal(const std::string& uid, const std::string& address, const ReadyCallback& ready) {
   Clear();
   Imitation::GotoFrame(*this, 1);
   if (auto pic = Child<rt::Clip>(PIC_CHILD)) Imitation::GotoFrame(*pic, PLACEHOLDER_FRAME);
@@ -171,7 +171,7 @@ void AvatarMov::ShowExternal(const std::string& uid, const std::string& address,
     return;
   }
   // The cache never calls back for a picture that fails to load: the placeholder stays.
-  ImageCache::LoadImage(rt::Guard(this, [this, uid, ready](std::shared_ptr<rt::Bitmap> picture,
+  ImageCache::LoadImage(rt::Guard(this, [this, uid, ready](const std::shared_ptr<rt::Bitmap>& picture,
                                                            rt::Value&) { ShowPicture(picture, uid, ready, 1, true); }),
                         rt::Value::MakeList(), address);
 }

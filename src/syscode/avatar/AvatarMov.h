@@ -41,15 +41,15 @@ class AvatarMov : public rt::SymbolClip {
 
   /// Shows that user (an id as text or number); `ready` comes once the avatar shows. The id
   /// already shown changes nothing and calls nothing.
-  void ShowUID(const rt::Value& id, ReadyCallback ready = {}, int anim_id = 0);
+  void ShowUID(const rt::Value& id, const ReadyCallback& ready = {}, int anim_id = 0);
   /// Removes what is shown and forgets the user; the empty state shows.
   void Clear();
   /// No click from now on, for the clip's lifetime.
   void DisableClick();
-  void ShowInternalBitmap(const std::string& uid, const std::string& definition, ReadyCallback ready = {});
-  void ShowInternalShape(const std::string& uid, const std::string& definition, ReadyCallback ready = {},
+  void ShowInternalBitmap(const std::string& uid, const std::string& definition, const ReadyCallback& ready = {});
+  void ShowInternalShape(const std::string& uid, const std::string& definition, const ReadyCallback& ready = {},
                          int anim_id = 0);
-  void ShowExternal(const std::string& uid, const std::string& address, ReadyCallback ready = {});
+  void ShowExternal(const std::string& uid, const std::string& address, const ReadyCallback& ready = {});
   /// `Clear`, then the first doll.
   void ShowDoll();
 

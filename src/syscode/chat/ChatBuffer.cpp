@@ -6,7 +6,10 @@
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Calendar.h"
 #include "runtime/text/TextField.h"
+#include "syscode/avatar/AvatarMov.h"
+#include "syscode/chat/ChatHost.h"
 #include "syscode/chat/ChatLine.h"
+#include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/util/Util.h"
@@ -76,6 +79,7 @@ std::shared_ptr<ChatLine> ChatBuffer::AddLine(const rt::Value& tag, rt::Containe
     }
   }
   std::shared_ptr<ChatLine> line = MakeLine(tag);
+  line->formattedmsg = clanchat ? line->FormatClanMessage() : line->FormatMessage();
   allmsg.push_back(line);
   lastuserid = line->userid;
   lastisevent = line->event;
@@ -173,6 +177,44 @@ void ChatBuffer::OnUserLinkClick(const std::string& link) const {
 
 std::shared_ptr<rt::TextField> ChatBuffer::FieldIn(rt::Container& row, const char* name) {
   return Util::FieldOf(row.ChildByName(name));
+}
+
+void ChatBuffer::ShowChild(const rt::Container& row, const char* name, bool visible) {
+  if (auto child = row.ChildByName(name)) child->SetVisible(visible);
+}
+
+void ChatBuffer::WriteText(rt::TextField& field, const ChatLine& line) {
+  if (Config::rtl)
+    Util::SetText(field, line.formattedmsg, true);
+  else
+    field.SetHtmlText(line.formattedmsg);
+  field.SetHeight(line.height);
+  field.SetScrollV(1);
+}
+
+void ChatBuffer::ShowAvatar(rt::Container& row, const ChatLine& line, bool shown) const {
+  auto avatar = std::dynamic_pointer_cast<AvatarMov>(row.ChildByName("AVATAR"));
+  if (!avatar) return;
+  if (shown) {
+    avatar->internal_flipped = line.IsOwn();
+    if (!click_enabled) avatar->DisableClick();
+    avatar->ShowUID(line.userid);
+    avatar->SetVisible(true);
+  } else {
+    avatar->Clear();
+    avatar->SetVisible(false);
+  }
+}
+
+void ChatBuffer::FinishRow(rt::Clip& row) {
+  row.SetCacheAsBitmap(true);
+  Imitation::FreeBitmapAll(&row);
+  Imitation::UpdateAll(&row);
+}
+
+void ChatBuffer::OpenProfile(const std::string& userid) {
+  ChatHost::Current().open_window(
+      "profile.Profile", rt::Value::MakeRecord({{"user_id", userid}, {"fadeIn", "left"}, {"fadeOut", "left"}}));
 }
 
 }  // namespace syscode

@@ -89,6 +89,16 @@ class ChatBuffer {
 
   /// The text field of a layout child: the child itself or its `FIELD`.
   static std::shared_ptr<rt::TextField> FieldIn(rt::Container& row, const char* name);
+  /// Shows or hides a child of a row, when the row has it.
+  static void ShowChild(const rt::Container& row, const char* name, bool visible);
+  /// Writes the line's markup into a text field of its row, right to left where the game is.
+  static void WriteText(rt::TextField& field, const ChatLine& line);
+  /// Shows the sender's avatar in the row's `AVATAR`, or clears and hides it.
+  void ShowAvatar(rt::Container& row, const ChatLine& line, bool shown) const;
+  /// Caches a drawn row as one picture and has it drawn anew.
+  static void FinishRow(rt::Clip& row);
+  /// Opens the profile window of a user, sliding in from the left.
+  static void OpenProfile(const std::string& userid);
 
  private:
   /// The local date of the time as one number, yyyymmdd; 0 without a time.

@@ -33,7 +33,8 @@ std::shared_ptr<WinProperties> PropertiesOf(const rt::Value& values) {
 
 ChatHost Defaults() {
   ChatHost host;
-  host.send_command = [](const std::string& command, const std::string& attributes, std::function<void(int)> onresult) {
+  host.send_command = [](const std::string& command, const std::string& attributes,
+                         const std::function<void(int)>& onresult) {
     CommResult result;
     if (onresult) result = [onresult](int code, const pugi::xml_node&, const rt::Value&) { onresult(code); };
     Comm::SendCommand(command, attributes, result);

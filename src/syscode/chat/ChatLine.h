@@ -22,7 +22,7 @@ class ChatLine : public std::enable_shared_from_this<ChatLine> {
   static constexpr const char* SYSTEM_USER = "-1";
 
   /// Builds the line from the record, against the buffer's state before the line is added.
-  /// The owner formats it once it is built (the formats differ by family).
+  /// The buffer formats it once it is built (the formats differ by family).
   ChatLine(ChatBuffer& buffer, const rt::Value& tag);
   virtual ~ChatLine() = default;
   ChatLine(const ChatLine&) = delete;

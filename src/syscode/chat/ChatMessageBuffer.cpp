@@ -3,9 +3,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/MatchApi.h"
-#include "syscode/avatar/AvatarMov.h"
 #include "syscode/chat/ChatHost.h"
-#include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
@@ -17,10 +15,6 @@ namespace {
 constexpr int OTHER_FRAME = 1;
 constexpr int OWN_FRAME = 2;
 
-void Show(rt::Container& row, const char* name, bool visible) {
-  if (auto child = row.ChildByName(name)) child->SetVisible(visible);
-}
-
 }  // namespace
 
 std::shared_ptr<ChatMessage> ChatMessageBuffer::AddChatMessage(const rt::Value& tag, rt::Container* prototype) {
@@ -28,9 +22,7 @@ std::shared_ptr<ChatMessage> ChatMessageBuffer::AddChatMessage(const rt::Value& 
 }
 
 std::shared_ptr<ChatLine> ChatMessageBuffer::MakeLine(const rt::Value& tag) {
-  auto line = std::make_shared<ChatMessage>(*this, tag);
-  line->formattedmsg = clanchat ? line->FormatClanMessage() : line->FormatMessage();
-  return line;
+  return std::make_shared<ChatMessage>(*this, tag);
 }
 
 bool ChatMessageBuffer::TakesDayRow(const rt::Value& tag) const {
@@ -50,7 +42,7 @@ void ChatMessageBuffer::MeasureAtDraw(ChatLine& line, rt::Container* prototype) 
 
 void ChatMessageBuffer::DrawRow(rt::Clip& row, ChatLine& line) {
   Imitation::GotoFrame(row, line.IsOwn() ? OWN_FRAME : OTHER_FRAME);
-  Show(row, "DAY", false);
+  ShowChild(row, "DAY", false);
   auto text = row.ChildByName("TEXT");
   if (text) text->SetAlpha(1);
   if (auto hide = row.ChildByName("BTNHIDE")) {
@@ -68,36 +60,24 @@ void ChatMessageBuffer::DrawRow(rt::Clip& row, ChatLine& line) {
   if (row.ChildByName("DAY") && line.IsDayRow()) {
     DrawDayRow(row, line);
   } else {
-    Show(row, "TEXT", true);
+    ShowChild(row, "TEXT", true);
     if (line.message == ChatLine::DAY_ROW_TEXT) line.message.clear(), line.formattedmsg.clear();
     DrawBackgrounds(row, line);
     DrawAvatar(row, line);
-    if (auto field = Util::FieldOf(text)) {
-      if (Config::rtl)
-        Util::SetText(*field, line.formattedmsg, true);
-      else
-        field->SetHtmlText(line.formattedmsg);
-      field->SetHeight(line.height);
-      field->SetScrollV(1);
-    }
+    if (auto field = Util::FieldOf(text)) WriteText(*field, line);
   }
   row.SetVisible(true);
   MatchApi* match = MatchApi::Get();
   if (text && Sys::screen != "VILLAGE" && match && match->iam() != 0)
     Util::SetColor(*text, MatchApi::SeatColourOf(line.userid));
-  row.SetCacheAsBitmap(true);
-  Imitation::FreeBitmapAll(&row);
-  Imitation::UpdateAll(&row);
+  FinishRow(row);
 }
 
 void ChatMessageBuffer::DrawDayRow(rt::Clip& row, const ChatLine& line) {
   if (auto day = Util::FieldOf(row.ChildByName("DAY"))) day->SetText(ChatLine::DayText(line.timestamp));
-  Show(row, "DAY", true);
-  for (const char* name : {"ODD", "MYCOLOR", "EVEN", "TEXT", "DOT", "EVENT", "MANAGE"}) Show(row, name, false);
-  if (auto avatar = std::dynamic_pointer_cast<AvatarMov>(row.ChildByName("AVATAR"))) {
-    avatar->Clear();
-    avatar->SetVisible(false);
-  }
+  ShowChild(row, "DAY", true);
+  for (const char* name : {"ODD", "MYCOLOR", "EVEN", "TEXT", "DOT", "EVENT", "MANAGE"}) ShowChild(row, name, false);
+  ShowAvatar(row, line, false);
 }
 
 void ChatMessageBuffer::DrawBackgrounds(rt::Clip& row, const ChatLine& line) {
@@ -119,26 +99,13 @@ void ChatMessageBuffer::DrawBackgrounds(rt::Clip& row, const ChatLine& line) {
   auto button = manage->ChildByName("BTN");
   if (!line.signup || !button) return;
   const std::string userid = line.userid;
-  ChatHost::Current().set_button(*button, "MANAGE", [userid](TouchEvent&) {
-    ChatHost::Current().open_window(
-        "profile.Profile", rt::Value::MakeRecord({{"user_id", userid}, {"fadeIn", "left"}, {"fadeOut", "left"}}));
-  });
+  ChatHost::Current().set_button(*button, "MANAGE", [userid](TouchEvent&) { OpenProfile(userid); });
 }
 
 void ChatMessageBuffer::DrawAvatar(rt::Clip& row, const ChatLine& line) {
-  auto avatar = std::dynamic_pointer_cast<AvatarMov>(row.ChildByName("AVATAR"));
   const bool withavatar = line.userchange && line.HasUser();
-  Show(row, "DOT", !withavatar);
-  if (!avatar) return;
-  if (withavatar) {
-    avatar->internal_flipped = line.IsOwn();
-    if (!click_enabled) avatar->DisableClick();
-    avatar->ShowUID(line.userid);
-    avatar->SetVisible(true);
-  } else {
-    avatar->Clear();
-    avatar->SetVisible(false);
-  }
+  ShowChild(row, "DOT", !withavatar);
+  ShowAvatar(row, line, withavatar);
 }
 
 }  // namespace syscode

@@ -2,9 +2,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
-#include "syscode/avatar/AvatarMov.h"
 #include "syscode/chat/ChatHost.h"
-#include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
@@ -26,10 +24,6 @@ std::shared_ptr<rt::Container> ContainerIn(const rt::Container& parent, const ch
   return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
 }
 
-void Show(const rt::Container& row, const char* name, bool visible) {
-  if (auto child = row.ChildByName(name)) child->SetVisible(visible);
-}
-
 /// The field `FIELD` of a row's child.
 std::shared_ptr<rt::TextField> FieldOfChild(const rt::Container& row, const char* name) {
   auto holder = ContainerIn(row, name);
@@ -49,9 +43,7 @@ std::shared_ptr<VuzoChatMessage> VuzoChatMessageBuffer::AddChatMessage(const rt:
 }
 
 std::shared_ptr<ChatLine> VuzoChatMessageBuffer::MakeLine(const rt::Value& tag) {
-  auto line = std::make_shared<VuzoChatMessage>(*this, tag);
-  line->formattedmsg = clanchat ? line->FormatClanMessage() : line->FormatMessage();
-  return line;
+  return std::make_shared<VuzoChatMessage>(*this, tag);
 }
 
 bool VuzoChatMessageBuffer::TakesDayRow(const rt::Value& tag) const {
@@ -79,13 +71,13 @@ void VuzoChatMessageBuffer::HideChatMessage(const rt::Value& tag) {
     if (Line(i).uuid == uuid) Line(i).hidden = true;
 }
 
-void VuzoChatMessageBuffer::ResetRow(rt::Clip& row) { Show(row, "AVATARFRAME", false); }
+void VuzoChatMessageBuffer::ResetRow(rt::Clip& row) { ShowChild(row, "AVATARFRAME", false); }
 
 void VuzoChatMessageBuffer::DrawRow(rt::Clip& row, ChatLine& base) {
   auto& line = static_cast<VuzoChatMessage&>(base);
-  Show(row, "AVATARFRAME", false);
+  ShowChild(row, "AVATARFRAME", false);
   Imitation::GotoFrame(row, line.IsOwn() ? OWN_FRAME : OTHER_FRAME);
-  Show(row, "DAY", false);
+  ShowChild(row, "DAY", false);
   DrawHideButton(row, line);
   if (row.ChildByName("DAY") && line.IsDayRow()) {
     DrawDayRow(row, line);
@@ -96,30 +88,22 @@ void VuzoChatMessageBuffer::DrawRow(rt::Clip& row, ChatLine& base) {
     const bool textshown = userline && (!line.hidden || line.revealed);
     ShowFrame(row, "BG", frame);
     ShowFrame(row, "SYSBG", frame);
-    Show(row, "BG", userline);
-    Show(row, "SYSBG", !userline);
-    Show(row, "TEXT", textshown);
-    Show(row, "SYSTEXT", !textshown);
+    ShowChild(row, "BG", userline);
+    ShowChild(row, "SYSBG", !userline);
+    ShowChild(row, "TEXT", textshown);
+    ShowChild(row, "SYSTEXT", !textshown);
     DrawManage(row, line);
     DrawAvatar(row, line);
     for (const char* name : {"TEXT", "SYSTEXT"}) {
       auto field = FieldOfChild(row, name);
-      if (!field) continue;
-      if (Config::rtl)
-        Util::SetText(*field, line.formattedmsg, true);
-      else
-        field->SetHtmlText(line.formattedmsg);
-      field->SetHeight(line.height);
-      field->SetScrollV(1);
+      if (field) WriteText(*field, line);
     }
     if (line.hidden && !line.revealed)
       if (auto field = FieldOfChild(row, "SYSTEXT")) field->SetText(Lang::Get("hidden_message"));
   }
   row.SetVisible(true);
   Util::StopAllChildrenMov(&row);
-  row.SetCacheAsBitmap(true);
-  Imitation::FreeBitmapAll(&row);
-  Imitation::UpdateAll(&row);
+  FinishRow(row);
 }
 
 void VuzoChatMessageBuffer::DrawHideButton(rt::Clip& row, VuzoChatMessage& line) {
@@ -146,8 +130,8 @@ void VuzoChatMessageBuffer::DrawHideButton(rt::Clip& row, VuzoChatMessage& line)
     }
     clicked->hidden = true;
     const bool textshown = !clicked->hidden || clicked->revealed;
-    Show(*shown, "TEXT", textshown);
-    Show(*shown, "SYSTEXT", !textshown);
+    ShowChild(*shown, "TEXT", textshown);
+    ShowChild(*shown, "SYSTEXT", !textshown);
     if (auto hidebutton = ContainerIn(*shown, "BTNHIDE"))
       ShowFrame(*hidebutton, "BTN", textshown ? SHOWN_TEXT_FRAME : HIDDEN_TEXT_FRAME);
     if (!textshown)
@@ -158,19 +142,16 @@ void VuzoChatMessageBuffer::DrawHideButton(rt::Clip& row, VuzoChatMessage& line)
 }
 
 void VuzoChatMessageBuffer::DrawDayRow(rt::Clip& row, const VuzoChatMessage& line) {
-  Show(row, "DAY", true);
+  ShowChild(row, "DAY", true);
   if (auto day = FieldOfChild(row, "DAY")) day->SetText(ChatLine::DayText(line.timestamp));
-  Show(row, "BG", false);
-  Show(row, "SYSBG", false);
+  ShowChild(row, "BG", false);
+  ShowChild(row, "SYSBG", false);
   for (const char* name : {"TEXT", "SYSTEXT"}) {
     if (auto field = FieldOfChild(row, name)) field->SetText("");
-    Show(row, name, false);
+    ShowChild(row, name, false);
   }
-  if (auto avatar = std::dynamic_pointer_cast<AvatarMov>(row.ChildByName("AVATAR"))) {
-    avatar->Clear();
-    avatar->SetVisible(false);
-  }
-  Show(row, "MANAGE", false);
+  ShowAvatar(row, line, false);
+  ShowChild(row, "MANAGE", false);
 }
 
 void VuzoChatMessageBuffer::DrawManage(rt::Clip& row, const VuzoChatMessage& line) {
@@ -182,10 +163,7 @@ void VuzoChatMessageBuffer::DrawManage(rt::Clip& row, const VuzoChatMessage& lin
   ChatHost& host = ChatHost::Current();
   if (line.signup) {
     const std::string userid = line.userid;
-    host.set_button(*manage, Lang::Get("manage"), [userid](TouchEvent&) {
-      ChatHost::Current().open_window(
-          "profile.Profile", rt::Value::MakeRecord({{"user_id", userid}, {"fadeIn", "left"}, {"fadeOut", "left"}}));
-    });
+    host.set_button(*manage, Lang::Get("manage"), [userid](TouchEvent&) { OpenProfile(userid); });
     return;
   }
   // An invitation with both marks is joined without a code.
@@ -197,21 +175,11 @@ void VuzoChatMessageBuffer::DrawManage(rt::Clip& row, const VuzoChatMessage& lin
 }
 
 void VuzoChatMessageBuffer::DrawAvatar(rt::Clip& row, const VuzoChatMessage& line) {
-  auto avatar = std::dynamic_pointer_cast<AvatarMov>(row.ChildByName("AVATAR"));
   const bool withavatar = line.userchange && line.HasUser();
   for (const char* background : {"BG", "SYSBG"})
-    if (auto holder = ContainerIn(row, background)) Show(*holder, "DOT", withavatar);
-  if (withavatar) Show(row, "AVATARFRAME", true);
-  if (!avatar) return;
-  if (withavatar) {
-    avatar->internal_flipped = line.IsOwn();
-    if (!click_enabled) avatar->DisableClick();
-    avatar->ShowUID(line.userid);
-    avatar->SetVisible(true);
-  } else {
-    avatar->Clear();
-    avatar->SetVisible(false);
-  }
+    if (auto holder = ContainerIn(row, background)) ShowChild(*holder, "DOT", withavatar);
+  if (withavatar) ShowChild(row, "AVATARFRAME", true);
+  ShowAvatar(row, line, withavatar);
 }
 
 void VuzoChatMessageBuffer::StartJoin(const std::string& code) {

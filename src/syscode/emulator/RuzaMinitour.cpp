@@ -104,6 +104,7 @@ void RuzaMinitour::StartRound(const Random& random) {
   games.clear();
   if (currentround_ == 1) {
     std::vector<int> left;
+    left.reserve(PLAYERS);
     for (int i = 0; i < PLAYERS; ++i) left.push_back(i);
     for (int g = 0; g < GAMES_PER_ROUND[1]; ++g) {
       std::array<int, 3> drawn{};

@@ -65,7 +65,7 @@ rt::Value Configured(const std::string& name) {
 }
 }  // namespace
 
-RuzaPlayer::RuzaPlayer(std::string name_) : RuzaPlayer(name_, Configured(name_)) {}
+RuzaPlayer::RuzaPlayer(const std::string& name_) : RuzaPlayer(name_, Configured(name_)) {}
 
 RuzaPlayer::RuzaPlayer(std::string name_, const rt::Value& configured) : name(std::move(name_)) {
   Configure(configured);

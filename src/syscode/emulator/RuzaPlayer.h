@@ -19,7 +19,7 @@ class RuzaPlayer {
   static constexpr int64_t DEFAULT_XPPOINTS = 14000;
 
   /// A record for `name`, overridden by the `SEMUPLAYER` element of that name when there is one.
-  explicit RuzaPlayer(std::string name);
+  explicit RuzaPlayer(const std::string& name);
   /// The same, with the configured element given (a record without attributes when none).
   RuzaPlayer(std::string name, const rt::Value& configured);
   RuzaPlayer(const RuzaPlayer&) = delete;

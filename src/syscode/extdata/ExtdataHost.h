@@ -18,7 +18,7 @@ struct ExtdataHost {
   /// Sends a command on the command channel; `attributes` is the attribute text of the command
   /// element, already escaped. `done` comes once, unless the connection stops first.
   std::function<void(const std::string& command, const std::string& attributes, CommandDone done)> send_command =
-      [](const std::string&, const std::string&, CommandDone done) { done(RESULT_NOT_SENT, std::string()); };
+      [](const std::string&, const std::string&, const CommandDone& done) { done(RESULT_NOT_SENT, std::string()); };
   /// The query text that every web query appends to its path: the login token and a random
   /// number, percent-encoded, without the leading "?".
   std::function<std::string()> stoc_query = [] { return std::string(); };

@@ -47,7 +47,7 @@ bool IsPlainRelativePath(std::string_view path) {
 }
 
 /// Decodes the entries one per turn of the loop, so that a large pack never stalls a frame.
-void DecodeNext(std::shared_ptr<std::deque<PackEntry>> entries) {
+void DecodeNext(const std::shared_ptr<std::deque<PackEntry>>& entries) {
   if (entries->empty()) return;
   PackEntry entry = std::move(entries->front());
   entries->pop_front();
@@ -97,7 +97,7 @@ void ImageCache::LoadImage(Callback callback, rt::Value args, const std::string&
   }
   MyLoader::LoadBitmap(
       url,
-      [address, callback = std::move(callback)](std::shared_ptr<rt::Bitmap> picture, rt::Value& list) {
+      [address, callback = std::move(callback)](const std::shared_ptr<rt::Bitmap>& picture, rt::Value& list) {
         if (!picture || !picture->Data()) return;
         Store(address, picture->Data());
         CallBack(callback, list, picture->Data());

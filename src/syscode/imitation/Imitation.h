@@ -331,7 +331,7 @@ class Imitation {
   /// Dispatches `event` on the stage, or, without one, a plain event of that name.
   static void DispatchStageEvent(const std::string& name, rt::Event* event = nullptr);
   /// Registers the handler for the named event on the root clip; nothing before `Init`.
-  static void AddGlobalListener(const std::string& name, EventHandler handler);
+  static void AddGlobalListener(const std::string& name, const EventHandler& handler);
   static void RemoveGlobalListener(const std::string& name, const EventHandler& handler);
   /// Dispatches `event`, or a plain event of that name, on the root clip; nothing before
   /// `Init`.

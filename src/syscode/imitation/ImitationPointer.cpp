@@ -112,7 +112,7 @@ void Imitation::DispatchStageEvent(const std::string& name, rt::Event* event) {
   }
 }
 
-void Imitation::AddGlobalListener(const std::string& name, EventHandler handler) {
+void Imitation::AddGlobalListener(const std::string& name, const EventHandler& handler) {
   if (rootmc && handler) Util::AddEventListener(*rootmc, name, handler);
 }
 

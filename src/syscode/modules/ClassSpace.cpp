@@ -22,7 +22,7 @@ void ClassSpace::Install(rt::Library* library, rt::Loader* loader) {
   loader_ = loader;
 }
 
-rt::Transfer ClassSpace::Load(const std::string& url, Done done, Progress progress) {
+rt::Transfer ClassSpace::Load(const std::string& url, const Done& done, const Progress& progress) {
   if (!loader_ || !library_) throw std::logic_error("ClassSpace: no class space installed");
   rt::Loader::Progress on_progress;
   if (progress)

@@ -39,7 +39,7 @@ class ClassSpace {
 
   /// Fetches a module file and loads it; `done` comes once from a later turn unless the handle
   /// is dropped first.
-  [[nodiscard]] static rt::Transfer Load(const std::string& url, Done done, Progress progress = {});
+  [[nodiscard]] static rt::Transfer Load(const std::string& url, const Done& done, const Progress& progress = {});
   /// Loads a module file's bytes under the name it declares and makes its root clip. Throws,
   /// naming `source`, for a damaged file or one without a root symbol.
   static std::shared_ptr<rt::Container> Read(rt::ByteView bytes, const std::string& source);

@@ -71,7 +71,7 @@ std::string Lower(std::string text) {
 }
 
 std::string MapId() {
-  const std::string wanted = Util::StringVal(Config::settings["DEFAULTMAP"]);
+  std::string wanted = Util::StringVal(Config::settings["DEFAULTMAP"]);
   for (const char* id : MAP_IDS)
     if (wanted == id) return wanted;
   return DEFAULT_MAP;

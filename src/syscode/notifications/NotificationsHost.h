@@ -20,7 +20,7 @@ struct NotificationsHost {
   std::function<void()> slide_in = [] {};
   /// Listens for a stage event; called once for each name while the listener stays.
   std::function<void(const std::string& name, std::function<void()> handler)> listen_stage =
-      [](const std::string&, std::function<void()>) {};
+      [](const std::string&, const std::function<void()>&) {};
   std::function<void(const std::string& name)> unlisten_stage = [](const std::string&) {};
   /// Dispatches a stage event: a plain one for null `params`, else a custom event carrying them.
   std::function<void(const std::string& name, const rt::Value& params)> dispatch_stage = [](const std::string&,

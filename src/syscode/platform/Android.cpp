@@ -95,26 +95,26 @@ bool Android::BeginBilling(const Callback& cb) {
   return true;
 }
 
-void Android::QueryBillingItems(bool eldorado, Callback cb) {
+void Android::QueryBillingItems(bool eldorado, const Callback& cb) {
   Trace(std::string("QueryBillingItems, eldorado:") + (eldorado ? "1" : "0"));
   if (!BeginBilling(cb)) return;
   Trace("QueryBillingItems.supported");
-  services_.billing->QueryItems(StoreItemIds(eldorado), rt::Guard(this, [this](std::optional<rt::Value> result) {
+  services_.billing->QueryItems(StoreItemIds(eldorado), rt::Guard(this, [this](const std::optional<rt::Value>& result) {
                                   OnBillingResult(BillingRequest::ItemDetails, result);
                                 }));
 }
 
-void Android::MakePlayPurchase(const std::string& id, const std::string& payload, Callback cb) {
+void Android::MakePlayPurchase(const std::string& id, const std::string& payload, const Callback& cb) {
   if (!BeginBilling(cb)) return;
-  services_.billing->Purchase(id, payload, rt::Guard(this, [this](std::optional<rt::Value> result) {
+  services_.billing->Purchase(id, payload, rt::Guard(this, [this](const std::optional<rt::Value>& result) {
                                 OnBillingResult(BillingRequest::Purchase, result);
                               }));
 }
 
-void Android::QueryPlayInventory(Callback cb) {
+void Android::QueryPlayInventory(const Callback& cb) {
   if (!BeginBilling(cb)) return;
-  services_.billing->QueryInventory(
-      rt::Guard(this, [this](std::optional<rt::Value> result) { OnBillingResult(BillingRequest::Inventory, result); }));
+  services_.billing->QueryInventory(rt::Guard(
+      this, [this](const std::optional<rt::Value>& result) { OnBillingResult(BillingRequest::Inventory, result); }));
 }
 
 void Android::OnBillingResult(BillingRequest request, const std::optional<rt::Value>& result) {
@@ -150,7 +150,9 @@ void Android::FacebookLogin(const std::string& appid, Callback cb) {
                           rt::Guard(this, [this](const SocialEvent& e) { OnFacebookEvent(e); }));
 }
 
-void Android::FacebookLogout(const std::string& appurl, Callback /*cb*/) { Trace("FacebookLogout, appURL:" + appurl); }
+void Android::FacebookLogout(const std::string& appurl, const Callback& /*cb*/) {
+  Trace("FacebookLogout, appURL:" + appurl);
+}
 
 void Android::FacebookInvite(const std::string& recipients, const std::string& title, const std::string& message,
                              Callback cb) {

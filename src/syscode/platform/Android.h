@@ -53,9 +53,9 @@ class Android : public rt::Owner {
 
   // ---- Billing: one request at a time ----
   void CheckBillingSupport(const std::string& storekey);
-  void QueryBillingItems(bool eldorado, Callback cb);
-  void MakePlayPurchase(const std::string& id, const std::string& payload, Callback cb);
-  void QueryPlayInventory(Callback cb);
+  void QueryBillingItems(bool eldorado, const Callback& cb);
+  void MakePlayPurchase(const std::string& id, const std::string& payload, const Callback& cb);
+  void QueryPlayInventory(const Callback& cb);
   void ConsumeInventoryItem(const std::string& id);
   /// The six gold packs, or the double packs for a player with the eldorado flag.
   static std::vector<std::string> StoreItemIds(bool eldorado);
@@ -64,7 +64,7 @@ class Android : public rt::Owner {
   /// cb({accessToken, uid "0"}) or cb(null).
   void FacebookLogin(const std::string& appid, Callback cb);
   /// Only traces; cb never comes.
-  void FacebookLogout(const std::string& appurl, Callback cb);
+  void FacebookLogout(const std::string& appurl, const Callback& cb);
   void FacebookInvite(const std::string& recipients, const std::string& title, const std::string& message, Callback cb);
 
   // ---- Encrypted store ----

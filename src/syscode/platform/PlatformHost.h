@@ -40,11 +40,11 @@ struct PlatformHost {
   std::function<bool(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
                      std::function<void(int)> answer)>
       ask_yes_no = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                      std::function<void(int)>) { return false; };
+                      const std::function<void(int)>&) { return false; };
   /// Opens the resume window with the text; `closed` comes when the player has closed it.
   /// False when the window is not available.
   std::function<bool(const std::string& text, std::function<void()> closed)> open_resume_window =
-      [](const std::string&, std::function<void()>) { return false; };
+      [](const std::string&, const std::function<void()>&) { return false; };
 
   /// The caller's record plus the login token and `rnd`, as a query text.
   std::function<std::string(rt::Value params)> format_get_params_stoc;

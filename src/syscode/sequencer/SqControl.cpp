@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
@@ -213,13 +214,14 @@ void SqControl::PlayMusic(const std::string& name) {
 }
 
 void SqControl::PlayEffectWaitForEnd(const std::string& name, double start) {
-  AddWaitingSoundStep("gsqc.PlayEffectWaitForEnd:" + name,
-                      [name, start](std::function<void()> ended) { Sounds::PlayEffect(name, start, ended); });
+  AddWaitingSoundStep("gsqc.PlayEffectWaitForEnd:" + name, [name, start](std::function<void()> ended) {
+    Sounds::PlayEffect(name, start, std::move(ended));
+  });
 }
 
 void SqControl::PlayVoiceWaitForEnd(const std::string& name, double start) {
   AddWaitingSoundStep("gsqc.PlayVoiceWaitForEnd:" + name,
-                      [name, start](std::function<void()> ended) { Sounds::PlayVoice(name, start, ended); });
+                      [name, start](std::function<void()> ended) { Sounds::PlayVoice(name, start, std::move(ended)); });
 }
 
 void SqControl::StopSound(const std::string& name) {
@@ -263,20 +265,21 @@ void SqControl::AddOneTween(const std::string& animid, std::function<void(SqTwee
   step->Start = [self, make = std::move(make)] { make(*self); };
 }
 
-void SqControl::AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                           rt::TweenOptions options, const std::string& animid) {
+void SqControl::AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
+                           const rt::TweenProps& values, const rt::TweenOptions& options, const std::string& animid) {
   std::weak_ptr<rt::DisplayObject> weak = object;
   AddOneTween(animid, [=](SqTweenStep& step) { step.AddTweenTo(weak.lock(), seconds, values, options); });
 }
 
-void SqControl::AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                             rt::TweenOptions options, const std::string& animid) {
+void SqControl::AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
+                             const rt::TweenProps& values, const rt::TweenOptions& options, const std::string& animid) {
   std::weak_ptr<rt::DisplayObject> weak = object;
   AddOneTween(animid, [=](SqTweenStep& step) { step.AddTweenFrom(weak.lock(), seconds, values, options); });
 }
 
-void SqControl::AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps from,
-                               rt::TweenProps to, rt::TweenOptions options, const std::string& animid) {
+void SqControl::AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
+                               const rt::TweenProps& from, const rt::TweenProps& to, const rt::TweenOptions& options,
+                               const std::string& animid) {
   std::weak_ptr<rt::DisplayObject> weak = object;
   AddOneTween(animid, [=](SqTweenStep& step) { step.AddTweenFromTo(weak.lock(), seconds, from, to, options); });
 }

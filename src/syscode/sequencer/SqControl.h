@@ -116,14 +116,30 @@ class SqControl : public rt::Owner {
                 const std::string& animid = "SETPROPS");
   std::shared_ptr<SqTweenStep> AddFadeIn(const std::shared_ptr<rt::DisplayObject>& object, double seconds,
                                          bool fadein = true);
-  void AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                  rt::TweenOptions options = {}, const std::string& animid = TWEEN);
-  void AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps values,
-                    rt::TweenOptions options = {}, const std::string& animid = TWEEN);
-  void AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, rt::TweenProps from,
-                      rt::TweenProps to, rt::TweenOptions options = {}, const std::string& animid = TWEEN);
+  void AddTweenTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& values,
+                  const rt::TweenOptions& options = {}, const std::string& animid = TWEEN);
+  void AddTweenFrom(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& values,
+                    const rt::TweenOptions& options = {}, const std::string& animid = TWEEN);
+  void AddTweenFromTo(const std::shared_ptr<rt::DisplayObject>& object, double seconds, const rt::TweenProps& from,
+                      const rt::TweenProps& to, const rt::TweenOptions& options = {},
+                      const std::string& animid = TWEEN);
   /// A tween step whose Start the caller sets; it makes its tweens through the step.
   std::shared_ptr<SqTweenStep> AddTweenObj(const std::string& animid);
+  /// A tween step about one object: when the step starts, `target()` finds the object and
+  /// `start(step, object)` makes the tweens on it through the step; a step whose object is gone
+  /// by then goes straight on to the next.
+  template <class Target, class Start>
+  std::shared_ptr<SqTweenStep> AddTweenOn(const std::string& animid, Target target, Start start) {
+    auto step = AddTweenObj(animid);
+    step->Start = [weak = std::weak_ptr<SqTweenStep>(step), target = std::move(target), start = std::move(start)] {
+      auto self = weak.lock();  // keeps the step while it starts, even if it ends at once
+      if (!self) return;
+      auto object = target();
+      if (!object) return self->Next();
+      start(self, object);
+    };
+    return step;
+  }
   std::shared_ptr<SqDelayedTweenStep> AddDelayedTweenObj(const std::string& animid);
   /// Plays a frame range of the clip; ends when the clip reaches the end frame. A start frame
   /// that names none is 1, an end frame that names none is the clip's last.

@@ -249,7 +249,8 @@ class Sys {
   /// Whether the screen lies outside a match.
   static bool OutsideMatch(const std::string& screen);
   static void ChooseTournament(const rt::Value& tournaments);
-  static void FinishSwitch(const std::string& name, int64_t started, std::shared_ptr<pugi::xml_document> message);
+  static void FinishSwitch(const std::string& name, int64_t started,
+                           const std::shared_ptr<pugi::xml_document>& message);
   static void InstallHosts();
 };
 

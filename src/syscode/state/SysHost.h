@@ -75,17 +75,18 @@ struct SysHost {
   std::function<void()> notifications_init = [] {};
   std::function<void()> collect_notifications = [] {};
   std::function<void(const rt::Value& record, std::function<void()> callback)> add_notification =
-      [](const rt::Value&, std::function<void()>) {};
+      [](const rt::Value&, const std::function<void()>&) {};
   /// Opens the connection-lost window; `closed` runs when the player has closed it.
   std::function<void(const std::string& message, std::function<void()> closed)> show_connection_lost =
-      [](const std::string&, std::function<void()>) {};
+      [](const std::string&, const std::function<void()>&) {};
   std::function<void()> show_connect_wait = [] {};
   std::function<void()> hide_connect_wait = [] {};
   std::function<bool()> connect_wait_shown = [] { return false; };
   /// Loads a main module's file: `progress` with fractions, then `done` once it is registered
   /// (inside the call when it already is).
   std::function<void(const std::string& module, std::function<void(double)> progress, std::function<void()> done)>
-      load_module = [](const std::string&, std::function<void(double)>, std::function<void()> done) { done(); };
+      load_module =
+          [](const std::string&, const std::function<void(double)>&, const std::function<void()>& done) { done(); };
   /// The module wait overlay: with its progress bar at a fraction, or without one (below 0).
   std::function<void(double progress)> show_module_wait = [](double) {};
   /// One immediate frame of the display mirroring.

@@ -80,7 +80,7 @@ void LoadSlot(const std::string& category, int slot, const std::shared_ptr<rt::D
   const std::string path = host.external_skin_path ? host.external_skin_path() : std::string();
   std::weak_ptr<rt::DisplayObject> weak = placeholder;
   host.load_bitmap(SKIN_SCHEME + path + "/" + SlotFile(category, slot),
-                   [category, slot, weak](std::shared_ptr<rt::DisplayObject> image) {
+                   [category, slot, weak](const std::shared_ptr<rt::DisplayObject>& image) {
                      Sys::skinscache[category][slot] = image;
                      auto held = weak.lock();
                      if (held && held->Parent()) ShowResult(held, image);
@@ -131,7 +131,7 @@ void Sys::SwapImage(const std::shared_ptr<rt::DisplayObject>& placeholder, const
   if (!placeholder || !host.load_bitmap) return;
   placeholder->SetVisible(false);
   std::weak_ptr<rt::DisplayObject> weak = placeholder;
-  host.load_bitmap(address, [weak](std::shared_ptr<rt::DisplayObject> image) {
+  host.load_bitmap(address, [weak](const std::shared_ptr<rt::DisplayObject>& image) {
     const auto held = weak.lock();
     if (!held || !held->Parent()) return;
     rt::Container* parent = held->Parent();

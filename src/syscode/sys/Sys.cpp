@@ -240,7 +240,7 @@ void Sys::ActivateModule(const std::string& name, const pugi::xml_node& xml) {
       [name, started, message] { FinishSwitch(name, started, message); });
 }
 
-void Sys::FinishSwitch(const std::string& name, int64_t started, std::shared_ptr<pugi::xml_document> message) {
+void Sys::FinishSwitch(const std::string& name, int64_t started, const std::shared_ptr<pugi::xml_document>& message) {
   SysHost& host = SysHost::Current();
   host.show_module_wait(-1);
   host.update_frame();

@@ -1,5 +1,7 @@
 #include "syscode/sysinit/SysInit.h"
 
+#include <utility>
+
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
@@ -61,8 +63,8 @@ void SysInit::After(int64_t ms, std::function<void()> fn) {
   if (services_.loop) timers_.push_back(services_.loop->After(ms, std::move(fn)));
 }
 
-void SysInit::StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<LoadingScreen> loader,
-                           rt::Value bootparams) {
+void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shared_ptr<LoadingScreen> loader,
+                           const rt::Value& bootparams) {
   Sys::Init(*services_.http, *services_.loop);
   ConnectServices();
   auto* entry = dynamic_cast<EntryPoint*>(root.get());
@@ -132,7 +134,8 @@ void SysInit::LangLoaded(bool ok) {
   }
   Funnel("lang");
   loadermc->FinishCurrentModule();
-  loadermc->LoadSWF("fonts", FontsAddress(), [](std::shared_ptr<rt::Container> root) { OnFontsLoaded(root); });
+  loadermc->LoadSWF("fonts", FontsAddress(),
+                    [](std::shared_ptr<rt::Container> root) { OnFontsLoaded(std::move(root)); });
 }
 
 std::string SysInit::FontsAddress() {
@@ -146,7 +149,7 @@ void SysInit::OnFontsLoaded(std::shared_ptr<rt::Container> root) {
   SysInitScreens::RegisterFonts();
   Trace("Fonts loaded.");
   loadermc->LoadSWF("uibase", Modules::GetModuleUrl("uibase"),
-                    [](std::shared_ptr<rt::Container> uibase) { OnUIBaseLoaded(uibase); });
+                    [](std::shared_ptr<rt::Container> uibase) { OnUIBaseLoaded(std::move(uibase)); });
 }
 
 void SysInit::OnUIBaseLoaded(std::shared_ptr<rt::Container> root) {

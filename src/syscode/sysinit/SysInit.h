@@ -55,8 +55,8 @@ class SysInit {
   static constexpr double GPU_MARK_GROW_SECONDS = 0.5;
 
   /// Starts the sequence; called once, by the core module's root.
-  static void StartLoading(std::shared_ptr<rt::Container> root, std::shared_ptr<LoadingScreen> loader,
-                           rt::Value bootparams);
+  static void StartLoading(const std::shared_ptr<rt::Container>& root, std::shared_ptr<LoadingScreen> loader,
+                           const rt::Value& bootparams);
   /// The first-data hook of every connect: hides the login screen, and after the run's first
   /// connect loads the friend list and credits the store's unconsumed purchases.
   static void AfterConnect();

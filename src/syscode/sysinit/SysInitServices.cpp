@@ -67,7 +67,8 @@ void ConnectServicesOfData() {
   util.translate = Translate;
 
   ExtdataHost& extdata = ExtdataHost::Current();
-  extdata.send_command = [](const std::string& command, const std::string& attributes, ExtdataHost::CommandDone done) {
+  extdata.send_command = [](const std::string& command, const std::string& attributes,
+                            const ExtdataHost::CommandDone& done) {
     Comm::SendCommand(command, attributes, [done](int result, const pugi::xml_node& answer, const rt::Value&) {
       done(result, ElementText(answer));
     });

@@ -80,7 +80,7 @@ void MyLoader::LoadText(const std::string& url, TextCallback callback, rt::Value
         });
 }
 
-void MyLoader::PostData(const std::string& text, const std::string& url, TextCallback callback, rt::Value args,
+void MyLoader::PostData(const std::string& text, const std::string& url, const TextCallback& callback, rt::Value args,
                         bool withStatus) {
   if (!callback) return;
   auto finish = [url, callback, args, withStatus](const rt::HttpResponse& r) mutable {

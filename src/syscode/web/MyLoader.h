@@ -44,8 +44,8 @@ class MyLoader {
   /// null for none).
   static void LoadText(const std::string& url, TextCallback callback, rt::Value args = {}, bool withStatus = false);
   /// Sends `text` as "text/plain" by POST and hands over the answer as `LoadText` does.
-  static void PostData(const std::string& text, const std::string& url, TextCallback callback, rt::Value args = {},
-                       bool withStatus = false);
+  static void PostData(const std::string& text, const std::string& url, const TextCallback& callback,
+                       rt::Value args = {}, bool withStatus = false);
   /// Loads and decodes a compressed sound file.
   static void LoadSound(const std::string& url, SoundCallback callback, rt::Value args = {});
   /// Loads and decodes a picture.

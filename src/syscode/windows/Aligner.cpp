@@ -102,6 +102,7 @@ void Aligner::SetMargins() {
 void Aligner::DoAutoAlign() {
   SetMargins();
   std::vector<std::string> keys;
+  keys.reserve(autoaligned.size());
   for (const auto& [key, entry] : autoaligned) keys.push_back(key);
   // Layout functions may register and unregister clips: look every entry up again.
   for (const std::string& key : keys) {

@@ -1,7 +1,7 @@
+#include "syscode/windows/WinClasses.h"
+
 #include <map>
 #include <stdexcept>
-
-#include "syscode/windows/WinProtocol.h"
 
 namespace syscode {
 

@@ -13,9 +13,8 @@
 //   };
 //   static const syscode::WinRegistration<Energy> ENERGY("energy.Energy");
 //
-// The registration enters the class in rt::SymbolClasses (so the module library makes it for
-// its symbol and `Modules::GetClass` finds it by "module.Class" once the module is loaded) and
-// in the window class table, which tells the manager whether the class is a single window.
+// The registration (`WinClasses.h`, which this header brings, as every window needs both) enters
+// the class in rt::SymbolClasses and in the window class table.
 #pragma once
 
 #include <functional>
@@ -24,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/module/SymbolClasses.h"
 #include "runtime/module/SymbolClip.h"
 #include "runtime/value/Value.h"
+#include "syscode/windows/WinClasses.h"
 
 namespace syscode {
 
@@ -79,75 +78,5 @@ class WinProtocol {
 
 /// The usual base of a window: a symbol clip that follows the protocol.
 class Win : public rt::SymbolClip, public WinProtocol {};
-
-/// A window class as the manager knows it: what it is called, how to make it, and the slot of
-/// its static `mc` when it is a single window. Entries live as long as the program.
-struct WinClass {
-  /// The symbol whose layout the window has, and its registered name: "uibase.MessageWin".
-  std::string symbol;
-  /// The class's qualified name, as a record made from the class carries it: "uibase::MessageWin".
-  std::string qualifiedname;
-  /// The live instance in the class's static `mc`, or null; empty for a class without one.
-  std::function<std::shared_ptr<rt::Clip>()> get_mc;
-  /// Sets (or, with null, clears) the static `mc`; empty for a class without one.
-  std::function<void(const std::shared_ptr<rt::Clip>&)> set_mc;
-
-  bool Single() const { return static_cast<bool>(get_mc); }
-};
-
-/// The qualified name of the class of a symbol: "uibase.MessageWin" gives "uibase::MessageWin".
-inline std::string QualifiedClassName(const std::string& symbol) {
-  const auto dot = symbol.find('.');
-  return dot == std::string::npos ? symbol : symbol.substr(0, dot) + "::" + symbol.substr(dot + 1);
-}
-
-/// The window class table, by symbol name.
-class WinClasses {
- public:
-  WinClasses() = delete;
-
-  /// Enters (or replaces) a class; the registration below calls it.
-  static const WinClass& Register(WinClass cls);
-  /// The class registered for a symbol ("module.Class"), or null.
-  static const WinClass* Find(const std::string& symbol);
-  /// Every registered symbol, in name order.
-  static std::vector<std::string> Symbols();
-  /// The entry of a registered class T; throws when T was never registered.
-  template <class T>
-  static const WinClass& Of() {
-    return Require(Slot<T>());
-  }
-
-  template <class T>
-  static const WinClass*& Slot() {
-    static const WinClass* cls = nullptr;
-    return cls;
-  }
-
- private:
-  static const WinClass& Require(const WinClass* cls);
-};
-
-/// A class declares itself a single window by a static `mc` that holds a shared_ptr to it.
-template <class T>
-concept SingleWin = requires {
-  T::mc = std::shared_ptr<T>();
-};
-
-/// Registers a window class for its symbol; meant for a static in the class's own file.
-template <class T>
-struct WinRegistration {
-  explicit WinRegistration(const std::string& symbol) {
-    rt::SymbolClasses::Register(symbol, [] { return std::make_shared<T>(); });
-    WinClass cls;
-    cls.symbol = symbol;
-    cls.qualifiedname = QualifiedClassName(symbol);
-    if constexpr (SingleWin<T>) {
-      cls.get_mc = [] { return std::static_pointer_cast<rt::Clip>(T::mc); };
-      cls.set_mc = [](const std::shared_ptr<rt::Clip>& clip) { T::mc = std::dynamic_pointer_cast<T>(clip); };
-    }
-    WinClasses::Slot<T>() = &WinClasses::Register(std::move(cls));
-  }
-};
 
 }  // namespace syscode

@@ -7,11 +7,12 @@
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/dialogs/AppDeactivated.h"
 #include "uibase/dialogs/ConnectWait.h"
+#include "uibase/dialogs/ConnectionLost.h"
 #include "uibase/dialogs/LoginMessageWin.h"
 #include "uibase/dialogs/LogoutWindow.h"
 #include "uibase/dialogs/MessageWin.h"
-#include "uibase/dialogs/NoticeWin.h"
 #include "uibase/dialogs/ShutdownWait.h"
 #include "uibase/dialogs/WaitAnim.h"
 

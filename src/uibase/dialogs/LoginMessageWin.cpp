@@ -76,8 +76,9 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
 }
 
 void LoginMessageWin::LoadPicture(const std::string& address) {
-  syscode::MyLoader::LoadBitmap(
-      address, rt::Guard(this, [this](std::shared_ptr<rt::Bitmap> bitmap, rt::Value&) { PictureArrived(bitmap); }));
+  syscode::MyLoader::LoadBitmap(address, rt::Guard(this, [this](const std::shared_ptr<rt::Bitmap>& bitmap, rt::Value&) {
+                                  PictureArrived(bitmap);
+                                }));
   // A picture that never comes must not hold the window manager for ever.
   picturewait_ = rt::Loop::Current().After(PICTURE_WAIT_MS, rt::Guard(this, [this] { PictureArrived(nullptr); }));
 }

@@ -1,6 +1,7 @@
 #include "uibase/dialogs/NoticeWin.h"
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
@@ -15,14 +16,6 @@ std::shared_ptr<syscode::WinProperties> NoticeWin::Properties(const std::string&
   return properties;
 }
 
-void ConnectionLost::Show(const std::string& msg, syscode::WinCallback callback) {
-  syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<ConnectionLost>(), Properties(msg, std::move(callback)));
-}
-
-void AppDeactivated::Show(const std::string& msg, syscode::WinCallback callback) {
-  syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<AppDeactivated>(), Properties(msg, std::move(callback)));
-}
-
 void NoticeWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   params = properties;
   const std::string msg = properties->values["msg"].Text("");
@@ -34,7 +27,7 @@ void NoticeWin::Prepare(const std::shared_ptr<syscode::WinProperties>& propertie
   }
   btnclose = DialogText::Button(*this, "BTNCLOSE");
   btnclose->SetLang(ButtonLang());
-  btnclose->AddEventClick([this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); });
+  btnclose->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); }));
 }
 
 void NoticeWin::AfterClose() {

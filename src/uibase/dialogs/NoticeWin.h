@@ -1,6 +1,6 @@
 // A window that tells the player one thing and has one button that closes it: the base of the
-// connection-lost window and of the resume window. The caller's callback runs once the window
-// has left the screen, also when the back key closed it.
+// connection-lost window (`ConnectionLost`) and of the resume window (`AppDeactivated`). The caller's callback runs
+// once the window has left the screen, also when the back key closed it.
 #pragma once
 
 #include <memory>
@@ -29,29 +29,6 @@ class NoticeWin : public syscode::Win {
  protected:
   /// The translation id of the button's caption.
   virtual const char* ButtonLang() const = 0;
-};
-
-/// The window shown when communication with the game server has stopped; its button, "reconnect",
-/// closes it and its callback then logs in again. The server link never shows it twice.
-class ConnectionLost : public NoticeWin {
- public:
-  static constexpr const char* SYMBOL = "uibase.ConnectionLost";
-  static void Show(const std::string& msg, syscode::WinCallback callback = {});
-
- protected:
-  const char* ButtonLang() const override { return "reconnect"; }
-};
-
-/// The window shown when the game comes back from the background on a match screen; its
-/// callback reconnects. A single window.
-class AppDeactivated : public NoticeWin {
- public:
-  static constexpr const char* SYMBOL = "uibase.AppDeactivated";
-  static inline std::shared_ptr<AppDeactivated> mc;
-  static void Show(const std::string& msg, syscode::WinCallback callback = {});
-
- protected:
-  const char* ButtonLang() const override { return "okay"; }
 };
 
 }  // namespace uibase

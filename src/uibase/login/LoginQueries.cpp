@@ -57,7 +57,7 @@ int LoginQueries::ErrorOf(const rt::Value& answer) {
   return static_cast<int>(std::clamp<double>(code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void LoginQueries::Send(rt::Value query, Callback callback) {
+void LoginQueries::Send(const rt::Value& query, Callback callback) {
   syscode::JsQuery::Load([callback = std::move(callback)](rt::Value& args) { callback(args[0]); },
                          rt::Value::MakeList(), PATH, query);
 }

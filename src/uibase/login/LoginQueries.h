@@ -42,7 +42,7 @@ class LoginQueries {
   static bool IsTransportError(int code) { return code >= FIRST_TRANSPORT_ERROR; }
 
  private:
-  static void Send(rt::Value query, Callback callback);
+  static void Send(const rt::Value& query, Callback callback);
 };
 
 }  // namespace uibase

@@ -77,7 +77,7 @@ void MissionList::DrawRows() {
 }
 
 std::shared_ptr<rt::Clip> MissionList::AddRow(const MissionRow& row) {
-  const auto clip = syscode::ClassSpace::Create(ROW_SYMBOL);
+  auto clip = syscode::ClassSpace::Create(ROW_SYMBOL);
   if (!clip) return nullptr;
   clip->SetY(static_cast<double>(rows_.size()) * (clip->Height() + ROW_GAP));
   items_->AddChild(clip);
@@ -112,7 +112,7 @@ void MissionList::FillMission(rt::Clip& clip, const MissionRow& row) {
 
 std::shared_ptr<Building> MissionList::AddStatue(rt::Clip& clip, const char* icon, const MissionRow& row, int level) {
   const auto place = clip.ChildByName(icon);
-  const auto statue = Building::Create(STATUE_CLASS);
+  auto statue = Building::Create(STATUE_CLASS);
   clip.AddChild(statue);
   statue->SetScale(STATUE_SCALE);
   if (place) statue->SetPosition(place->X() + STATUE_DX, place->Y() + STATUE_DY);

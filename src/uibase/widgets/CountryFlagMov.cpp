@@ -46,7 +46,7 @@ void CountryFlagMov::Set(const std::string& id) {
   syscode::ImageCache::LoadImage(rt::Bind(this, &CountryFlagMov::OnFlagLoaded), rt::Value(id), country.flag);
 }
 
-void CountryFlagMov::OnFlagLoaded(std::shared_ptr<rt::Bitmap> picture, rt::Value& args) {
+void CountryFlagMov::OnFlagLoaded(const std::shared_ptr<rt::Bitmap>& picture, rt::Value& args) {
   const std::string id = args.IsText() ? args.Text() : args[0].Text("");
   if (!picture || id != currentid || flagloaded) return;
   flagloaded = true;

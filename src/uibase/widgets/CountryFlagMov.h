@@ -33,7 +33,7 @@ class CountryFlagMov : public rt::SymbolClip {
   void Clear();
   /// The image cache's answer; one for an id that is no longer shown, or a second one for the
   /// same id, is dropped.
-  void OnFlagLoaded(std::shared_ptr<rt::Bitmap> picture, rt::Value& args);
+  void OnFlagLoaded(const std::shared_ptr<rt::Bitmap>& picture, rt::Value& args);
 
  private:
   void SetIdText(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include "runtime/display/Container.h"
 #include "runtime/text/TextField.h"
+#include "syscode/util/Util.h"
 
 namespace uibase {
 
@@ -12,6 +13,21 @@ std::shared_ptr<rt::TextField> LabelField(const std::shared_ptr<rt::DisplayObjec
   if (auto field = std::dynamic_pointer_cast<rt::TextField>(child)) return field;
   const auto label = std::dynamic_pointer_cast<rt::Container>(child);
   return label ? label->Child<rt::TextField>("FIELD") : nullptr;
+}
+
+std::shared_ptr<rt::TextField> LabelIn(const rt::Container& parent, std::string_view name) {
+  auto child = parent.ChildByName(name);
+  if (auto field = LabelField(child)) return field;
+  const auto holder = std::dynamic_pointer_cast<rt::Container>(child);
+  return holder ? LabelField(holder->ChildByName("FIELD")) : nullptr;
+}
+
+void WriteLabel(const rt::Container& parent, std::string_view name, const std::string& text) {
+  if (auto field = LabelIn(parent, name)) syscode::Util::SetText(*field, text);
+}
+
+std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, std::string_view name) {
+  return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
 }
 
 std::string AsciiUpper(std::string_view text) {

@@ -5,6 +5,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
@@ -15,7 +16,6 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
 #include "syscode/windows/WinMgr.h"
-#include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "velmora/chat/ChatBubbleMov.h"
 #include "velmora/chat/ChatSeams.h"
@@ -37,7 +37,6 @@ constexpr double VERTICAL_X = 5;
 constexpr double VERTICAL_BOTTOM = 130;
 constexpr double ROW_RIGHT = 10;
 constexpr double ROW_TOP = 15;
-constexpr const char* SEND_ICON = "PLAY";
 constexpr const char* CLOSE_ICON = "X";
 /// The window's name on the mirror root, where it lies beside the game screen.
 constexpr const char* WINDOW_NAME = "INGAMECHAT";
@@ -65,12 +64,9 @@ int IngameChat::EmoticonOf(const std::string& text) {
   return 0;
 }
 
-std::shared_ptr<rt::TextField> IngameChat::Input() const { return Util::FieldOf(ChildByName("INPUT")); }
+std::shared_ptr<rt::TextField> IngameChat::Input() const { return uibase::ChatPanel::Input(*this); }
 
-double IngameChat::MaskHeight() const {
-  auto mask = ChildByName("MASK");
-  return mask ? mask->Height() : 0;
-}
+double IngameChat::MaskHeight() const { return uibase::ChatPanel::MaskHeight(*this); }
 
 void IngameChat::Create() {
   if (mc) return;
@@ -101,40 +97,9 @@ void IngameChat::Create() {
 
 void IngameChat::SetUp() {
   DrawChatMessages(false);
-  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
-  if (auto* send = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNSEND").get())) {
-    send->SetIcon(SEND_ICON);
-    send->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnSendClick();
-    });
-  }
-  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-    if (auto self = weak.lock()) self->OnTextInput(event);
-  });
-  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
-  if (auto prototype = Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
-  if (auto input = Input()) {
-    input->SetType(rt::TextType::Input);
-    input->SetMultiline(true);
-    input->SetRestrict(syscode::Config::GetChatRestrictChars());
-    Util::RTLEditSetup(*input);
-  }
-  if (auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"))) {
-    bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->fullheight - MaskHeight());
-    bar->OnScroll = [weak](double position) {
-      if (auto self = weak.lock()) self->OnScroll(position);
-    };
-    if (auto mask = ChildByName("MASK")) bar->SetScrollRect(mask);
-    bar->isaligned = false;
-    bar->buttonstep = SCROLL_STEP;
-    bar->SetVisible(chatbuf->fullheight > MaskHeight());
-  }
-  if (auto mask = ChildByName("MASK"))
-    if (auto messages = ChildByName("MESSAGES")) Imitation::SetMaskedMov(*mask, messages.get());
-  wheellistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-    if (auto self = weak.lock()) self->OnWheel(event);
-  });
-  Imitation::AddStageEventListener(rt::events::MOUSE_WHEEL, wheellistener_);
+  panel_.Wire(*this, *chatbuf,
+              {rt::Bind(this, &IngameChat::OnSendClick), rt::Bind(this, &IngameChat::OnScroll),
+               rt::Bind(this, &IngameChat::OnWheel)});
   DrawChatMessages(true);
 }
 
@@ -229,8 +194,7 @@ void IngameChat::Remove() {
   if (!mc) return;
   std::shared_ptr<IngameChat> window = mc;
   if (window->tagslistener_) Imitation::RemoveGlobalListener(Game::EVENT_TAGS_PROCESSED, window->tagslistener_);
-  if (window->textlistener_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, window->textlistener_);
-  if (window->wheellistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_WHEEL, window->wheellistener_);
+  window->panel_.Unwire();
   if (window->movelistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_MOVE, window->movelistener_);
   Hide();
   if (auto* parent = window->Parent()) parent->RemoveChild(window.get());
@@ -272,13 +236,6 @@ void IngameChat::DrawChatMessages(bool refresh) {
   if (!chatbuf || !ChildByName("MESSAGES")) return;
   if (!IsChatEnabled() && !refresh) return;
   chatbuf->DrawMessages(*this, refresh);
-}
-
-void IngameChat::OnTextInput(rt::Event& event) {
-  auto* text = dynamic_cast<rt::TextEvent*>(&event);
-  if (!text || text->text.empty() || text->text[0] != '\n') return;
-  event.PreventDefault();
-  OnSendClick();
 }
 
 void IngameChat::OnSendClick() {
@@ -339,10 +296,7 @@ void IngameChat::OnWheel(rt::Event& event) {
 }
 
 void IngameChat::UpdateScrollBar() {
-  auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SCROLLBAR"));
-  if (!bar || !chatbuf) return;
-  bar->SetVisible(chatbuf->fullheight > MaskHeight());
-  if (!bar->dragging) bar->Set(chatbuf->fullheight, MaskHeight(), chatbuf->top);
+  if (chatbuf) uibase::ChatPanel::UpdateScrollBar(*this, *chatbuf);
 }
 
 void IngameChat::SysMsg(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "runtime/module/SymbolClip.h"
 #include "runtime/value/Value.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/ChatPanel.h"
 
 namespace rt {
 class TextField;
@@ -35,7 +36,6 @@ class IngameChat : public rt::SymbolClip {
   static constexpr int MOBILE_FRAME = 2;
   /// Typed texts need at least this many characters once cleaned.
   static constexpr size_t MIN_TEXT = 2;
-  static constexpr double SCROLL_STEP = 22;
   /// The view follows a new line while it is within this many lines of the end.
   static constexpr double FOLLOW_LINES = 2;
 
@@ -92,7 +92,6 @@ class IngameChat : public rt::SymbolClip {
   void Hold(const std::string& escaped);
   void OnScroll(double position);
   void OnWheel(rt::Event& event);
-  void OnTextInput(rt::Event& event);
   void OnPointerMove(rt::Event& event);
   void StartDrag();
   void DrawLater();
@@ -102,8 +101,7 @@ class IngameChat : public rt::SymbolClip {
   bool dragging_ = false;
   rt::Point dragoffset_;
   syscode::Util::EventHandler tagslistener_;
-  syscode::Util::EventHandler textlistener_;
-  syscode::Util::EventHandler wheellistener_;
+  uibase::ChatPanel panel_;
   syscode::Util::EventHandler movelistener_;
 };
 

@@ -129,12 +129,7 @@ void Game::sqadd_SelectArea(int, int area) {
       if (auto castle = Marker(p->base)) Util::MoveTo(*soldier, *castle);
   }
   soldier->SetVisible(true);
-  auto step = Sq().AddTweenObj("SELECTAREA");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), marker] {
-    auto self = weak.lock();
-    auto s = Soldier();
-    if (!self) return;
-    if (!s) return self->Next();
+  Sq().AddTweenOn("SELECTAREA", Soldier, [marker](const Step& self, const auto& s) {
     const rt::Point to = PlaceOf(*marker);
     const double scale = marker->ScaleY();
     const double y = s->Y();
@@ -151,7 +146,7 @@ void Game::sqadd_SelectArea(int, int area) {
       self->AddTweenTo(shadow, HALF_JUMP, {{"y", 0}, {"alpha", 0.5}, {"scale", 1}},
                        {.ease = rt::Ease::QuadIn, .delay = HALF_JUMP});
     }
-  };
+  });
   Call(Host().map.show_available_areas, false);
   if (state == +MatchState::CastleChoice) {
     Sq().AddFadeIn(soldier, 0.2, false);
@@ -191,12 +186,7 @@ void Game::sqadd_Attack(int pnum, int area) {
     s->SetVisible(true);
   });
   Sq().PlayEffect("swords_drawn");
-  auto step = Sq().AddTweenObj("ATTACK");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), marker, speed, height, airborne] {
-    auto self = weak.lock();
-    auto s = Soldier();
-    if (!self) return;
-    if (!s) return self->Next();
+  Sq().AddTweenOn("ATTACK", Soldier, [marker, speed, height, airborne](const Step& self, const auto& s) {
     const double ms = MarkerScale();
     const rt::Point to = PlaceOf(*marker);
     const double y = s->Y();
@@ -219,7 +209,7 @@ void Game::sqadd_Attack(int pnum, int area) {
     // The knock at the area runs on after the step.
     rt::Tween::To(s, KNOCK_SECONDS, {{"x", to.x - KNOCK_REACH * ms}}, {.delay = KNOCK_AT * speed});
     rt::Tween::To(s, KNOCK_SECONDS, {{"x", to.x - MARCH_STOP * ms}}, {.delay = KNOCK_BACK_AT * speed});
-  };
+  });
   Sq().AddCallBack2([] {
     if (auto s = Soldier()) Call(Host().marker.hide_wings, *s);
   });
@@ -255,12 +245,7 @@ void Game::sqadd_AttackAnimOccupy() {
   if (!marker) return;
   StopAttackAnim(false);
   sqadd_ShieldMisson(area);
-  auto step = Sq().AddTweenObj("OCCUPY");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), marker, taker] {
-    auto self = weak.lock();
-    auto s = Soldier();
-    if (!self) return;
-    if (!s) return self->Next();
+  Sq().AddTweenOn("OCCUPY", Soldier, [marker, taker](const Step& self, const auto& s) {
     Call(Host().marker.setup, *s, taker, 200, 0);
     for (const char* part : {"FORTRESS", "FORTRESSBACK", "CVALUE"}) SetVisible(s->ChildByName(part), false);
     s->SetAlpha(1);
@@ -268,7 +253,7 @@ void Game::sqadd_AttackAnimOccupy() {
     const rt::Point to = PlaceOf(*marker);
     self->AddTweenTo(s, MOVE_SECONDS,
                      {{"x", to.x}, {"y", to.y}, {"scaleX", marker->ScaleX()}, {"scaleY", marker->ScaleY()}});
-  };
+  });
   Sq().AddDelay(0.1);
   Sq().PlayEffect("territory_select");
   Sq().AddCallBack2([marker, taker, area] {
@@ -285,15 +270,10 @@ void Game::sqadd_AttackAnimOccupy() {
 void Game::sqadd_AttackAnimWin() {
   auto marker = Marker(attackedarea);
   if (!marker) return;
-  auto step = Sq().AddTweenObj("ATTACKWIN");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), marker] {
-    auto self = weak.lock();
-    auto s = Soldier();
-    if (!self) return;
-    if (!s) return self->Next();
+  Sq().AddTweenOn("ATTACKWIN", Soldier, [marker](const Step& self, const auto& s) {
     const rt::Point to = PlaceOf(*marker);
     self->AddTweenTo(s, MOVE_SECONDS, {{"x", to.x}, {"y", to.y}}, {.delay = WIN_DELAY});
-  };
+  });
   Sq().AddDelay(0.1);
   Sq().AddCallBack2([marker] {
     const std::string voice = ConquestVoice();
@@ -318,16 +298,11 @@ std::string Game::ConquestVoice() {
 }
 
 void Game::sqadd_AttackAnimLose() {
-  auto step = Sq().AddTweenObj("ATTACKLOSE");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step)] {
-    auto self = weak.lock();
-    auto s = Soldier();
-    if (!self) return;
-    if (!s) return self->Next();
+  Sq().AddTweenOn("ATTACKLOSE", Soldier, [](const Step& self, const auto& s) {
     self->AddTweenTo(s, JUMP_SECONDS,
                      {{"alpha", 0}, {"x", s->X() + THROW_X}, {"y", s->Y() + THROW_Y}, {"rotation", THROW_ROTATION}});
     if (auto shadow = s->ChildByName("SHADOW")) self->AddTweenTo(shadow, JUMP_SECONDS, {{"alpha", 0}, {"y", 150}});
-  };
+  });
   Sq().AddCallBack2([] {
     if (auto s = Soldier()) {
       s->SetVisible(false);

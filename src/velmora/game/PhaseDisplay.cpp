@@ -386,15 +386,10 @@ void PhaseDisplay::sqadd_ShowTurn() {
                      Game::state == +MatchState::Spreading || Game::state == +MatchState::FreeAreas ||
                      Game::state == +MatchState::War;
   if (table && Table()) {
-    auto fade = Sq().AddTweenObj("TABLE_IN");
-    fade->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(fade)] {
-      auto self = weak.lock();
-      auto t = Table();
-      if (!self) return;
-      if (!t) return self->Next();
+    Sq().AddTweenOn("TABLE_IN", Table, [](const std::shared_ptr<syscode::SqTweenStep>& self, const auto& t) {
       t->SetVisible(true);
       self->AddTweenFromTo(t, TABLE_FADE_SECONDS, {{"alpha", 0}}, {{"alpha", 1}}, {.ease = rt::Ease::Linear});
-    };
+    });
   }
 }
 

@@ -126,7 +126,7 @@ void Map::SetCurrentMap(const std::string& requested) {
   }
   std::weak_ptr<rt::Container> weak = movie;
   syscode::MyLoader::LoadBitmap(syscode::Config::external_map,
-                                [id, weak](std::shared_ptr<rt::Bitmap> bitmap, rt::Value&) {
+                                [id, weak](const std::shared_ptr<rt::Bitmap>& bitmap, rt::Value&) {
                                   const auto m = weak.lock();
                                   if (!m) return;
                                   if (bitmap) SwapMapBitmap(m->ChildByName("MAPGFX"), bitmap);
@@ -221,7 +221,7 @@ void Map::ResetForTests() {
   MapHost::Reset();
 }
 
-void Map::Combine(bool acombine, std::function<void()> callback) {
+void Map::Combine(bool acombine, const std::function<void()>& callback) {
   if (acombine != combined && mc) {
     combined = acombine;
     syscode::Imitation::Combine(*mc, acombine);

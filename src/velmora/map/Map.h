@@ -178,7 +178,7 @@ class Map {
   static void ResetForTests();
   /// Switches the mirroring's drawing of the whole map layer as one image; `callback` runs
   /// once the wanted state holds.
-  static void Combine(bool acombine, std::function<void()> callback = {});
+  static void Combine(bool acombine, const std::function<void()>& callback = {});
   /// Removes the clip's pointer handlers, stops its timelines and takes it out of its parent.
   static void Cleanup(rt::DisplayObject* clip);
   /// Sets the sizes of a clip's effects from the reference effects of `id`, times `scale`.

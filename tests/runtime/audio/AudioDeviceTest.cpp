@@ -119,6 +119,7 @@ TEST_P(AudioDeviceTest, EndEventsDieWithTheirOwner) {
 
 TEST_P(AudioDeviceTest, ManySoundsAtOnceAllPlayUntilTheMixerIsFull) {
   std::vector<std::shared_ptr<SoundChannel>> channels;
+  channels.reserve(100);
   for (int i = 0; i < 100; ++i) channels.push_back(device.Play(beep, {.plays = 100}));
   const auto refused = std::count(channels.begin(), channels.end(), nullptr);
   // The mixer grows to 64 channels; silently, nothing limits the number.

@@ -8,6 +8,7 @@
 #include "runtime/device/Window.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/text/Clipboard.h"
 #include "runtime/text/TextField.h"
 
 namespace rt {

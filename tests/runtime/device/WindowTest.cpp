@@ -163,7 +163,7 @@ TEST_P(WindowTest, AScreenshotIsAPngOfWhatTheWindowShows) {
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), WIDTH);
   const auto pixel = [&](int x, int y) {
-    const uint8_t* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+    const uint8_t* row = cairo_image_surface_get_data(png) + ptrdiff_t{y} * cairo_image_surface_get_stride(png);
     return reinterpret_cast<const uint32_t*>(row)[x] | 0xff000000u;
   };
   EXPECT_EQ(pixel(4, 4), 0xffff0000u);

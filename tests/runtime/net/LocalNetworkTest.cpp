@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/TcpSocket.h"
@@ -93,7 +94,7 @@ TEST_F(LocalNetworkTest, LocalConnectionsCarryBytesBothWaysAndCloseEitherSide) {
   Bytes heard;
   int server_closes = 0;
   network.ServeTcp("game.local", 443, [&](LocalNetwork::Link l) {
-    link = l;
+    link = std::move(l);
     LocalNetwork::Peer peer;
     peer.received = [&](ByteView bytes) {
       heard.insert(heard.end(), bytes.begin(), bytes.end());

@@ -6,6 +6,7 @@
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/text/Clipboard.h"
 #include "runtime/text/TextField.h"
 
 namespace rt {

@@ -366,9 +366,7 @@ TEST_F(AvatarMovTest, DrawsAPictureOfTheClips) {
   // The row's first avatar is drawn: its background square is no stage green.
   EXPECT_NE(picture->GetPixel32(24 + 2, 24 + 2) & 0xffffff, 0x6f8f4au);
   std::filesystem::create_directories(VELMORA_SCREENS_DIR);
-  const std::vector<uint8_t> png = picture->EncodePng();
-  std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/avatar-clips.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  picture->SavePng(std::string(VELMORA_SCREENS_DIR) + "/avatar-clips.png");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class ChatBufferTest : public ChatFixture {
   std::shared_ptr<rt::Clip> prototype = Row(*chat, "PROTOTYPE");
   ChatMessageBuffer buffer;
 
-  std::shared_ptr<ChatMessage> Add(rt::Value tag) { return buffer.AddChatMessage(tag, prototype.get()); }
+  std::shared_ptr<ChatMessage> Add(const rt::Value& tag) { return buffer.AddChatMessage(tag, prototype.get()); }
   static rt::Value From(int seat, const std::string& text) {
     return rt::Value::MakeRecord({{"FROM", std::to_string(seat)}, {"MSG", text}});
   }

@@ -34,7 +34,7 @@ class VuzoChatTest : public ChatFixture {
   std::shared_ptr<rt::Clip> prototype = Row(*chat, "PROTOTYPE");
   std::shared_ptr<VuzoChatMessageBuffer> buffer = std::make_shared<VuzoChatMessageBuffer>();
 
-  std::shared_ptr<VuzoChatMessage> Add(rt::Value tag) { return buffer->AddChatMessage(tag, prototype.get()); }
+  std::shared_ptr<VuzoChatMessage> Add(const rt::Value& tag) { return buffer->AddChatMessage(tag, prototype.get()); }
   std::shared_ptr<rt::DisplayObject> Part(int row, const std::string& path) const {
     return Row(*chat, "MESSAGE" + std::to_string(row))->Find(path);
   }

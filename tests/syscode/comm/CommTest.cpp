@@ -53,7 +53,7 @@ class CommTest : public CommCryptFixture, protected ConnectionWindows {
     DiagHost& diag = DiagHost::Current();
     diag.extdatauribase = [] { return std::string(WEB); };
     diag.http = &http;
-    network.ServeHttp(WEB, [this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+    network.ServeHttp(WEB, [this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
       reports.push_back(rt::AsText(request.body));
       reply(rt::HttpResponse{});
     });

@@ -57,7 +57,7 @@ class TestGameServer {
     network.ServeHttp(PREFIX, [this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
       OnRequest(request, std::move(reply));
     });
-    network.ServeTcp(HOST, SOCKET_PORT, [this](rt::LocalNetwork::Link link) {
+    network.ServeTcp(HOST, SOCKET_PORT, [this](const rt::LocalNetwork::Link& link) {
       auto reader = std::make_shared<FrameReader>();
       links.push_back(link);
       rt::LocalNetwork::Peer peer;

@@ -325,13 +325,14 @@ TEST_F(ClientParamsLoadTest, DroppingTheHandleStopsTheLoad) {
 
 TEST_F(ClientParamsLoadTest, WebPageAsksForAFreshCopyOverHttp) {
   std::vector<std::string> asked;
-  network.ServeHttp("http://play.velmora.test/", [&](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
-    asked.push_back(request.url);
-    rt::HttpResponse answer;
-    answer.status = request.url.find("/gone.xml") == std::string::npos ? 200 : 404;
-    answer.body = rt::ToBytes(R"(<CONFIG><SERVER SERVERADDRESS="web.example"/></CONFIG>)");
-    reply(answer);
-  });
+  network.ServeHttp("http://play.velmora.test/",
+                    [&](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
+                      asked.push_back(request.url);
+                      rt::HttpResponse answer;
+                      answer.status = request.url.find("/gone.xml") == std::string::npos ? 200 : 404;
+                      answer.body = rt::ToBytes(R"(<CONFIG><SERVER SERVERADDRESS="web.example"/></CONFIG>)");
+                      reply(answer);
+                    });
   Config::Init("http://play.velmora.test/client/entry", {}, rt::Value::MakeRecord());
   ASSERT_TRUE(Config::inbrowser);
 

@@ -120,7 +120,7 @@ TEST_F(DebugInfoTest, TicksGiveTheRateAndMoveTheHistoryExceptAfterAGap) {
 TEST_F(DebugInfoTest, HoldingASDAndFFlipsTheOverlay) {
   DebugInfo::Init();
   ASSERT_NE(DebugInfo::mc, nullptr);
-  for (uint32_t key : {'a', 's', 'd'}) Key(rt::events::KEY_DOWN, key);
+  for (uint32_t key : {U'a', U's', U'd'}) Key(rt::events::KEY_DOWN, key);
   EXPECT_FALSE(DebugInfo::mc->Visible());
   Key(rt::events::KEY_DOWN, 'f');
   EXPECT_TRUE(DebugInfo::mc->Visible());

@@ -9,7 +9,7 @@ namespace {
 class ReportTest : public WebFixture {
  protected:
   void SetUp() override {
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       posted.push_back(r);
       reply(Answer("ok"));
     });

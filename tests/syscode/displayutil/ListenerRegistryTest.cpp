@@ -35,7 +35,7 @@ class ListenerRegistryTest : public ::testing::Test {
     MyTrace::Reset();
     Util::traceFilter.clear();
     Util::SetDebugConsole([this](const std::string& line) { debug.push_back(line); });
-    network.ServeHttp(WEB, [this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+    network.ServeHttp(WEB, [this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
       requests.push_back(request.url);
       rt::HttpResponse r;
       r.status = 200;

@@ -149,7 +149,7 @@ TEST_F(EmulatorCommandTest, TheUserCacheTakesTheUserRecords) {
   Config::semuplayers.insert_or_assign(
       "Ana", rt::Value::MakeRecord({{"NAME", "Ana <3"}, {"ID", "11"}, {"USECUSTOM", "2"}, {"CUSTOM", "c1"}}));
   ExtdataHost::Current().send_command = [](const std::string& command, const std::string& attributes,
-                                           ExtdataHost::CommandDone done) {
+                                           const ExtdataHost::CommandDone& done) {
     Comm::SendCommand(command, attributes, [done](int result, const pugi::xml_node& answer, const rt::Value&) {
       done(result, MessageText(answer));
     });

@@ -75,7 +75,9 @@ class EmulatorFixture : public ::testing::Test {
     ASSERT_TRUE(CommCrypt::SetDefaultKey(FRAME_KEY));
     Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "1"}});
     SysHost& host = SysHost::Current();
-    host.show_connection_lost = [this](const std::string& message, std::function<void()>) { lost.push_back(message); };
+    host.show_connection_lost = [this](const std::string& message, const std::function<void()>&) {
+      lost.push_back(message);
+    };
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, module);
     ProcessorRegistry::Register(Sys::GAME_MODULE, module);
     Sys::Init(http, loop);

@@ -27,7 +27,7 @@ class ExtdataTest : public WebFixture {
       commands.push_back({c, a, std::move(done)});
     };
     ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
-    respond = [this](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Answer(web_answer)); };
+    respond = [this](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Answer(web_answer)); };
     Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
       requests.push_back(r);
       respond(r, std::move(reply));
@@ -118,7 +118,7 @@ TEST_F(ExtdataTest, AUserThatNeitherSourceKnowsIsGivenUpAsADash) {
   }
   // A failed query gives up too.
   Extdata::Reset();
-  respond = [](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Failure(rt::HttpError::Io)); };
+  respond = [](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Failure(rt::HttpError::Io)); };
   Extdata::GetUserData("6");
   int calls = 0;
   Extdata::GetSheduledData([&] { ++calls; });
@@ -308,7 +308,7 @@ TEST_F(CountryTest, TimeOutsAskAgainAtOnceTransportErrorsAfterThreeSecondsOthers
 
   Extdata::Reset();
   int asked = 0;
-  respond = [&](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) {
+  respond = [&](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) {
     ++asked;
     reply(Answer(R"({"error":5})"));
   };

@@ -24,7 +24,7 @@ class FriendsTest : public WebFixture {
       messages.push_back(title + "|" + text);
     };
     SysHost::Current().dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    respond = [this](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Answer(answer)); };
+    respond = [this](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Answer(answer)); };
     Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
       requests.push_back(r);
       respond(r, std::move(reply));
@@ -102,6 +102,7 @@ TEST_F(FriendsTest, TheLimitRefusesInvitationsFromFiveHundredSentOrFriends) {
   };
   for (const Case& c : {Case{499, 3, true}, Case{500, 0, false}, Case{250, 300, true}}) {
     std::vector<std::pair<int, int>> entries;
+    entries.reserve(static_cast<size_t>(c.counted + c.others));
     for (int i = 0; i < c.counted; ++i) entries.emplace_back(i, i % 2);
     for (int i = 0; i < c.others; ++i) entries.emplace_back(1000 + i, 2 + i % 2);
     answer = ListAnswer(entries);
@@ -214,7 +215,7 @@ TEST_F(FriendsTest, InvitableFriendsComeFromTheSocialNetworkWithoutRepeatsInARow
       {"id":"a","name":"A"},{"id":"b","name":"B"},{"id":"a","name":"A2"}]})";
   int status = 200;
   network.ServeHttp("https://graph.social.velmora.example/",
-                    [&](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+                    [&](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
                       urls.push_back(r.url);
                       reply(Answer(graph, status));
                     });

@@ -55,7 +55,7 @@ class ImageCacheTest : public WebFixture {
   void SetUp() override {
     ImageCache::Reset();
     Config::protocol = "http";
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       ++asked[r.url];
       const auto file = files.find(r.url);
       if (file == files.end()) return reply(Answer("missing", 404));

@@ -105,12 +105,7 @@ class MirrorFixture {
   }
 
   static void Save(const rt::BitmapData& picture, const std::string& name) {
-    std::filesystem::create_directories(VELMORA_SCREENS_DIR);
-    const auto png = picture.EncodePng();
-    FILE* f = std::fopen((std::string(VELMORA_SCREENS_DIR) + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
+    picture.SavePng(std::string(VELMORA_SCREENS_DIR) + "/" + name);
   }
 
   rt::VirtualClock clock_;

@@ -25,7 +25,7 @@ class LangTest : public WebFixture {
   void SetUp() override {
     Lang::Reset();
     Help::Reset();
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       if (r.url.find("lang.json") != std::string::npos) return reply(Answer(lang_answer, lang_status));
       reply(Answer(R"({"castle":"<b>Le château</b>","blank":""})"));
     });

@@ -20,7 +20,7 @@ constexpr int64_t LONG_POLL_MS = 30000;
 class LocalGameServer {
  public:
   explicit LocalGameServer(rt::LocalNetwork& network) : codec(TEST_DEFAULT_KEY) {
-    network.ServeHttp(HTTP_PREFIX, [this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+    network.ServeHttp(HTTP_PREFIX, [this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
       const std::string text = codec.Open(request.body[0], rt::Bytes(request.body.begin() + 4, request.body.end()));
       seen.push_back("HTTP " + text.substr(0, text.find(' ')));
       rt::HttpResponse answer;
@@ -29,7 +29,7 @@ class LocalGameServer {
       if (text.find("<LISTEN") == std::string::npos) return reply(answer);
       held = [reply, answer] { reply(answer); };
     });
-    network.ServeTcp(HOST, SOCKET_PORT, [this](rt::LocalNetwork::Link link) {
+    network.ServeTcp(HOST, SOCKET_PORT, [this](const rt::LocalNetwork::Link& link) {
       auto reader = std::make_shared<FrameReader>();
       rt::LocalNetwork::Peer peer;
       peer.received = [this, link, reader](rt::ByteView bytes) {

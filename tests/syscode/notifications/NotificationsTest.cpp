@@ -39,7 +39,7 @@ class NotificationsTest : public WebFixture {
       stage.push_back(name + (params.IsNull() ? "" : " " + params.ToJson()));
     };
     host.village_redraw = [this] { ++redraws; };
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       const std::string path = r.url.substr(std::string(WEB).size());
       sent.push_back(path + (r.body.empty() ? "" : " " + rt::AsText(r.body)));
       const std::string script = path.substr(0, path.find('?'));

@@ -49,7 +49,7 @@ class PlatformTest : public PlatformFixture {
 
   /// The web back end's crediting: answers each purchase with `credit_error` and keeps them.
   void ServePayments() {
-    Serve([this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
       requests.push_back(request.url);
       bodies.push_back(std::string(request.body.begin(), request.body.end()));
       reply(Answer("{\"error\":" + std::to_string(credit_error) + ",\"errormsg\":\"\"}"));
@@ -270,7 +270,7 @@ TEST_F(PlatformTest, TheDesktopOpensThePaymentPageWithoutLoggingItsToken) {
   Config::android = Config::mobile = false;
   Config::desktop = true;
   Config::extdatauribase = WEB;
-  Serve([this](const rt::HttpRequest& request, rt::LocalNetwork::Reply reply) {
+  Serve([this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
     requests.push_back(request.url);
     reply(Answer(R"({"error":0,"data":{"payment_stoc":"PAYSECRET42"}})"));
   });

@@ -195,6 +195,30 @@ TEST_F(SqControlTest, ATweenStepEndsWhenItsLastTweenCompletes) {
   EXPECT_EQ(b->X(), 10);
 }
 
+TEST_F(SqControlTest, AStepAboutAnObjectFindsItAtItsStartOrGoesStraightOn) {
+  auto soldier = rt::Make<rt::Shape>();
+  std::shared_ptr<rt::Shape> found;  // what the target finds, only once the step starts
+  int started = 0;
+  auto march = [&](const std::shared_ptr<SqTweenStep>& step, const std::shared_ptr<rt::Shape>& object) {
+    ++started;
+    step->AddTweenTo(object, 0.2, {{"x", 100}});
+  };
+  sqc.AddTweenOn(
+      "GONE", [&] { return std::shared_ptr<rt::Shape>(); }, march);
+  Note("gone");
+  sqc.AddTweenOn(
+      "MARCH", [&] { return found; }, march);
+  Note("march");
+  found = soldier;
+  sqc.Start();
+  ASSERT_TRUE(RunUntilFinished());
+  EXPECT_EQ(log, (std::vector<std::string>{"gone", "march", "end"}));
+  EXPECT_EQ(started, 1);
+  EXPECT_LT(double(at[0]), TICK_SLACK_MS);  // no object: no wait
+  EXPECT_NEAR(double(at[1]), 200, 20);      // the tween on the object found
+  EXPECT_EQ(soldier->X(), 100);
+}
+
 TEST_F(SqControlTest, AKilledTweenCountsAsFinishedForItsStep) {
   // A resize stops the tweens of the objects it lays out again; the steps that waited for them
   // must go on rather than hold the sequencer for ever.
@@ -405,7 +429,7 @@ class SqSoundTest : public SqControlTest {
  protected:
   SqSoundTest() {
     Sounds::Reset();
-    SoundsHost::Current().load = [this](const std::string& address, SoundsHost::LoadDone done) {
+    SoundsHost::Current().load = [this](const std::string& address, const SoundsHost::LoadDone& done) {
       done(rt::LoadResult{.address = address, .ok = true, .data = beep});
     };
     Sounds::SetSound("beep", "beep.mp3", "test");

@@ -270,7 +270,7 @@ TEST_F(SoundsTest, SoundsSilencedFromOutsideNoLongerCountAsPlaying) {
 
 TEST_F(SoundsTest, TheGamesOwnSoundsAllLoadByTheirTagsAndPlay) {
   // The application's files, with the sounds below "assets/" as the game ships them.
-  SoundsHost::Current().load = [](const std::string& address, SoundsHost::LoadDone done) {
+  SoundsHost::Current().load = [](const std::string& address, const SoundsHost::LoadDone& done) {
     const std::string prefix = "app:/assets/";
     rt::LoadResult result{.address = address};
     if (address.starts_with(prefix)) {

@@ -33,7 +33,7 @@ class JsQueryTest : public WebFixture {
 };
 
 TEST_F(JsQueryTest, AnswersArriveAsParsedRecordsWithTheirTextInFrontOfTheCallersArguments) {
-  respond = [this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+  respond = [this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
     last = r;
     reply(Answer(R"({"error":0,"data":{"n":2}})", 500));  // the status is never examined
   };
@@ -63,7 +63,7 @@ TEST_F(JsQueryTest, AnswersThatAreNotARecordOrListGive700WithTheText) {
   const Case cases[] = {{"null", false},    {"5", false}, {"true", false}, {"\"x\"", false},
                         {"{broken", false}, {"", false},  {"[]", true},    {"[1,2]", true}};
   for (const Case& c : cases) {
-    respond = [&](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Answer(c.answer)); };
+    respond = [&](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Answer(c.answer)); };
     const rt::Value result = Ask("q")[0];
     if (c.list) {
       EXPECT_TRUE(result.IsList()) << c.answer;
@@ -89,7 +89,7 @@ TEST_F(JsQueryTest, ColumnPackedRowsAreExpandedIntoRecords) {
       {R"({"data":[[1,2]]})", "[[1,2]]"},
   };
   for (const Case& c : cases) {
-    respond = [&](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Answer(c.answer)); };
+    respond = [&](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Answer(c.answer)); };
     const rt::Value result = Ask("q")[0];
     EXPECT_EQ(result["data"].ToJson(), c.data) << c.answer;
     EXPECT_EQ(result["plain"].Text(), c.answer);
@@ -106,7 +106,7 @@ TEST_F(JsQueryTest, TransportFailuresGiveTheirCodes) {
                         {rt::HttpError::TooLarge, 600, "JsQuery.AsyncQuery: IO error"},
                         {rt::HttpError::Security, 900, "JsQuery.AsyncQuery: Security Error"}};
   for (const Case& c : cases) {
-    respond = [&](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) { reply(Failure(c.error)); };
+    respond = [&](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Failure(c.error)); };
     const rt::Value result = Ask("client_clans.php?stoc=TOKEN42&rnd=3")[0];
     EXPECT_EQ(result.ToJson(), rt::Value::MakeRecord({{"error", c.code}, {"errormsg", c.message}}).ToJson());
   }
@@ -159,7 +159,7 @@ TEST_F(JsQueryTest, NoAnswerWithinTenSecondsGives602AndALateAnswerIsNeverSeen) {
 
 TEST_F(JsQueryTest, AQueryWithoutACallbackIsNotSentAndAnAnswerStopsTheTimer) {
   int asked = 0;
-  respond = [&](const rt::HttpRequest&, rt::LocalNetwork::Reply reply) {
+  respond = [&](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) {
     ++asked;
     reply(Answer("{}"));
   };

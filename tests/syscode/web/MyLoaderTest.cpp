@@ -15,7 +15,7 @@ namespace {
 class MyLoaderTest : public WebFixture {
  protected:
   void SetUp() override {
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       ++asked;
       last = r;
       if (r.url.find("/missing") != std::string::npos) return reply(Answer("gone", 404));
@@ -184,9 +184,9 @@ TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
 
   std::vector<std::string> loop_errors;
   loop.SetErrorHandler([&](const std::string& e) { loop_errors.push_back(e); });
-  MyLoader::LoadModuleFile(std::string(WEB) + "modules/villagemap", [](std::shared_ptr<rt::Container>, rt::Value&) {
-    throw std::runtime_error("module start broke");
-  });
+  MyLoader::LoadModuleFile(
+      std::string(WEB) + "modules/villagemap",
+      [](const std::shared_ptr<rt::Container>&, rt::Value&) { throw std::runtime_error("module start broke"); });
   loop.RunFor(100);
   ASSERT_EQ(loop_errors.size(), 1u);
   EXPECT_NE(loop_errors[0].find("module start broke"), std::string::npos);

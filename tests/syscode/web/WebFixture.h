@@ -50,7 +50,7 @@ class WebFixture : public ::testing::Test {
 
   /// Answers every request under WEB with `handler`.
   void Serve(rt::LocalNetwork::HttpHandler handler) { network.ServeHttp(WEB, std::move(handler)); }
-  static rt::HttpResponse Answer(std::string text, int status = 200) {
+  static rt::HttpResponse Answer(const std::string& text, int status = 200) {
     rt::HttpResponse r;
     r.status = status;
     r.body = rt::ToBytes(text);

@@ -58,9 +58,7 @@ class DialogsFixture : public syscode::WinFixture {
     std::shared_ptr<rt::BitmapData> picture = syscode::Imitation::Capture();
     ASSERT_NE(picture, nullptr);
     std::filesystem::create_directories(VELMORA_SCREENS_DIR);
-    const std::vector<uint8_t> png = picture->EncodePng();
-    std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    picture->SavePng(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png");
   }
   /// A tap in the middle of an object, through the stage and the real pointer input.
   void Tap(const rt::DisplayObject& object) {

@@ -10,11 +10,12 @@
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/windows/UIBase.h"
+#include "uibase/dialogs/AppDeactivated.h"
 #include "uibase/dialogs/ConnectWait.h"
+#include "uibase/dialogs/ConnectionLost.h"
 #include "uibase/dialogs/LoginMessageWin.h"
 #include "uibase/dialogs/LogoutWindow.h"
 #include "uibase/dialogs/MessageWin.h"
-#include "uibase/dialogs/NoticeWin.h"
 #include "uibase/dialogs/ShutdownWait.h"
 #include "uibase/dialogs/WaitAnim.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -48,9 +49,7 @@ class DialogsTest : public DialogsFixture {
     g.EndFill();
     rt::BitmapData picture(320, 168);
     picture.Draw(*scene);
-    const std::vector<uint8_t> png = picture.EncodePng();
-    std::ofstream(app_root / file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    picture.SavePng(app_root / file);
   }
   static std::string Caption(const VuzoButton& button) {
     return button.captionfield ? button.captionfield->Text() : "(no caption)";

@@ -31,7 +31,8 @@ class LoginFixture : public UiFixture {
     syscode::Config::siteid = "fr";
     LoadTexts({"windows", "login"});
     syscode::JsQuery::baseuri = WEB;
-    network.ServeHttp(WEB, [this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) { Answer(r, reply); });
+    network.ServeHttp(WEB,
+                      [this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) { Answer(r, reply); });
     syscode::PlatformHost::Current().open_browser = [this](const std::string& a) { opened.push_back(a); };
   }
   ~LoginFixture() override {

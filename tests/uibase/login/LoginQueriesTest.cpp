@@ -19,7 +19,7 @@ constexpr const char* SECRET = "s3cret-Pa55";
 class LoginQueriesTest : public syscode::PlatformFixture {
  protected:
   void SetUp() override {
-    Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
+    Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       urls.push_back(r.url);
       types.push_back(r.content_type);
       bodies.push_back(rt::Value::ParseJson(rt::AsText(r.body)).value_or(rt::Value()));

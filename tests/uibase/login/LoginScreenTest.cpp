@@ -18,7 +18,9 @@ constexpr const char* SECRET = "Pa55-s3cret";
 
 class LoginScreenTest : public LoginFixture {
  protected:
-  static void StoreLogin(rt::Value record) { ASSERT_TRUE(syscode::Platform::SavePersistentData("login", record)); }
+  static void StoreLogin(const rt::Value& record) {
+    ASSERT_TRUE(syscode::Platform::SavePersistentData("login", record));
+  }
   static std::string InputText(const char* child) { return LoginScreen::mc->Field("PANEL_INPUT", child)->Text(); }
 };
 

@@ -52,6 +52,7 @@ TEST_F(MissionRowsTest, EveryRowInItsOrder) {
   mydata.cw2 = 3;
   const auto rows = Rows();
   std::vector<std::string> types;
+  types.reserve(rows.size());
   for (const auto& row : rows) types.push_back(row.type);
   EXPECT_EQ(types, (std::vector<std::string>{"SELHALF", "CLAN", "EXT", "XPT", "TWD", "XPM", "CW1", "CW2"}));
 

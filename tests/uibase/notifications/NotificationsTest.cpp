@@ -40,6 +40,7 @@ class NotificationsTest : public UiFixture {
   }
   static std::vector<std::string> Order() {
     std::vector<std::string> names;
+    names.reserve(Notifications::items.size());
     for (const BarItem& item : Notifications::items) names.push_back(item.record.name);
     return names;
   }

@@ -31,9 +31,7 @@ class PicturesTest : public WidgetFixture {
   void FlagFile(const std::string& path, uint32_t argb) {
     rt::BitmapData picture(320, 240, false, argb);
     std::filesystem::create_directories((app_root / path).parent_path());
-    const std::vector<uint8_t> png = picture.EncodePng();
-    std::ofstream(app_root / path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    picture.SavePng(app_root / path);
   }
   std::string IdText(const CountryFlagMov& flag) const { return LabelField(flag.ChildByName("IDTEXT"))->Text(); }
   int Pictures(const CountryFlagMov& flag) const {

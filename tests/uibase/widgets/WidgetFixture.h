@@ -151,9 +151,7 @@ class WidgetFixture : public ::testing::Test {
     auto picture = std::make_shared<rt::BitmapData>(static_cast<int>(width * scale), static_cast<int>(height * scale),
                                                     false, 0xff5d3819);
     picture->Draw(*layer, rt::Matrix::Scaling(scale, scale));
-    const std::vector<uint8_t> png = picture->EncodePng();
-    std::ofstream(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    picture->SavePng(std::string(VELMORA_SCREENS_DIR) + "/" + name + ".png");
     return picture;
   }
 

@@ -42,7 +42,9 @@ class IngameChatTest : public uibase::UiFixture {
     Map::cleany = 60;
     Map::cleanheight = 400;
     syscode::ChatHost::Current().send_command = [this](const std::string& c, const std::string& a,
-                                                       std::function<void(int)>) { sent.push_back(c + " " + a); };
+                                                       const std::function<void(int)>&) {
+      sent.push_back(c + " " + a);
+    };
     screen->SetName("GAMESCREEN");
     syscode::Imitation::rootmc->AddChild(screen);
     IngameChat::game_screen = [this] { return screen; };

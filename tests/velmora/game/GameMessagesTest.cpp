@@ -81,7 +81,7 @@ TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
 
 TEST_F(GameMessagesTest, AMessageOfMoreThanFiveHundredElementsStopsTheLinkInsteadOfStalling) {
   std::vector<std::string> lost;
-  syscode::SysHost::Current().show_connection_lost = [&lost](const std::string& message, std::function<void()>) {
+  syscode::SysHost::Current().show_connection_lost = [&lost](const std::string& message, const std::function<void()>&) {
     lost.push_back(message);
   };
   std::vector<std::string> errors;

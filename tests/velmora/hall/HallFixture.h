@@ -94,7 +94,7 @@ class HallFixture : public uibase::UiFixture {
     for (const rt::Value& room : rooms) Waithall::AddFixRoomTag(room);
     Waithall::tagproc_WAITSTATE(rt::Value::MakeRecord({{"ROOMSEL", std::to_string(roomsel)}, {"SEPROOMSEL", "0"}}));
   }
-  static rt::Value Room(int64_t id, const std::string& title, int type, rt::Value remaining = rt::Value()) {
+  static rt::Value Room(int64_t id, const std::string& title, int type, const rt::Value& remaining = rt::Value()) {
     rt::Value room =
         rt::Value::MakeRecord({{"ID", std::to_string(id)}, {"TITLE", title}, {"TYPE", std::to_string(type)}});
     if (!remaining.IsAbsent()) room.Set("REMAINING", remaining);

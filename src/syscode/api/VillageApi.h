@@ -1,0 +1,25 @@
+// What other modules may ask of the village screen: to draw its header again after a change of
+// the player record made here on the client (the energy window's free refill). The village
+// module provides it once it is registered; null before.
+#pragma once
+
+namespace syscode {
+
+class VillageApi {
+ public:
+  virtual ~VillageApi() = default;
+
+  /// Draws the header's energy, gold and level again from the player record; nothing while the
+  /// village is not shown.
+  virtual void DrawHeader() = 0;
+
+  /// The village, or null while no module provides it.
+  static VillageApi* Get() { return provided_; }
+  /// Set by the village module (null withdraws it); not owned: it must outlive its provision.
+  static void Provide(VillageApi* village) { provided_ = village; }
+
+ private:
+  static inline VillageApi* provided_ = nullptr;
+};
+
+}  // namespace syscode
