@@ -1,12 +1,9 @@
 #include "runtime/loop/Loop.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -14,22 +11,6 @@ namespace rt {
 
 namespace {
 Loop* current = nullptr;
-/// How often, on the loop's clock, freed memory is handed back to the system.
-constexpr int64_t GIVE_BACK_EVERY_MS = 30'000;
-
-/// The allocator keeps the pages of freed memory inside its heap, where the pictures and nodes of
-/// screens taken down leave many between those still in use; now and then, between two frames,
-/// they are handed back to the system. The program has one allocator, so one due time serves
-/// every loop.
-void GiveBackFreedMemory(int64_t now_ms) {
-  static std::optional<int64_t> last_ms;
-  // Another loop's clock may stand earlier: that counts as due too.
-  if (last_ms && now_ms >= *last_ms && now_ms < *last_ms + GIVE_BACK_EVERY_MS) return;
-  last_ms = now_ms;
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
 }  // namespace
 
 struct Timer::Entry {
@@ -191,7 +172,6 @@ void Loop::Turn() {
   RunFrameIfDue();
   RunPosted();
   doomed_.clear();
-  GiveBackFreedMemory(clock_.NowMs());
 }
 
 int64_t Loop::NextDueMs() const {
