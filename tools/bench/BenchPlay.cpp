@@ -1,5 +1,7 @@
 #include "BenchPlay.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -182,6 +184,7 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
     for (int match = 0; match < matches; ++match) {
       if (!PlayMatch()) return false;
       result_.resident_after_match.push_back(rt::ProcessMemory::ResidentBytes());
+      ReportMemory(match + 1);
     }
     // Last, since the village keeps where it was dragged to and the matches start from its middle.
     CountGpu(true);
@@ -192,6 +195,16 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
   result_.gpu_texture_bytes = rt::GpuTexture::Bytes();
   if (!done) *error = error_;
   return done;
+}
+
+void BenchPlay::ReportMemory(int match) const {
+  // Memory the allocator hands out against what it holds: a growth of the first is memory kept
+  // by the program, of the second alone memory freed but not given back.
+  constexpr double mib = 1024.0 * 1024.0;
+  const struct mallinfo2 heap = mallinfo2();
+  std::fprintf(stderr, "velmora-bench: after match %d: resident %.1f MB, heap in use %.1f MB of %.1f MB\n", match,
+               double(result_.resident_after_match.back()) / mib, double(heap.uordblks + heap.hblkhd) / mib,
+               double(heap.arena + heap.hblkhd) / mib);
 }
 
 bool BenchPlay::OpenWindows() {

@@ -69,6 +69,8 @@ class BenchPlay {
   /// The script that closes the window in front.
   std::string CloseFront();
   void CountGpu(bool on);
+  /// Prints the resident memory and the allocator's own counts after the `match`th match.
+  void ReportMemory(int match) const;
 
   PlaySetup setup_;
   std::unique_ptr<drive::ClientTarget> target_;

@@ -346,6 +346,7 @@ void DisplayObject::SetStageInSubtree(Stage* stage) {
   if (leaves) Dispatch(events::REMOVED_FROM_STAGE);
   stage_ = stage;
   stage_rect_ = {};
+  measured_ = false;  // changes made off the stage were not noted
   StageChanged(stage);
   if (joins) Dispatch(events::ADDED_TO_STAGE);
   if (auto* c = dynamic_cast<Container*>(this)) {

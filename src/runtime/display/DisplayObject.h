@@ -204,6 +204,13 @@ class DisplayObject : public EventDispatcher {
   mutable std::unique_ptr<BitmapCache> cache_;
   Rect stage_rect_;           // kept by the stage
   uint64_t noted_paint_ = 0;  // the stage's paint in which this object's change was noted
+  // The stage's last measure of this subtree, kept so that an unchanged subtree is not measured
+  // again: its painted bounds in its own space, and the matrix and visibility it was seen with.
+  Rect measured_bounds_;
+  Matrix measured_to_stage_;
+  uint64_t changed_below_ = 0;  // the stage's paint in which this subtree last changed
+  bool measured_shown_ = false;
+  bool measured_ = false;
 };
 
 /// Makes a display object held by shared_ptr, as all of them are.

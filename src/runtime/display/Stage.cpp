@@ -50,7 +50,9 @@ void Stage::SetBackground(uint32_t rgb) {
 void Stage::SetFocus(const std::shared_ptr<DisplayObject>& object) { focus_ = object; }
 
 void Stage::NoteChange(DisplayObject& object) {
-  if (whole_ || object.noted_paint_ == paint_serial_) return;
+  if (whole_) return;
+  NoteChangeBelow(object);  // also when noted already: it may have moved under other ancestors
+  if (object.noted_paint_ == paint_serial_) return;
   object.noted_paint_ = paint_serial_;
   auto weak = object.weak_from_this();
   if (&object == this || weak.expired() || changed_.size() >= MAX_NOTED) {
@@ -68,6 +70,7 @@ void Stage::NoteRemoval(DisplayObject& object) {
     left_.clear();
     return;
   }
+  if (Container* parent = object.Parent()) NoteChangeBelow(*parent);
   DisplayObject* root = EffectRoot(object);
   left_.push_back(root->stage_rect_);
   if (root != &object) NoteChange(*root);
@@ -81,13 +84,31 @@ DisplayObject* Stage::EffectRoot(DisplayObject& object) {
   return root;
 }
 
-Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown) {
+void Stage::NoteChangeBelow(DisplayObject& object) {
+  // Every ancestor of a marked object is marked in the same paint, so the walk ends at the first.
+  object.changed_below_ = paint_serial_;
+  for (DisplayObject* o = &object; o; o = o->Parent()) {
+    if (o->IsMask()) measure_all_ = true;
+    Container* up = o->Parent();
+    if (!up || up->changed_below_ == paint_serial_) break;
+    up->changed_below_ = paint_serial_;
+  }
+}
+
+Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown, bool all) {
+  // Changes noted before this paint carry the serial before it; those noted meanwhile, its own.
+  const bool changed = object.changed_below_ + 1 >= paint_serial_;
+  if (!all && !changed && object.measured_ && object.measured_shown_ == shown &&
+      object.measured_to_stage_ == to_stage) {
+    return object.measured_bounds_;
+  }
   Rect local = object.ContentBounds();
   if (local.Empty()) local = {};
   if (auto* c = dynamic_cast<Container*>(&object)) {
     for (const auto& child : c->Children()) {
       const bool drawn = child->Visible() && !child->IsMask();
-      const Rect inner = RecordAreas(*child, child->GetMatrix().Then(to_stage), shown && (drawn || child->IsMask()));
+      const Rect inner =
+          RecordAreas(*child, child->GetMatrix().Then(to_stage), shown && (drawn || child->IsMask()), all);
       if (!drawn) continue;
       Rect b = child->GetMatrix().ApplyRect(inner);
       if (child->Mask()) b = b.Intersection(child->Mask()->GetBounds(&object));
@@ -96,6 +117,10 @@ Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool show
   }
   local = FilterRaster::Widen(local, object.Filters());
   object.stage_rect_ = shown ? Outset(to_stage.ApplyRect(local)) : Rect{};
+  object.measured_bounds_ = local;
+  object.measured_to_stage_ = to_stage;
+  object.measured_shown_ = shown;
+  object.measured_ = true;
   return local;
 }
 
@@ -148,7 +173,8 @@ Rect Stage::Paint(BitmapData& target) {
     dirty.push_back(root->stage_rect_);
     roots.push_back(std::static_pointer_cast<DisplayObject>(root->shared_from_this()));
   }
-  RecordAreas(*this, GetMatrix(), true);
+  const bool measure_all = std::exchange(measure_all_, false) || whole;
+  RecordAreas(*this, GetMatrix(), true, measure_all);
   for (const auto& root : roots) dirty.push_back(root->stage_rect_);
   const Rect screen = target.GetRect();
   painted_ = whole ? std::vector<Rect>{screen} : Merge(std::move(dirty), screen);

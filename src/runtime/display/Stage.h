@@ -49,7 +49,12 @@ class Stage : public Container {
   const std::vector<Rect>& PaintedRects() const { return painted_; }
 
  private:
-  Rect RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown);
+  /// Keeps the stage rectangle of `object` and its subtree, measuring again only the subtrees
+  /// that changed since the last paint, or that are seen now through another matrix or
+  /// visibility (every one when `all`). Gives the painted bounds in the object's own space.
+  Rect RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown, bool all);
+  /// Marks `object` and its ancestors as changed below, for the next paint to measure again.
+  void NoteChangeBelow(DisplayObject& object);
   DisplayObject* EffectRoot(DisplayObject& object);
   static std::vector<Rect> Merge(const std::vector<Rect>& rects, const Rect& screen);
   void Repaint(BitmapData& target);
@@ -63,6 +68,7 @@ class Stage : public Container {
   std::vector<Rect> painted_;
   uint64_t paint_serial_ = 1;
   bool whole_ = true;
+  bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere
 };
 
 }  // namespace rt

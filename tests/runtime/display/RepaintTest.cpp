@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -139,6 +142,55 @@ TEST_F(RepaintTest, NewPixelsOfAPictureShowWhereverItIsShown) {
   picture->SetPixel32(2, 2, 0xffffffff);
   stage->Paint(screen);
   ExpectSameAsWholePaint();
+}
+
+// The stage measures again only the subtrees that changed; each step below changes what an
+// untouched ancestor or sibling covers, and every paint must still draw what a whole paint does.
+TEST_F(RepaintTest, WhatChangedDeepOrElsewhereIsMeasuredAgain) {
+  auto inner = Make<Sprite>(), deep = Make<Sprite>(), other = Make<Sprite>();
+  auto dot = Box(6, 6, 0xffffff), spare = Box(8, 8, 0x0000ff);
+  panel->AddChild(inner);
+  inner->AddChild(deep);
+  deep->AddChild(dot);
+  stage->AddChild(other);
+  other->SetPosition(100, 0);
+  stage->Paint(screen);
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"a move three levels down, out of the panel's old bounds", [&] { dot->SetPosition(-100, 50); }},
+      {"a child moved twice within one paint, to another parent",
+       [&] {
+         dot->SetX(-90);
+         other->AddChild(dot);
+       }},
+      {"a subtree changed while off the stage, then shown again",
+       [&] {
+         panel->RemoveChild(inner.get());
+         deep->AddChild(spare);
+         spare->SetPosition(-60, 40);
+         panel->AddChild(inner);
+       }},
+      {"an ancestor moved: everything below it is seen elsewhere", [&] { inner->SetPosition(-30, 10); }},
+      {"a hidden ancestor shown again",
+       [&] {
+         panel->SetVisible(false);
+         stage->Paint(screen);
+         panel->SetVisible(true);
+       }},
+      {"a mask outside the masked subtree moved",
+       [&] {
+         auto mask = Box(40, 40, 0);
+         stage->AddChild(mask);
+         panel->SetMask(mask);
+         stage->Paint(screen);
+         mask->SetPosition(100, 20);
+       }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    stage->Paint(screen);
+    ExpectSameAsWholePaint();
+  }
 }
 
 TEST_F(RepaintTest, AResizeOrANewBackgroundRepaintsEverything) {
