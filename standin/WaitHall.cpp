@@ -120,6 +120,9 @@ CommandAnswer WaitHall::EnterRoom(GameSession& session, const Attributes& attrib
 }
 
 CommandAnswer WaitHall::ExitRoom(GameSession& session) {
+  // A player who has gone on to the village or the lobby has no room to leave there: a late
+  // EXITROOM must not pull them back into the hall.
+  if (session.room == 0 && (session.screen == VILLAGE || session.screen == "LOBBY")) return {};
   LeaveRoom(session);
   // Also when the room has just led to a match that the player has not been shown: the player
   // stays in the hall, and the match is left.

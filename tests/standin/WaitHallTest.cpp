@@ -87,6 +87,12 @@ TEST_F(WaitHallTest, LeavingBeforeTheMatchGivesTheEnergyBackAndStartsNothing) {
   ASSERT_EQ(Run("EXITROOM").result, RESULT_OK);
   EXPECT_EQ(session_.screen, WaitHall::WAIT);
   EXPECT_NE(LastNews().find("<WAITSTATE ROOMSEL=\"0\""), std::string::npos);
+  // A late one, once the player has gone on to the village, leaves them there.
+  ASSERT_EQ(Run("CHANGEWAITHALL", {{"WH", "VILLAGE"}}).result, RESULT_OK);
+  const std::string news = LastNews();
+  ASSERT_EQ(Run("EXITROOM").result, RESULT_OK);
+  EXPECT_EQ(session_.screen, WaitHall::VILLAGE);
+  EXPECT_EQ(LastNews(), news);
 }
 
 TEST_F(WaitHallTest, TooLittleEnergyIsToldOnceWithAFreeRefillThenRefused) {
