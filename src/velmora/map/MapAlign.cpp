@@ -197,6 +197,9 @@ void Map::KeepClockOnScreen() {
     clock->SetX(clock->X() - (right - edge));
   else if (left < CLOCK_MARGIN)
     clock->SetX(clock->X() + CLOCK_MARGIN - left);
+  // A map scaled up on a large screen can put the place above the screen's top edge too.
+  const double top = clock->Y() + own.y * scale;
+  if (top < CLOCK_MARGIN) clock->SetY(clock->Y() + CLOCK_MARGIN - top);
 }
 
 void Map::AlignPhaseDisplay() {
