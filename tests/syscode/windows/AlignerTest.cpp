@@ -53,7 +53,9 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
 }
 
 TEST_F(AlignerTest, WithoutAGivenDensityWindowsTakeTheWindowsOwn) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  // The GL library stays loaded, as in the mirror's tests: a window's driver that is unloaded
+  // with it would leave its allocations to the leak check as ours.
+  ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0) << SDL_GetError();
   {
     rt::Window window(loop, {.width = 1920, .height = 1080, .use_gpu = false, .hidden = true});
     Imitation::window = &window;
@@ -69,7 +71,6 @@ TEST_F(AlignerTest, WithoutAGivenDensityWindowsTakeTheWindowsOwn) {
     EXPECT_DOUBLE_EQ(clip->ScaleX(), 1);
     Imitation::window = nullptr;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDisplayList) {
