@@ -76,8 +76,8 @@ class StartWindowMov : public syscode::Win {
   std::shared_ptr<rt::Clip> friendly_icon;
 
   // ---- Panels ----
-  /// Takes the experience the last match brought (and forgets it); installed by the result
-  /// window's module. Without it the gain is 0.
+  /// Takes the experience the last match brought (and forgets it) in place of the result
+  /// window's module, which is asked when this is empty.
   static inline std::function<double()> take_lastxpchange;
   /// The seconds to the weekly reset, as last received, and the clock reading of its arrival;
   /// 0 while the server has told none.
@@ -123,6 +123,8 @@ class StartWindowMov : public syscode::Win {
   void UpdateRLResetTime();
   /// The experience bar's share, 0 to 1, given the last match's gain.
   static double ExperienceShare(double gain);
+  /// Shows the share without `gain` on the bar's strip, and fills the gain a moment later.
+  static void DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain);
 
  private:
   enum class Look { Beginner, Full };

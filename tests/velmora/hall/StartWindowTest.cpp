@@ -194,10 +194,13 @@ TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlace
   d.lastplaces = {1, 1, 2};
   d.energynextupdate = 65;
   d.uls[10] = "0";  // booster 2 locked
-  StartWindowMov::take_lastxpchange = [] { return 200.0; };
   auto window = Open(StandInRooms());
+  StartWindowMov::take_lastxpchange = [] { return 200.0; };
+  window->DrawMyData();
   StartWindowMov::take_lastxpchange = nullptr;
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "the last match's gain is held back";
+  Run(3000);
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "and then fills";
   window->DrawMyData();
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5);
   EXPECT_EQ(LabelText(Find(*window, "USERDATA.USERNAME")), "500 / 1 000 XP");
