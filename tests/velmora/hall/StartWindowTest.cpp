@@ -117,6 +117,24 @@ TEST_F(StartWindowTest, LockedRoomsAndRoomsOfAJoinedTournamentTakeNoTaps) {
   EXPECT_TRUE(sent.empty());
 }
 
+// An answer that was lost or refused on the same connection left the player on the hall for
+// good: the way back is asked for again while the hall stays, until the village comes.
+TEST_F(StartWindowTest, TheWayBackToTheVillageIsAskedForAgainWhileTheHallStays) {
+  syscode::Comm::connid = "first";
+  auto window = Open(StandInRooms());
+  TapObject(*window->ChildByName("BTNCLOSE"));
+  Run(SETTLE_MS);
+  ASSERT_EQ(sent.size(), 1u);
+  Run(StartWindowMov::VILLAGE_RETRY_MS - 2 * SETTLE_MS);
+  EXPECT_EQ(sent.size(), 1u) << "not before the time-out";
+  Run(2 * SETTLE_MS + 100);
+  EXPECT_EQ(Commands(), (std::vector<std::string>(2, "CHANGEWAITHALL WH=\"VILLAGE\"")));
+  EXPECT_FALSE(StartWindowMov::mc);
+  StartWindowMov::Hide();  // the village's screen hides the hall
+  Run(3 * StartWindowMov::VILLAGE_RETRY_MS);
+  EXPECT_EQ(sent.size(), 2u);
+}
+
 TEST_F(StartWindowTest, TheCloseButtonGoesBackToTheVillageOnceAndTheHallDoesNotReopenIt) {
   syscode::Comm::connid = "first";
   auto window = Open(StandInRooms());
