@@ -113,10 +113,13 @@ void StartWindowMov::DrawMyData() {
 }
 
 void StartWindowMov::DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain) {
-  rt::Tween::KillTweensOf(strip.get());
   const double held = ExperienceShare(gain);
   const double whole = ExperienceShare(0);
+  // A record that comes while the gain fills (the hall's, the next energy unit's) lets it go on.
+  if (held == whole && whole == xp_fill_target_ && rt::Tween::IsTweening(strip.get())) return;
+  rt::Tween::KillTweensOf(strip.get());
   strip->SetScaleX(held);
+  xp_fill_target_ = whole;
   if (held < whole)
     rt::Tween::To(strip, XP_FILL_SECONDS, {{"scaleX", whole}},
                   {.ease = rt::Ease::QuadInOut, .delay = XP_FILL_DELAY_SECONDS});

@@ -217,6 +217,8 @@ TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlace
   window->DrawMyData();
   StartWindowMov::take_lastxpchange = nullptr;
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "the last match's gain is held back";
+  window->DrawMyData();  // a record that comes meanwhile
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "lets the gain fill";
   Run(3000);
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "and then fills";
   window->DrawMyData();
