@@ -6,6 +6,8 @@
 
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
+#include "standin/MatchTags.h"
+#include "standin/PlayerTags.h"
 #include "syscode/link/CommMessage.h"
 
 namespace standin {
@@ -289,6 +291,35 @@ void GameServer::HandleListen(GameSession& session, const Request& request, cons
   session.held = GameSession::HeldListen{request.mn, {route}};
   if (!session.first_listen_answered || !session.news.empty()) AnswerHeldListen(session);
   if (on_listen_) on_listen_(session, request.attributes);
+  PlanEnergyNews(session);
+}
+
+void GameServer::PlanEnergyNews(GameSession& session) {
+  const Player* player = store_.Edit(session.uid);
+  if (!player) return;
+  const int64_t now = clock_.EpochMs();
+  PlayerRecord settled = player->record;
+  settled.Settle(now);
+  if (settled.energy >= PlayerRecord::ENERGY_MAX) return;
+  const int64_t due = settled.energy_since_ms + PlayerRecord::ENERGY_UNIT_MS;
+  if (session.energy_news_ms == due) return;
+  session.energy_news_ms = due;
+  scheduler_.After(std::max<int64_t>(0, due - now), [this, cid = session.cid, due] { PushEnergyNews(cid, due); });
+}
+
+void GameServer::PushEnergyNews(const std::string& cid, int64_t due_ms) {
+  const auto it = sessions_.find(cid);
+  if (it == sessions_.end() || it->second->energy_news_ms != due_ms) return;
+  GameSession& session = *it->second;
+  session.energy_news_ms = 0;
+  // A match shows no energy, and its end brings the record; the next listen plans again.
+  if (session.screen.starts_with(MatchTags::SCREEN_PREFIX)) return;
+  Player* player = store_.Edit(session.uid);
+  if (!player) return;
+  const int64_t now = clock_.EpochMs();
+  player->record.Settle(now);
+  store_.Save();
+  PushNews(session.uid, PlayerTags::Both(*player, now));
 }
 
 void GameServer::AnswerHeldListen(GameSession& session) {

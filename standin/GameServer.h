@@ -77,6 +77,10 @@ class GameServer {
   void HandleListen(GameSession& session, const Request& request, const AnswerRoute& route);
   void HandleHeartbeat(GameSession* session, const Request& request, const AnswerRoute& route);
   void AnswerHeldListen(GameSession& session);
+  /// Below the full energy, plans to send the record again when the next unit comes, so that
+  /// the client's countdown to it starts afresh instead of standing at zero.
+  void PlanEnergyNews(GameSession& session);
+  void PushEnergyNews(const std::string& cid, int64_t due_ms);
   void RefuseUnknown(const Request& request, const AnswerRoute& route);
 
   std::string HeaderTag(char channel, std::string_view cid, int64_t mn, int result, std::string_view extra = "") const;

@@ -40,6 +40,7 @@ struct GameSession {
   std::optional<HeldListen> held;
   bool first_listen_answered = false;
   std::deque<std::string> news;  ///< elements for the next listen answer
+  int64_t energy_news_ms = 0;    ///< when the record goes out again for the next energy unit, 0 not planned
   std::set<uint64_t> sockets;    ///< connections identified for this session
 };
 

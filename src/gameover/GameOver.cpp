@@ -1,6 +1,7 @@
 #include "gameover/GameOver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gameover/GameOverChat.h"
 #include "gameover/GameOverHost.h"
@@ -57,6 +58,7 @@ class MatchNews final : public syscode::ResultApi {
  public:
   void TakeMessage(const rt::Value& tag) override { GameOverChat::tagproc_MESSAGE(tag); }
   void TakeMiniTournament(const rt::Value& tag) override { GameOver::tagproc_MINITOUR(tag); }
+  double TakeLastXpChange() override { return std::exchange(GameOver::lastxpchange, 0); }
 };
 MatchNews& TheNews() {
   static MatchNews news;

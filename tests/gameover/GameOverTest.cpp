@@ -1,6 +1,7 @@
 // The result window: the first frame by kind of match, the tabs by level, the pages' figures, the
 // series offer with each answer of the server, and pictures of every frame and page.
 #include "GameOverFixture.h"
+#include "syscode/api/ResultApi.h"
 #include "uibase/widgets/HeaderTabs.h"
 
 namespace gameover {
@@ -45,6 +46,10 @@ TEST_F(GameOverTest, TheCompetitionFrameShowsTheTotalAndTheFiguresOfEachPage) {
   ASSERT_TRUE(window);
   EXPECT_EQ(TextOf(*window, "INFO"), "Gain total\n+614 XP");
   EXPECT_EQ(GameOver::lastxpchange, 614);
+  // The start window takes the gain once, to hold it back on its experience bar.
+  ASSERT_TRUE(syscode::ResultApi::Get());
+  EXPECT_EQ(syscode::ResultApi::Get()->TakeLastXpChange(), 614);
+  EXPECT_EQ(syscode::ResultApi::Get()->TakeLastXpChange(), 0);
   EXPECT_EQ(TextOf(*window, "PAGE.PODIUM.P1.NAME"), "Moi");
   EXPECT_EQ(TextOf(*window, "PAGE.PODIUM.P3.NAME"), "Gaspard");
   EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(window->Find("PAGE.PODIUM.P2"))->CurrentFrame(), 2);

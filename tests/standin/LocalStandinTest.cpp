@@ -146,6 +146,29 @@ TEST_F(LocalStandinTest, GoesFromTheVillageToTheHallAndIntoARoomThatLeadsToItsMa
   EXPECT_EQ(*started, MatchRules::Normal);
 }
 
+// Below the full energy the record goes out again when the next unit comes: the client counts
+// down to it from the record and stood at zero until some other news brought one.
+TEST_F(LocalStandinTest, AnEnergyUnitThatComesIsSentWithTheRecordAtOnce) {
+  standin_.Core().Game().Hall().OnMatchStart([](GameSession&, const GameRoom&) {});
+  ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
+  Game('L', 0, "<LISTEN READY=\"1\" />");
+  EXPECT_EQ(Game('C', 1, "<CHANGEWAITHALL WH=\"WAIT\" />").Header("R"), "0");
+  Game('L', 1, "<LISTEN READY=\"1\" />");
+  const int64_t spent = clock_.NowMs();
+  EXPECT_NE(Game('C', 2, "<ENTERROOM ROOM=\"1\" FRIENDS=\"\" />").text.find("ENERGYPACK=\"60,75,240,"),
+            std::string::npos);
+  loop_.RunFor(WaitHall::MATCH_DELAY_MS);
+  EXPECT_EQ(Game('C', 3, "<CHANGEWAITHALL WH=\"VILLAGE\" />").Header("R"), "0");
+  std::string news;
+  for (int64_t mn = 2; news.find("ENERGYPACK=\"61,75,") == std::string::npos &&
+                       clock_.NowMs() - spent < 2 * PlayerRecord::ENERGY_UNIT_MS;
+       ++mn)
+    news = Game('L', mn, "<LISTEN READY=\"1\" />").text;
+  EXPECT_NE(news.find("ENERGYPACK=\"61,75,240,"), std::string::npos) << news;
+  EXPECT_GE(clock_.NowMs() - spent, PlayerRecord::ENERGY_UNIT_MS);
+  EXPECT_LT(clock_.NowMs() - spent, PlayerRecord::ENERGY_UNIT_MS + 1000) << "at once";
+}
+
 TEST_F(LocalStandinTest, TheRoomsMatchIsPlayedOverTheLinkAndStepsOnReadyListens) {
   ASSERT_EQ(client_->AcceptLogin(Game('C', 0, client_->LoginBody(WebLogin()))), 0);
   Game('L', 0, "<LISTEN READY=\"1\" />");

@@ -1,5 +1,6 @@
 // What the match hands on to the result window: the chat lines that the players go on writing
-// once the match is over, and the mini tournament's news. The result module provides it; the
+// once the match is over, and the mini tournament's news; and what the hall's start window takes
+// back from it, the experience that the last result brought. The result module provides it; the
 // game module reaches it while the module "gameover" is loaded.
 #pragma once
 
@@ -15,6 +16,8 @@ class ResultApi {
   virtual void TakeMessage(const rt::Value& tag) = 0;
   /// A `MINITOUR` tag: kept for the bracket, and drawn by an open result window.
   virtual void TakeMiniTournament(const rt::Value& tag) = 0;
+  /// The experience gain of the last result shown, once: it reads 0 until the next result.
+  virtual double TakeLastXpChange() = 0;
 
   /// The result module's, or null while it is not loaded or has provided none.
   static ResultApi* Get();

@@ -115,7 +115,8 @@ void Ruza::ProcessListen(const pugi::xml_node& request) {
   const pugi::xml_node header = request.first_child();
   lmsgnum = CommMessage::NumberAttr(header, "MN");
   isready = std::string(header.next_sibling().attribute("READY").value()) == "1";
-  if (screen == "VILLAGE" || screen == "WAIT" || screen == "LOBBY" || screen == "MTROOMS") return SendWaitHallAnswer();
+  if (screen == "VILLAGE" || screen == "WAIT" || screen == "LOBBY" || screen == "MTROOMS" || screen == LEFT_GAME_SCREEN)
+    return SendWaitHallAnswer();
   if (screen == "MINITOUR") return SendMinitournamentAnswer();
   if (screen.starts_with("MAP")) {
     if (isready && match) match->HandleGamePhase();

@@ -51,6 +51,8 @@ class Ruza {
   static constexpr int64_t MISSION_GOLD = 10000;
   /// The room of the mini tournament's test start: "2k".
   static constexpr int MINITOUR_TEST_ROOM = 10;
+  /// The screen of a player who has left a running match, with its result shown.
+  static constexpr const char* LEFT_GAME_SCREEN = "LEFTGAME";
 
   // ---- State ----
   static inline std::string screen;
@@ -141,6 +143,10 @@ class Ruza {
   static void StartGame();
   /// The client has left the match: the robots stop.
   static void LeaveMatch();
+  /// The client leaves a match with its leave button: as `LeaveMatch`, and the game over tags of
+  /// the standing of that moment when the match was still running (else empty).
+  static std::string QuitMatch();
+  static void StopRobots();
 
   // ---- Tags ----
   /// `GAMEPARAMS` followed by `MYDATA` of the client's record.

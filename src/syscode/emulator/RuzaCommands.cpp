@@ -101,8 +101,16 @@ bool Ruza::ProcessHallCommand(const pugi::xml_node& request, const std::string& 
   } else if (name == "EXITROOM" || name == "CLOSEGAME") {
     roomsel = 0;
     if (name == "CLOSEGAME") {
-      LeaveMatch();
-      screen = "WAIT";
+      // Left in the middle of a match, the player sees the result of that moment on the screen
+      // of a left match; after the result, the hall comes back.
+      std::string left;
+      if (screen.starts_with("MAP")) {
+        left = QuitMatch();
+      } else {
+        LeaveMatch();
+      }
+      screen = left.empty() ? "WAIT" : LEFT_GAME_SCREEN;
+      tag_messages += left;
     }
     SendWaitHallAnswerNow();
   } else if (name == "CHANGEWAITHALL") {
@@ -159,12 +167,21 @@ void Ruza::StartGame() {
   match->StartGame();
 }
 
-void Ruza::LeaveMatch() {
+void Ruza::StopRobots() {
   for (size_t seat = 1; seat < players.size(); ++seat) {
     if (!players[seat] || players[seat] == mydata) continue;
     players[seat]->ClearCommand();
     players[seat]->robotcommandtimer.Cancel();
   }
+}
+
+std::string Ruza::QuitMatch() {
+  StopRobots();
+  return match ? match->Quit() : "";
+}
+
+void Ruza::LeaveMatch() {
+  StopRobots();
   if (match) match->Leave();
 }
 

@@ -217,6 +217,15 @@ void RuzaMatch::Leave() {
   match_->TakeMessages();
 }
 
+std::string RuzaMatch::Quit() {
+  const bool running = match_ && !match_->finished();
+  Leave();
+  if (!running) return "";
+  const rules::GameOverResult over = match_->Standing();
+  TakeGameOver(over);
+  return GameOverTags(over);
+}
+
 void RuzaMatch::Flush(bool send) {
   if (!match_) return;
   const std::vector<rules::MatchMessage> messages = match_->TakeMessages();

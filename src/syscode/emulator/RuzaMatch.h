@@ -42,6 +42,7 @@ class RuzaMatch final : public RuzaMatchFlow {
   std::string HalfRemoved() const override;
   std::string AnswerPercents() const override;
   void Leave() override;
+  std::string Quit() override;
   bool PlayRobot(int seat) override;
 
   /// The rules of the running match; null before the first start.
@@ -73,6 +74,8 @@ class RuzaMatch final : public RuzaMatchFlow {
   std::string BoosterOffer(bool used) const;
   std::string QuestionTag(const rules::ShownQuestion& question) const;
   std::string ResultTags(const rules::Results& results) const;
+  /// The game over, the division and a level reached.
+  static std::string GameOverTags(const rules::GameOverResult& over);
 
   rt::Loop& loop_;
   std::unique_ptr<Chance> chance_;

@@ -44,6 +44,13 @@ class RuzaMatchFlow {
 
   /// The robots stop and the match is forgotten: the client has left it.
   virtual void Leave() = 0;
+  /// The client leaves with the leave button: as `Leave`, and while the match was still running
+  /// the result of the standing of that moment comes back as the tags of its game over, which
+  /// the player takes away as at the end. Empty when no match runs or it had ended already.
+  virtual std::string Quit() {
+    Leave();
+    return "";
+  }
 
   /// A robot's timer has fired: the flow plays the seat's pending command with its own robot
   /// policy and says true, or says false and leaves the choice to the emulator.

@@ -141,10 +141,13 @@ std::string RuzaMatch::ResultTags(const rules::Results& results) const {
   if (results.answer) tags += matchtags::ResultTags::AnswerResult(*results.answer);
   if (results.tip_info) tags += matchtags::ResultTags::TipInfo(*results.tip_info);
   if (results.tip_result) tags += matchtags::ResultTags::TipResult(*results.tip_result);
-  if (results.game_over) {
-    tags += GameOverTag(*results.game_over) + DivisionTag();
-    if (results.game_over->level_changed) tags += matchtags::ResultTags::LevelChange(results.game_over->new_level);
-  }
+  if (results.game_over) tags += GameOverTags(*results.game_over);
+  return tags;
+}
+
+std::string RuzaMatch::GameOverTags(const rules::GameOverResult& over) {
+  std::string tags = GameOverTag(over) + DivisionTag();
+  if (over.level_changed) tags += matchtags::ResultTags::LevelChange(over.new_level);
   return tags;
 }
 

@@ -124,7 +124,7 @@ void Standings::SetVisible(bool avisible) {
 void Standings::UpdateLayout() {
   const StandingsModel m = Model();
   const double gap = GAP * m.boxscale;
-  if (mc) mc->SetPosition(gap, gap);
+  if (mc) mc->SetPosition(gap, gap + CROWN_ROOM * m.boxscale);
   auto first = Box(1);
   const double w = BoundsWidth(first) * m.boxscale + gap;
   const double h = BoundsHeight(first) * m.boxscale + gap;
@@ -139,6 +139,16 @@ void Standings::UpdateLayout() {
   }
   UpdateBoxOrder();
   HiliteCurrentPlayer();
+}
+
+void Standings::TuckCrown(syscode::AvatarAnimMov& avatar) {
+  const auto& frame = avatar.frame();
+  const auto crown = frame ? frame->ChildByName("CROWN") : nullptr;
+  if (!crown) return;
+  crown->SetScale(CROWN_SCALE);
+  crown->SetPosition(CROWN_CENTRE_SHIFT, CROWN_DROP);
+  Imitation::FreeBitmapAll(frame.get());
+  Imitation::UpdateAll(&avatar);
 }
 
 void Standings::Update() {
@@ -183,8 +193,12 @@ void Standings::SetPlayer(int pnum, const std::string& aname, int64_t aid, int x
       inner->mt = m.roomtype == "M" || m.roomtype == "T";
       inner->DisableClick();
     }
-    avatar->ShowUID(rt::Value(aid));
+    std::weak_ptr<syscode::AvatarAnimMov> weak = avatar->SharedAs<syscode::AvatarAnimMov>();
+    avatar->ShowUID(rt::Value(aid), [weak] {
+      if (auto shown = weak.lock()) TuckCrown(*shown);
+    });
     if (aid != 0) avatar->ShowFrame(xplevel, actleague);
+    TuckCrown(*avatar);
   }
   boxids_[static_cast<size_t>(pnum)] = aid;
   if (auto emo = box->ChildByName("EMO")) {

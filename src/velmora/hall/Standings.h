@@ -23,6 +23,10 @@ class Container;
 class Event;
 }  // namespace rt
 
+namespace syscode {
+class AvatarAnimMov;
+}  // namespace syscode
+
 namespace velmora {
 
 /// What the boxes read of the match.
@@ -54,6 +58,15 @@ class Standings {
   static constexpr int FRAME_NORMAL = 1;
   static constexpr int FRAME_BUTTONS = 3;
   static constexpr double GAP = 4;
+  /// Room kept free above the boxes for the league crown over an avatar, in box units; the map
+  /// leaves the top edge's reserve, of which this is a part, to the boxes.
+  static constexpr double CROWN_ROOM = 12;
+  /// In a box the crown stands smaller and lower than over an avatar of its own, on the level
+  /// frame's top rim, so that it keeps within that room: its scale, and its drop and its move
+  /// to the middle, in avatar units.
+  static constexpr double CROWN_SCALE = 0.8;
+  static constexpr double CROWN_DROP = 8;
+  static constexpr double CROWN_CENTRE_SHIFT = 7;
   static constexpr double CURRENT_FACTOR = 1.1;
   static constexpr double OTHER_FACTOR = 0.93;
   static constexpr double BOTH_DIVISOR = 1.05;
@@ -130,6 +143,8 @@ class Standings {
   };
   static std::array<Look, BOXES + 1> HighlightLooks(const StandingsModel& m);
   static std::shared_ptr<rt::Clip> Box(int pnum);
+  /// Sets the crown of a box's avatar on its frame's rim (see CROWN_SCALE).
+  static void TuckCrown(syscode::AvatarAnimMov& avatar);
 
   static void Reset();
 

@@ -134,6 +134,11 @@ void StartWindowMov::DrawScreen() {
 void StartWindowMov::SendBackToVillage() {
   backtothevillage_connid = syscode::Comm::connid;
   HallHost::Send("CHANGEWAITHALL", std::string("WH=\"") + VILLAGE + "\"");
+  // The village's screen leaves the hall, whose hiding clears the flag and ends the retries.
+  backtothevillage_retry_.Cancel();
+  backtothevillage_retry_ = rt::Loop::Current().After(VILLAGE_RETRY_MS, [] {
+    if (backtothevillage && !mc) SendBackToVillage();
+  });
 }
 
 void StartWindowMov::Show() {
@@ -142,6 +147,7 @@ void StartWindowMov::Show() {
 
 void StartWindowMov::Hide() {
   backtothevillage = false;
+  backtothevillage_retry_.Cancel();
   if (mc) syscode::WinMgr::CloseWindow(mc.get());
 }
 
@@ -156,6 +162,7 @@ void StartWindowMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*pr
   Util::StopAllChildrenMov(this);
   WeeklyTimerStop();
   backtothevillage = false;
+  backtothevillage_retry_.Cancel();
   UpdateShutdownWait();
   SetUpHeader();
   SetUpPanelTaps();

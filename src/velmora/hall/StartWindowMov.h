@@ -40,6 +40,9 @@ class StartWindowMov : public syscode::Win {
   static constexpr int64_t MINI_TICK_MS = 1000;
   static constexpr int64_t TOURNAMENT_TICK_MS = 100;
   static constexpr int64_t PANEL_TICK_MS = 1000;
+  /// The way back to the village is asked for again when the hall is still shown this long
+  /// after it went out: its answer was lost, or the server could not take it then.
+  static constexpr int64_t VILLAGE_RETRY_MS = 5000;
   /// The tournament's own button is disabled in its last seconds.
   static constexpr double TOURNAMENT_LAST_SECONDS = 5;
   static constexpr int BOOSTERS = 12;
@@ -76,8 +79,8 @@ class StartWindowMov : public syscode::Win {
   std::shared_ptr<rt::Clip> friendly_icon;
 
   // ---- Panels ----
-  /// Takes the experience the last match brought (and forgets it); installed by the result
-  /// window's module. Without it the gain is 0.
+  /// Takes the experience the last match brought (and forgets it) in place of the result
+  /// window's module, which is asked when this is empty.
   static inline std::function<double()> take_lastxpchange;
   /// The seconds to the weekly reset, as last received, and the clock reading of its arrival;
   /// 0 while the server has told none.
@@ -103,8 +106,10 @@ class StartWindowMov : public syscode::Win {
   /// Sends `ENTERROOM` for the room, with the friend list until it has gone out once.
   void EnterRoom(int64_t roomid);
   static void OnEnterRoomResult(int result, const pugi::xml_node& answer);
-  /// Asks the server for the village, on the connection of this moment.
+  /// Asks the server for the village, on the connection of this moment, and again after
+  /// VILLAGE_RETRY_MS while the hall is still shown.
   static void SendBackToVillage();
+  static inline rt::Timer backtothevillage_retry_;
   /// The friendly room's notice, started and stopped by the friendly-game module.
   void ShowNotification();
   void HideNotification();
@@ -123,6 +128,9 @@ class StartWindowMov : public syscode::Win {
   void UpdateRLResetTime();
   /// The experience bar's share, 0 to 1, given the last match's gain.
   static double ExperienceShare(double gain);
+  /// Shows the share without `gain` on the bar's strip, and fills the gain a moment later.
+  static void DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain);
+  static inline double xp_fill_target_ = -1;  ///< the share the bar fills to or shows
 
  private:
   enum class Look { Beginner, Full };

@@ -6,6 +6,8 @@
 #include "runtime/display/Clip.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
+#include "runtime/tween/Tween.h"
+#include "syscode/api/ResultApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -32,8 +34,19 @@ constexpr int32_t SECONDS_A_MINUTE = 60;
 const rt::SymbolClasses::Registration<uibase::VuzoIconset> BOOSTER_ICON("velmora.HallBoosterIcon");
 /// A last-place entry's place is its low two bits.
 constexpr int PLACE_BITS = 3;
+/// After a match the experience bar shows the level's progress without the match's gain for a
+/// moment, then fills the gain.
+constexpr double XP_FILL_DELAY_SECONDS = 1.5;
+constexpr double XP_FILL_SECONDS = 1.2;
 
 int64_t NowMs() { return syscode::SysHost::Current().NowMs(); }
+
+/// The experience that the result window recorded for the last match, taken once; 0 while the
+/// result module is not loaded.
+double TakeResultGain() {
+  syscode::ResultApi* result = syscode::ResultApi::Get();
+  return result ? result->TakeLastXpChange() : 0;
+}
 
 int64_t RoundedSecondsSince(int64_t reference_ms) {
   return static_cast<int64_t>(std::floor(static_cast<double>(NowMs() - reference_ms) / 1000.0 + 0.5));
@@ -81,7 +94,7 @@ void StartWindowMov::SetUpPanelTaps() {
 }
 
 void StartWindowMov::DrawMyData() {
-  const double gain = take_lastxpchange ? take_lastxpchange() : 0;
+  const double gain = take_lastxpchange ? take_lastxpchange() : TakeResultGain();
   DrawBoosters();
   const syscode::MyData& d = Sys::mydata;
   if (auto panel = Part("USERDATA")) {
@@ -92,11 +105,24 @@ void StartWindowMov::DrawMyData() {
     SetLabel(panel->ChildByName("USERNAME"), Util::FormatNumber(d.xppoints - d.xpactmin) + " / " +
                                                  Util::FormatNumber(d.xptonextlevel - d.xpactmin) + " " +
                                                  syscode::Lang::Get("xp"));
-    if (auto strip = ClipIn(ClipIn(panel, "XPBAR"), "STRIP")) strip->SetScaleX(ExperienceShare(gain));
+    if (auto strip = ClipIn(ClipIn(panel, "XPBAR"), "STRIP")) DrawExperienceBar(strip, gain);
     Imitation::UpdateAll(panel.get());
   }
   DrawEnergy();
   DrawLastPlaces();
+}
+
+void StartWindowMov::DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain) {
+  const double held = ExperienceShare(gain);
+  const double whole = ExperienceShare(0);
+  // A record that comes while the gain fills (the hall's, the next energy unit's) lets it go on.
+  if (held == whole && whole == xp_fill_target_ && rt::Tween::IsTweening(strip.get())) return;
+  rt::Tween::KillTweensOf(strip.get());
+  strip->SetScaleX(held);
+  xp_fill_target_ = whole;
+  if (held < whole)
+    rt::Tween::To(strip, XP_FILL_SECONDS, {{"scaleX", whole}},
+                  {.ease = rt::Ease::QuadInOut, .delay = XP_FILL_DELAY_SECONDS});
 }
 
 void StartWindowMov::DrawBoosters() {

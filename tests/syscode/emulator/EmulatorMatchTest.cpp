@@ -297,7 +297,10 @@ TEST_F(EmulatorMatchTest, AMatchOfTheMiniTournamentTestModeReportsTheTournaments
   EXPECT_EQ(played.gameover.count("MTFINISHED"), Numbers(played.gameover.at("XPPL"))[0] > 1 ? 1u : 0u);
 }
 
-TEST_F(EmulatorMatchTest, LeavingMidMatchStopsTheRobots) {
+// As the game server does, a match left in its middle ends on the screen of a left match with the
+// result of that moment, and the hall comes back only after the result: the emulator answered
+// with the hall at once, so that the result window never opened.
+TEST_F(EmulatorMatchTest, LeavingMidMatchStopsTheRobotsAndShowsTheResultOfThatMoment) {
   Config::semuparams.Set("RULES", "1");
   LogIn();
   // Play until a robot thinks about a command.
@@ -317,13 +320,30 @@ TEST_F(EmulatorMatchTest, LeavingMidMatchStopsTheRobots) {
   const size_t scored = Rules().ledger().size();
   const int phase = Rules().phase();
 
+  const int64_t xp = Ruza::mydata->xppoints;
   Command("CLOSEGAME");
   EXPECT_TRUE(Rules().left());
   EXPECT_FALSE(robot_thinking());
+  const Delivered left = NextListen();
+  EXPECT_EQ(Element(left.text, "STATE")["SCR"], "LEFTGAME");
+  const auto over = Element(left.text, "GAMEOVER");
+  ASSERT_TRUE(over.count("PLACINGS")) << left.text;
+  EXPECT_EQ(over.at("XP").substr(0, over.at("XP").find(',')), std::to_string(xp))
+      << "counted from the experience before";
+  EXPECT_NE(left.names.find("DIVISION"), std::string::npos) << left.names;
+  EXPECT_NE(left.names.find("MYDATA"), std::string::npos) << "the experience taken away is in the record";
+  EXPECT_EQ(left.names.find("GAMEROOM"), std::string::npos) << "no hall yet";
   loop.RunUntil([] { return false; }, 3 * (Ruza::ROBOT_MIN_MS + Ruza::ROBOT_SPREAD_MS));
   EXPECT_EQ(Rules().ledger().size(), scored);
   EXPECT_EQ(Rules().phase(), phase) << "no robot moved the match on";
   for (int seat = 1; seat <= 3; ++seat) EXPECT_TRUE(Ruza::players[static_cast<size_t>(seat)]->cmd.empty());
+  EXPECT_EQ(Sys::screen, "LEFTGAME") << "the listens of the result keep its screen";
+
+  // The result's own CLOSEGAME brings the hall, with no second result.
+  Command("CLOSEGAME");
+  const Delivered hall = NextListen();
+  EXPECT_EQ(Element(hall.text, "STATE")["SCR"], "WAIT");
+  EXPECT_EQ(hall.names.find("GAMEOVER"), std::string::npos) << hall.names;
   EXPECT_EQ(Sys::screen, "WAIT");
 }
 

@@ -70,6 +70,7 @@ TEST_F(GameHostTest, TheResultWindowTakesTheChatLinesAndTheMiniTournamentOnceIts
     std::vector<std::string> taken;
     void TakeMessage(const rt::Value& tag) override { taken.push_back("MESSAGE " + tag["MSG"].Text()); }
     void TakeMiniTournament(const rt::Value& tag) override { taken.push_back("MINITOUR " + tag["ROUND"].Text()); }
+    double TakeLastXpChange() override { return 0; }
   } recorder;
   syscode::ResultApi* provided = syscode::ResultApi::Get();
   syscode::ResultApi::Provide(&recorder);

@@ -117,6 +117,24 @@ TEST_F(StartWindowTest, LockedRoomsAndRoomsOfAJoinedTournamentTakeNoTaps) {
   EXPECT_TRUE(sent.empty());
 }
 
+// An answer that was lost or refused on the same connection left the player on the hall for
+// good: the way back is asked for again while the hall stays, until the village comes.
+TEST_F(StartWindowTest, TheWayBackToTheVillageIsAskedForAgainWhileTheHallStays) {
+  syscode::Comm::connid = "first";
+  auto window = Open(StandInRooms());
+  TapObject(*window->ChildByName("BTNCLOSE"));
+  Run(SETTLE_MS);
+  ASSERT_EQ(sent.size(), 1u);
+  Run(StartWindowMov::VILLAGE_RETRY_MS - 2 * SETTLE_MS);
+  EXPECT_EQ(sent.size(), 1u) << "not before the time-out";
+  Run(2 * SETTLE_MS + 100);
+  EXPECT_EQ(Commands(), (std::vector<std::string>(2, "CHANGEWAITHALL WH=\"VILLAGE\"")));
+  EXPECT_FALSE(StartWindowMov::mc);
+  StartWindowMov::Hide();  // the village's screen hides the hall
+  Run(3 * StartWindowMov::VILLAGE_RETRY_MS);
+  EXPECT_EQ(sent.size(), 2u);
+}
+
 TEST_F(StartWindowTest, TheCloseButtonGoesBackToTheVillageOnceAndTheHallDoesNotReopenIt) {
   syscode::Comm::connid = "first";
   auto window = Open(StandInRooms());
@@ -194,10 +212,15 @@ TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlace
   d.lastplaces = {1, 1, 2};
   d.energynextupdate = 65;
   d.uls[10] = "0";  // booster 2 locked
-  StartWindowMov::take_lastxpchange = [] { return 200.0; };
   auto window = Open(StandInRooms());
+  StartWindowMov::take_lastxpchange = [] { return 200.0; };
+  window->DrawMyData();
   StartWindowMov::take_lastxpchange = nullptr;
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "the last match's gain is held back";
+  window->DrawMyData();  // a record that comes meanwhile
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "lets the gain fill";
+  Run(3000);
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "and then fills";
   window->DrawMyData();
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5);
   EXPECT_EQ(LabelText(Find(*window, "USERDATA.USERNAME")), "500 / 1 000 XP");
