@@ -113,7 +113,10 @@ double Imitator::CalculateBitmapScale() {
   if (!o || !Imitation::rootmc) return 1;
   const rt::Rect b = ImageBounds();
   if (b.Empty()) return lastbitmapscale > 0 ? lastbitmapscale : 1;
-  rt::Rect d = o->GetBounds(Imitation::rootmc.get());
+  // The image's own rectangle as the screen shows it: the object's bounds alone, measured
+  // against bounds widened by its filters, would make a glowing name at a lower scale than it
+  // shows at, and draw its letters and glow thinner than the stage does.
+  rt::Rect d = o->TransformTo(Imitation::rootmc.get()).ApplyRect(b);
   d.width = std::max(1.0, d.width * std::abs(Imitation::rootmc->ScaleX()));
   d.height = std::max(1.0, d.height * std::abs(Imitation::rootmc->ScaleY()));
   double best = std::max(d.width / b.width, d.height / b.height);

@@ -112,6 +112,23 @@ TEST_P(FacadeTest, BitmapScalesMultiplyAndANegativeOneFixesTheScale) {
   EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*box) * 10, Imitation::maxtexturesize);
 }
 
+TEST_P(FacadeTest, AFilteredObjectIsMadeAtTheScaleItIsShownAt) {
+  // A name with a glow, as the map's area names are: its image is wider than its box by the
+  // glow, which must not lower the scale it is made at below the one it shows at, or the glow and
+  // the letters come out thinner than the stage draws them.
+  auto group = rt::Make<rt::Sprite>();
+  group->SetScale(1.5);
+  Imitation::rootmc->AddChild(group);
+  auto caption = rt::Make<rt::Sprite>();
+  caption->AddChild(Box(0xffffff, 0, 0, 100, 20));
+  caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4)});
+  group->AddChild(caption);
+  Frame();
+  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+  caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4), rt::Filter::Glow(0xff0000, 1, 40, 4, 2)});
+  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+}
+
 TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
   auto clip = TwoFrameClip();
   Imitation::rootmc->AddChild(clip);
