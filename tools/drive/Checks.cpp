@@ -76,7 +76,10 @@ std::shared_ptr<rt::DisplayObject> Checks::Find(const rt::Container& root, std::
 
 std::optional<rt::Point> Checks::TapPoint(const rt::Container& root, const rt::DisplayObject& object,
                                           const rt::Rect& screen, std::string* error) {
-  if (!Shown(object, root)) {
+  // A hit area is drawn at opacity 0 and takes a finger all the same: only its own opacity is
+  // let pass, not that of what holds it.
+  const rt::DisplayObject* holder = object.Parent();
+  if (!object.Visible() || (holder && holder != &root && !Shown(*holder, root))) {
     *error = "is hidden";
     return std::nullopt;
   }

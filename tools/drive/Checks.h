@@ -27,7 +27,8 @@ class Checks {
   /// The object at the name path below `root`, or null.
   static std::shared_ptr<rt::DisplayObject> Find(const rt::Container& root, std::string_view path);
   /// Where a tap on the object lands, in stage pixels: the middle of its part on the screen;
-  /// nothing, with the reason, when it is hidden or off the screen.
+  /// nothing, with the reason, when it is hidden or off the screen. A hit area shown at opacity 0
+  /// counts as shown.
   static std::optional<rt::Point> TapPoint(const rt::Container& root, const rt::DisplayObject& object,
                                            const rt::Rect& screen, std::string* error);
   /// The texts of every visible text field below `root`, in drawing order, as shown: a

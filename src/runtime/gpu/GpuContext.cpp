@@ -83,6 +83,7 @@ void GpuContext::SimulateLoss() {
 
 bool GpuContext::Rebuild() {
   if (!lost_) return true;
+  clip_.reset();  // a new context clips nothing
   try {
     MakeContext();
   } catch (const std::runtime_error&) {
@@ -118,7 +119,20 @@ void GpuContext::Clear(uint32_t argb) {
   const float a = (argb >> 24) / 255.0f;
   // The colour lands premultiplied, as every pixel of the context is.
   glClearColor(((argb >> 16) & 255) / 255.0f * a, ((argb >> 8) & 255) / 255.0f * a, (argb & 255) / 255.0f * a, a);
+  if (clip_) glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (clip_) glEnable(GL_SCISSOR_TEST);
+}
+
+void GpuContext::SetClip(const std::optional<GpuClip>& area) {
+  clip_ = area;
+  if (lost_) return;
+  if (!area) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glScissor(area->x, area->y, std::max(0, area->width), std::max(0, area->height));
+  glEnable(GL_SCISSOR_TEST);
 }
 
 Matrix GpuContext::PixelProjection(int width, int height) const {

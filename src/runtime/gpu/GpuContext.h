@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/display/BitmapData.h"
@@ -22,6 +23,11 @@ namespace rt {
 
 class GpuTexture;
 class GpuProgram;
+
+/// A rectangle of a target's pixels, counted from its bottom left corner as the GPU does.
+struct GpuClip {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct GpuSettings {
   /// Use a software renderer as if it were a GPU (tests, machines without one).
@@ -69,8 +75,12 @@ class GpuContext {
   void SetRenderTarget(GpuTexture* target);
   GpuTexture* RenderTarget() const { return target_; }
   void Viewport(int x, int y, int width, int height);
-  /// Fills the current target with a straight-alpha 0xAARRGGBB colour.
+  /// Fills the whole current target with a straight-alpha 0xAARRGGBB colour, whatever clip holds.
   void Clear(uint32_t argb);
+  /// Lets the draws that follow touch only the pixels of `area` (x, y from the bottom left, as
+  /// the target's pixels count), or every pixel again for none.
+  void SetClip(const std::optional<GpuClip>& area);
+  const std::optional<GpuClip>& Clip() const { return clip_; }
   /// Maps pixels of the current target (y down, origin at the top left) to clip space.
   Matrix PixelProjection(int width, int height) const;
   /// The pixels of a rectangle of the current target, top row first.
@@ -99,6 +109,7 @@ class GpuContext {
   std::string lost_description_ = DISPOSED;
   bool software_ = false;
   bool lost_ = false;
+  std::optional<GpuClip> clip_;
   bool bgra_ = false;
   int max_texture_ = 0;
   GpuTexture* target_ = nullptr;

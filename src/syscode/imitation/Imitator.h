@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/gpu/GpuContext.h"
 #include "syscode/imitation/FallbackSprite.h"
 
 namespace rt {
@@ -92,6 +94,9 @@ class Imitator {
   void SetMaskedMov(rt::DisplayObject* object, bool alphamask = false, bool changingmask = false);
   /// Draws the masked node through this mask on the GPU path.
   void GpuMaskedRender(const rt::Matrix& matrix, double alpha);
+  /// The pixels of the current target that the mask covers when drawn through `matrix`, within
+  /// the clip already set; none for a mask turned on the target.
+  std::optional<rt::GpuClip> MaskPixels(const rt::Matrix& matrix) const;
 
   // ---- Native input fields ----
 

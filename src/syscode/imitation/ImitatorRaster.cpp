@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/display/Canvas.h"
@@ -35,6 +36,8 @@ constexpr double SCALE_SLACK = 0.01;
 /// A partial image reaches this many stage pixels beyond the stage on every side, so that a
 /// small move keeps it.
 constexpr double SHOWN_MARGIN = 64;
+/// A mask whose rotation or skew on the target stays below this is upright.
+constexpr double AXIS_SLACK = 1e-9;
 
 double PixelsPerUnit(const rt::Matrix& m) { return std::sqrt(std::abs(m.Determinant())); }
 
@@ -113,7 +116,10 @@ double Imitator::CalculateBitmapScale() {
   if (!o || !Imitation::rootmc) return 1;
   const rt::Rect b = ImageBounds();
   if (b.Empty()) return lastbitmapscale > 0 ? lastbitmapscale : 1;
-  rt::Rect d = o->GetBounds(Imitation::rootmc.get());
+  // The image's own rectangle as the screen shows it: the object's bounds alone, measured
+  // against bounds widened by its filters, would make a glowing name at a lower scale than it
+  // shows at, and draw its letters and glow thinner than the stage does.
+  rt::Rect d = o->TransformTo(Imitation::rootmc.get()).ApplyRect(b);
   d.width = std::max(1.0, d.width * std::abs(Imitation::rootmc->ScaleX()));
   d.height = std::max(1.0, d.height * std::abs(Imitation::rootmc->ScaleY()));
   double best = std::max(d.width / b.width, d.height / b.height);
@@ -422,11 +428,45 @@ void Imitator::UpdateMaskedTexture() {
   }
 }
 
+std::optional<rt::GpuClip> Imitator::MaskPixels(const rt::Matrix& matrix) const {
+  const rt::DisplayObject* o = Object();
+  rt::GpuContext* context = Imitation::Context();
+  if (!o || !context) return std::nullopt;
+  const rt::Matrix m = o->GetMatrix().Then(matrix);
+  if (std::abs(m.b) > AXIS_SLACK || std::abs(m.c) > AXIS_SLACK) return std::nullopt;  // turned: the rectangle holds
+  const rt::GpuTexture* target = context->RenderTarget();
+  const double width = target ? target->Width() : Imitation::width;
+  const double height = target ? target->Height() : Imitation::height;
+  const rt::Rect clip = m.ApplyRect(o->GetBounds(o));  // in clip space, y upwards
+  const double left = std::floor((clip.x + 1) / 2 * width + 0.5),
+               right = std::floor((clip.Right() + 1) / 2 * width + 0.5);
+  const double bottom = std::floor((clip.y + 1) / 2 * height + 0.5);
+  const double top = std::floor((clip.Bottom() + 1) / 2 * height + 0.5);
+  rt::GpuClip pixels{int(left), int(bottom), int(right - left), int(top - bottom)};
+  if (const auto& outer = context->Clip()) {
+    const int x2 = std::min(pixels.x + pixels.width, outer->x + outer->width);
+    const int y2 = std::min(pixels.y + pixels.height, outer->y + outer->height);
+    pixels.x = std::max(pixels.x, outer->x);
+    pixels.y = std::max(pixels.y, outer->y);
+    pixels.width = std::max(0, x2 - pixels.x);
+    pixels.height = std::max(0, y2 - pixels.y);
+  }
+  return pixels;
+}
+
 void Imitator::GpuMaskedRender(const rt::Matrix& matrix, double alpha) {
   if (alphamask || !maskedchild) return;
+  // The clip rectangle of each image holds for upright parts only: a part turned inside the mask
+  // would show its corners past the mask's edge. The target's own clip cuts them off, and a mask
+  // inside another keeps the outer one's.
+  rt::GpuContext* context = Imitation::Context();
+  const std::optional<rt::GpuClip> outer = context ? context->Clip() : std::nullopt;
+  const std::optional<rt::GpuClip> pixels = MaskPixels(matrix);
+  if (context && pixels) context->SetClip(pixels);
   Imitation::SetRenderTarget(this, gimage ? gimage->texwidth : 0, gimage ? gimage->texheight : 0);
   maskedchild->GpuRender(matrix, alpha, false);
   Imitation::SetRenderTarget(nullptr);
+  if (context && pixels) context->SetClip(outer);
 }
 
 }  // namespace syscode

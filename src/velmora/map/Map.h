@@ -28,6 +28,7 @@
 namespace rt {
 class Bitmap;
 class BitmapData;
+class Sprite;
 class Clip;
 class Container;
 class DisplayObject;
@@ -118,7 +119,10 @@ class Map {
   // ---- Layers of `mc`, from the bottom ----
   /// The lower container: the pictures, the colour layer, the greyed layer, the road holders.
   static inline std::shared_ptr<rt::Clip> submc;
-  static inline std::shared_ptr<rt::Bitmap> mapbitmap, shadebitmap;
+  /// The screen-sized pictures of the map, plain and shaded, each cut into tiles that the
+  /// mirroring can draw one to one: a single picture wider than its texture limit would be made
+  /// at a lower scale and shown blurred on a large screen.
+  static inline std::shared_ptr<rt::Sprite> mapbitmap, shadebitmap;
   static inline std::shared_ptr<rt::Clip> colorlayers, disabledlayer, roadsallmc;
   /// The movie's layers, or null when it has none.
   static inline std::shared_ptr<rt::Container> captionsmc, shieldsmc, arrowsmc, roadsmc, roadsbackmc;
@@ -170,6 +174,8 @@ class Map {
   static void AlignPhaseDisplay();
   /// Renders the picture bitmaps and rebuilds the layer stack.
   static void UpdateMapBitmap();
+  /// A holder of `picture` cut into tiles of at most `side` pixels, each in its place.
+  static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.
   static void FreeMapGfx();
   /// When the game module is hidden.

@@ -1,11 +1,13 @@
 // Laying the map out on the screen: its scale and place, the layers and markers that follow
 // them, the pick clock and the round table, and the screen-sized pictures of the map.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -25,6 +27,8 @@ constexpr double CLOCK_MARGIN = 6;
 /// The drawn width of the pick clock's face in the game module's art, for a clock that shows its
 /// other frame before the face has been seen (a test holds the two together).
 constexpr double PICK_FACE_WIDTH = 78;
+/// The side of the map pictures' tiles: within the smallest texture limit of a screen.
+constexpr int PICTURE_TILE = 512;
 
 struct Screen {
   int width = 0, height = 0;
@@ -232,13 +236,29 @@ void Map::UpdateMapBitmap() {
   if (const auto shade = movie.ChildByName("SELECTSHADE"))
     shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
   const bool smooth = syscode::Config::inbrowser;
-  mapbitmap = rt::Make<rt::Bitmap>(plain, smooth);
+  mapbitmap = Tiled(*plain, PICTURE_TILE, smooth);
   mapbitmap->SetName("mapbitmap");
-  shadebitmap = rt::Make<rt::Bitmap>(shaded, smooth);
+  shadebitmap = Tiled(*shaded, PICTURE_TILE, smooth);
   shadebitmap->SetName("shadebitmap");
   BuildLayerStack();
   syscode::Imitation::FreeBitmapAll(submc.get());
   if (combined) syscode::Imitation::Combine(*mc, true);
+}
+
+std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, bool smooth) {
+  auto holder = rt::Make<rt::Sprite>();
+  if (side <= 0) return holder;
+  for (int top = 0; top < picture.Height(); top += side) {
+    for (int left = 0; left < picture.Width(); left += side) {
+      const int width = std::min(side, picture.Width() - left), height = std::min(side, picture.Height() - top);
+      auto tile = std::make_shared<rt::BitmapData>(width, height, true, 0);
+      tile->CopyPixels(picture, {double(left), double(top), double(width), double(height)}, {0, 0});
+      auto bitmap = rt::Make<rt::Bitmap>(tile, smooth);
+      bitmap->SetPosition(left, top);
+      holder->AddChild(bitmap);
+    }
+  }
+  return holder;
 }
 
 void Map::FreePictures() {

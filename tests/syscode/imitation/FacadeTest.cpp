@@ -112,6 +112,23 @@ TEST_P(FacadeTest, BitmapScalesMultiplyAndANegativeOneFixesTheScale) {
   EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*box) * 10, Imitation::maxtexturesize);
 }
 
+TEST_P(FacadeTest, AFilteredObjectIsMadeAtTheScaleItIsShownAt) {
+  // A name with a glow, as the map's area names are: its image is wider than its box by the
+  // glow, which must not lower the scale it is made at below the one it shows at, or the glow and
+  // the letters come out thinner than the stage draws them.
+  auto group = rt::Make<rt::Sprite>();
+  group->SetScale(1.5);
+  Imitation::rootmc->AddChild(group);
+  auto caption = rt::Make<rt::Sprite>();
+  caption->AddChild(Box(0xffffff, 0, 0, 100, 20));
+  caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4)});
+  group->AddChild(caption);
+  Frame();
+  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+  caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4), rt::Filter::Glow(0xff0000, 1, 40, 4, 2)});
+  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+}
+
 TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
   auto clip = TwoFrameClip();
   Imitation::rootmc->AddChild(clip);
@@ -335,6 +352,34 @@ TEST_P(FacadeTest, AMaskShowsItsSiblingOnlyInsideIt) {
   Imitation::SetMaskedMov(*mask, nullptr);
   Frame();
   EXPECT_EQ(Shown(20, 75), 0x0000ffu);
+}
+
+TEST_P(FacadeTest, APartTurnedInsideAMaskShowsNothingPastIt) {
+  // A portrait's arm held at an angle, as the characters of the booster badges draw theirs:
+  // the mask's rectangle in the arm's own coordinates is wider than the mask, and would leave
+  // the arm's corners showing beside it.
+  auto portrait = rt::Make<rt::Sprite>();
+  portrait->SetPosition(40, 40);
+  Imitation::rootmc->AddChild(portrait);
+  auto figure = rt::Make<rt::Sprite>();
+  portrait->AddChild(figure);
+  auto arm = AddBox(0xff0000, -40, -6, 80, 12, figure.get());
+  arm->SetPosition(30, 30);
+  arm->SetRotation(30);
+  auto mask = rt::Make<rt::Sprite>();
+  mask->AddChild(Box(0xffffff, 0, 0, 60, 40));
+  portrait->AddChild(mask);
+  Frame();
+  Imitation::SetMaskedMov(*mask, figure.get());
+  Frame();
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-mask-turned.png" : "mirror-sprites-mask-turned.png");
+  const uint32_t inside = shown->GetPixel32(40 + 30, 40 + 30);  // the arm inside, red
+  EXPECT_GT((inside >> 16) & 255, 0xA0u);
+  EXPECT_LT((inside >> 8) & 255, 0x40u);
+  // Below the mask, where the arm's end reaches: nothing of it.
+  for (int x = 70; x < 110; ++x)
+    for (int y = 82; y < 100; ++y) ASSERT_EQ(shown->GetPixel32(x, y) & 0xFFFFFF, BACKGROUND) << x << "," << y;
 }
 
 TEST_P(FacadeTest, AnAlphaMaskHidesBothOnTheGpuAndMasksInTheSpriteFallback) {

@@ -226,8 +226,7 @@ TEST_P(MirrorTest, AGlowOutlineIsAsThickAsTheRuntimeDrawsIt) {
     Frame();
     Imitator* node = Imitation::FindImitator(box.get());
     ASSERT_TRUE(node && node->bitmapped);
-    EXPECT_LT(node->lastbitmapscale, scale);
-    EXPECT_GT(node->lastbitmapscale, scale * 0.9);
+    EXPECT_DOUBLE_EQ(node->lastbitmapscale, scale);
     auto shown = Imitation::Capture();
     auto drawn = DirectDrawing();
     const std::string name = "mirror-glow-" + std::to_string(int(scale));

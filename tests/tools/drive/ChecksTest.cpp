@@ -87,6 +87,12 @@ TEST_F(ChecksTest, ATapLandsInTheMiddleOfWhatIsOnTheScreen) {
   EXPECT_FALSE(Checks::TapPoint(*root_, *ok, screen_, &why));
   EXPECT_EQ(why, "lies off the screen");
   front_->SetPosition(100, 50);
+  ok->SetAlpha(0);  // a hit area, as the village's buildings have
+  EXPECT_TRUE(Checks::TapPoint(*root_, *ok, screen_, &why));
+  ok->SetVisible(false);
+  EXPECT_FALSE(Checks::TapPoint(*root_, *ok, screen_, &why));
+  EXPECT_EQ(why, "is hidden");
+  ok->SetVisible(true);
   front_->SetAlpha(0);
   EXPECT_FALSE(Checks::TapPoint(*root_, *ok, screen_, &why));
   EXPECT_EQ(why, "is hidden");

@@ -144,8 +144,13 @@ TEST_F(MapTest, TheRealMapsFitSmallAndLargeScreensInsideTheCleanRectangle) {
     SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(Map::verticallayout, c.vertical);
     ASSERT_NE(Map::mapbitmap, nullptr);
-    EXPECT_EQ(Map::mapbitmap->Data()->Width(), c.w);
-    EXPECT_EQ(Map::mapbitmap->Data()->Height(), c.h);
+    // The picture covers the screen in tiles that no texture limit lowers, down to the smallest.
+    EXPECT_EQ(Map::mapbitmap->Width(), c.w);
+    EXPECT_EQ(Map::mapbitmap->Height(), c.h);
+    for (const auto& tile : Map::mapbitmap->Children()) {
+      EXPECT_LE(tile->Width(), 512);
+      EXPECT_LE(tile->Height(), 512);
+    }
     EXPECT_LE(Map::mapscale, 0.9);
     for (int n = 1; n <= Map::areanum; ++n) {
       const auto& m = Map::areamarkers[size_t(n)];
