@@ -182,9 +182,9 @@ bool LocalStandin::Start(std::string* error) {
       if (auto self = weak.lock()) self->Http(std::string_view(request.url).substr(skip), secure, request, reply);
     });
   }
-  m.network.ServeTcp("127.0.0.1", SOCKET_PORT, [weak](rt::LocalNetwork::Link link) {
+  m.network.ServeTcp("127.0.0.1", SOCKET_PORT, [weak](const rt::LocalNetwork::Link& link) {
     auto self = weak.lock();
-    return self ? self->Accept(std::move(link)) : rt::LocalNetwork::Peer{[](rt::ByteView) {}, [] {}};
+    return self ? self->Accept(link) : rt::LocalNetwork::Peer{[](rt::ByteView) {}, [] {}};
   });
   return true;
 }

@@ -29,7 +29,7 @@ class MatchFixture : public RecordFixture {
   /// New matches over the store, with their commands; after `OpenStore` as after a restart.
   void MakeMatches() {
     matches_ = std::make_unique<StandinMatch>(
-        *store_, clock_, scheduler_, *bank_, [this](int64_t, std::string elements) { Heard(std::move(elements)); },
+        *store_, clock_, scheduler_, *bank_, [this](int64_t, const std::string& elements) { Heard(elements); },
         [](const std::string&) {}, SEED);
     matches_->AddCommands(commands_);
   }
@@ -60,7 +60,7 @@ class MatchFixture : public RecordFixture {
   }
 
   /// Every message, read as it is sent; `on_message` sees each after it was read.
-  virtual void Heard(std::string elements) {
+  virtual void Heard(const std::string& elements) {
     news_.push_back(elements);
     names_.push_back(reader_.Read(elements));
     if (on_message) on_message();

@@ -31,7 +31,8 @@ class EntryPoint {
   /// Whether the platform offers custom context-menu entries (false for the app builds).
   virtual bool HasContextMenu() const { return false; }
   /// Replaces the custom entries; `chosen` receives the index of the one the player picks.
-  virtual void SetContextMenu(std::vector<MenuEntry> /*entries*/, std::function<void(size_t)> /*chosen*/) {}
+  virtual void SetContextMenu(const std::vector<MenuEntry>& /*entries*/,
+                              const std::function<void(size_t)>& /*chosen*/) {}
 };
 
 }  // namespace syscode

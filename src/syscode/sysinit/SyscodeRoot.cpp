@@ -9,12 +9,12 @@ namespace {
 const rt::SymbolClasses::Registration<SyscodeRoot> REGISTRATION(SyscodeRoot::SYMBOL);
 }  // namespace
 
-void SyscodeRoot::Start(std::shared_ptr<rt::Container> root, std::shared_ptr<LoadingScreen> loader,
+void SyscodeRoot::Start(const std::shared_ptr<rt::Container>& root, std::shared_ptr<LoadingScreen> loader,
                         rt::Value bootparams) {
   // The record keeps the clip alive for the run, as the boot record itself lives that long.
   SysInit::syscodemc = SharedAs<SyscodeRoot>();
   bootparams.Set("syscodemc", true);
-  SysInit::StartLoading(std::move(root), std::move(loader), std::move(bootparams));
+  SysInit::StartLoading(root, std::move(loader), bootparams);
 }
 
 }  // namespace syscode

@@ -21,7 +21,7 @@ class SyscodeRoot final : public rt::SymbolClip {
   static constexpr const char* SYMBOL = "syscode.Module";
 
   /// Keeps this clip in the boot record as `syscodemc` and starts the start-up sequence.
-  void Start(std::shared_ptr<rt::Container> root, std::shared_ptr<LoadingScreen> loader, rt::Value bootparams);
+  void Start(const std::shared_ptr<rt::Container>& root, std::shared_ptr<LoadingScreen> loader, rt::Value bootparams);
 };
 
 }  // namespace syscode
