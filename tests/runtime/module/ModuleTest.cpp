@@ -470,6 +470,38 @@ TEST(ModuleTest, ADrawingIsHitOnlyWhereItIsPainted) {
   EXPECT_TRUE(dot->HitTestPoint(112, 12, false));
 }
 
+TEST(ModuleTest, ADrawingsPaintedAreaHoldsAtAnySize) {
+  // Large drawings with parts of their own opacity, with and without a size of their own, and
+  // one without a view box whose lengths are shares of its size.
+  struct Case {
+    const char* svg;
+    Rect ink;
+  };
+  const Case cases[] = {
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 2000" width="3000" height="2000">
+           <g opacity=".3"><rect x="100" y="200" width="500" height="300" stroke="#000" stroke-width="20"/></g>
+           <circle cx="2500" cy="1500" r="100" opacity=".5"/></svg>)~",
+       {90, 190, 2510, 1410}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 2000"><g opacity=".3">
+           <rect x="100" y="200" width="500" height="300" stroke="#000" stroke-width="20"/></g>
+           <circle cx="2500" cy="1500" r="100" opacity=".5"/></svg>)~",
+       {90, 190, 2510, 1410}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 4000" width="40" height="4000"><rect x="5" y="3000" width="10"
+           height="500" opacity=".2"/></svg>)~",
+       {5, 3000, 10, 500}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect x="10%" y="20%"
+           width="50%" height="30" opacity=".5"/></svg>)~",
+       {30, 40, 150, 30}},
+  };
+  for (const Case& c : cases) {
+    const Rect ink = SvgDocument::Parse(c.svg, "big.svg")->InkBounds();
+    EXPECT_NEAR(ink.x, c.ink.x, 0.01) << c.svg;
+    EXPECT_NEAR(ink.y, c.ink.y, 0.01) << c.svg;
+    EXPECT_NEAR(ink.width, c.ink.width, 0.01) << c.svg;
+    EXPECT_NEAR(ink.height, c.ink.height, 0.01) << c.svg;
+  }
+}
+
 TEST(ModuleTest, DamagedOrOversizedDrawingsAreRefusedByName) {
   const std::string huge = std::string(SvgDocument::MAX_BYTES + 1, ' ') + SQUARE;
   for (const std::string& svg :
