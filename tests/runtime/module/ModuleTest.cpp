@@ -449,6 +449,23 @@ TEST(ModuleTest, AFileStoredUnderAnyNameLoadsAsTheModuleItDeclares) {
   EXPECT_EQ(library.ModuleNames(), std::vector<std::string>{"uibase"});
 }
 
+TEST(ModuleTest, ADrawingInUseServesAgainAfterAnotherModuleCameAndAnUnusedOneIsLetGo) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Box"><draw name="BG" file="square.svg"/></symbol>)"}});
+  const auto square = library->Document("demo", "square.svg");
+  std::weak_ptr<const SvgDocument> unused = library->Document("demo", "panel.svg");
+  library->Add(ModuleParser::Parse("other", {{"b.xml", R"(<symbol name="Dot"/>)"}}, "art/other"));
+  EXPECT_EQ(library->Document("demo", "square.svg"), square) << "another module's arrival parsed it again";
+  EXPECT_TRUE(unused.expired()) << "the library kept a drawing that nothing uses";
+  // Loaded again with another drawing under the same name, the module shows the new one.
+  library->Add(ModuleParser::Parse(
+      "demo", {{"a.xml", R"(<symbol name="Box"><draw name="BG" file="square.svg"/></symbol>)"}, {"square.svg", PANEL}},
+      "art/demo"));
+  const auto panel = library->Document("demo", "square.svg");
+  EXPECT_NE(panel, square);
+  EXPECT_EQ(panel->ViewBox(), (Rect{0, 0, 30, 30}));
+  EXPECT_EQ(library->Create("demo.Box")->ChildByName("BG")->Width(), 30);
+}
+
 TEST(ModuleTest, ArchivesRefuseEntriesThatAreNotPlainNames) {
   const std::string path = (std::filesystem::temp_directory_path() / "module-test-paths.vmod").string();
   ModuleArchive::Write(path, {{"../evil.xml", "<symbol name=\"A\"/>"}});
