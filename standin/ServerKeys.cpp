@@ -10,7 +10,12 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "runtime/codec/Base64.h"
 #include "runtime/codec/Hex.h"
@@ -23,6 +28,8 @@ namespace {
 
 constexpr size_t MAX_KEY_FILE_BYTES = 64 * 1024;
 constexpr size_t SECRET_BYTES = 32;
+/// At most this many workers search for a large RSA key at once.
+constexpr unsigned KEY_SEARCHERS = 4;
 constexpr long CERTIFICATE_DAYS = 3650;
 constexpr const char* DEFAULT_KEY_FILE = "default.key";
 constexpr const char* SECRET_FILE = "secret.key";
@@ -147,8 +154,52 @@ PKey LoadOrMakeKey(const std::filesystem::path& file, EVP_PKEY* (*make)(), std::
   return key;
 }
 
+/// One worker's try at an RSA key of `bits` bits; nothing when it failed or `given_up` was set first.
+EVP_PKEY* TryRsaKey(int bits, std::atomic<bool>& given_up) {
+  using Context = std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)>;
+  Context ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), EVP_PKEY_CTX_free);
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), bits) <= 0)
+    return nullptr;
+  // The search for primes asks this now and then whether to go on.
+  EVP_PKEY_CTX_set_app_data(ctx.get(), &given_up);
+  EVP_PKEY_CTX_set_cb(ctx.get(), [](EVP_PKEY_CTX* c) {
+    return static_cast<std::atomic<bool>*>(EVP_PKEY_CTX_get_app_data(c))->load() ? 0 : 1;
+  });
+  EVP_PKEY* key = nullptr;
+  return EVP_PKEY_keygen(ctx.get(), &key) > 0 ? key : nullptr;
+}
+
+/// An RSA key of `bits` bits, searched for by several workers at once, of which the first to
+/// find one wins and the others give up. How long the search for a large key's primes takes
+/// varies widely from key to key, and the first of several comes much sooner than one alone.
+EVP_PKEY* MakeRsaKeyOfBits(int bits) {
+  std::atomic<bool> found{false};
+  std::mutex lock;
+  EVP_PKEY* winner = nullptr;
+  auto search = [&] {
+    EVP_PKEY* key = TryRsaKey(bits, found);
+    const std::lock_guard<std::mutex> hold(lock);
+    if (key && !winner) {
+      winner = key;
+      found = true;
+    } else if (key) {
+      EVP_PKEY_free(key);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  try {
+    while (helpers.size() + 1 < std::min(cores, KEY_SEARCHERS)) helpers.emplace_back(search);
+  } catch (const std::system_error&) {
+    // Fewer workers search, or this thread alone.
+  }
+  search();
+  for (std::thread& helper : helpers) helper.join();
+  return winner;
+}
+
 EVP_PKEY* MakeRsaKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(ServerKeys::RSA_BITS)); }
-EVP_PKEY* MakeStoreKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(ServerKeys::STORE_RSA_BITS)); }
+EVP_PKEY* MakeStoreKey() { return MakeRsaKeyOfBits(ServerKeys::STORE_RSA_BITS); }
 EVP_PKEY* MakeCertificateKey() { return EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"); }
 
 }  // namespace

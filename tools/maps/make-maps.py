@@ -4,7 +4,9 @@ areas of France (france.json beside this script) and `map_wd` from the imaginary
 kingdom.py draws. Each folder gets its painted picture (sea, coasts, relief, forests), the area
 shapes that the game tints in the owners' colours, the marker places, the neighbour list, the
 roads and arrows between neighbours, the shields, the French captions and the places of the pick
-clock and the round table.
+clock and the round table. A see-through part that paints only its fill says so with
+fill-opacity: with a whole-element opacity the renderer would draw each such part on a picture of
+the whole map's size.
 
     tools/maps/make-maps.py [ART_DIR]      (default: art)
 """
@@ -87,18 +89,18 @@ def mountain(x, y, s):
     cap = (f"M{fmt(x - w * 0.42)} {fmt(y - h * 0.58)}L{fmt(x)} {fmt(y - h)}L{fmt(x + w * 0.42)} {fmt(y - h * 0.58)}"
            f"L{fmt(x + w * 0.2)} {fmt(y - h * 0.48)}L{fmt(x)} {fmt(y - h * 0.62)}L{fmt(x - w * 0.2)} {fmt(y - h * 0.46)}Z")
     shade = f"M{fmt(x)} {fmt(y - h)}L{fmt(x + w)} {fmt(y)}L{fmt(x + w * 0.25)} {fmt(y)}Z"
-    return (f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 1)}" rx="{fmt(w * 1.1)}" ry="{fmt(4 * s)}" fill="#33200f" opacity=".12"/>'
+    return (f'<ellipse cx="{fmt(x)}" cy="{fmt(y + 1)}" rx="{fmt(w * 1.1)}" ry="{fmt(4 * s)}" fill="#33200f" fill-opacity=".12"/>'
             f'<path d="{peak}" fill="url(#rock)" stroke="{INK}" stroke-width="2.2" stroke-linejoin="round"/>'
-            f'<path d="{shade}" fill="#33200f" opacity=".18"/>'
+            f'<path d="{shade}" fill="#33200f" fill-opacity=".18"/>'
             f'<path d="{cap}" fill="url(#snow)" stroke="{INK}" stroke-width="1.6" stroke-linejoin="round"/>')
 
 
 def tree(x, y, s):
     s *= 1.7
-    return (f'<ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(9 * s)}" ry="{fmt(3 * s)}" fill="#33200f" opacity=".12"/>'
+    return (f'<ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(9 * s)}" ry="{fmt(3 * s)}" fill="#33200f" fill-opacity=".12"/>'
             f'<path d="M{fmt(x - 1.5 * s)} {fmt(y)}v{fmt(-6 * s)}h{fmt(3 * s)}v{fmt(6 * s)}z" fill="#8d5a2e" stroke="{INK}" stroke-width="1.4"/>'
             f'<circle cx="{fmt(x)}" cy="{fmt(y - 12 * s)}" r="{fmt(8 * s)}" fill="url(#tree)" stroke="{INK}" stroke-width="1.8"/>'
-            f'<circle cx="{fmt(x - 2.6 * s)}" cy="{fmt(y - 15 * s)}" r="{fmt(2.4 * s)}" fill="#ffffff" opacity=".35"/>')
+            f'<circle cx="{fmt(x - 2.6 * s)}" cy="{fmt(y - 15 * s)}" r="{fmt(2.4 * s)}" fill="#ffffff" fill-opacity=".35"/>')
 
 
 def relief(areas, peaks, forests):
@@ -135,7 +137,7 @@ def picture(m):
     body.append(f'<path d="{path_d(every)}" fill="#7cc3cf" stroke="#7cc3cf" stroke-width="34" stroke-linejoin="round" opacity=".55"/>')
     body.append(f'<path d="{path_d(every)}" fill="#a4d8dc" stroke="#a4d8dc" stroke-width="14" stroke-linejoin="round" opacity=".7"/>')
     body.append(waves(every, m["seed"]))
-    body.append(f'<path d="{d_land}" transform="translate(6 8)" fill="#1e4f66" opacity=".35"/>')
+    body.append(f'<path d="{d_land}" transform="translate(6 8)" fill="#1e4f66" fill-opacity=".35"/>')
     body.append(f'<path d="{d_foreign}" fill="url(#foreign)" stroke="{INK}" stroke-width="2.4" stroke-linejoin="round"/>')
     for a in m["areas"]:
         d = path_d(a["outlines"])
@@ -232,8 +234,8 @@ def shield_parts():
     field = svg((-34, -36, 68, 76), f'<path d="{outline}" fill="#ffffff"/>')
     band = svg((-34, -36, 68, 76), f'<path d="{lower}" fill="#ffffff"/>')
     gloss = svg((-34, -36, 68, 76),
-                f'<path d="{lower}" fill="#33200f" opacity=".22"/>'
-                '<path d="M-22 -24H22V-8C8 -14 -8 -14 -22 -4Z" fill="#ffffff" opacity=".35"/>'
+                f'<path d="{lower}" fill="#33200f" fill-opacity=".22"/>'
+                '<path d="M-22 -24H22V-8C8 -14 -8 -14 -22 -4Z" fill="#ffffff" fill-opacity=".35"/>'
                 '<path d="M0 -16L4 -6L14 -6L6 0L9 10L0 4L-9 10L-6 0L-14 -6L-4 -6Z" fill="#ffe27a" '
                 f'stroke="{INK}" stroke-width="1.8" stroke-linejoin="round"/>'
                 f'<path d="{outline}" fill="none" stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>')
@@ -404,7 +406,7 @@ def write_map(m):
     m["markers"] = {a["area"]: a["marker"] for a in m["areas"]}
     write(folder, "picture.svg", picture(m))
     write(folder, "shade.svg", svg(PICTURE, f'<rect x="{PICTURE[0]}" y="{PICTURE[1]}" width="{PICTURE[2]}" '
-                                   f'height="{PICTURE[3]}" fill="#1e3048" opacity=".38"/>'))
+                                   f'height="{PICTURE[3]}" fill="#1e3048" fill-opacity=".38"/>'))
     write(folder, "place.svg", svg((0, 0, 100, 100), '<rect x="1" y="1" width="98" height="98" fill="#ff00ff" '
                                    'fill-opacity=".15" stroke="#ff00ff" stroke-width="2" stroke-dasharray="6 4"/>'))
     write(folder, "marker_place.svg", svg((-10, -10, 20, 20), '<path d="M-8 0H8M0 -8V8" stroke="#ff00ff" stroke-width="2"/>'))

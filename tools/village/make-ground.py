@@ -4,7 +4,9 @@ darker patches, the plaza around the start building, the dirt roads to every bui
 along the east with its bridge, a pond, crop fields and hills in the west and woods all around
 the edges. The places come from the village's item table (the anchor cells below), so that the
 roads end in front of the buildings. Writes art/villagemap/vmap_ground_summer.svg and
-art/villagemap/vmap_ground_winter.svg; run it again after moving a building."""
+art/villagemap/vmap_ground_winter.svg; run it again after moving a building. A see-through part
+paints only its fill or only its stroke and says so with fill-opacity or stroke-opacity: with a
+whole-element opacity the renderer would draw each such part on a picture of the ground's size."""
 import math
 import os
 import random
@@ -56,7 +58,7 @@ def grad(gid, top, bottom):
 
 
 def tree(x, y, s, p, pine=False, winter=False):
-    out = [f'<ellipse cx="{x:.1f}" cy="{y + 2:.1f}" rx="{20 * s:.1f}" ry="{7 * s:.1f}" fill="{p["patch_dark"]}" opacity="0.22"/>']
+    out = [f'<ellipse cx="{x:.1f}" cy="{y + 2:.1f}" rx="{20 * s:.1f}" ry="{7 * s:.1f}" fill="{p["patch_dark"]}" fill-opacity="0.22"/>']
     out.append(f'<rect x="{x - 4 * s:.1f}" y="{y - 18 * s:.1f}" width="{8 * s:.1f}" height="{19 * s:.1f}" rx="2" '
                f'fill="{p["trunk"]}" stroke="{INK}" stroke-width="2"/>')
     if pine:
@@ -76,10 +78,10 @@ def tree(x, y, s, p, pine=False, winter=False):
     out.append(f'<circle cx="{x:.1f}" cy="{cy:.1f}" r="{r:.1f}" fill="url(#leaf)" stroke="{INK}" stroke-width="2"/>')
     out.append(f'<path d="M{x - r * 0.55:.1f} {cy - r * 0.2:.1f} Q{x - r * 0.45:.1f} {cy - r * 0.7:.1f} '
                f'{x + r * 0.05:.1f} {cy - r * 0.72:.1f}" stroke="{p["leaf_light"]}" stroke-width="{4 * s:.1f}" '
-               f'fill="none" stroke-linecap="round" opacity="0.8"/>')
+               f'fill="none" stroke-linecap="round" stroke-opacity="0.8"/>')
     out.append(f'<path d="M{x + r * 0.1:.1f} {cy + r * 0.85:.1f} Q{x + r * 0.75:.1f} {cy + r * 0.6:.1f} '
                f'{x + r * 0.88:.1f} {cy + r * 0.05:.1f}" stroke="{p["leaf_bottom"]}" stroke-width="{3 * s:.1f}" '
-               f'fill="none" stroke-linecap="round" opacity="0.7"/>')
+               f'fill="none" stroke-linecap="round" stroke-opacity="0.7"/>')
     if winter:
         out.append(f'<path d="M{x - r * 0.8:.1f} {cy - r * 0.45:.1f} Q{x:.1f} {cy - r * 1.25:.1f} {x + r * 0.8:.1f} '
                    f'{cy - r * 0.45:.1f} Q{x:.1f} {cy - r * 0.7:.1f} {x - r * 0.8:.1f} {cy - r * 0.45:.1f} Z" fill="#ffffff"/>')
@@ -100,7 +102,7 @@ def field(x, y, w, h, fill, p):
 
 def hill(x, y, w, h, p, rock=False):
     fill = "url(#rock)" if rock else "url(#hill)"
-    out = [f'<ellipse cx="{x:.1f}" cy="{y + 4:.1f}" rx="{w * 1.05:.1f}" ry="{h * 0.25:.1f}" fill="{p["patch_dark"]}" opacity="0.18"/>',
+    out = [f'<ellipse cx="{x:.1f}" cy="{y + 4:.1f}" rx="{w * 1.05:.1f}" ry="{h * 0.25:.1f}" fill="{p["patch_dark"]}" fill-opacity="0.18"/>',
            f'<path d="M{x - w:.1f} {y:.1f} Q{x - w * 0.55:.1f} {y - h * 1.1:.1f} {x:.1f} {y - h:.1f} '
            f'Q{x + w * 0.6:.1f} {y - h * 0.95:.1f} {x + w:.1f} {y:.1f} Z" fill="{fill}" stroke="{INK}" stroke-width="2" '
            f'stroke-linejoin="round"/>']
@@ -108,7 +110,7 @@ def hill(x, y, w, h, p, rock=False):
         out.append(f'<path d="M{x - w * 0.35:.1f} {y - h * 0.82:.1f} Q{x:.1f} {y - h * 1.08:.1f} {x + w * 0.3:.1f} '
                    f'{y - h * 0.86:.1f} Q{x:.1f} {y - h * 0.7:.1f} {x - w * 0.35:.1f} {y - h * 0.82:.1f} Z" fill="{p["snowcap"]}"/>')
     out.append(f'<path d="M{x - w * 0.7:.1f} {y - h * 0.45:.1f} Q{x - w * 0.45:.1f} {y - h * 0.95:.1f} {x - w * 0.05:.1f} '
-               f'{y - h * 0.95:.1f}" stroke="#ffffff" stroke-width="4" fill="none" stroke-linecap="round" opacity="0.35"/>')
+               f'{y - h * 0.95:.1f}" stroke="#ffffff" stroke-width="4" fill="none" stroke-linecap="round" stroke-opacity="0.35"/>')
     return "".join(out)
 
 
@@ -141,7 +143,7 @@ def ground(p, winter):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         colour = p["patch_light"] if rnd.random() < 0.45 else p["patch_dark"]
         out.append(f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rnd.uniform(40, 120):.0f}" ry="{rnd.uniform(14, 40):.0f}" '
-                   f'fill="{colour}" opacity="0.07"/>')
+                   f'fill="{colour}" fill-opacity="0.07"/>')
     # Fields and hills in the west, beyond the farms.
     for k, (x, y) in enumerate([(120, 360), (215, 470), (95, 560), (240, 640), (150, 740)]):
         out.append(field(x, y, 95, 48, (p["field_a"], p["field_b"], p["field_c"])[k % 3], p))
@@ -151,13 +153,13 @@ def ground(p, winter):
     # The pond in the south-west, with its bank.
     out.append(f'<ellipse cx="330" cy="905" rx="150" ry="62" fill="{p["bank"]}" stroke="{INK}" stroke-width="2"/>')
     out.append('<ellipse cx="330" cy="905" rx="134" ry="52" fill="url(#water)"/>')
-    out.append(f'<path d="M240 890 Q300 870 360 880" stroke="{p["foam"]}" stroke-width="4" fill="none" stroke-linecap="round" opacity="0.7"/>')
+    out.append(f'<path d="M240 890 Q300 870 360 880" stroke="{p["foam"]}" stroke-width="4" fill="none" stroke-linecap="round" stroke-opacity="0.7"/>')
     # The river along the east, with its banks and a few ripples.
     river = river_path()
     out.append(f'<path d="{river}" stroke="{INK}" stroke-width="92" fill="none" stroke-linecap="butt"/>')
     out.append(f'<path d="{river}" stroke="{p["bank"]}" stroke-width="88" fill="none" stroke-linecap="butt"/>')
     out.append(f'<path d="{river}" stroke="url(#water)" stroke-width="66" fill="none" stroke-linecap="butt"/>')
-    out.append(f'<path d="{river}" stroke="{p["foam"]}" stroke-width="3" fill="none" stroke-dasharray="18 70" opacity="0.8"/>')
+    out.append(f'<path d="{river}" stroke="{p["foam"]}" stroke-width="3" fill="none" stroke-dasharray="18 70" stroke-opacity="0.8"/>')
     # Roads: from the plaza to every building, and one over the bridge to the east.
     hub = cell(*START)
     hub = (hub[0], hub[1] + 10)
@@ -179,11 +181,11 @@ def ground(p, winter):
         out.append(f'<path d="{d}" stroke="{p["road"]}" stroke-width="32" fill="none" stroke-linecap="round"/>')
     out.append(f'<ellipse cx="{hub[0]:.0f}" cy="{hub[1]:.0f}" rx="150" ry="72" fill="{p["road_edge"]}"/>')
     out.append(f'<ellipse cx="{hub[0]:.0f}" cy="{hub[1]:.0f}" rx="144" ry="67" fill="{p["plaza"]}"/>')
-    out.append(f'<ellipse cx="{hub[0] - 30:.0f}" cy="{hub[1] - 22:.0f}" rx="80" ry="22" fill="#ffffff" opacity="0.25"/>')
+    out.append(f'<ellipse cx="{hub[0] - 30:.0f}" cy="{hub[1] - 22:.0f}" rx="80" ry="22" fill="#ffffff" fill-opacity="0.25"/>')
     # The bridge.
     out.append('<g transform="translate(1852 598) rotate(-8)">'
                f'<rect x="-62" y="-22" width="124" height="44" rx="4" fill="url(#plank)" stroke="{INK}" stroke-width="2.2"/>'
-               + "".join(f'<line x1="{-50 + 14 * k}" y1="-22" x2="{-50 + 14 * k}" y2="22" stroke="{INK}" stroke-width="1.4" opacity="0.5"/>'
+               + "".join(f'<line x1="{-50 + 14 * k}" y1="-22" x2="{-50 + 14 * k}" y2="22" stroke="{INK}" stroke-width="1.4" stroke-opacity="0.5"/>'
                          for k in range(8))
                + f'<rect x="-64" y="-28" width="128" height="7" rx="3" fill="url(#plank)" stroke="{INK}" stroke-width="2"/>'
                f'<rect x="-64" y="21" width="128" height="7" rx="3" fill="url(#plank)" stroke="{INK}" stroke-width="2"/></g>')
@@ -193,7 +195,7 @@ def ground(p, winter):
         out.append(f'<path d="M{x:.0f} {y:.0f}l-3 -7m5 7v-9m3 9l3 -7" stroke="{p["tuft"]}" stroke-width="1.6" fill="none" stroke-linecap="round"/>')
     for _ in range(70):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
-        out.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="3" fill="{p["flower"]}" opacity="0.9"/>')
+        out.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="3" fill="{p["flower"]}" fill-opacity="0.9"/>')
     # Woods around the edges, drawn from the back to the front.
     trees = []
     for _ in range(70):

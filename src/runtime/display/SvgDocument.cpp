@@ -23,6 +23,9 @@ constexpr double MAX_REACH = 4096;
 constexpr double MAX_PICTURE_SIDE = 16384;
 /// Pixels around a turned drawing's picture, so that its edges are sampled whole.
 constexpr int PICTURE_MARGIN = 2;
+/// The longest side, in pixels, of the viewport that a drawing with a size and a view box of its
+/// own is measured in.
+constexpr double MEASURING_SIDE = 64;
 
 [[noreturn]] void Fail(const std::string& source, const std::string& why) {
   throw std::runtime_error(fmt::format("{}: {}", source, why));
@@ -57,6 +60,7 @@ std::string SubstituteVariables(std::string_view svg, const std::string& source,
   out.append(svg.substr(pos));
   return out;
 }
+
 }  // namespace
 
 struct SvgDocument::Handle {
@@ -82,16 +86,23 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view svg, const std:
     Fail(source, why);
   }
   gdouble w = 0, h = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(doc->handle_->rsvg, &w, &h)) {
-    gboolean has_box = false;
-    RsvgRectangle box{};
-    rsvg_handle_get_intrinsic_dimensions(doc->handle_->rsvg, nullptr, nullptr, nullptr, nullptr, &has_box, &box);
+  gboolean has_box = false;
+  RsvgRectangle box{};
+  rsvg_handle_get_intrinsic_dimensions(doc->handle_->rsvg, nullptr, nullptr, nullptr, nullptr, &has_box, &box);
+  const bool sized = rsvg_handle_get_intrinsic_size_in_pixels(doc->handle_->rsvg, &w, &h);
+  if (!sized) {
     if (!has_box) Fail(source, "drawing has neither a view box nor a size");
     w = box.width, h = box.height;
   }
   if (!(w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE)) Fail(source, "drawing has an empty or oversized box");
   doc->view_box_ = {0, 0, w, h};
-  RsvgRectangle viewport{0, 0, w, h}, ink{}, logical{};
+  // The painted area of a drawing with both a size and a view box of its own comes out in its
+  // own units whatever the viewport, and the measuring makes a picture of the viewport's size
+  // for every part with an opacity of its own: such a drawing is measured in a small viewport.
+  // Any other drawing is measured in the viewport's units, or lays itself out in the viewport,
+  // and is measured in one of its own size.
+  const double measuring_scale = sized && has_box ? std::min(1.0, MEASURING_SIDE / std::max(w, h)) : 1.0;
+  RsvgRectangle viewport{0, 0, w * measuring_scale, h * measuring_scale}, ink{}, logical{};
   if (!rsvg_handle_get_geometry_for_layer(doc->handle_->rsvg, nullptr, &viewport, &ink, &logical, &error)) {
     const std::string why = error ? error->message : "drawing cannot be measured";
     if (error) g_error_free(error);

@@ -54,6 +54,9 @@ struct Library::State : std::enable_shared_from_this<State> {
   std::map<std::string, ModuleDef> modules;
   mutable std::map<std::string, std::shared_ptr<const SvgDocument>> documents;
   mutable std::map<std::string, std::shared_ptr<const Timeline>> timelines;
+  /// The drawings and timelines made before the last module came, as long as objects use them.
+  mutable std::map<std::string, std::weak_ptr<const SvgDocument>> documents_in_use;
+  mutable std::map<std::string, std::weak_ptr<const Timeline>> timelines_in_use;
   mutable std::map<std::string, SymbolBuilder::Flat> flats;
   mutable std::map<std::string, Rect> natural;
   mutable int nesting = 0;
@@ -78,6 +81,7 @@ struct Library::State : std::enable_shared_from_this<State> {
                                               const ColorVariables& vars) const {
     const std::string key = KeyOf(module + "/" + file, vars);
     if (auto it = documents.find(key); it != documents.end()) return it->second;
+    if (auto kept = Revive(documents_in_use, documents, key)) return kept;
     auto m = modules.find(module);
     if (m == modules.end()) throw ModuleError(fmt::format("{}: module not loaded", module));
     auto d = m->second.drawings.find(file);
@@ -131,6 +135,7 @@ struct Library::State : std::enable_shared_from_this<State> {
                                              const ColorVariables& vars) const {
     const std::string key = KeyOf(full, vars);
     if (auto it = timelines.find(key); it != timelines.end()) return it->second;
+    if (auto kept = Revive(timelines_in_use, timelines, key)) return kept;
     // Each child resolves its references in the module it was written in, which differs from
     // this symbol's for children that come from a base in another module.
     auto maker = [&](const ElementDef& e) { return ChildOf(e, e.home, flat, vars); };
@@ -240,6 +245,28 @@ struct Library::State : std::enable_shared_from_this<State> {
     };
   }
 
+  /// What `in_use` still holds under `key`, put back in `cache`.
+  template <typename T>
+  static std::shared_ptr<const T> Revive(std::map<std::string, std::weak_ptr<const T>>& in_use,
+                                         std::map<std::string, std::shared_ptr<const T>>& cache,
+                                         const std::string& key) {
+    auto it = in_use.find(key);
+    if (it == in_use.end()) return nullptr;
+    std::shared_ptr<const T> kept = it->second.lock();
+    in_use.erase(it);
+    if (kept) cache[key] = kept;
+    return kept;
+  }
+
+  /// Lets go of what the caches hold, keeping sight of what objects still use.
+  template <typename T>
+  static void Release(std::map<std::string, std::shared_ptr<const T>>& cache,
+                      std::map<std::string, std::weak_ptr<const T>>& in_use) {
+    std::erase_if(in_use, [](const auto& entry) { return entry.second.expired(); });
+    for (auto& [key, value] : cache) in_use[key] = value;
+    cache.clear();
+  }
+
   // A child that names a mask takes its sibling of that name as its mask.
   static void ApplyMasks(Clip& clip, const SymbolBuilder::Flat& flat) {
     auto apply = [&](const std::vector<ElementDef>& items) {
@@ -291,11 +318,24 @@ void Library::Add(ModuleDef module) {
   ModuleChecker::Check(
       module, [this](const std::string& name) { return Module(name); }, false, false);
   const std::string name = module.name;
+  const bool replaces = s_->modules.contains(name);
   s_->modules[name] = std::move(module);
-  s_->documents.clear();
-  s_->timelines.clear();
-  s_->flats.clear();
-  s_->natural.clear();
+  if (replaces) {
+    // A module loaded again may change anything made of it.
+    s_->documents.clear();
+    s_->timelines.clear();
+    s_->documents_in_use.clear();
+    s_->timelines_in_use.clear();
+    s_->flats.clear();
+    s_->natural.clear();
+    return;
+  }
+  // What the caches hold was made of modules that were all loaded then, and another module
+  // changes none of it. The flattened symbols and their measures stay; the drawings and
+  // timelines go, but those that objects still use (the kit's buttons and frames of the screens
+  // that are shown) serve again rather than being parsed and built once more.
+  State::Release(s_->documents, s_->documents_in_use);
+  State::Release(s_->timelines, s_->timelines_in_use);
 }
 
 bool Library::HasModule(const std::string& module) const { return s_->modules.count(module) > 0; }

@@ -449,6 +449,23 @@ TEST(ModuleTest, AFileStoredUnderAnyNameLoadsAsTheModuleItDeclares) {
   EXPECT_EQ(library.ModuleNames(), std::vector<std::string>{"uibase"});
 }
 
+TEST(ModuleTest, ADrawingInUseServesAgainAfterAnotherModuleCameAndAnUnusedOneIsLetGo) {
+  auto library = LibraryOf({{"a.xml", R"(<symbol name="Box"><draw name="BG" file="square.svg"/></symbol>)"}});
+  const auto square = library->Document("demo", "square.svg");
+  std::weak_ptr<const SvgDocument> unused = library->Document("demo", "panel.svg");
+  library->Add(ModuleParser::Parse("other", {{"b.xml", R"(<symbol name="Dot"/>)"}}, "art/other"));
+  EXPECT_EQ(library->Document("demo", "square.svg"), square) << "another module's arrival parsed it again";
+  EXPECT_TRUE(unused.expired()) << "the library kept a drawing that nothing uses";
+  // Loaded again with another drawing under the same name, the module shows the new one.
+  library->Add(ModuleParser::Parse(
+      "demo", {{"a.xml", R"(<symbol name="Box"><draw name="BG" file="square.svg"/></symbol>)"}, {"square.svg", PANEL}},
+      "art/demo"));
+  const auto panel = library->Document("demo", "square.svg");
+  EXPECT_NE(panel, square);
+  EXPECT_EQ(panel->ViewBox(), (Rect{0, 0, 30, 30}));
+  EXPECT_EQ(library->Create("demo.Box")->ChildByName("BG")->Width(), 30);
+}
+
 TEST(ModuleTest, ArchivesRefuseEntriesThatAreNotPlainNames) {
   const std::string path = (std::filesystem::temp_directory_path() / "module-test-paths.vmod").string();
   ModuleArchive::Write(path, {{"../evil.xml", "<symbol name=\"A\"/>"}});
@@ -468,6 +485,38 @@ TEST(ModuleTest, ADrawingIsHitOnlyWhereItIsPainted) {
   EXPECT_TRUE(dot->HitTestPoint(120, 20, true));
   EXPECT_FALSE(dot->HitTestPoint(112, 12, true));  // inside the box, outside the circle
   EXPECT_TRUE(dot->HitTestPoint(112, 12, false));
+}
+
+TEST(ModuleTest, ADrawingsPaintedAreaHoldsAtAnySize) {
+  // Large drawings with parts of their own opacity, with and without a size of their own, and
+  // one without a view box whose lengths are shares of its size.
+  struct Case {
+    const char* svg;
+    Rect ink;
+  };
+  const Case cases[] = {
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 2000" width="3000" height="2000">
+           <g opacity=".3"><rect x="100" y="200" width="500" height="300" stroke="#000" stroke-width="20"/></g>
+           <circle cx="2500" cy="1500" r="100" opacity=".5"/></svg>)~",
+       {90, 190, 2510, 1410}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 2000"><g opacity=".3">
+           <rect x="100" y="200" width="500" height="300" stroke="#000" stroke-width="20"/></g>
+           <circle cx="2500" cy="1500" r="100" opacity=".5"/></svg>)~",
+       {90, 190, 2510, 1410}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 4000" width="40" height="4000"><rect x="5" y="3000" width="10"
+           height="500" opacity=".2"/></svg>)~",
+       {5, 3000, 10, 500}},
+      {R"~(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect x="10%" y="20%"
+           width="50%" height="30" opacity=".5"/></svg>)~",
+       {30, 40, 150, 30}},
+  };
+  for (const Case& c : cases) {
+    const Rect ink = SvgDocument::Parse(c.svg, "big.svg")->InkBounds();
+    EXPECT_NEAR(ink.x, c.ink.x, 0.01) << c.svg;
+    EXPECT_NEAR(ink.y, c.ink.y, 0.01) << c.svg;
+    EXPECT_NEAR(ink.width, c.ink.width, 0.01) << c.svg;
+    EXPECT_NEAR(ink.height, c.ink.height, 0.01) << c.svg;
+  }
 }
 
 TEST(ModuleTest, DamagedOrOversizedDrawingsAreRefusedByName) {
