@@ -124,6 +124,8 @@ std::optional<std::vector<std::string>> GpuLines(const std::filesystem::path& se
 }  // namespace
 
 int main(int argc, char** argv) try {
+  // As the client itself holds its memory.
+  rt::ProcessMemory::HoldCompactly();
   CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
   bool full = false, gpu_part = false;
   int matches = 0;

@@ -1,5 +1,6 @@
 #include "runtime/device/ProcessMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -23,6 +24,13 @@ int64_t ProcessMemory::PeakResidentBytes() {
     return status >> kib ? kib * KIB : 0;
   }
   return 0;
+}
+
+void ProcessMemory::HoldCompactly() {
+  // A fixed threshold also stops the allocator raising it after each large block freed, by
+  // which it would put every later picture in the heap.
+  mallopt(M_MMAP_THRESHOLD, PICTURE_BYTES);
+  mallopt(M_ARENA_MAX, MAX_ARENAS);
 }
 
 }  // namespace rt
