@@ -33,4 +33,6 @@ void ProcessMemory::HoldCompactly() {
   mallopt(M_ARENA_MAX, MAX_ARENAS);
 }
 
+void ProcessMemory::GiveBackFreed() { malloc_trim(0); }
+
 }  // namespace rt

@@ -22,6 +22,11 @@ class ProcessMemory {
   /// the threads of the libraries share MAX_ARENAS heaps instead of one each.
   static void HoldCompactly();
 
+  /// Hands the pages of freed memory that lie between blocks still in use back to the system.
+  /// Costs a walk over the allocator's free blocks: for the moments when much has just been
+  /// freed, such as a whole screen taken down.
+  static void GiveBackFreed();
+
   static constexpr int PICTURE_BYTES = 256 << 10;
   static constexpr int MAX_ARENAS = 2;
 };
