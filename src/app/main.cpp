@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Client.h"
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/device/ProcessPaths.h"
 #include "runtime/device/Window.h"
 #include "runtime/net/AppFolder.h"
@@ -39,6 +40,7 @@ bool ReadClientParams(rt::Loader& loader, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rt::ProcessMemory::HoldCompactly();
   syscode::ProgramOptions options;
   if (!options.Parse(argc, argv, std::cout, std::cerr)) return options.exitcode;
   try {

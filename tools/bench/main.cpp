@@ -124,6 +124,8 @@ std::optional<std::vector<std::string>> GpuLines(const std::filesystem::path& se
 }  // namespace
 
 int main(int argc, char** argv) try {
+  // As the client itself holds its memory.
+  rt::ProcessMemory::HoldCompactly();
   CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
   bool full = false, gpu_part = false;
   int matches = 0;
@@ -136,7 +138,10 @@ int main(int argc, char** argv) try {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  // Only the GPU path's run loads the graphics libraries, and keeps them up to its end; the
+  // plain-bitmap path, as the client runs it, loads none.
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (video && gpu_part) SDL_GL_LoadLibrary(nullptr);
   const auto folder = rt::ProcessPaths::ExecutableFolder();
   const auto home = FreshHome();
   bench::PlaySetup setup{.app_folder = folder, .home = home, .screens = folder.parent_path() / "screens"};

@@ -19,6 +19,7 @@
 #include "Monkey.h"
 #include "Runner.h"
 #include "Script.h"
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/device/ProcessPaths.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::filesystem::path FreshHome() {
 }  // namespace
 
 int main(int argc, char** argv) try {
+  rt::ProcessMemory::HoldCompactly();
   CLI::App cli{"Plays a scenario script against the whole client, headless, on the virtual clock."};
   std::string script_file, screens, home, size, path;
   std::optional<uint64_t> seed;

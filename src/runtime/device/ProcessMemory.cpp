@@ -1,5 +1,6 @@
 #include "runtime/device/ProcessMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -24,5 +25,14 @@ int64_t ProcessMemory::PeakResidentBytes() {
   }
   return 0;
 }
+
+void ProcessMemory::HoldCompactly() {
+  // A fixed threshold also stops the allocator raising it after each large block freed, by
+  // which it would put every later picture in the heap.
+  mallopt(M_MMAP_THRESHOLD, PICTURE_BYTES);
+  mallopt(M_ARENA_MAX, MAX_ARENAS);
+}
+
+void ProcessMemory::GiveBackFreed() { malloc_trim(0); }
 
 }  // namespace rt

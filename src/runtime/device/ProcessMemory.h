@@ -1,4 +1,5 @@
-// How much memory the program holds, for the developer's overlays.
+// How much memory the program holds, for the developer's overlays, and how the allocator is told
+// to hold it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,21 @@ class ProcessMemory {
   /// The most resident memory the program has held since it started; 0 where the system does
   /// not tell.
   static int64_t PeakResidentBytes();
+
+  /// Sets how the allocator keeps memory; called first thing in a program, before any thread
+  /// starts. Blocks of PICTURE_BYTES and more (pictures, rasters, sample buffers) get mappings of
+  /// their own, which freeing hands back to the system at once, instead of lying in the heap
+  /// among small long-lived objects that keep the pages they free from being given back; and
+  /// the threads of the libraries share MAX_ARENAS heaps instead of one each.
+  static void HoldCompactly();
+
+  /// Hands the pages of freed memory that lie between blocks still in use back to the system.
+  /// Costs a walk over the allocator's free blocks: for the moments when much has just been
+  /// freed, such as a whole screen taken down.
+  static void GiveBackFreed();
+
+  static constexpr int PICTURE_BYTES = 256 << 10;
+  static constexpr int MAX_ARENAS = 2;
 };
 
 }  // namespace rt

@@ -34,6 +34,7 @@ Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");      // the window's surface is plain memory
   try {
     OpenSdlWindow(options);
     if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
@@ -116,8 +117,11 @@ void Window::MakeGpuResources() {
 }
 
 void Window::OpenRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // The picture is already drawn on the processor, so a copy into the window's own surface
+  // shows it: no graphics driver is loaded for that, where a software one alone holds some
+  // ninety megabytes of code and buffers and is slower at the copy besides.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) throw std::runtime_error(std::string("no way to draw into the window: ") + SDL_GetError());
   presenter_ = Presenter::SdlRenderer;
 }

@@ -4,9 +4,10 @@
 // window reports a density of 160 × min(width / 800, height / 480), at least 160, so that the
 // game scales and stays sharp. Minimising deactivates the stage and restoring activates it;
 // losing the focus does neither. Each frame the stage paints what changed into a picture,
-// which the window shows through the GPU interface as a texture, or through SDL's own renderer
-// when there is no usable GPU. The window is a source of the loop: it polls SDL's events at
-// each turn, and the loop sleeps between them until something is due.
+// which the window shows through the GPU interface as a texture, or through SDL's software
+// renderer, a copy into the window's surface, when there is no usable GPU. The window is a
+// source of the loop: it polls SDL's events at each turn, and the loop sleeps between them
+// until something is due.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Shape.h"
@@ -556,7 +557,12 @@ void WinMgr::HideBaseHandler(const WinRef& window) {
   if (basehandler && basehandler->mc == clip) basehandler.reset();
   Imitation::DeleteEventGroup(*clip);
   Imitation::DispatchStageEvent(WINDOWCHANGE);
-  rt::Tween::DelayedCall(SETTLE_S, [] { Imitation::CollectChildrenAll(); });
+  rt::Tween::DelayedCall(SETTLE_S, [] {
+    Imitation::CollectChildrenAll();
+    // A whole screen has gone, the match's or the village's: what it held goes back to the
+    // system, where the allocator would keep it among the small blocks still in use.
+    rt::ProcessMemory::GiveBackFreed();
+  });
 }
 
 // ---- Background and alignment ----
