@@ -137,14 +137,18 @@ Rect DisplayObject::GetRect(const DisplayObject* space) const { return Measure(s
 
 Rect DisplayObject::Measure(const DisplayObject* space, bool strokes) const {
   if (!space) space = this;
-  const Matrix m = TransformTo(space);
+  return MeasureThrough(TransformTo(space), space, strokes);
+}
+
+Rect DisplayObject::MeasureThrough(const Matrix& to_space, const DisplayObject* space, bool strokes) const {
   Rect r;
   const Rect own = strokes ? ContentBounds() : ContentRect();
-  if (!own.Empty()) r = m.ApplyRect(own);
+  if (!own.Empty()) r = to_space.ApplyRect(own);
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
       if (child->IsMask()) continue;
-      Rect b = child->Measure(space, strokes);
+      const Matrix m = child.get() == space ? Matrix{} : child->GetMatrix().Then(to_space);
+      Rect b = child->MeasureThrough(m, space, strokes);
       if (child->Mask()) b = b.Intersection(child->Mask()->Measure(space, strokes));
       r = r.Union(b);
     }
