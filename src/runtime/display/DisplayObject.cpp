@@ -99,6 +99,7 @@ void DisplayObject::SetRotation(double degrees) {
 
 Matrix DisplayObject::GetMatrix() const {
   if (skewed_) return *skewed_;
+  if (rotation_ == 0) return {scale_x_, 0, 0, scale_y_, x_, y_};  // most objects: no sine to take
   const double r = rotation_ * DEG, co = std::cos(r), si = std::sin(r);
   return {scale_x_ * co, scale_x_ * si, -scale_y_ * si, scale_y_ * co, x_, y_};
 }
