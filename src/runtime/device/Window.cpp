@@ -38,7 +38,7 @@ Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
   try {
     OpenSdlWindow(options);
     if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
-    if (!gpu_) OpenRenderer();
+    if (!gpu_ && !(options.use_surface && !options.use_gpu && OpenSurface())) OpenRenderer();
     TakeFirstSize(options);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
@@ -117,19 +117,29 @@ void Window::MakeGpuResources() {
 }
 
 void Window::OpenRenderer() {
-  // The picture is already drawn on the processor, so a copy into the window's own surface
-  // shows it: no graphics driver is loaded for that, where a software one alone holds some
-  // ninety megabytes of code and buffers and is slower at the copy besides.
+  // The picture is already drawn on the processor, so SDL's software renderer shows it with no
+  // graphics driver loaded, where a software one alone holds some ninety megabytes of code and
+  // buffers and is slower at the copy besides.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) throw std::runtime_error(std::string("no way to draw into the window: ") + SDL_GetError());
   presenter_ = Presenter::SdlRenderer;
 }
 
+bool Window::OpenSurface() {
+  // The video driver's own surface (the hint set at the start keeps SDL from streaming it through
+  // a renderer of its own).
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) return false;
+  presenter_ = Presenter::Surface;
+  return true;
+}
+
 uint32_t Window::Id() const { return SDL_GetWindowID(window_); }
 
 std::string Window::DriverDescription() const {
   if (gpu_) return gpu_->Description();
+  if (presenter_ == Presenter::Surface) return std::string("surface of ") + SDL_GetCurrentVideoDriver();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   return std::string("renderer ") + (info.name ? info.name : "unknown");
@@ -179,6 +189,7 @@ void Window::WindowEvent(const SDL_Event& event) {
 void Window::Resized(int width, int height) {
   stage_->Resize(width, height);
   FitPicture();
+  if (presenter_ == Presenter::Surface) upload_all_ = true;  // SDL makes the surface anew
 }
 
 void Window::FitPicture() {
@@ -204,6 +215,10 @@ void Window::Present() {
   FitPicture();           // the stage may have been resized in code
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
+  if (presenter_ == Presenter::Surface) {
+    if (ShowOnSurface()) ++shown_;
+    return;
+  }
   Draw(changed);
   ++shown_;
   if (gpu_) {
@@ -250,6 +265,58 @@ void Window::Draw(const Rect& changed) {
   upload_all_ = false;
 }
 
+bool Window::ShowOnSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  if (surface != surface_) upload_all_ = true;
+  surface_ = surface;
+  const int w = std::min(picture_->Width(), surface->w), h = std::min(picture_->Height(), surface->h);
+  shown_rects_.clear();
+  if (upload_all_) {
+    shown_rects_.push_back({0, 0, w, h});
+  } else {
+    for (const Rect& r : stage_->PaintedRects()) {
+      const int left = std::clamp(int(std::floor(r.x)), 0, w), top = std::clamp(int(std::floor(r.y)), 0, h);
+      const int right = std::clamp(int(std::ceil(r.Right())), 0, w);
+      const int bottom = std::clamp(int(std::ceil(r.Bottom())), 0, h);
+      if (right > left && bottom > top) shown_rects_.push_back({left, top, right - left, bottom - top});
+    }
+  }
+  cairo_surface_t* picture = picture_->Surface();
+  cairo_surface_flush(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const unsigned char* pixels = cairo_image_surface_get_data(picture);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  for (const SDL_Rect& r : shown_rects_) {
+    // The picture holds opaque premultiplied pixels: ARGB for SDL, whatever the surface's format.
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, pixels + ptrdiff_t{r.y} * stride + ptrdiff_t{r.x} * 4, stride,
+                      surface->format->format,
+                      static_cast<unsigned char*>(surface->pixels) + ptrdiff_t{r.y} * surface->pitch +
+                          ptrdiff_t{r.x} * surface->format->BytesPerPixel,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  upload_all_ = false;
+  if (shown_rects_.empty()) return false;
+  return SDL_UpdateWindowSurfaceRects(window_, shown_rects_.data(), int(shown_rects_.size())) == 0;
+}
+
+std::shared_ptr<BitmapData> Window::CaptureSurface() {
+  const int w = picture_->Width(), h = picture_->Height();
+  auto shot = std::make_shared<BitmapData>(w, h, false);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return shot;
+  cairo_surface_t* target = shot->Surface();
+  cairo_surface_flush(target);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return shot;
+  SDL_ConvertPixels(std::min(w, surface->w), std::min(h, surface->h), surface->format->format, surface->pixels,
+                    surface->pitch, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(target),
+                    cairo_image_surface_get_stride(target));
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shot->MarkDirty();
+  return shot;
+}
+
 std::shared_ptr<BitmapData> Window::Capture() {
   if (gpu_draw_) {
     if (!gpu_->Usable()) return nullptr;
@@ -258,6 +325,7 @@ std::shared_ptr<BitmapData> Window::Capture() {
     return gpu_->ReadPixels(0, 0, Width(), Height());
   }
   Present();
+  if (presenter_ == Presenter::Surface) return CaptureSurface();
   Draw({});  // the back buffer is undefined after a swap: draw it again and read it before the next
   const int w = picture_->Width(), h = picture_->Height();
   if (gpu_) return gpu_->ReadPixels(0, 0, w, h);

@@ -4,15 +4,17 @@
 // window reports a density of 160 × min(width / 800, height / 480), at least 160, so that the
 // game scales and stays sharp. Minimising deactivates the stage and restoring activates it;
 // losing the focus does neither. Each frame the stage paints what changed into a picture,
-// which the window shows through the GPU interface as a texture, or through SDL's software
-// renderer, a copy into the window's surface, when there is no usable GPU. The window is a
-// source of the loop: it polls SDL's events at each turn, and the loop sleeps between them
-// until something is due.
+// which the window shows through the GPU interface as a texture; on the plain-bitmap path it
+// copies only the repainted rectangles into the window's own surface and shows those, and
+// where neither can be had it goes through SDL's software renderer. The window is a source of
+// the loop: it polls SDL's events at each turn, and the loop sleeps between them until
+// something is due.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/device/InputClipboard.h"
 #include "runtime/device/InputRouter.h"
@@ -24,6 +26,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace rt {
 
@@ -41,15 +45,19 @@ struct WindowOptions {
   /// the whole stage. Ignored where smaller than the first size.
   int surface_width = 0;
   int surface_height = 0;
-  /// False: always draw through SDL's renderer.
+  /// False: never draw through the GPU interface.
   bool use_gpu = true;
+  /// Without the GPU: false to draw through SDL's renderer rather than into the window's own
+  /// surface.
+  bool use_surface = true;
   GpuSettings gpu;
   /// Not shown on the desktop (tests, pictures made without a display).
   bool hidden = false;
 };
 
-/// How the window puts its picture on the screen.
-enum class Presenter { Gpu, SdlRenderer };
+/// How the window puts its picture on the screen: as a texture drawn on the GPU, copied in
+/// repainted rectangles into the window's own surface, or as a texture of SDL's renderer.
+enum class Presenter { Gpu, Surface, SdlRenderer };
 
 class Window final : public LoopSource, public Owner {
  public:
@@ -111,6 +119,8 @@ class Window final : public LoopSource, public Owner {
   void OpenSdlWindow(const WindowOptions& options);
   void OpenGpu(const WindowOptions& options);
   void OpenRenderer();
+  /// True when the window has a surface of its own to draw into.
+  bool OpenSurface();
   /// Shrinks a window made at its surface size to the first size.
   void TakeFirstSize(const WindowOptions& options);
   void MakeGpuResources();
@@ -122,6 +132,11 @@ class Window final : public LoopSource, public Owner {
   void OnFrame();
   /// Puts the picture on the back buffer; `changed` is the band of rows to upload.
   void Draw(const Rect& changed);
+  /// Copies the repainted rectangles (everything after `upload_all_`) into the window's surface
+  /// and shows them; false when the window has no surface now.
+  bool ShowOnSurface();
+  /// The window's surface as it is shown now.
+  std::shared_ptr<BitmapData> CaptureSurface();
   /// Draws the stage's objects, without its background, over the back buffer.
   void DrawStageOver();
 
@@ -137,6 +152,8 @@ class Window final : public LoopSource, public Owner {
   std::unique_ptr<GpuQuad> quad_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* renderer_texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;     // the window's own surface, owned by SDL; valid until a resize
+  std::vector<SDL_Rect> shown_rects_;  // kept from frame to frame, so that a frame allocates nothing
   bool upload_all_ = true;
   uint64_t shown_ = 0;
   std::function<void()> gpu_draw_;

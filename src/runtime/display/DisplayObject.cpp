@@ -99,6 +99,7 @@ void DisplayObject::SetRotation(double degrees) {
 
 Matrix DisplayObject::GetMatrix() const {
   if (skewed_) return *skewed_;
+  if (rotation_ == 0) return {scale_x_, 0, 0, scale_y_, x_, y_};  // most objects: no sine to take
   const double r = rotation_ * DEG, co = std::cos(r), si = std::sin(r);
   return {scale_x_ * co, scale_x_ * si, -scale_y_ * si, scale_y_ * co, x_, y_};
 }
@@ -137,14 +138,18 @@ Rect DisplayObject::GetRect(const DisplayObject* space) const { return Measure(s
 
 Rect DisplayObject::Measure(const DisplayObject* space, bool strokes) const {
   if (!space) space = this;
-  const Matrix m = TransformTo(space);
+  return MeasureThrough(TransformTo(space), space, strokes);
+}
+
+Rect DisplayObject::MeasureThrough(const Matrix& to_space, const DisplayObject* space, bool strokes) const {
   Rect r;
   const Rect own = strokes ? ContentBounds() : ContentRect();
-  if (!own.Empty()) r = m.ApplyRect(own);
+  if (!own.Empty()) r = to_space.ApplyRect(own);
   if (auto* c = dynamic_cast<const Container*>(this)) {
     for (const auto& child : c->Children()) {
       if (child->IsMask()) continue;
-      Rect b = child->Measure(space, strokes);
+      const Matrix m = child.get() == space ? Matrix{} : child->GetMatrix().Then(to_space);
+      Rect b = child->MeasureThrough(m, space, strokes);
       if (child->Mask()) b = b.Intersection(child->Mask()->Measure(space, strokes));
       r = r.Union(b);
     }

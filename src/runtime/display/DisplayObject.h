@@ -179,6 +179,9 @@ class DisplayObject : public EventDispatcher {
  private:
   void UpdateMatrixFromParts();
   Rect Measure(const DisplayObject* space, bool strokes) const;
+  /// The subtree's bounds in `space`, with `to_space` this object's matrix into it: each object
+  /// is measured once, through its parent's matrix, rather than by a walk up to `space`.
+  Rect MeasureThrough(const Matrix& to_space, const DisplayObject* space, bool strokes) const;
   void SetStageInSubtree(Stage* stage);
   /// A change of place, opacity, visibility or colour: repainted, but no cached raster remade.
   void Moved();

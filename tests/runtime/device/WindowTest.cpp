@@ -26,6 +26,7 @@ class WindowTest : public ::testing::TestWithParam<Presenter> {
     options.height = HEIGHT;
     options.hidden = true;
     options.use_gpu = GetParam() == Presenter::Gpu;
+    options.use_surface = GetParam() == Presenter::Surface;
     options.gpu.allow_software = true;
     window_ = std::make_unique<Window>(loop_, options);
     ASSERT_EQ(window_->GetPresenter(), GetParam());
@@ -122,6 +123,7 @@ TEST_P(WindowTest, AWindowMadeForALargerSizeGrowsWithinItAndShowsTheWholeStage) 
   options.surface_height = 2 * HEIGHT;
   options.hidden = true;
   options.use_gpu = GetParam() == Presenter::Gpu;
+  options.use_surface = GetParam() == Presenter::Surface;
   options.gpu.allow_software = true;
   window_.reset();
   window_ = std::make_unique<Window>(loop_, options);
@@ -191,9 +193,15 @@ TEST_P(WindowTest, ClosingTheWindowQuitsTheLoopUnlessSomeoneListens) {
   EXPECT_TRUE(loop_.Quitting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenters, WindowTest, ::testing::Values(Presenter::Gpu, Presenter::SdlRenderer),
+INSTANTIATE_TEST_SUITE_P(Presenters, WindowTest,
+                         ::testing::Values(Presenter::Gpu, Presenter::Surface, Presenter::SdlRenderer),
                          [](const auto& param_info) {
-                           return param_info.param == Presenter::Gpu ? "Gpu" : "SdlRenderer";
+                           switch (param_info.param) {
+                             case Presenter::Gpu: return "Gpu";
+                             case Presenter::Surface: return "Surface";
+                             case Presenter::SdlRenderer: return "SdlRenderer";
+                           }
+                           return "Unknown";
                          });
 
 TEST(WindowGpuTest, ASoftwareDriverIsNotUsedUnlessTheSettingAllowsIt) {
