@@ -177,7 +177,7 @@ Rect Stage::Paint(BitmapData& target) {
   RecordAreas(*this, GetMatrix(), true, measure_all);
   for (const auto& root : roots) dirty.push_back(root->stage_rect_);
   const Rect screen = target.GetRect();
-  painted_ = whole ? std::vector<Rect>{screen} : Merge(std::move(dirty), screen);
+  painted_ = whole ? std::vector<Rect>{screen} : Merge(dirty, screen);
   Repaint(target);
   Rect all;
   for (const Rect& r : painted_) all = all.Union(r);

@@ -28,7 +28,7 @@ Loader::Loader(const AppFolder& app, HttpClient& http, Loop& loop) : app_(app), 
 Transfer Loader::Load(std::string address, Done done, Progress progress, size_t max_size) {
   if (AppFolder::IsAppAddress(address))
     return LoadFile(std::move(address), std::move(done), std::move(progress), max_size);
-  if (IsWebAddress(address)) return LoadWeb(std::move(address), std::move(done), std::move(progress), max_size);
+  if (IsWebAddress(address)) return LoadWeb(address, std::move(done), std::move(progress), max_size);
   auto handle = std::make_shared<Transfer::State>();
   Fail(address, address + ": only app:/, http:// and https:// addresses load", 0, std::move(done), handle);
   return Transfer(handle);
