@@ -7,6 +7,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarFactory.h"
+#include "syscode/avatar/AvatarParts.h"
 #include "syscode/imitation/Imitation.h"
 
 namespace syscode {
@@ -93,12 +94,17 @@ void AvatarFactory::BlinkStep(const std::weak_ptr<AvatarMembers>& weak) {
   auto eye = members->Part("eye", members->properties->eye - 1);
   auto pupil = eye ? eye->ChildByName(BASE_CHILD) : nullptr;
   if (!pupil) return;
-  After(eye, EYE_OPEN_DELAY, [weak_eye = std::weak_ptr<rt::Clip>(eye), weak_pupil = std::weak_ptr(pupil)] {
+  After(eye, EYE_OPEN_DELAY, [weak, weak_eye = std::weak_ptr<rt::Clip>(eye)] {
     auto open = weak_eye.lock();
-    auto shown = weak_pupil.lock();
-    if (!open || !shown) return;
+    auto owner = weak.lock();
+    if (!open || !owner || !owner->properties) return;
     Imitation::GotoFrame(*open, 1, false);
+    // The open eye's pupil is placed afresh by its frame: it takes the avatar's eye colour again.
+    auto shown = open->ChildByName(BASE_CHILD);
+    if (!shown) return;
     shown->SetVisible(true);
+    if (const auto tint = AvatarParts::TintOf("eye", *owner->properties)) Imitation::SetColor(*shown, *tint);
+    Imitation::Update(*open);
   });
   const double pause = Draw() < SHORT_PAUSE_CHANCE ? SHORT_PAUSE : DrawBetween(0, LONGEST_PAUSE);
   const rt::Point rest = members->pupilrest;

@@ -86,8 +86,12 @@ class Imitator {
   /// Makes a combined node's image: drawn into a texture, or into one bitmap.
   void CombineToTexture();
   void CombineToBitmap();
-  /// Switches the node to drawing its subtree as one image, or back.
+  /// Switches the node to drawing its subtree as one image, or back. A subtree that one image
+  /// could hold only at a lower scale than the screen shows it at stays drawn part by part.
   void Combine(bool combine);
+  /// True when the subtree's image would be held below its on-screen scale by the texture
+  /// size limit.
+  bool OutgrowsOneImage();
   /// Makes or refreshes a mask node's image on the GPU path.
   void UpdateMaskedTexture();
   /// Makes this node the mask of the object's node, or removes its masking for null.

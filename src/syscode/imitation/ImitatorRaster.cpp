@@ -361,8 +361,21 @@ void Imitator::CombineToBitmap() {
   bitmapped = true;
 }
 
+bool Imitator::OutgrowsOneImage() {
+  const bool was = combined;
+  combined = true;  // measured as the combined image would be: the whole subtree's rectangle
+  const rt::Rect b = ImageBounds();
+  CalculateBitmapScale();
+  combined = was;
+  return !b.Empty() && CappedScale(wantedscale_, b) < wantedscale_ * (1 - SCALE_SLACK);
+}
+
 void Imitator::Combine(bool combine) {
   if (Cached() || children.empty()) return;
+  // A subtree larger on screen than one image may be, as a whole screen behind a window on a
+  // large display, would be made at a lower scale and shown blurred: its parts go on drawing
+  // one by one, each at the scale it is shown at.
+  if (combine && !maskedchild && OutgrowsOneImage()) combine = false;
   combined = combine;
   if (fspr) {
     for (auto& child : children) {

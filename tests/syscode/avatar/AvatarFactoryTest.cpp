@@ -236,6 +236,29 @@ TEST_F(AvatarFactoryTest, AReactionRunsItsTimeThenTheAvatarBlinksAgain) {
   EXPECT_TRUE(reopened);
 }
 
+// The open eye's pupil is placed afresh by its frame after each blink; it keeps the avatar's
+// eye colour and shows, in the tree and in the mirror alike.
+TEST_F(AvatarFactoryTest, ThePupilKeepsItsColourAfterEveryBlink) {
+  auto members = std::make_shared<AvatarMembers>();
+  const AvatarProperties p = F::CreateProperties("1.02020201020101.0E04060301");
+  auto avatar = F::CreateAvatarMov(p, members);
+  F::StartAnim(members);
+  auto eye = members->Part("eye", 1);
+  ASSERT_NE(eye, nullptr);
+  int blinks = 0;
+  bool closed = false;
+  for (int i = 0; i < 3000 && blinks < 2; ++i) {
+    loop.RunFor(10);
+    if (eye->CurrentFrame() == 2) closed = true;
+    if (closed && eye->CurrentFrame() == 1 && eye->ChildByName("BASE")->Visible()) {
+      closed = false;
+      ++blinks;
+      EXPECT_EQ(eye->ChildByName("BASE")->GetColorTransform(), rt::ColorTransform::Tint(0x186AAD));
+    }
+  }
+  EXPECT_EQ(blinks, 2);
+}
+
 TEST_F(AvatarFactoryTest, EveryStartReplacesTheRunningLoopInsteadOfAddingOne) {
   auto members = std::make_shared<AvatarMembers>();
   F::CreateAvatarAnim("1.01010101010101.0101010101", true, members);

@@ -196,6 +196,29 @@ TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
   EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
 }
 
+// A screen behind a window is combined into one image; wider than the texture limit, that image
+// would come out at a lower scale and blurred. Its parts stay drawn one by one, sharp.
+TEST_P(MirrorTest, ASubtreeWiderThanTheTextureLimitIsNotCombinedAtALowerScale) {
+  auto screen = rt::Make<rt::Sprite>();
+  for (int x = 0; x < WIDTH; x += 4) screen->AddChild(Box(x % 8 ? 0x204080 : 0xf0e0c0, x, 0, 2, HEIGHT));
+  Imitation::rootmc->AddChild(screen);
+  Frame();
+  Imitation::maxtexturesize = 64;
+  Imitation::Combine(*screen, true);
+  Frame();
+  EXPECT_FALSE(Imitation::FindImitator(screen.get())->combined);
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-wide.png" : "mirror-sprites-wide.png");
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.01);
+  // Within the limit it is combined as before.
+  Imitation::Combine(*screen, false);
+  Imitation::maxtexturesize = 1024;
+  Imitation::Combine(*screen, true);
+  Frame();
+  EXPECT_TRUE(Imitation::FindImitator(screen.get())->combined);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.01);
+}
+
 /// The pixels of a picture dark enough to be an ink outline: darker than the stage colour in
 /// every channel and far from the box it surrounds.
 int InkPixels(const rt::BitmapData& picture) {
