@@ -90,13 +90,13 @@ std::shared_ptr<BitmapData> BitmapData::Clone() const {
 }
 
 void BitmapData::Draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& color, const Rect& clip,
-                      bool smoothing) {
+                      bool smoothing, double oversample) {
   cairo_t* cr = cairo_create(surface_);
   if (!clip.Empty()) {
     cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
     cairo_clip(cr);
   }
-  Renderer::Draw(source, cr, matrix, color, smoothing);
+  Renderer::Draw(source, cr, matrix, color, smoothing, oversample);
   cairo_destroy(cr);
   MarkDirty();
 }

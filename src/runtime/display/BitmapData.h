@@ -48,9 +48,10 @@ class BitmapData {
   std::shared_ptr<BitmapData> Clone() const;
 
   /// Draws `source` and its subtree into this picture, through `matrix` (source space to
-  /// pixels), colour transform, clip rectangle (in pixels; none when empty) and smoothing.
+  /// pixels), colour transform, clip rectangle (in pixels; none when empty) and smoothing; a
+  /// picture to be shown `oversample` times smaller gives its filters the reach they have there.
   void Draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& color = {},
-            const Rect& clip = {}, bool smoothing = true);
+            const Rect& clip = {}, bool smoothing = true, double oversample = 1);
   /// Replaces the pixels at `to` with those of `area` of `source`, alpha included; an opaque
   /// picture, which holds no alpha, gets them laid over its own. What lies outside either
   /// picture is left alone.

@@ -61,37 +61,46 @@ struct Pixels {
   int width, height, stride;
 };
 
-/// A box average over 2·radius + 1 samples along one line; samples past the ends read `outside`.
-void BoxLine(float* line, int count, int step, int radius, float outside, std::vector<float>& copy) {
+/// A box average along one line over the samples within `reach` of each, the two farthest taken
+/// in part when the reach falls between whole pixels; samples past the ends read `outside`.
+void BoxLine(float* line, int count, int step, double reach, float outside, std::vector<float>& copy) {
   copy.resize(size_t(count));
   for (int i = 0; i < count; ++i) copy[size_t(i)] = line[size_t(i) * size_t(step)];
   auto sample = [&](int i) { return i < 0 || i >= count ? outside : copy[size_t(i)]; };
-  const float norm = 1.f / float(2 * radius + 1);
+  const int whole = int(reach);
+  const float part = float(reach - whole);
+  const float norm = 1.f / (float(2 * whole + 1) + 2 * part);
   float sum = 0;
-  for (int i = -radius; i <= radius; ++i) sum += sample(i);
+  for (int i = -whole; i <= whole; ++i) sum += sample(i);
   for (int i = 0; i < count; ++i) {
-    line[size_t(i) * size_t(step)] = sum * norm;
-    sum += sample(i + radius + 1) - sample(i - radius);
+    const float edges = part > 0 ? part * (sample(i - whole - 1) + sample(i + whole + 1)) : 0.f;
+    line[size_t(i) * size_t(step)] = (sum + edges) * norm;
+    sum += sample(i + whole + 1) - sample(i - whole);
   }
 }
 
-/// The reach of one pass of a blur of `size` units, in pixels of a raster drawn at `scale`: the
-/// whole units that the filter reaches (as in the widened bounds), grown with the raster. Cut
+/// The reach of one pass of a blur of `size` units, in pixels of a raster drawn at `scale` and
+/// shown `oversample` times smaller: the whole units that the filter reaches (as in the widened
+/// bounds), grown to the nearest whole pixel of the size shown, then to the raster's pixels. Cut
 /// to whole units before the scale, a raster made a little below or above one pixel per unit
-/// blurs as far as one made at exactly one.
-int BoxRadius(double size, double scale) {
-  const double reach = std::round(std::trunc(BlurSize(size) / 2) * scale);
-  return std::isfinite(reach) ? int(std::clamp(reach, 0.0, MAX_REACH)) : 0;
+/// blurs as far as one made at exactly one; rounded where it shows, a raster made larger than it
+/// is shown blurs as far on the screen as one made at the size shown.
+double BoxReach(double size, double scale, double oversample) {
+  const double reach = std::round(std::trunc(BlurSize(size) / 2) * scale / oversample) * oversample;
+  return std::isfinite(reach) ? std::clamp(reach, 0.0, MAX_REACH) : 0;
 }
 
+/// Reaches below this blur nothing that a pixel's eight bits could show.
+constexpr double LEAST_REACH = 1.0 / 512;
+
 /// Box blur of `passes` passes, reaching `rx` and `ry` pixels to each side.
-void Blur(Plane& p, int rx, int ry, int passes, float outside) {
+void Blur(Plane& p, double rx, double ry, int passes, float outside) {
   std::vector<float> copy;
   for (int pass = 0; pass < passes; ++pass) {
-    if (rx > 0) {
+    if (rx >= LEAST_REACH) {
       for (int y = 0; y < p.height; ++y) BoxLine(&p.At(0, y), p.width, 1, rx, outside, copy);
     }
-    if (ry > 0) {
+    if (ry >= LEAST_REACH) {
       for (int x = 0; x < p.width; ++x) BoxLine(&p.At(x, 0), p.height, p.width, ry, outside, copy);
     }
   }
@@ -106,14 +115,14 @@ uint32_t Pack(float a, float r, float g, float b) {
   return qa << 24 | qc(r) << 16 | qc(g) << 8 | qc(b);
 }
 
-void ApplyBlur(Pixels& px, const Filter& f, double scale) {
+void ApplyBlur(Pixels& px, const Filter& f, double scale, double oversample) {
   const int shifts[4] = {24, 16, 8, 0};
   for (int shift : shifts) {
     Plane p(px.width, px.height);
     for (int y = 0; y < px.height; ++y) {
       for (int x = 0; x < px.width; ++x) p.At(x, y) = Channel(px.At(x, y), shift);
     }
-    Blur(p, BoxRadius(f.blurX, scale), BoxRadius(f.blurY, scale), Quality(f), 0);
+    Blur(p, BoxReach(f.blurX, scale, oversample), BoxReach(f.blurY, scale, oversample), Quality(f), 0);
     for (int y = 0; y < px.height; ++y) {
       for (int x = 0; x < px.width; ++x) {
         uint32_t& v = px.At(x, y);
@@ -134,7 +143,7 @@ void ApplyBlur(Pixels& px, const Filter& f, double scale) {
 /// offset, blurred, multiplied by the strength and the filter's alpha. It is worked out on a
 /// plane wide enough that the blur and the offset read the true surroundings of the raster
 /// (nothing around it, which an inner shadow counts as outside the shape), then cut to size.
-Plane Coverage(Pixels& px, const Filter& f, double scale) {
+Plane Coverage(Pixels& px, const Filter& f, double scale, double oversample) {
   // Past the raster's own size a larger shift or blur changes nothing more, so both are held
   // to it, which also bounds the plane.
   const bool shifted = f.kind == Filter::Kind::DropShadow || f.kind == Filter::Kind::Bevel;
@@ -142,9 +151,10 @@ Plane Coverage(Pixels& px, const Filter& f, double scale) {
   const double reach_x = px.width + 1.0, reach_y = px.height + 1.0;
   const int dx = int(std::clamp(std::round(d * std::cos(Radians(f))), -reach_x, reach_x));
   const int dy = int(std::clamp(std::round(d * std::sin(Radians(f))), -reach_y, reach_y));
-  const int rx = std::min(BoxRadius(f.blurX, scale), int(reach_x));
-  const int ry = std::min(BoxRadius(f.blurY, scale), int(reach_y));
-  const int pad_x = rx * Quality(f) + std::abs(dx) + 1, pad_y = ry * Quality(f) + std::abs(dy) + 1;
+  const double rx = std::min(BoxReach(f.blurX, scale, oversample), reach_x);
+  const double ry = std::min(BoxReach(f.blurY, scale, oversample), reach_y);
+  const int pad_x = int(std::ceil(rx)) * Quality(f) + std::abs(dx) + 1;
+  const int pad_y = int(std::ceil(ry)) * Quality(f) + std::abs(dy) + 1;
   const float outside = f.inner ? 1.f : 0.f;
   Plane p(px.width + 2 * pad_x, px.height + 2 * pad_y, outside);
   for (int y = 0; y < p.height; ++y) {
@@ -165,8 +175,8 @@ Plane Coverage(Pixels& px, const Filter& f, double scale) {
   return cover;
 }
 
-void ApplyShadow(Pixels& px, const Filter& f, double scale) {
-  Plane cover = Coverage(px, f, scale);
+void ApplyShadow(Pixels& px, const Filter& f, double scale, double oversample) {
+  Plane cover = Coverage(px, f, scale, oversample);
   const float cr = Channel(f.color, 16), cg = Channel(f.color, 8), cb = Channel(f.color, 0);
   const bool alone = f.knockout || (f.kind == Filter::Kind::DropShadow && f.hideObject);
   for (int y = 0; y < px.height; ++y) {
@@ -192,14 +202,14 @@ void ApplyShadow(Pixels& px, const Filter& f, double scale) {
 }
 
 /// Lit and shaded inner edges: the shape's outline moved toward and away from the light.
-void ApplyBevel(Pixels& px, const Filter& f, double scale) {
+void ApplyBevel(Pixels& px, const Filter& f, double scale, double oversample) {
   Filter lit = f;
   lit.inner = true;
   lit.alpha = f.highlightAlpha;
   Filter shade = f;
   shade.inner = true;
   shade.angle = f.angle + 180;
-  const Plane light = Coverage(px, lit, scale), dark = Coverage(px, shade, scale);
+  const Plane light = Coverage(px, lit, scale, oversample), dark = Coverage(px, shade, scale, oversample);
   const float lr = Channel(f.highlightColor, 16), lg = Channel(f.highlightColor, 8), lb = Channel(f.highlightColor, 0);
   const float sr = Channel(f.color, 16), sg = Channel(f.color, 8), sb = Channel(f.color, 0);
   for (int y = 0; y < px.height; ++y) {
@@ -258,7 +268,9 @@ Rect FilterRaster::Widen(const Rect& bounds, const std::vector<Filter>& filters)
   return r;
 }
 
-void FilterRaster::Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale) {
+void FilterRaster::Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale,
+                         double oversample) {
+  if (!std::isfinite(oversample) || oversample <= 0) oversample = 1;
   if (filters.empty() || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -268,11 +280,11 @@ void FilterRaster::Apply(cairo_surface_t* surface, const std::vector<Filter>& fi
   Pixels px(surface);
   for (const Filter& f : filters) {
     switch (f.kind) {
-      case Filter::Kind::Blur: ApplyBlur(px, f, scale); break;
+      case Filter::Kind::Blur: ApplyBlur(px, f, scale, oversample); break;
       case Filter::Kind::Glow:
-      case Filter::Kind::DropShadow: ApplyShadow(px, f, scale); break;
+      case Filter::Kind::DropShadow: ApplyShadow(px, f, scale, oversample); break;
       case Filter::Kind::ColorMatrix: ApplyColorMatrix(px, f); break;
-      case Filter::Kind::Bevel: ApplyBevel(px, f, scale); break;
+      case Filter::Kind::Bevel: ApplyBevel(px, f, scale, oversample); break;
       case Filter::Kind::GradientGlow:
       case Filter::Kind::GradientBevel: break;  // reach only: their looks are not drawn
     }

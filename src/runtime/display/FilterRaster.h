@@ -24,10 +24,12 @@ class FilterRaster {
   static Rect Widen(const Rect& bounds, const std::vector<Filter>& filters);
 
   /// Applies `filters` in order to a premultiplied 32-bit image surface that was drawn at
-  /// `scale` pixels per unit; the filter sizes grow with the scale. A blur reaches the whole
-  /// units of its widening, each grown to the nearest whole pixel, so that rasters of one
-  /// object made at nearby scales show glows and shadows of the same thickness.
-  static void Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale);
+  /// `scale` pixels per unit, to be shown `oversample` times smaller; the filter sizes grow with
+  /// the scale. A blur reaches the whole units of its widening, each grown to the nearest whole
+  /// pixel of the size shown, so that rasters of one object made at nearby scales, or made
+  /// larger than they are shown, show glows and shadows of the same thickness on the screen (a
+  /// reach between the raster's pixels takes the farthest ones in part).
+  static void Apply(cairo_surface_t* surface, const std::vector<Filter>& filters, double scale, double oversample = 1);
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,7 @@ struct Pass {
   bool smoothing = true;
   bool cull = false;  // skip subtrees outside `area`, by the stage rectangles of this paint
   Rect area;
+  double oversample = 1;  // the picture is made this many times larger than it will be shown
 };
 
 void SetMatrix(cairo_t* cr, const Matrix& m) {
@@ -87,14 +89,14 @@ void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 }
 
 /// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.
-const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothing, BitmapCache& cache) {
+const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& pass, BitmapCache& cache) {
   const Rect area = o.PaintedBounds();
   if (area.Empty() || !std::isfinite(scale) || scale <= 0) {
     cache.Clear();
     return nullptr;
   }
   scale = std::min({scale, Renderer::MAX_CACHE_SIDE / area.width, Renderer::MAX_CACHE_SIDE / area.height});
-  const uint64_t key = Mix(SubtreeKey(o), smoothing ? 1 : 0);
+  const uint64_t key = Mix(Mix(SubtreeKey(o), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
   if (cache.Holds(key, scale)) return &cache;
   const int left = int(std::floor(area.x * scale)), top = int(std::floor(area.y * scale));
   const int width = std::clamp(int(std::ceil(area.Right() * scale)) - left, 1, Renderer::MAX_CACHE_SIDE);
@@ -106,15 +108,16 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, bool smoothin
     return nullptr;
   }
   cairo_t* raster = cairo_create(surface);
-  DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)), {smoothing});
+  DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)),
+           {.smoothing = pass.smoothing, .oversample = pass.oversample});
   cairo_destroy(raster);
-  FilterRaster::Apply(surface, o.Filters(), scale);
+  FilterRaster::Apply(surface, o.Filters(), scale, pass.oversample);
   cache.Store(surface, left, top, scale, key);
   return &cache;
 }
 
 void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
-  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass.smoothing, kept);
+  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass, kept);
   if (!cache) return;
   const double s = cache->Scale();
   Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
@@ -146,7 +149,7 @@ void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 /// The coverage of a mask, drawn whole whatever its own visibility and opacity.
 cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matrix& m, const Pass& pass) {
   cairo_push_group(cr);
-  DrawNode(mask, cr, m, {}, {pass.smoothing}, true);
+  DrawNode(mask, cr, m, {}, {.smoothing = pass.smoothing, .oversample = pass.oversample}, true);
   return cairo_pop_group(cr);
 }
 
@@ -211,9 +214,9 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
 }  // namespace
 
 void Renderer::Draw(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const ColorTransform& color,
-                    bool smoothing) {
+                    bool smoothing, double oversample) {
   cairo_save(cr);
-  DrawNode(object, cr, matrix, color, {smoothing}, true);
+  DrawNode(object, cr, matrix, color, {.smoothing = smoothing, .oversample = oversample}, true);
   cairo_restore(cr);
 }
 

@@ -26,9 +26,11 @@ class Renderer {
 
   /// Draws `object` (in its own coordinates, its own matrix ignored) and its subtree into `cr`
   /// through `matrix` (object space to the context's device space) and `color`. The object's
-  /// own visibility, opacity and mask do not apply; those of its descendants do.
+  /// own visibility, opacity and mask do not apply; those of its descendants do. A picture that
+  /// will be shown `oversample` times smaller than it is drawn gives its filters the reach they
+  /// have at the size shown.
   static void Draw(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const ColorTransform& color = {},
-                   bool smoothing = true);
+                   bool smoothing = true, double oversample = 1);
 
   /// Draws a stage's tree through the stage's own matrix, skipping every subtree whose painted
   /// stage rectangle, as recorded at this paint, misses `area` (in device pixels).

@@ -201,6 +201,8 @@ class Imitator {
   /// The colour baked into a leaf's or a cached object's image, without alpha.
   rt::ColorTransform BakedColor() const;
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
+  /// How many times larger than it shows an image made at `scale` is.
+  double OversampleAt(double scale) const;
   void DrawHeat(const rt::Matrix& place);
   bool disposed_ = false;
   /// The scale that the last image wanted before the texture size limit, the stage pixels per
@@ -208,6 +210,11 @@ class Imitator {
   double wantedscale_ = 0;
   double madepixels_ = 0;
   bool heldback_ = false;
+  /// The image's pixels per object unit on the screen when its scale was last worked out, and
+  /// how many times larger than that the current image is made (a fixed factor makes markers
+  /// sharper): its filters take the reach they have at the size shown.
+  double shownscale_ = 0;
+  double oversample_ = 1;
   /// The object's address, under which the node is registered, and the object as a container
   /// (null for a leaf): `obj` says whether it still lives, and these spare a lock and a cast at
   /// every look.

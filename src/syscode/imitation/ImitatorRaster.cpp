@@ -123,6 +123,7 @@ double Imitator::CalculateBitmapScale() {
   d.width = std::max(1.0, d.width * std::abs(Imitation::rootmc->ScaleX()));
   d.height = std::max(1.0, d.height * std::abs(Imitation::rootmc->ScaleY()));
   double best = std::max(d.width / b.width, d.height / b.height);
+  shownscale_ = best;
   double modifier = 1;
   for (const Imitator* n = this; n; n = n->parent) {
     if (n->bitmapscale > 0) modifier *= n->bitmapscale;
@@ -198,8 +199,13 @@ void Imitator::PaintObject(rt::BitmapData& target, const rt::Matrix& m, const rt
   if (HasOwnContent() && !combined) {
     DrawOwnContent(target, m, color);
   } else {
-    target.Draw(*o, m, color, {}, true);
+    target.Draw(*o, m, color, {}, true, oversample_);
   }
+}
+
+double Imitator::OversampleAt(double scale) const {
+  const double over = shownscale_ > 0 ? scale / shownscale_ : 1;
+  return std::isfinite(over) && over > 0 ? over : 1;
 }
 
 void Imitator::RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay) {
@@ -237,6 +243,7 @@ void Imitator::UpdateBitmap() {
   const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
   rt::Matrix m{s, 0, 0, s, -scaled.x, -scaled.y};
   const rt::ColorTransform color = BakedColor();
+  oversample_ = OversampleAt(s);
   if (Imitation::usegpu && !maskedchild) {
     try {
       gimage = std::make_unique<GpuImage>(scaled.width, scaled.height);
@@ -338,7 +345,7 @@ void Imitator::CombineToBitmap() {
     if (child->fspr) {
       bitmapdata->Draw(*child->fspr, m, look, {}, false);
     } else {
-      bitmapdata->Draw(*co, m, outer.Concat(look), {}, false);
+      bitmapdata->Draw(*co, m, outer.Concat(look), {}, false, OversampleAt(s));
     }
   }
   if (Imitation::usegpu) {

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -185,6 +186,35 @@ TEST(EffectsTest, AStrongGlowSaturatesIntoAHardOutline) {
   }()});
   EXPECT_EQ(knocked->GetPixel32(30, 30), 0u) << "knockout removes the shape";
   EXPECT_EQ(knocked->GetPixel32(19, 30), 0xff00ff00u);
+}
+
+// A glow's reach is rounded to whole pixels where the raster shows: a raster made larger than
+// it will be shown gives its glow the reach of the size shown, so that a glow too thin to show
+// there does not appear in the larger raster either.
+TEST(EffectsTest, AGlowTakesTheReachOfTheSizeItShowsAt) {
+  auto glow_beside_edge = [](double scale, double oversample) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 10, 10, 20, 20);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    FilterRaster::Apply(s, {Filter::Glow(GREEN, 1, 4, 4, 1)}, scale, oversample);
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + 20 * stride);
+    const uint32_t alpha = A(row[9]);
+    cairo_surface_destroy(s);
+    return alpha;
+  };
+  struct Case {
+    double scale, oversample;
+    bool glows;
+  };
+  for (const Case& c : {Case{0.2, 1, false}, Case{0.3, 1, true}, Case{0.3, 1.5, false}, Case{0.45, 1.5, true}}) {
+    EXPECT_EQ(glow_beside_edge(c.scale, c.oversample) > 0, c.glows)
+        << "a raster at " << c.scale << " pixels a unit, shown " << c.oversample << " times smaller";
+  }
 }
 
 TEST(EffectsTest, AnInnerShadowStaysInsideTheShape) {

@@ -265,6 +265,37 @@ TEST_P(MirrorTest, AGlowOutlineIsAsThickAsTheRuntimeDrawsIt) {
   }
 }
 
+// An object whose image is made larger than it shows, as the map's markers are, keeps the
+// outline that the runtime draws at the size shown: one too thin to reach a pixel stays away,
+// and one that reaches a pixel is not made thinner or thicker by the larger image.
+TEST_P(MirrorTest, AnImageMadeLargerThanItShowsKeepsTheOutlineOfTheSizeShown) {
+  StopMirror();
+  StartMirror(GetParam(), 320, 200);
+  for (const double scale : {0.2, 0.35, 0.7}) {
+    SCOPED_TRACE(scale);
+    auto box = Box(0xfff8e0, 0, 0, 400, 200);
+    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
+    box->SetPosition(20, 20);
+    box->SetScale(scale);
+    Imitation::rootmc->AddChild(box);
+    Frame();
+    Imitation::SetBitmapScale(*box, 1.5);
+    Frame();
+    Imitator* node = Imitation::FindImitator(box.get());
+    ASSERT_TRUE(node && node->bitmapped);
+    EXPECT_NEAR(node->lastbitmapscale, scale * 1.5, 1e-9);
+    const int mirrored = InkPixels(*Imitation::Capture()), direct = InkPixels(*DirectDrawing());
+    if (scale < 0.25) {
+      EXPECT_EQ(direct, 0) << "a glow of less than half a pixel draws nothing";
+      EXPECT_EQ(mirrored, 0);
+    } else {
+      EXPECT_NEAR(mirrored, direct, direct * 0.2);
+    }
+    Imitation::rootmc->RemoveChild(box.get());
+    Frame();
+  }
+}
+
 TEST_P(MirrorTest, AWindowOfTheBaseArtShowsAsTheRuntimeDrawsIt) {
   rt::Library library;
   library.LoadFile(std::string(VELMORA_MODULE_DIR) + "/uibase.vmod");
