@@ -219,6 +219,8 @@ bool BenchPlay::OpenWindows() {
 bool BenchPlay::PlayMatch() {
   const bool first = result_.resident_after_match.empty();
   const Part first_time = first ? Part::Window : Part::Other;
+  // A room costs energy, which a long run of matches would use up: the stand-in gives it back.
+  if (!target_->RefillEnergy(&error_)) return false;
   if (!Step("start-window", START_WINDOW, first_time) || !Step("to-match", TO_MATCH, Part::Other)) return false;
   CountGpu(true);
   const bool played = Step("match", MATCH, Part::Match);

@@ -283,6 +283,8 @@ bool ClientTarget::SetPlayerSeries(const std::string& email, int wins, std::stri
   return world_->control->SetSeries(email, wins, error);
 }
 
+bool ClientTarget::RefillEnergy(std::string* error) { return world_->control->RefillEnergy(error); }
+
 bool ClientTarget::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
   return world_->control->SetNextMatch(state, round, seed, error);
 }

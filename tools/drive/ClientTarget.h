@@ -48,6 +48,8 @@ class ClientTarget final : public Target {
   bool SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) override;
   bool SetRobots(const std::string& play, std::string* error) override;
   bool SetPlayerSeries(const std::string& email, int wins, std::string* error) override;
+  /// Every account of the stand-in gets its full energy back.
+  bool RefillEnergy(std::string* error);
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;

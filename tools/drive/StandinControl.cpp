@@ -106,6 +106,17 @@ bool StandinControl::SetSeries(const std::string& email, int wins, std::string* 
   return true;
 }
 
+bool StandinControl::RefillEnergy(std::string* error) {
+  standin::Store& store = core_.Web().Context().store;
+  for (const standin::Player& player : store.Players()) {
+    standin::PlayerRecord& record = store.Edit(player.id)->record;
+    record.energy = standin::PlayerRecord::ENERGY_MAX;
+    record.energy_since_ms = 0;
+  }
+  if (!store.Save()) return Fail(error, "the stand-in cannot keep its accounts");
+  return true;
+}
+
 bool StandinControl::SetRobots(const std::string& play, std::string* error) {
   using Play = rules::RobotPolicy::Play;
   constexpr std::array<std::pair<std::string_view, Play>, 4> PLAYS = {

@@ -34,6 +34,8 @@ class StandinControl {
   /// Gives the account a running win series and no-loss series of `wins` matches, its latest
   /// places as many first places.
   bool SetSeries(const std::string& email, int wins, std::string* error);
+  /// Gives every account its full energy, as a long run of matches needs; false with the reason.
+  bool RefillEnergy(std::string* error);
   /// The next match that the waiting hall begins starts at the rules' start state `state`, in
   /// `round`, with the seed `seed` (0: the stand-in's own); false with the reason.
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error);
