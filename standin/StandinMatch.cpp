@@ -659,7 +659,10 @@ CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
 
 CommandAnswer StandinMatch::Close(GameSession& s) {
   if (Game* g = Find(s.uid)) {
-    const bool early = !g->match.finished();
+    // Once the game over has been sent, the result's own close leads to the hall, even while the
+    // match still plays its last steps: leaving then would hide the result and hold the player
+    // on the match screen.
+    const bool early = !g->match.finished() && !g->over;
     std::string left;
     if (early) {
       // The player leaves with the standing of the moment, and sees the result at once.

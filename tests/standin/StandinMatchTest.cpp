@@ -251,6 +251,21 @@ TEST_F(StandinMatchTest, LeavingShowsTheResultOfThatMomentStopsTheRobotsAndTheRe
   EXPECT_EQ(Record().gamecount, games_before + 1) << "the match counts once";
 }
 
+// The result opens with the game over, before the match has played its last step; its close
+// then leads to the hall at once, and the match counts once.
+TEST_F(StandinMatchTest, TheResultsCloseLeadsToTheHallBeforeTheMatchsLastStep) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(RunTo(15, 0, 90 * 60 * 1000));
+  ASSERT_TRUE(reader_.Has("GAMEOVER"));
+  ASSERT_FALSE(Match().finished());
+  EXPECT_EQ(Record().gamecount, 1);
+  EXPECT_EQ(Run("CLOSEGAME").result, RESULT_OK);
+  EXPECT_EQ(session_.screen, WaitHall::WAIT);
+  EXPECT_EQ(reader_.screen, "WAIT");
+  EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
+  EXPECT_EQ(Record().gamecount, 1) << "the match counts once";
+}
+
 TEST_F(StandinMatchTest, GoingToAnotherScreenLeavesTheMatch) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("TIP"));
