@@ -345,6 +345,10 @@ void Library::Add(ModuleDef module) {
   // changes none of it. The flattened symbols and their measures stay; the drawings and
   // timelines go, but those that objects still use (the kit's buttons and frames of the screens
   // that are shown) serve again rather than being parsed and built once more.
+  LetGoUnused();
+}
+
+void Library::LetGoUnused() {
   State::Release(s_->documents, s_->documents_in_use);
   State::Release(s_->timelines, s_->timelines_in_use);
 }
