@@ -15,9 +15,9 @@ FrameLog::FrameLog(rt::Loop& loop, rt::Window& window) : window_(window), shown_
 void FrameLog::OnFrame(double ms) {
   const uint64_t shown = window_.ShownPictures();
   if (shown == shown_) {
-    still_.push_back(ms);
+    still_.Add(ms);
   } else {
-    times_[size_t(part_)].push_back(ms);
+    times_[size_t(part_)].Add(ms);
   }
   shown_ = shown;
 }

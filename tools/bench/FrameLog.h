@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "runtime/loop/Signal.h"
 
 namespace rt {
@@ -26,10 +27,10 @@ class FrameLog {
 
   /// Files the frames from now on under `part`.
   void SetPart(Part part) { part_ = part; }
-  /// The frames of a part that showed a picture, in milliseconds each, in order.
-  const std::vector<double>& Times(Part part) const { return times_[size_t(part)]; }
+  /// The frames of a part that showed a picture, in milliseconds.
+  const FrameTimes& Times(Part part) const { return times_[size_t(part)]; }
   /// The frames in which nothing changed.
-  const std::vector<double>& Still() const { return still_; }
+  const FrameTimes& Still() const { return still_; }
 
   /// The value below which `fraction` of the samples lie (nearest rank); 0 without samples.
   static double Percentile(std::vector<double> samples, double fraction);
@@ -40,8 +41,8 @@ class FrameLog {
   rt::Window& window_;
   Part part_ = Part::Other;
   uint64_t shown_ = 0;
-  std::array<std::vector<double>, size_t(Part::COUNT)> times_;
-  std::vector<double> still_;
+  std::array<FrameTimes, size_t(Part::COUNT)> times_;
+  FrameTimes still_;
   rt::ScopedConnection frames_;
 };
 

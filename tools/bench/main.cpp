@@ -46,10 +46,6 @@ std::filesystem::path FreshHome() {
 
 double Median(std::vector<double> samples) { return bench::FrameLog::Percentile(std::move(samples), 0.5); }
 
-double Max(const std::vector<double>& samples) {
-  return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
-}
-
 /// A figure, the bound it must keep (a multiple of the floor, or megabytes), and whether it was
 /// measured at all.
 struct Figure {
@@ -170,12 +166,12 @@ int main(int argc, char** argv) try {
     const size_t from = size_t(std::min(GROWTH_FROM_MATCH, matches - 1) - 1);
     figures = {
         {"floor_ms", floor, 0, floor > 0},
-        {"match_frame_p50_ms", bench::FrameLog::Percentile(match, 0.5), 1 * floor, !match.empty()},
-        {"match_frame_p99_ms", bench::FrameLog::Percentile(match, 0.99), 8 * floor, !match.empty()},
-        {"village_frame_p99_ms", bench::FrameLog::Percentile(village, 0.99), 4 * floor, !village.empty()},
-        {"window_open_max_ms", Max(windows), 25 * floor, !windows.empty()},
+        {"match_frame_p50_ms", match.Percentile(0.5), 1 * floor, !match.Empty()},
+        {"match_frame_p99_ms", match.Percentile(0.99), 8 * floor, !match.Empty()},
+        {"village_frame_p99_ms", village.Percentile(0.99), 4 * floor, !village.Empty()},
+        {"window_open_max_ms", windows.Max(), 25 * floor, !windows.Empty()},
         {"start_ms", play.Result().start_ms, 200 * floor, play.Result().start_ms > 0},
-        {"still_frame_ms", Median(frames.Still()), 0.1 * floor, !frames.Still().empty()},
+        {"still_frame_ms", frames.Still().Percentile(0.5), 0.1 * floor, !frames.Still().Empty()},
         {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / MIB, 200, true},
         {"growth_mb", double(resident.back() - resident[from]) / MIB, 2, resident.size() > from + 1},
     };

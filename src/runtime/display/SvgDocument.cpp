@@ -114,6 +114,19 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view svg, const std:
 
 SvgDocument::~SvgDocument() = default;
 
+std::vector<std::string> SvgDocument::VariableNames(std::string_view svg) {
+  std::vector<std::string> names;
+  for (size_t open = svg.find(VAR_OPEN); open != std::string_view::npos; open = svg.find(VAR_OPEN, open + 1)) {
+    const size_t start = open + VAR_OPEN.size();
+    const size_t end = svg.find_first_of(",)", start);
+    if (end == std::string_view::npos) break;  // the parse names the unterminated variable
+    names.emplace_back(svg.substr(start, end - start));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 void SvgDocument::Render(cairo_t* cr) const {
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
   // The drawing is made upright on a picture of its own that holds only the part the clip lets

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
 
@@ -27,6 +28,9 @@ class SvgDocument {
   static std::shared_ptr<SvgDocument> Parse(std::string_view svg, const std::string& source,
                                             const ColorVariables& variables = {});
   ~SvgDocument();
+  /// The names of the colour variables that the source refers to, each once, in name order: a
+  /// colouring differs for this drawing only in these.
+  static std::vector<std::string> VariableNames(std::string_view svg);
 
   /// The drawing's own box (its viewBox, or its width and height), in drawing units.
   Rect ViewBox() const { return view_box_; }

@@ -58,6 +58,8 @@ struct Library::State : std::enable_shared_from_this<State> {
   mutable std::map<std::string, std::weak_ptr<const SvgDocument>> documents_in_use;
   mutable std::map<std::string, std::weak_ptr<const Timeline>> timelines_in_use;
   mutable std::map<std::string, SymbolBuilder::Flat> flats;
+  /// The colour variables that each drawing ("module/file") refers to.
+  mutable std::map<std::string, std::vector<std::string>> variables_used;
   mutable std::map<std::string, Rect> natural;
   mutable int nesting = 0;
 
@@ -79,15 +81,23 @@ struct Library::State : std::enable_shared_from_this<State> {
 
   std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
                                               const ColorVariables& vars) const {
-    const std::string key = KeyOf(module + "/" + file, vars);
-    if (auto it = documents.find(key); it != documents.end()) return it->second;
-    if (auto kept = Revive(documents_in_use, documents, key)) return kept;
     auto m = modules.find(module);
     if (m == modules.end()) throw ModuleError(fmt::format("{}: module not loaded", module));
     auto d = m->second.drawings.find(file);
     if (d == m->second.drawings.end()) throw ModuleError(fmt::format("{}/{}: no such drawing", m->second.source, file));
+    // Colourings that differ only in variables the drawing does not use share one parse.
+    const std::string name = module + "/" + file;
+    auto used = variables_used.find(name);
+    if (used == variables_used.end()) used = variables_used.emplace(name, SvgDocument::VariableNames(d->second)).first;
+    ColorVariables own;
+    for (const std::string& variable : used->second) {
+      if (auto v = vars.find(variable); v != vars.end()) own.emplace(*v);
+    }
+    const std::string key = KeyOf(name, own);
+    if (auto it = documents.find(key); it != documents.end()) return it->second;
+    if (auto kept = Revive(documents_in_use, documents, key)) return kept;
     try {
-      return documents[key] = SvgDocument::Parse(d->second, m->second.source + "/" + file, vars);
+      return documents[key] = SvgDocument::Parse(d->second, m->second.source + "/" + file, own);
     } catch (const ModuleError&) {
       throw;
     } catch (const std::exception& e) {
@@ -328,12 +338,17 @@ void Library::Add(ModuleDef module) {
     s_->timelines_in_use.clear();
     s_->flats.clear();
     s_->natural.clear();
+    s_->variables_used.clear();
     return;
   }
   // What the caches hold was made of modules that were all loaded then, and another module
   // changes none of it. The flattened symbols and their measures stay; the drawings and
   // timelines go, but those that objects still use (the kit's buttons and frames of the screens
   // that are shown) serve again rather than being parsed and built once more.
+  LetGoUnused();
+}
+
+void Library::LetGoUnused() {
   State::Release(s_->documents, s_->documents_in_use);
   State::Release(s_->timelines, s_->timelines_in_use);
 }

@@ -50,11 +50,15 @@ class Library {
   /// An instance of the module's root symbol (`<module root="…">`), or null for a module that
   /// names none. Throws ModuleError for a module that is not loaded.
   std::shared_ptr<Clip> CreateRoot(const std::string& module) const;
-  /// A drawing of a module with the given colour variables, parsed once per colouring: it is
-  /// kept until the next module comes, and after that for as long as objects use it, unless a
-  /// module is loaded again.
+  /// A drawing of a module with the given colour variables, parsed once for each colouring of
+  /// the variables it uses: it is kept until the next module comes or LetGoUnused, and after that
+  /// for as long as objects use it, unless a module is loaded again.
   std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
                                               const ColorVariables& vars = {}) const;
+  /// Lets go of the drawings and timelines that no object uses any more, as a new module does:
+  /// for the moment a whole screen has been taken down, whose drawings would otherwise stay
+  /// parsed while other screens show. Those still in use serve again.
+  void LetGoUnused();
 
  private:
   struct State;

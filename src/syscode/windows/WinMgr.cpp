@@ -10,11 +10,13 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sequencer/SqControl.h"
@@ -559,8 +561,10 @@ void WinMgr::HideBaseHandler(const WinRef& window) {
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   rt::Tween::DelayedCall(SETTLE_S, [] {
     Imitation::CollectChildrenAll();
-    // A whole screen has gone, the match's or the village's: what it held goes back to the
+    // A whole screen has gone, the match's or the village's: its drawings are parsed again when
+    // it comes back rather than kept while the other shows, and what it held goes back to the
     // system, where the allocator would keep it among the small blocks still in use.
+    if (rt::Library* library = ClassSpace::Library()) library->LetGoUnused();
     rt::ProcessMemory::GiveBackFreed();
   });
 }

@@ -237,6 +237,28 @@ TEST(ModuleTest, ColourVariablesRecolourOneDrawingPerInstance) {
   EXPECT_EQ(CentreOf(*button, 20), 0xff00ff00u);
 }
 
+TEST(ModuleTest, ColouringsThatDifferOnlyInVariablesADrawingDoesNotUseShareOneParse) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <symbol name="Soldier"><draw name="SHIELD" file="panel.svg"/><draw name="BODY" file="square.svg"/></symbol>
+      <symbol name="Army">
+        <place name="RED" symbol="Soldier" vars="team=#ff0000"/>
+        <place name="BLUE" symbol="Soldier" vars="team=#0000ff; body=#0000ff"/>
+        <place name="GREEN" symbol="Soldier" vars="team=#00ff00; body=#00ff00"/>
+      </symbol></module>)"}});
+  auto army = library->Create("demo.Army");
+  auto drawing = [&](const char* soldier, const char* part) {
+    return army->Child<Clip>(soldier)->Child<Drawing>(part)->Document();
+  };
+  // The panel uses no variable: one parse serves every colouring. The square uses "body" alone.
+  EXPECT_EQ(drawing("RED", "SHIELD"), drawing("BLUE", "SHIELD"));
+  EXPECT_EQ(drawing("RED", "SHIELD"), library->Document("demo", "panel.svg"));
+  EXPECT_EQ(drawing("RED", "BODY"), library->Document("demo", "square.svg", {{"team", "#123456"}}));
+  EXPECT_NE(drawing("BLUE", "BODY"), drawing("GREEN", "BODY"));
+  EXPECT_EQ(CentreOf(*army->ChildByName("RED"), 20), 0xffff0000u);
+  EXPECT_EQ(CentreOf(*army->ChildByName("BLUE"), 20), 0xff0000ffu);
+  EXPECT_EQ(CentreOf(*army->ChildByName("GREEN"), 20), 0xff00ff00u);
+}
+
 TEST(ModuleTest, NineSliceStretchKeepsTheCorners) {
   auto library = LibraryOf({{"a.xml", R"(<module name="demo">
       <symbol name="Plain"><draw file="panel.svg" size="90,60"/></symbol>

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "WinFixture.h"
+#include "runtime/display/SvgDocument.h"
+#include "runtime/module/ModuleParser.h"
+#include "syscode/modules/ClassSpace.h"
 
 namespace syscode {
 namespace {
@@ -368,6 +371,30 @@ TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
                                              "AfterClose base A", "Prepare base B", "AfterClose base B"}));
   WriteModule("remote", "Remote");
   EXPECT_THROW(WinMgr::ShowBaseHandler("remote.Remote"), std::runtime_error);  // its module is not loaded
+}
+
+TEST_F(WinMgrTest, AScreenTakenDownLetsGoOfItsDrawingsAndTheShownScreenKeepsItsOwn) {
+  ClassSpace::Install(&library, &loader);
+  library.Add(rt::ModuleParser::Parse(
+      "art",
+      {{"a.xml", R"(<module name="art"><symbol name="Ground"><draw file="ground.svg"/></symbol>
+           <symbol name="Hall"><draw file="hall.svg"/></symbol></module>)"},
+       {"ground.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)"},
+       {"hall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 9"><rect width="9" height="9"/></svg>)"}},
+      "art"));
+  WinMgr::ShowBaseHandler(A(), Props("village"));
+  SingleA::mc->AddChild(library.Create("art.Ground"));
+  const std::weak_ptr<const rt::SvgDocument> ground = library.Document("art", "ground.svg");
+  Settle();
+  WinMgr::ShowBaseHandler(B(), Props("match"));
+  SingleB::mc->AddChild(library.Create("art.Hall"));
+  const std::weak_ptr<const rt::SvgDocument> hall = library.Document("art", "hall.svg");
+  Settle();
+  // Kept parsed, every screen's drawings would add up from one screen to the next.
+  EXPECT_TRUE(ground.expired()) << "the village's drawing stayed parsed while the match shows";
+  EXPECT_EQ(library.Document("art", "hall.svg"), hall.lock()) << "the shown screen's drawing was parsed again";
+  ClassSpace::Install(nullptr, nullptr);
 }
 
 }  // namespace
