@@ -18,6 +18,7 @@ void FrameLog::OnFrame(double ms) {
     still_.push_back(ms);
   } else {
     times_[size_t(part_)].push_back(ms);
+    longest_ = std::max(longest_, ms);
   }
   shown_ = shown;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/loop/Signal.h"
@@ -30,6 +31,8 @@ class FrameLog {
   const std::vector<double>& Times(Part part) const { return times_[size_t(part)]; }
   /// The frames in which nothing changed.
   const std::vector<double>& Still() const { return still_; }
+  /// The longest frame that showed a picture since the last call, in milliseconds; 0 for none.
+  double TakeLongest() { return std::exchange(longest_, 0); }
 
   /// The value below which `fraction` of the samples lie (nearest rank); 0 without samples.
   static double Percentile(std::vector<double> samples, double fraction);
@@ -42,6 +45,7 @@ class FrameLog {
   uint64_t shown_ = 0;
   std::array<std::vector<double>, size_t(Part::COUNT)> times_;
   std::vector<double> still_;
+  double longest_ = 0;
   rt::ScopedConnection frames_;
 };
 
