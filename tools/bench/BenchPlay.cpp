@@ -149,7 +149,10 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
     error_ = parse_error;
     return false;
   }
-  if (frames_) frames_->SetPart(part);
+  if (frames_) {
+    frames_->SetPart(part);
+    frames_->TakeLongest();
+  }
   const double start = NowMs();
   int result = 0;
   if (!runner_) {
@@ -162,10 +165,11 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
   } else {
     result = runner_->Continue(std::move(*script));
   }
+  const double longest = frames_ ? frames_->TakeLongest() : 0;
   if (frames_) frames_->SetPart(Part::Other);
   const double took_s = (NowMs() - start) / MS_PER_S;
-  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play\n", name.c_str(), took_s,
-               double(target_->GetLoop().NowMs()) / MS_PER_S);
+  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms\n", name.c_str(), took_s,
+               double(target_->GetLoop().NowMs()) / MS_PER_S, longest);
   if (result != 0) error_ = driver_out_.str();
   return result == 0;
 }

@@ -18,6 +18,7 @@ void FrameLog::OnFrame(double ms) {
     still_.Add(ms);
   } else {
     times_[size_t(part_)].Add(ms);
+    longest_ = std::max(longest_, ms);
   }
   shown_ = shown;
 }

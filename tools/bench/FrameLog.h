@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "FrameTimes.h"
@@ -31,6 +32,8 @@ class FrameLog {
   const FrameTimes& Times(Part part) const { return times_[size_t(part)]; }
   /// The frames in which nothing changed.
   const FrameTimes& Still() const { return still_; }
+  /// The longest frame that showed a picture since the last call, in milliseconds; 0 for none.
+  double TakeLongest() { return std::exchange(longest_, 0); }
 
   /// The value below which `fraction` of the samples lie (nearest rank); 0 without samples.
   static double Percentile(std::vector<double> samples, double fraction);
@@ -43,6 +46,7 @@ class FrameLog {
   uint64_t shown_ = 0;
   std::array<FrameTimes, size_t(Part::COUNT)> times_;
   FrameTimes still_;
+  double longest_ = 0;
   rt::ScopedConnection frames_;
 };
 

@@ -19,7 +19,8 @@ namespace rt {
 class DisplayObject;
 
 struct Placement {
-  std::string name;  ///< "" for an unnamed child
+  std::string name;    ///< "" for an unnamed child
+  std::string symbol;  ///< the full name of the symbol it places; "" for a drawing or a text
   std::function<std::shared_ptr<DisplayObject>()> make;
 };
 

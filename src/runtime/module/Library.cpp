@@ -173,6 +173,7 @@ struct Library::State : std::enable_shared_from_this<State> {
     switch (e.kind) {
       case ElementKind::Place: {
         const std::string full = ModuleChecker::Qualify(e.symbol, home);
+        child.placement.symbol = full;
         child.frame = e.frame.empty() ? 0 : FrameOf(full, e.frame);
         child.placement.make = [weak, full, vars, text = e.text, cache = e.cache]() -> std::shared_ptr<DisplayObject> {
           auto state = weak.lock();
@@ -382,6 +383,11 @@ std::shared_ptr<Clip> Library::CreateRoot(const std::string& module) const {
   const ModuleDef* m = Module(module);
   if (!m) throw ModuleError(fmt::format("{}: module not loaded", module));
   return m->root.empty() ? nullptr : Create(m->root);
+}
+
+std::shared_ptr<const Timeline> Library::Frames(const std::string& symbol) const {
+  const SymbolDef& def = s_->Find(symbol, "");
+  return s_->TimelineOf(def.name, s_->FlatOf(def.name), {});
 }
 
 std::shared_ptr<const SvgDocument> Library::Document(const std::string& module, const std::string& file,

@@ -47,6 +47,9 @@ class Library {
   /// Makes an instance of a symbol ("module.Name"): the class registered for it, else a clip.
   /// Colour variables reach every drawing inside it. Throws ModuleError for an unknown symbol.
   std::shared_ptr<Clip> Create(const std::string& symbol, const ColorVariables& vars = {}) const;
+  /// The frames of a symbol ("module.Name") as its instances show them, read without making
+  /// any of the children they place. Throws ModuleError for an unknown symbol.
+  std::shared_ptr<const Timeline> Frames(const std::string& symbol) const;
   /// An instance of the module's root symbol (`<module root="…">`), or null for a module that
   /// names none. Throws ModuleError for a module that is not loaded.
   std::shared_ptr<Clip> CreateRoot(const std::string& module) const;

@@ -6,6 +6,8 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Timeline.h"
 #include "syscode/avatar/AvatarParts.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ClassSpace.h"
@@ -57,6 +59,22 @@ bool IsKind(const std::string& name) {
   return std::find(kinds.begin(), kinds.end(), name) != kinds.end();
 }
 
+const rt::Placement* PlacementOf(const rt::Timeline& timeline, const rt::PlacedState& placed) {
+  const bool known = placed.placement >= 0 && placed.placement < static_cast<int>(timeline.placements.size());
+  return known ? &timeline.placements[static_cast<size_t>(placed.placement)] : nullptr;
+}
+
+/// The frames of the symbol that a frame of `parent` places under `name`, or null.
+std::shared_ptr<const rt::Timeline> FramesOfChild(const rt::Timeline& parent, int frame, std::string_view name) {
+  if (parent.frames.empty()) return nullptr;
+  const size_t shown = static_cast<size_t>(std::clamp(frame, 1, static_cast<int>(parent.frames.size())) - 1);
+  for (const rt::PlacedState& placed : parent.frames[shown].items) {
+    const rt::Placement* placement = PlacementOf(parent, placed);
+    if (placement && placement->name == name) return ClassSpace::Frames(placement->symbol);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const std::vector<std::string>& AvatarFactory::Kinds() {
@@ -70,40 +88,46 @@ const std::vector<std::string>& AvatarFactory::Kinds() {
 void AvatarFactory::Init() { AnalyzeAssetMov(); }
 
 void AvatarFactory::AnalyzeAssetMov() {
-  std::shared_ptr<rt::Clip> avatarhead = NewAvatarMC();
+  if (!Modules::Loaded(MODULE)) return;
+  const std::shared_ptr<const rt::Timeline> avatarhead = ClassSpace::Frames(HEAD_CLASS);
   if (!avatarhead) return;
   for (int sex = sexcount; sex >= 1; --sex) AnalyzeSex(*avatarhead, sex);
 }
 
-void AvatarFactory::AnalyzeSex(rt::Clip& avatarhead, int sex) {
-  avatarhead.GotoAndStop(sex);
+void AvatarFactory::AnalyzeSex(const rt::Timeline& avatarhead, int sex) {
   auto& counts = propcounts[static_cast<size_t>(sex)];
   counts.clear();
   counts["head"] = 0;
   AvatarParts::SetColorCounts(counts, sex);
-  auto head = avatarhead.Child<rt::Clip>(HEAD_CHILD);
+  const std::shared_ptr<const rt::Timeline> head = FramesOfChild(avatarhead, sex, HEAD_CHILD);
   if (!head) return;
-  for (int frame = 1; frame < head->TotalFrames(); ++frame) {
-    head->GotoAndStop(frame);
+  // The parts' places are read as the head frames hold them; a probe turns each placement into
+  // the position, scale and rotation that a placed part would report.
+  const auto probe = rt::Make<rt::Sprite>();
+  const int frames = static_cast<int>(head->frames.size());
+  for (int frame = 1; frame < frames; ++frame) {
     auto& parts = data[{sex, frame}];
     parts.clear();
     for (const std::string& kind : Kinds())
       if (kind != "head") counts[kind] = 0;
-    for (const auto& child : head->Children()) {
-      const std::vector<std::string> fields = AvatarParts::NameFields(child->Name());
+    for (const rt::PlacedState& placed : head->frames[static_cast<size_t>(frame - 1)].items) {
+      const rt::Placement* placement = PlacementOf(*head, placed);
+      if (!placement) continue;
+      const std::vector<std::string> fields = AvatarParts::NameFields(placement->name);
       const std::string kind = AvatarParts::Kind(fields);
       const auto count = counts.find(kind);
       if (fields.size() < AvatarParts::MIN_NAME_FIELDS || count == counts.end() || !IsKind(kind)) continue;
+      probe->SetMatrix(placed.matrix);
       AvatarPart part;
       part.id = count->second + 1;
-      part.classdef = child->SymbolName();
+      part.classdef = placement->symbol;
       part.name = kind;
       part.color = fields[AvatarParts::COLOR_FIELD];
       part.num = AvatarParts::DesignNumber(fields);
-      part.x = child->X(), part.y = child->Y();
-      part.scaleX = child->ScaleX(), part.scaleY = child->ScaleY(), part.rotation = child->Rotation();
-      part.matrix = child->GetMatrix();
-      part.prototype = child;
+      part.x = probe->X(), part.y = probe->Y();
+      part.scaleX = probe->ScaleX(), part.scaleY = probe->ScaleY(), part.rotation = probe->Rotation();
+      part.matrix = probe->GetMatrix();
+      part.make = placement->make;
       parts.push_back(std::move(part));
       ++count->second;
     }
@@ -231,7 +255,7 @@ bool AvatarFactory::Places(const AvatarPart& part, const AvatarProperties& p, in
 
 void AvatarFactory::PlacePart(rt::Container& head, const AvatarPart& part, const AvatarProperties& p,
                               AvatarMembers& members, bool announce) {
-  auto made = part.prototype ? part.prototype->FreshCopy() : ClassSpace::Create(part.classdef);
+  auto made = part.make ? part.make() : ClassSpace::Create(part.classdef);
   auto clip = std::dynamic_pointer_cast<rt::Clip>(made);
   if (!clip) return;
   clip->SetMatrix(part.matrix);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class Bitmap;
 class Clip;
 class Container;
 class DisplayObject;
+struct Timeline;
 }  // namespace rt
 
 namespace syscode {
@@ -57,8 +59,8 @@ struct AvatarPart {
   double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
   /// The whole placement, skew included.
   rt::Matrix matrix;
-  /// The child as the art placed it; new instances are fresh copies of it.
-  std::shared_ptr<rt::DisplayObject> prototype;
+  /// Makes a new instance of the part, as the head frame of the art makes its child.
+  std::function<std::shared_ptr<rt::DisplayObject>()> make;
 };
 
 class AvatarFactory {
@@ -94,7 +96,8 @@ class AvatarFactory {
   /// The part records of (sex, head frame), in the head frame's child order.
   static inline std::map<std::pair<int, int>, std::vector<AvatarPart>> data;
 
-  /// Builds the catalogue and the counts from the module "avatars"; nothing without it.
+  /// Builds the catalogue and the counts from the frames of the module "avatars", without
+  /// making any part: each is made when an avatar first places it. Nothing without the module.
   static void Init();
   /// True once the catalogue holds the heads of both sexes: avatars can be built.
   static bool Ready() { return !propcounts[1].empty() && !propcounts[2].empty(); }
@@ -148,7 +151,7 @@ class AvatarFactory {
 
  private:
   static void AnalyzeAssetMov();
-  static void AnalyzeSex(rt::Clip& avatarhead, int sex);
+  static void AnalyzeSex(const rt::Timeline& avatarhead, int sex);
   static void Build(rt::Clip& clip, const AvatarProperties& p, AvatarMembers& members, int anim, bool announce);
   static bool Places(const AvatarPart& part, const AvatarProperties& p, int anim);
   static void PlacePart(rt::Container& head, const AvatarPart& part, const AvatarProperties& p, AvatarMembers& members,

@@ -67,4 +67,12 @@ std::shared_ptr<rt::Clip> ClassSpace::Create(const std::string& symbol) {
   return nullptr;
 }
 
+std::shared_ptr<const rt::Timeline> ClassSpace::Frames(const std::string& symbol) {
+  const auto dot = symbol.find('.');
+  if (!library_ || dot == std::string::npos) return nullptr;
+  const rt::ModuleDef* module = library_->Module(symbol.substr(0, dot));
+  if (!module || !module->symbols.contains(symbol)) return nullptr;
+  return library_->Frames(symbol);
+}
+
 }  // namespace syscode

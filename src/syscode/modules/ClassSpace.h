@@ -16,6 +16,7 @@ class Clip;
 class Container;
 class Library;
 class Loader;
+struct Timeline;
 }  // namespace rt
 
 namespace syscode {
@@ -46,6 +47,9 @@ class ClassSpace {
   /// An instance of a symbol ("module.Name") with its class, or null when the class space holds
   /// no symbol of that name; a class registered without a symbol is made bare.
   static std::shared_ptr<rt::Clip> Create(const std::string& symbol);
+  /// The frames of a symbol, read without making what they place; null when the class space
+  /// holds no symbol of that name.
+  static std::shared_ptr<const rt::Timeline> Frames(const std::string& symbol);
 
  private:
   static inline rt::Library* library_ = nullptr;

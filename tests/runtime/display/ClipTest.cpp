@@ -15,7 +15,7 @@ std::shared_ptr<Timeline> ThreeFrames(int* made) {
     ++*made;
     return Make<Shape>();
   };
-  t->placements = {{"BODY", make}, {"HAT", make}};
+  t->placements = {{.name = "BODY", .make = make}, {.name = "HAT", .make = make}};
   PlacedState body{0, Matrix::Translation(0, 0)};
   PlacedState body2{0, Matrix::Translation(5, 0)};
   PlacedState hat{1, Matrix::Translation(0, -10)};

@@ -108,7 +108,8 @@ TEST_F(RepaintTest, AChangeInsideAFilteredObjectRepaintsItsWholeGlow) {
 
 TEST_F(RepaintTest, AClipGoingToAnotherFrameRepaintsWhatItsChildrenChanged) {
   auto timeline = std::make_shared<Timeline>();
-  timeline->placements = {{"BACK", [] { return Box(80, 60, 0xffffff); }}, {"DOT", [] { return Box(8, 8, 0x000000); }}};
+  timeline->placements = {{.name = "BACK", .make = [] { return Box(80, 60, 0xffffff); }},
+                          {.name = "DOT", .make = [] { return Box(8, 8, 0x000000); }}};
   const PlacedState back{0};
   timeline->frames = {{{back, {1, Matrix::Translation(4, 4)}}}, {{back, {1, Matrix::Translation(60, 40)}}}};
   auto clip = Make<Clip>();

@@ -34,8 +34,8 @@ class FacadeTest : public MirrorFixture, public ::testing::TestWithParam<Path> {
   /// A clip of two frames, "red" with a red square and "blue" with a blue one.
   static std::shared_ptr<rt::Clip> TwoFrameClip() {
     auto timeline = std::make_shared<rt::Timeline>();
-    timeline->placements = {{"", [] { return Box(0xff0000, 0, 0, 20, 20); }},
-                            {"", [] { return Box(0x0000ff, 0, 0, 20, 20); }}};
+    timeline->placements = {{.make = [] { return Box(0xff0000, 0, 0, 20, 20); }},
+                            {.make = [] { return Box(0x0000ff, 0, 0, 20, 20); }}};
     timeline->frames = {{{rt::PlacedState{0}}}, {{rt::PlacedState{1}}}};
     timeline->labels = {{"red", 1}, {"blue", 2}};
     auto clip = rt::Make<rt::Clip>();
