@@ -378,7 +378,7 @@ def module_xml(m, road_boxes, area_boxes):
         f'<place name="C{a["area"]}" symbol="Caption{a["area"]}" at="{fmt(m["markers"][a["area"]][0])},'
         f'{fmt(m["markers"][a["area"]][1] + 44)}"/>' for a in m["areas"]) + "</symbol>")
     neighbours = "\n".join(f'{a["area"]}:{",".join(str(b) for b in a["neighbours"])}' for a in m["areas"])
-    out.append('  <symbol name="Map">')
+    out.append('  <symbol name="Module">')
     out.append('    <place name="MAPGFX" symbol="MapGfx"/>')
     out.append('    <place name="SELECTSHADE" symbol="SelectShade"/>')
     out.append('    <place name="AREAS" symbol="Areas"/>')
@@ -393,9 +393,6 @@ def module_xml(m, road_boxes, area_boxes):
     out.append('    <place name="SHIELDS" symbol="Shields"/>')
     out.append('    <place name="CAPTIONS" symbol="Captions"/>')
     out.append('  </symbol>')
-    # The root stays empty, so that loading the module makes nothing: the map is made when a
-    # match first shows it.
-    out.append('  <symbol name="Module"/>')
     out.append('</module>')
     return "\n".join(out) + "\n"
 

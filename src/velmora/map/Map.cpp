@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* EFFECTS_SYMBOL = "velmora.libmc_AreaEffects";
 constexpr const char* GAME_MODULE = "velmora";
-/// The symbol of a map module that holds the whole map; made when a match first shows it.
-constexpr const char* MAP_SYMBOL = "Map";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -117,8 +115,7 @@ void Map::SetCurrentMap(const std::string& requested) {
   if (const auto kept = loadedmaps.find(id); kept != loadedmaps.end())
     movie = kept->second;
   else
-    movie = std::dynamic_pointer_cast<rt::Container>(
-        syscode::DisplayUtilHost::Current().new_instance(ModuleOf(id), ModuleOf(id) + "." + MAP_SYMBOL));
+    movie = syscode::DisplayUtilHost::Current().module_root(ModuleOf(id));
   if (!movie) {
     syscode::Util::DebugConsole("Map: the map module " + ModuleOf(id) + " is not loaded");
     return;

@@ -7,6 +7,7 @@
 
 #include "../../uibase/widgets/WidgetFixture.h"
 #include "runtime/display/Container.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/sequencer/SqControl.h"
 #include "uibase/army/CastleMov.h"
 #include "uibase/army/SoldierMov.h"
@@ -22,6 +23,9 @@ class MapFixture : public uibase::WidgetFixture {
   MapFixture() {
     for (const char* module : {"castles", "soldiers", "velmora", "map_fr", "map_wd"})
       library.LoadFile(ModuleFile(module));
+    syscode::DisplayUtilHost::Current().module_root = [this](const std::string& module) {
+      return std::static_pointer_cast<rt::Container>(library.CreateRoot(module));
+    };
     ResetMatch();
     Map::ResetForTests();
     syscode::Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
@@ -55,7 +59,7 @@ class MapFixture : public uibase::WidgetFixture {
     layer->AddChild(Map::mc);
     Map::mapid = id;
     Map::loaded = true;
-    Map::InitLoadedMap(library.Create("map_" + Lower(id) + ".Map"));
+    Map::InitLoadedMap(std::static_pointer_cast<rt::Container>(library.CreateRoot("map_" + Lower(id))));
   }
   static std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
