@@ -116,8 +116,16 @@ wait window gameover.GameOver 20m
 constexpr const char* RESULT = R"(
 wait 3s
 )";
-constexpr const char* HOME = R"(
+constexpr const char* RESULT_OK = R"(
 tap BUTTONPANEL/BTNOK
+wait 2s
+)";
+/// From level 10 on, the result offers a video before it closes.
+constexpr const char* SKIP_VIDEO = R"(
+tap BTNSKIP
+wait 1s
+)";
+constexpr const char* HOME = R"(
 wait window velmora.StartWindowMov 30s
 wait 3s
 tap BTNCLOSE
@@ -229,7 +237,18 @@ bool BenchPlay::PlayMatch() {
   CountGpu(true);
   const bool played = Step("match", MATCH, Part::Match);
   CountGpu(false);
-  return played && Step("result", RESULT, first_time) && Step("home", HOME, Part::Other) && BackToVillage();
+  if (!played || !Step("result", RESULT, first_time) || !Step("result-ok", RESULT_OK, Part::Other)) return false;
+  if (VideoOffered() && !Step("skip-video", SKIP_VIDEO, Part::Other)) return false;
+  return Step("home", HOME, Part::Other) && BackToVillage();
+}
+
+bool BenchPlay::VideoOffered() {
+  rt::Container* root = target_->Root();
+  const auto skip = root ? drive::Checks::Find(*root, "BTNSKIP") : nullptr;
+  if (!skip) return false;
+  for (const rt::DisplayObject* o = skip.get(); o; o = o->Parent())
+    if (!o->Visible()) return false;
+  return true;
 }
 
 bool BenchPlay::BackToVillage() {

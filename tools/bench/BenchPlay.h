@@ -66,6 +66,8 @@ class BenchPlay {
   bool PlayMatch();
   /// Closes whatever stands over the village, as a player would with the back key.
   bool BackToVillage();
+  /// True when the result shows its video offer, which asks for a skip before it closes.
+  bool VideoOffered();
   /// The script that closes the window in front.
   std::string CloseFront();
   void CountGpu(bool on);
