@@ -43,6 +43,18 @@ class MirrorTest : public MirrorFixture, public ::testing::TestWithParam<Path> {
     Imitation::rootmc->AddChild(badge);
     Imitation::rootmc->AddChild(text);
   }
+
+  /// A pale box of `width` × `height` units with a hard black outline, the ink of titles and
+  /// captions, shown at `scale` on the mirror's root.
+  std::shared_ptr<rt::DisplayObject> AddOutlinedBox(double width, double height, double scale) {
+    auto box = Box(0xfff8e0, 0, 0, width, height);
+    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
+    box->SetPosition(20, 20);
+    box->SetScale(scale);
+    Imitation::rootmc->AddChild(box);
+    Frame();
+    return box;
+  }
 };
 
 TEST_P(MirrorTest, StartsWithTheRightPathAndDescribesItsDriver) {
@@ -241,12 +253,7 @@ TEST_P(MirrorTest, AGlowOutlineIsAsThickAsTheRuntimeDrawsIt) {
   StartMirror(GetParam(), 320, 200);
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
-    auto box = Box(0xfff8e0, 0, 0, 120, 60);
-    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
-    box->SetPosition(20, 20);
-    box->SetScale(scale);
-    Imitation::rootmc->AddChild(box);
-    Frame();
+    auto box = AddOutlinedBox(120, 60, scale);
     Imitator* node = Imitation::FindImitator(box.get());
     ASSERT_TRUE(node && node->bitmapped);
     EXPECT_DOUBLE_EQ(node->lastbitmapscale, scale);
@@ -273,12 +280,7 @@ TEST_P(MirrorTest, AnImageMadeLargerThanItShowsKeepsTheOutlineOfTheSizeShown) {
   StartMirror(GetParam(), 320, 200);
   for (const double scale : {0.2, 0.35, 0.7}) {
     SCOPED_TRACE(scale);
-    auto box = Box(0xfff8e0, 0, 0, 400, 200);
-    box->SetFilters({rt::Filter::Glow(0x000000, 1, 4, 4, 16)});
-    box->SetPosition(20, 20);
-    box->SetScale(scale);
-    Imitation::rootmc->AddChild(box);
-    Frame();
+    auto box = AddOutlinedBox(400, 200, scale);
     Imitation::SetBitmapScale(*box, 1.5);
     Frame();
     Imitator* node = Imitation::FindImitator(box.get());
