@@ -245,10 +245,7 @@ bool BenchPlay::PlayMatch() {
 bool BenchPlay::VideoOffered() {
   rt::Container* root = target_->Root();
   const auto skip = root ? drive::Checks::Find(*root, "BTNSKIP") : nullptr;
-  if (!skip) return false;
-  for (const rt::DisplayObject* o = skip.get(); o; o = o->Parent())
-    if (!o->Visible()) return false;
-  return true;
+  return skip && drive::Checks::Shown(*skip, *root);
 }
 
 bool BenchPlay::BackToVillage() {

@@ -38,8 +38,7 @@ class Checks {
   static bool Shows(const rt::Container& root, std::string_view text);
   /// The first translation id shown without wording, as the core shows it: ("id").
   static std::optional<std::string> RawId(const rt::Container& root);
-
- private:
+  /// True when the object and every holder up to `root` are visible and not fully transparent.
   static bool Shown(const rt::DisplayObject& object, const rt::Container& root);
 };
 
