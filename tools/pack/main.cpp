@@ -1,6 +1,7 @@
 // velmora-pack: checks a module folder of art and packs it into one module file. Every symbol
 // and every reference is checked, against the modules it uses where they are given with --with;
-// a mistake is reported with its file, line and name, and nothing is written.
+// a mistake is reported with its file, line and name, and nothing is written. The drawings go in
+// with their see-through parts written to be painted straight where that looks the same.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "runtime/module/ModuleError.h"
 #include "runtime/module/ModuleFolder.h"
 #include "runtime/module/ModuleParser.h"
+#include "runtime/module/SvgOpacity.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Checks a module folder and packs it into a module file."};
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
                  "the module's name, when the folder holds a variant of it (default: the folder's)");
   CLI11_PARSE(app, argc, argv);
   try {
-    const auto entries = rt::ModuleFolder::Files(folder);
+    auto entries = rt::ModuleFolder::Files(folder);
     std::string trimmed = folder;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
     const std::string name = module_name.empty() ? std::filesystem::path(trimmed).filename().string() : module_name;
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
       return it == others.end() ? nullptr : &it->second;
     };
     rt::ModuleChecker::Check(module, lookup, true);
+    for (auto& [path, content] : entries)
+      if (std::filesystem::path(path).extension() == ".svg") content = rt::SvgOpacity::Fold(content);
     const std::string temporary = out + ".part";
     rt::ModuleArchive::Write(temporary, entries);
     std::filesystem::rename(temporary, out);
