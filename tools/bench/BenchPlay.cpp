@@ -185,7 +185,13 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
 bool BenchPlay::Play(int matches, double process_start, std::string* error) {
   const bool done = [&] {
     if (!Step("start", START, Part::Other)) return false;
-    result_.start_ms = NowMs() - process_start;
+    // The stand-in inside this process makes its keys at its first start; a player's client
+    // finds its server running, so that time is not the client's.
+    const double from_process_start = NowMs() - process_start;
+    result_.start_ms = from_process_start - target_->StandinStartMs();
+    std::fprintf(
+        stderr, "velmora-bench: the login screen %.0f ms after the process start, %.0f ms of it the stand-in's start\n",
+        from_process_start, target_->StandinStartMs());
     frames_ = std::make_unique<FrameLog>(target_->GetLoop(), target_->GetWindow());
     if (!Step("login", LOGIN, Part::Other) || !Step("tutorial", FIRST_TUTORIAL, Part::Window) ||
         !Step("castle", FIRST_CASTLE, Part::Window) || !Step("close", CLOSE, Part::Other) ||

@@ -33,6 +33,7 @@ struct PlaySetup {
 
 /// What a play measured, in milliseconds and bytes.
 struct PlayResult {
+  /// From the process start to the login screen, less the stand-in's own start.
   double start_ms = 0;
   /// The resident memory after each match.
   std::vector<int64_t> resident_after_match;

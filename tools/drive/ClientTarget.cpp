@@ -1,5 +1,6 @@
 #include "ClientTarget.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,7 +150,10 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     return false;
   }
   World& w = *world_;
+  const auto standin_start = std::chrono::steady_clock::now();
   if (!w.standin.Start(error)) return false;
+  standin_start_ms_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - standin_start).count();
   w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
   // The stand-in's matches draw from the script's seed too, so that a run repeats exactly.
   w.standin.Core().Matches().SetSeed(options.seed);

@@ -48,6 +48,9 @@ class ClientTarget final : public Target {
   bool SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) override;
   bool SetRobots(const std::string& play, std::string* error) override;
   bool SetPlayerSeries(const std::string& email, int wins, std::string* error) override;
+  /// How long the stand-in took to start, on the wall clock: at its first start it makes its
+  /// keys, which a server has made before any client comes.
+  double StandinStartMs() const { return standin_start_ms_; }
   /// Every account of the stand-in gets its full energy back.
   bool RefillEnergy(std::string* error);
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) override;
@@ -68,6 +71,7 @@ class ClientTarget final : public Target {
 
   Setup setup_;
   std::unique_ptr<World> world_;
+  double standin_start_ms_ = 0;
 };
 
 }  // namespace drive
