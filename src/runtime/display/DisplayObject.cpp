@@ -260,6 +260,13 @@ void DisplayObject::Invalidate() {
 void DisplayObject::Moved() {
   ++version_;
   if (stage_) stage_->NoteChange(*this);
+  NoteChangedEpoch();
+}
+
+void DisplayObject::NoteChangedEpoch() {
+  // Every ancestor of a marked object is marked in the same epoch, so the walk ends at the first.
+  for (DisplayObject* o = this; o && o->changed_epoch_ != change_epoch_; o = o->Parent())
+    o->changed_epoch_ = change_epoch_;
 }
 
 BitmapCache& DisplayObject::RasterCache() const {

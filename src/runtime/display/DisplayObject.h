@@ -151,6 +151,13 @@ class DisplayObject : public EventDispatcher {
   /// Marks the object's content changed, for the stage to repaint it and for cached rasters
   /// to be made again. Subclasses call it when their content changes.
   void Invalidate();
+  /// The change epoch in which this object or one below it last changed, in any way that
+  /// marks it changed or changes its child list. An observer of a tree off the stage closes an
+  /// epoch at each look (`CloseChangeEpoch`); a subtree whose mark is older than the epoch it
+  /// closes has not changed since its last look.
+  uint64_t ChangedEpoch() const { return changed_epoch_; }
+  /// Closes the current change epoch and gives it; later changes carry the next.
+  static uint64_t CloseChangeEpoch() { return change_epoch_++; }
   /// The raster the object is drawn from while it is cached as a bitmap; owned by the object.
   BitmapCache& RasterCache() const;
   /// The stage rectangle the object and its subtree covered at the last paint of its stage.
@@ -172,6 +179,7 @@ class DisplayObject : public EventDispatcher {
   void ChildListChanged() {
     ++content_version_;
     ++version_;
+    NoteChangedEpoch();
   }
   std::vector<std::shared_ptr<EventDispatcher>> PropagationPath() override;
   void ListenersChanged(const std::string& type) override;
@@ -185,6 +193,8 @@ class DisplayObject : public EventDispatcher {
   void SetStageInSubtree(Stage* stage);
   /// A change of place, opacity, visibility or colour: repainted, but no cached raster remade.
   void Moved();
+  /// Marks this object and those above it with the current change epoch.
+  void NoteChangedEpoch();
 
   std::string name_;
   std::string symbol_;
@@ -212,6 +222,8 @@ class DisplayObject : public EventDispatcher {
   Rect measured_bounds_;
   Matrix measured_to_stage_;
   uint64_t changed_below_ = 0;  // the stage's paint in which this subtree last changed
+  uint64_t changed_epoch_ = 0;
+  static inline uint64_t change_epoch_ = 1;
   bool measured_shown_ = false;
   bool measured_ = false;
 };

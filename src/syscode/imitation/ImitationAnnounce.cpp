@@ -125,6 +125,7 @@ void Imitation::SetColor(rt::DisplayObject& object, uint32_t rgb) {
   rt::ColorTransform look = object.ConcatenatedColorTransform();
   look.alphaMultiplier = 1;
   look.alphaOffset = 0;
+  Imitator::Touched();
   node->colorTransform = look;
   for (auto& child : node->children) child->colorTransform = look;
   node->FreeBitmapAll();
@@ -133,13 +134,17 @@ void Imitation::SetColor(rt::DisplayObject& object, uint32_t rgb) {
 void Imitation::SetColorMultiplier(rt::DisplayObject& object, const rt::ColorTransform& multiplier) {
   Imitator* node = FindImitator(&object);
   if (!node) return;
+  Imitator::Touched();
   node->hascolormultiplier = true;
   node->colorMultiplier = multiplier;
   if (node->fspr) node->fspr->SetColorTransform(multiplier);
 }
 
 void Imitation::SetBoundsBorder(rt::DisplayObject& object, double border) {
-  if (Imitator* node = NodeBuilt(object)) node->boundsborder = border;
+  if (Imitator* node = NodeBuilt(object)) {
+    Imitator::Touched();
+    node->boundsborder = border;
+  }
 }
 
 void Imitation::SetBitmapScale(rt::DisplayObject& object, double scale) {
@@ -167,6 +172,7 @@ std::shared_ptr<rt::Clip> Imitation::CreateClone(rt::DisplayObject& source, rt::
   into->CollectChildren();
   Imitator* node = FindImitator(clip.get());
   if (!node) throw std::runtime_error("CloneImage bigfuck: result imitator not found !!!");
+  Imitator::Touched();
   node->cloneof = from;
   from->clones.push_back(node);
   return clip;

@@ -1,6 +1,7 @@
 #include "syscode/imitation/Imitator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
@@ -76,6 +77,7 @@ Imitator* Imitator::FindImitator(const rt::DisplayObject* object) { return Imita
 void Imitator::Dispose() {
   if (disposed_) return;
   disposed_ = true;
+  Touched();
   if (counted_) --count;
   FreeBitmap();
   DropInput();
@@ -102,6 +104,7 @@ void Imitator::Dispose() {
 }
 
 void Imitator::InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject>& child) {
+  Touched();
   const rt::ColorTransform color = Object()->ConcatenatedColorTransform();
   auto node = std::make_unique<Imitator>(this, child, &color);
   if (fspr && node->fspr) {
@@ -116,6 +119,7 @@ void Imitator::InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject
 }
 
 void Imitator::MoveChild(size_t from, size_t to) {
+  Touched();
   auto node = std::move(children[from]);
   children.erase(children.begin() + std::ptrdiff_t(from));
   fchildren.erase(fchildren.begin() + std::ptrdiff_t(from));
@@ -131,6 +135,7 @@ void Imitator::MoveChild(size_t from, size_t to) {
 }
 
 void Imitator::RemoveChildAt(size_t index) {
+  Touched();
   std::unique_ptr<Imitator> node = std::move(children[index]);
   children.erase(children.begin() + std::ptrdiff_t(index));
   fchildren.erase(fchildren.begin() + std::ptrdiff_t(index));
@@ -195,13 +200,45 @@ void Imitator::CollectChildrenAll() {
 void Imitator::UpdateAll() {
   const rt::DisplayObject* o = Object();
   const rt::DisplayObject* up = o ? o->Parent() : nullptr;
+  if (!updating_) update_epoch_ = rt::DisplayObject::CloseChangeEpoch();
+  // Set back however the update ends: a change after it comes from outside.
+  struct Updating {
+    bool was = std::exchange(updating_, true);
+    ~Updating() { updating_ = was; }
+  } updating;
   UpdateAll(up ? up->ConcatenatedMatrix() : rt::Matrix{});
+}
+
+void Imitator::Touched() {
+  ++changes_;
+  if (!updating_) ++outside_changes_;
 }
 
 void Imitator::UpdateAll(const rt::Matrix& above) {
   rt::DisplayObject* o = Object();
   if (!o) return;
+  // While the facade restores images or shows the regions, every node is looked at each time.
+  const bool may_rest = !Imitation::restoring && !Imitation::showregions;
+  if (may_rest && quiet_at_ != 0 && quiet_at_ + 1 == update_epoch_ && o->ChangedEpoch() < update_epoch_ &&
+      quiet_outside_ == outside_changes_ && quiet_above_ == above) {
+    quiet_at_ = update_epoch_;
+    return;
+  }
+  const uint64_t before = changes_;
+  UpdateNode(above);
+  if (may_rest && changes_ == before && !disposed_) {
+    quiet_at_ = update_epoch_;
+    quiet_above_ = above;
+    quiet_outside_ = outside_changes_;
+  } else {
+    quiet_at_ = 0;
+  }
+}
+
+void Imitator::UpdateNode(const rt::Matrix& above) {
+  rt::DisplayObject* o = Object();
   if (changed || ChildrenMoved()) {
+    if (changed) Touched();
     changed = false;
     CollectChildren();
   }
@@ -258,10 +295,13 @@ void Imitator::CopyToSprite() {
     m.tx += (p.x - Imitation::stage->StageWidth() / 2.0) / REGION_SHIFT;
     m.ty += (p.y - Imitation::stage->StageHeight() / 2.0) / REGION_SHIFT;
   }
-  if (!(fspr->GetMatrix() == m)) fspr->SetMatrix(m);
-  if (hascolormultiplier && !(fspr->GetColorTransform() == colorMultiplier)) fspr->SetColorTransform(colorMultiplier);
-  if (fspr->Alpha() != o->Alpha()) fspr->SetAlpha(o->Alpha());
   const bool shown = o->Visible() && !(parent && parent->combined) && !(o->IsMask() && !maskedchild);
+  const bool recolour = hascolormultiplier && !(fspr->GetColorTransform() == colorMultiplier);
+  if (fspr->GetMatrix() == m && !recolour && fspr->Alpha() == o->Alpha() && fspr->Visible() == shown) return;
+  Touched();
+  if (!(fspr->GetMatrix() == m)) fspr->SetMatrix(m);
+  if (recolour) fspr->SetColorTransform(colorMultiplier);
+  if (fspr->Alpha() != o->Alpha()) fspr->SetAlpha(o->Alpha());
   if (fspr->Visible() != shown) fspr->SetVisible(shown);
 }
 
@@ -275,6 +315,7 @@ void Imitator::UpdateToDisplay(bool withchildren) {
 }
 
 void Imitator::FreeBitmap() {
+  if (gimage || bitmapdata || bitmapped || contentready || (fspr && fspr->Raster())) Touched();
   if (gimage) {
     gimage->Dispose();
     gimage.reset();
@@ -291,6 +332,7 @@ void Imitator::FreeBitmapAll() {
 }
 
 void Imitator::EnableInput(bool enable) {
+  Touched();
   if (IsInputField(Object())) {
     inputenabled = enable;
     UpdateProperties();
@@ -301,6 +343,7 @@ void Imitator::EnableInput(bool enable) {
 
 void Imitator::SetBitmapScale(double scale) {
   if (scale == bitmapscale) return;
+  Touched();
   bitmapscale = scale;
   if (bitmapped) FreeBitmap();
 }

@@ -54,8 +54,13 @@ class Imitator {
   void CollectChildren();
   /// The same, then for every child node.
   void CollectChildrenAll();
-  /// The per-node update: re-sync when marked, properties, images.
+  /// The per-node update: re-sync when marked, properties, images. A subtree that did nothing
+  /// at the last update, whose objects have not changed since and which is seen through the
+  /// same matrix, is passed over.
   void UpdateAll();
+  /// Records that a node changed: within an update, it keeps the nodes above from being passed
+  /// over next time; outside one (a call of the facade), every node is looked at again.
+  static void Touched();
   /// Text-change detection, the input overlay and the fallback sprite's copy of the object.
   void UpdateProperties();
   /// Drops the node's own images; `FreeBitmapAll` those of the whole subtree.
@@ -204,7 +209,18 @@ class Imitator {
   /// How many times larger than it shows an image made at `scale` is.
   double OversampleAt(double scale) const;
   void DrawHeat(const rt::Matrix& place);
+  /// The update's body, for the object's transform to the stage `above`.
+  void UpdateNode(const rt::Matrix& above);
   bool disposed_ = false;
+  /// What the update passes over by: the update in which this subtree last did nothing, the
+  /// matrix it was seen through, and the count of changes from outside then.
+  uint64_t quiet_at_ = 0;
+  rt::Matrix quiet_above_;
+  uint64_t quiet_outside_ = 0;
+  static inline uint64_t update_epoch_ = 0;
+  static inline uint64_t changes_ = 0;
+  static inline uint64_t outside_changes_ = 0;
+  static inline bool updating_ = false;
   /// The scale that the last image wanted before the texture size limit, the stage pixels per
   /// object unit when it was made, and whether the limit or a fixed factor held it back.
   double wantedscale_ = 0;

@@ -97,6 +97,7 @@ void Imitator::SyncInputText(rt::TextField& field) {
 }
 
 void Imitator::UpdateInput(rt::TextField& field) {
+  Touched();
   if (!inputenabled) {
     DropInput();
     return;

@@ -213,6 +213,7 @@ void Imitator::RasterToSprite(const rt::Rect& scaled, double s, double ax, doubl
 }
 
 void Imitator::UpdateBitmap() {
+  Touched();
   FreeBitmap();
   if (!Imitation::CheckContext()) return;
   const rt::DisplayObject* o = Object();
@@ -273,6 +274,7 @@ void Imitator::UpdateBitmap() {
 }
 
 void Imitator::CombineToTexture() {
+  Touched();
   if (!Imitation::CheckContext()) return;
   rt::GpuContext* context = Imitation::Context();
   if (!context) return;
@@ -314,6 +316,7 @@ void Imitator::CombineToTexture() {
 }
 
 void Imitator::CombineToBitmap() {
+  Touched();
   if (Imitation::usegpu && !Imitation::CheckContext()) return;
   const rt::DisplayObject* o = Object();
   if (!o) return;
@@ -378,6 +381,7 @@ bool Imitator::OutgrowsOneImage() {
 }
 
 void Imitator::Combine(bool combine) {
+  Touched();
   if (Cached() || children.empty()) return;
   // A subtree larger on screen than one image may be, as a whole screen behind a window on a
   // large display, would be made at a lower scale and shown blurred: its parts go on drawing
@@ -395,6 +399,7 @@ void Imitator::Combine(bool combine) {
 }
 
 void Imitator::SetMaskedMov(rt::DisplayObject* object, bool alpha, bool changing) {
+  Touched();
   if (object == Object() || !parent) return;
   if (!object) {
     if (!maskedchild) return;
@@ -433,6 +438,7 @@ void Imitator::SetMaskedMov(rt::DisplayObject* object, bool alpha, bool changing
 }
 
 void Imitator::UpdateMaskedTexture() {
+  Touched();
   if (!Imitation::CheckContext()) return;
   const rt::DisplayObject* o = Object();
   if (!o || !o->Visible()) return;
