@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "MirrorFixture.h"
 #include "runtime/display/Filter.h"
 #include "runtime/display/Sprite.h"
@@ -121,6 +124,30 @@ TEST_P(MirrorTest, ANewTextIsRasterisedAgainAndAnUnchangedScreenCostsNothing) {
   EXPECT_TRUE(node->bitmapped);
   if (GetParam() == Path::Gpu) {
     EXPECT_EQ(Imitation::GetRenderStat().generateCount, 1u);
+  }
+}
+
+TEST_P(MirrorTest, AScreenAtRestStillFollowsEachChangeDeepInItOrMadeThroughTheFacade) {
+  BuildScreen();
+  auto panel = std::dynamic_pointer_cast<rt::Container>(Imitation::rootmc->ChildAt(0));
+  auto group = std::dynamic_pointer_cast<rt::Container>(panel->ChildAt(1));
+  auto deep = group->ChildAt(1);
+  auto badge = Imitation::rootmc->ChildAt(1);
+  auto text = std::dynamic_pointer_cast<rt::TextField>(Imitation::rootmc->ChildAt(2));
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a box two groups down moves", [&] { deep->SetPosition(-20, 5); }},
+      {"a box two groups down hides", [&] { deep->SetVisible(false); }},
+      {"the text changes", [&] { text->SetText("Aux armes"); }},
+      {"a child joins the group", [&] { group->AddChild(Box(0x202020, 30, -10, 12, 12)); }},
+      {"the facade tints the badge", [&] { Imitation::SetColor(*badge, 0x3080ff); }},
+      {"the facade drops the panel's images", [&] { Imitation::FreeBitmapAll(panel.get()); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    for (int i = 0; i < 3; ++i) Frame();  // long enough at rest to be passed over
+    change();
+    Frame();
+    EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
   }
 }
 
