@@ -230,7 +230,7 @@ double Imitation::ScreenDpi() {
 
 void Imitation::StageResized(int w, int h) {
   if (w == width && h == height) return;
-  Imitator::Touched();  // what each node shows of itself depends on the stage's size
+  Imitator::TouchedAll();  // what each node shows of itself depends on the stage's size
   ComputeLimit(w, h);
   if (usegpu && CheckContext()) ConfigureProjection(w, h);
   restoring = true;

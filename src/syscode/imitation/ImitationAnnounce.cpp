@@ -125,7 +125,7 @@ void Imitation::SetColor(rt::DisplayObject& object, uint32_t rgb) {
   rt::ColorTransform look = object.ConcatenatedColorTransform();
   look.alphaMultiplier = 1;
   look.alphaOffset = 0;
-  Imitator::Touched();
+  node->Touched();
   node->colorTransform = look;
   for (auto& child : node->children) child->colorTransform = look;
   node->FreeBitmapAll();
@@ -134,7 +134,7 @@ void Imitation::SetColor(rt::DisplayObject& object, uint32_t rgb) {
 void Imitation::SetColorMultiplier(rt::DisplayObject& object, const rt::ColorTransform& multiplier) {
   Imitator* node = FindImitator(&object);
   if (!node) return;
-  Imitator::Touched();
+  node->Touched();
   node->hascolormultiplier = true;
   node->colorMultiplier = multiplier;
   if (node->fspr) node->fspr->SetColorTransform(multiplier);
@@ -142,7 +142,7 @@ void Imitation::SetColorMultiplier(rt::DisplayObject& object, const rt::ColorTra
 
 void Imitation::SetBoundsBorder(rt::DisplayObject& object, double border) {
   if (Imitator* node = NodeBuilt(object)) {
-    Imitator::Touched();
+    node->Touched();
     node->boundsborder = border;
   }
 }
@@ -172,7 +172,7 @@ std::shared_ptr<rt::Clip> Imitation::CreateClone(rt::DisplayObject& source, rt::
   into->CollectChildren();
   Imitator* node = FindImitator(clip.get());
   if (!node) throw std::runtime_error("CloneImage bigfuck: result imitator not found !!!");
-  Imitator::Touched();
+  node->Touched();
   node->cloneof = from;
   from->clones.push_back(node);
   return clip;
@@ -194,6 +194,8 @@ void Imitation::ChangeParent(rt::DisplayObject& object, rt::Container& target) {
     if (into->fspr && moved->fspr) into->fspr->AddChild(moved->fspr);
     into->fchildren.push_back(&object);
     into->children.push_back(std::move(moved));
+    oldparent->Touched();
+    node->Touched();
     break;
   }
 }

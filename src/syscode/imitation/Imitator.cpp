@@ -211,7 +211,12 @@ void Imitator::UpdateAll() {
 
 void Imitator::Touched() {
   ++changes_;
-  if (!updating_) ++outside_changes_;
+  for (Imitator* n = this; n; n = n->parent) n->quiet_at_ = 0;
+}
+
+void Imitator::TouchedAll() {
+  ++changes_;
+  ++shared_changes_;
 }
 
 void Imitator::UpdateAll(const rt::Matrix& above) {
@@ -220,7 +225,7 @@ void Imitator::UpdateAll(const rt::Matrix& above) {
   // While the facade restores images or shows the regions, every node is looked at each time.
   const bool may_rest = !Imitation::restoring && !Imitation::showregions;
   if (may_rest && quiet_at_ != 0 && quiet_at_ + 1 == update_epoch_ && o->ChangedEpoch() < update_epoch_ &&
-      quiet_outside_ == outside_changes_ && quiet_above_ == above) {
+      quiet_shared_ == shared_changes_ && quiet_above_ == above) {
     quiet_at_ = update_epoch_;
     return;
   }
@@ -229,7 +234,7 @@ void Imitator::UpdateAll(const rt::Matrix& above) {
   if (may_rest && changes_ == before && !disposed_) {
     quiet_at_ = update_epoch_;
     quiet_above_ = above;
-    quiet_outside_ = outside_changes_;
+    quiet_shared_ = shared_changes_;
   } else {
     quiet_at_ = 0;
   }

@@ -58,9 +58,11 @@ class Imitator {
   /// at the last update, whose objects have not changed since and which is seen through the
   /// same matrix, is passed over.
   void UpdateAll();
-  /// Records that a node changed: within an update, it keeps the nodes above from being passed
-  /// over next time; outside one (a call of the facade), every node is looked at again.
-  static void Touched();
+  /// Records that this node changed: it and the nodes above it are looked at again at the next
+  /// update, and an update under way does not take them for at rest.
+  void Touched();
+  /// The same for every node: what each shows of itself depends on something they all share.
+  static void TouchedAll();
   /// Text-change detection, the input overlay and the fallback sprite's copy of the object.
   void UpdateProperties();
   /// Drops the node's own images; `FreeBitmapAll` those of the whole subtree.
@@ -213,13 +215,13 @@ class Imitator {
   void UpdateNode(const rt::Matrix& above);
   bool disposed_ = false;
   /// What the update passes over by: the update in which this subtree last did nothing, the
-  /// matrix it was seen through, and the count of changes from outside then.
+  /// matrix it was seen through, and the count then of the changes that concern every node.
   uint64_t quiet_at_ = 0;
   rt::Matrix quiet_above_;
-  uint64_t quiet_outside_ = 0;
+  uint64_t quiet_shared_ = 0;
   static inline uint64_t update_epoch_ = 0;
   static inline uint64_t changes_ = 0;
-  static inline uint64_t outside_changes_ = 0;
+  static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
   /// The scale that the last image wanted before the texture size limit, the stage pixels per
   /// object unit when it was made, and whether the limit or a fixed factor held it back.
