@@ -201,7 +201,8 @@ void Imitator::UpdateAll() {
   const rt::DisplayObject* o = Object();
   const rt::DisplayObject* up = o ? o->Parent() : nullptr;
   if (!updating_) update_epoch_ = rt::DisplayObject::CloseChangeEpoch();
-  // Set back however the update ends: a change after it comes from outside.
+  // An update begun within another (a node brought up to date on its own) closes no epoch; the
+  // flag is set back however the update ends.
   struct Updating {
     bool was = std::exchange(updating_, true);
     ~Updating() { updating_ = was; }
