@@ -60,10 +60,12 @@ bool HasEffects(const pugi::xml_node& node) {
   return std::any_of(std::begin(EFFECTS), std::end(EFFECTS), [&](const char* name) { return node.attribute(name); });
 }
 
-void ReadOpacity(const pugi::xml_node& node, const char* name, double& into, bool& known) {
+/// Reads a number attribute kept within [low, high] into `into` where the node has it; `known`
+/// falls when it cannot be read.
+void ReadNumber(const pugi::xml_node& node, const char* name, double low, double high, double& into, bool& known) {
   if (const auto attribute = node.attribute(name)) {
     const auto value = Number(attribute.value());
-    if (value) into = std::clamp(*value, 0.0, 1.0);
+    if (value) into = std::clamp(*value, low, high);
     known = known && value.has_value();
   }
 }
@@ -71,22 +73,17 @@ void ReadOpacity(const pugi::xml_node& node, const char* name, double& into, boo
 Paint Inherit(Paint paint, const pugi::xml_node& node) {
   if (const auto fill = node.attribute("fill")) paint.fill = fill.value();
   if (const auto stroke = node.attribute("stroke")) paint.stroke = stroke.value();
-  ReadOpacity(node, "fill-opacity", paint.fill_opacity, paint.known);
-  ReadOpacity(node, "stroke-opacity", paint.stroke_opacity, paint.known);
-  if (const auto width = node.attribute("stroke-width")) {
-    const auto value = Number(width.value());
-    if (value) paint.stroke_width = std::max(0.0, *value);
-    paint.known = paint.known && value.has_value();
-  }
+  ReadNumber(node, "fill-opacity", 0, 1, paint.fill_opacity, paint.known);
+  ReadNumber(node, "stroke-opacity", 0, 1, paint.stroke_opacity, paint.known);
+  ReadNumber(node, "stroke-width", 0, HUGE_VAL, paint.stroke_width, paint.known);
   return paint;
 }
 
 std::optional<double> OwnOpacity(const pugi::xml_node& node) {
-  const auto attribute = node.attribute("opacity");
-  if (!attribute) return 1.0;
-  const auto value = Number(attribute.value());
-  if (!value) return std::nullopt;
-  return std::clamp(*value, 0.0, 1.0);
+  double opacity = 1;
+  bool known = true;
+  ReadNumber(node, "opacity", 0, 1, opacity, known);
+  return known ? std::optional<double>(opacity) : std::nullopt;
 }
 
 std::string Format(double value) {
