@@ -188,6 +188,12 @@ void DisplayObject::SetVisible(bool v) {
   Moved();
 }
 
+void DisplayObject::SetMouseEnabled(bool on) {
+  if (on == mouse_enabled_) return;
+  mouse_enabled_ = on;
+  NoteChangedEpoch();
+}
+
 bool DisplayObject::VisibleInTree() const {
   for (const DisplayObject* o = this; o; o = o->Parent()) {
     if (!o->visible_) return false;

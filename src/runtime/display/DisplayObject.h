@@ -131,7 +131,8 @@ class DisplayObject : public EventDispatcher {
 
   // ---- Pointer ----
   bool MouseEnabled() const { return mouse_enabled_; }
-  void SetMouseEnabled(bool on) { mouse_enabled_ = on; }
+  /// A change marks the object changed (see `ChangedEpoch`): what lies under the pointer may differ.
+  void SetMouseEnabled(bool on);
   /// True when the point (in the topmost ancestor's space) falls on the object: on its bounds,
   /// or, with `shape`, on a painted pixel of its content or of a visible child, inside the
   /// masks of the object and of those children.
@@ -158,6 +159,9 @@ class DisplayObject : public EventDispatcher {
   uint64_t ChangedEpoch() const { return changed_epoch_; }
   /// Closes the current change epoch and gives it; later changes carry the next.
   static uint64_t CloseChangeEpoch() { return change_epoch_++; }
+  /// The epoch that changes now carry. A mark older than it cannot be touched again within it, so
+  /// a subtree seen with such a mark is unchanged for as long as its mark stays the same.
+  static uint64_t OpenChangeEpoch() { return change_epoch_; }
   /// The raster the object is drawn from while it is cached as a bitmap; owned by the object.
   BitmapCache& RasterCache() const;
   /// The stage rectangle the object and its subtree covered at the last paint of its stage.

@@ -36,6 +36,20 @@ bool Holds(const std::vector<std::weak_ptr<rt::DisplayObject>>& list, const rt::
   return std::any_of(list.begin(), list.end(), [&](const auto& w) { return w.lock().get() == object; });
 }
 
+/// The last answer of the still pointer's check that the hovered entry still lies topmost. It
+/// holds while the pointer, the hovered entry, the tables and every object they measure are as
+/// they were, so a screen at rest under a resting pointer is not measured again at each frame.
+struct StillHover {
+  rt::Point at;
+  uint64_t tables = 0;
+  uint64_t tree = 0;
+  bool valid = false;
+};
+StillHover still;
+/// Counts the changes of the tables and of the hovered entry, which the kept answer depends on.
+uint64_t tables_version = 0;
+void TablesChanged() { ++tables_version; }
+
 }  // namespace
 
 void TouchManager::Init(rt::Container& root, rt::Stage& stage) {
@@ -70,6 +84,8 @@ void TouchManager::Reset() {
   activeHandler.reset();
   passiveHandler.reset();
   stageX = stageY = std::nan("");
+  still = {};
+  TablesChanged();
   mainmc_ = nullptr;
   stage_ = nullptr;
   handcursor = false;
@@ -98,17 +114,20 @@ void TouchManager::AddEventHandler(rt::DisplayObject& object, const std::string&
   if (!entry) {
     entry = std::make_shared<TouchHandler>(object.SharedAs<rt::DisplayObject>());
     handlers.push_back(entry);
+    TablesChanged();
   }
   entry->SetHandler(kind, std::move(fn), params);
 }
 
 void TouchManager::AddButtonStop(rt::DisplayObject& object) {
-  if (!Find(&object)) handlers.push_back(std::make_shared<TouchHandler>(object.SharedAs<rt::DisplayObject>()));
+  if (Find(&object)) return;
+  handlers.push_back(std::make_shared<TouchHandler>(object.SharedAs<rt::DisplayObject>()));
+  TablesChanged();
 }
 
 void TouchManager::RemoveHandler(const rt::DisplayObject* object) {
   if (!object) return;
-  std::erase_if(handlers, [&](const auto& h) { return h->obj.get() == object; });
+  if (std::erase_if(handlers, [&](const auto& h) { return h->obj.get() == object; })) TablesChanged();
 }
 
 bool TouchManager::UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup) {
@@ -122,6 +141,7 @@ bool TouchManager::UnderRoot(const rt::DisplayObject& object, const rt::DisplayO
 
 void TouchManager::DeleteGroup(const rt::DisplayObject& group) {
   bool ingroup = false;
+  TablesChanged();
   std::erase_if(handlers, [&](const auto& h) { return !UnderRoot(*h->obj, &group, ingroup) || ingroup; });
   Prune(masks_);
   std::vector<std::shared_ptr<rt::DisplayObject>> gone;
@@ -134,11 +154,13 @@ void TouchManager::DeleteGroup(const rt::DisplayObject& group) {
 
 void TouchManager::AddMask(rt::DisplayObject& mask, rt::DisplayObject& masked) {
   if (MaskOf(&masked)) return;  // a masked object keeps its first mask
+  TablesChanged();
   if (!Holds(masks_, &mask)) masks_.push_back(mask.SharedAs<rt::DisplayObject>());
   maskeds_.emplace_back(masked.SharedAs<rt::DisplayObject>(), mask.SharedAs<rt::DisplayObject>());
 }
 
 void TouchManager::RemoveMask(const rt::DisplayObject& mask) {
+  TablesChanged();
   std::erase_if(masks_, [&](const auto& w) { return w.expired() || w.lock().get() == &mask; });
   std::erase_if(maskeds_, [&](const auto& pair) {
     auto m = pair.second.lock();
@@ -155,14 +177,20 @@ const rt::DisplayObject* TouchManager::MaskOf(const rt::DisplayObject* masked) {
 
 void TouchManager::Freeze(rt::DisplayObject& object) {
   Prune(frozens_);
-  if (!Holds(frozens_, &object)) frozens_.push_back(object.SharedAs<rt::DisplayObject>());
+  if (Holds(frozens_, &object)) return;
+  frozens_.push_back(object.SharedAs<rt::DisplayObject>());
+  TablesChanged();
 }
 
 void TouchManager::UnFreeze(const rt::DisplayObject& object) {
+  TablesChanged();
   std::erase_if(frozens_, [&](const auto& w) { return w.expired() || w.lock().get() == &object; });
 }
 
-void TouchManager::UnFreezeAll() { frozens_.clear(); }
+void TouchManager::UnFreezeAll() {
+  frozens_.clear();
+  TablesChanged();
+}
 
 bool TouchManager::Frozen(const rt::DisplayObject* object) { return Holds(frozens_, object); }
 
@@ -249,14 +277,30 @@ void TouchManager::PointerMove(const PointerEventData& event, const Excluded& ex
     if (found != activeHandler) found->HandleEvent(TouchHandler::MOUSEOVER, event);
     found->HandleEvent(TouchHandler::MOUSEMOVE, event);
   }
+  if (found != activeHandler) TablesChanged();
   activeHandler = found;
   ShowCursor(found && found->usehandcursor);
+}
+
+uint64_t TouchManager::TreeMark() {
+  uint64_t mark = mainmc_ ? mainmc_->ChangedEpoch() : 0;
+  for (const auto& w : masks_) {
+    if (auto mask = w.lock()) mark = std::max(mark, mask->ChangedEpoch());
+  }
+  return mark;
 }
 
 bool TouchManager::CheckMouseOut() {
   if (!activeHandler) return false;
   const rt::Point now = Imitation::StagePointer();
-  if (FindHandlerAt(now.x, now.y) == activeHandler) return false;
+  const uint64_t tree = TreeMark();
+  if (still.valid && still.at == now && still.tables == tables_version && still.tree == tree) return false;
+  if (FindHandlerAt(now.x, now.y) == activeHandler) {
+    // A mark of the open epoch may still be touched again without changing; such an answer is
+    // not kept, and the next frame's check, in a later epoch, keeps its own.
+    still = {now, tables_version, tree, tree < rt::DisplayObject::OpenChangeEpoch()};
+    return false;
+  }
   PointerMove({now.x, now.y, false});
   return true;
 }

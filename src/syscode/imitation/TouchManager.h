@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,8 @@ class TouchManager {
   static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);
   static void Poll();
   static void ShowCursor(bool hand);
+  /// The latest change mark of the root clip's tree and of every registered mask.
+  static uint64_t TreeMark();
 
   static inline std::vector<std::weak_ptr<rt::DisplayObject>> masks_;
   static inline std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::weak_ptr<rt::DisplayObject>>> maskeds_;

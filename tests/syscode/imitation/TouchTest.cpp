@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +245,48 @@ TEST_F(TouchTest, ACoverOverTheStillPointerTakesTheHoverAtTheNextUpdate) {
   Listen(*cover);
   Frame();
   EXPECT_EQ(TakeLog(), (Log{"a.out", "cover.over"}));
+}
+
+TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsButtonAway) {
+  struct Scene {
+    std::shared_ptr<rt::Sprite> window, a, below, mask;
+  };
+  // Each change, made after several frames at rest, leaves the pointer off "a" or off what it
+  // may hit: some change the tree, some only the touch tables.
+  const std::vector<std::pair<const char*, std::function<void(Scene&)>>> changes = {
+      {"a moved away", [](Scene& s) { s.a->SetX(60); }},
+      {"a hidden", [](Scene& s) { s.a->SetVisible(false); }},
+      {"a made smaller", [](Scene& s) {
+         s.a->GetGraphics().Clear();
+         s.a->GetGraphics().BeginFill(0x808080);
+         s.a->GetGraphics().DrawRect(0, 0, 2, 2);
+       }},
+      {"a taken off", [](Scene& s) { s.window->RemoveChild(s.a.get()); }},
+      {"the window closed to the pointer", [](Scene& s) { s.window->SetMouseEnabled(false); }},
+      {"the window frozen", [](Scene& s) { Imitation::FreezeEvents(*s.window); }},
+      {"a mask given to the window", [](Scene& s) { Imitation::AddEventMask(*s.mask, *s.window); }},
+      {"the one below brought on top",
+       [](Scene& s) { Imitation::rootmc->SetChildIndex(s.below.get(), Imitation::rootmc->NumChildren() - 1); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    StopMirror();
+    StartMirror(Path::Sprites);
+    Scene s;
+    s.below = Button("below", 0, 0, 50, 50);
+    s.window = Button("window", 0, 0, 100, 100);
+    s.a = Button("a", 10, 10, 20, 20, s.window.get());
+    s.mask = Button("mask", 60, 60, 10, 10);
+    Listen(*s.a);
+    Listen(*s.below);
+    MoveTo(15, 15);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(TakeLog(), (Log{"a.over"}));
+    change(s);
+    Frame();
+    const Log log = TakeLog();
+    EXPECT_EQ(log.empty() ? "" : log.front(), "a.out");
+  }
 }
 
 TEST_F(TouchTest, ADragFollowsThePointerInsideItsRectangle) {
