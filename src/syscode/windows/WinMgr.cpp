@@ -338,6 +338,9 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record) {
   Imitation::CollectChildren(L().foreground.get());
   record->properties->waitfordata = false;
   Imitation::FreezeEvents(*clip);
+  // The window takes the pose it will show at before it prepares, so that the images it makes
+  // while preparing are made at the scale they show at, and not once more when it is aligned.
+  Aligner::CenterWindow(clip.get());
   if (WinProtocol* protocol = record->Protocol()) protocol->Prepare(record->properties);
   if (record->mc != clip) return;  // Prepare closed or removed its own window
   Aligner::SetAutoAlign(clip);

@@ -256,7 +256,8 @@ TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsBu
   const std::vector<std::pair<const char*, std::function<void(Scene&)>>> changes = {
       {"a moved away", [](Scene& s) { s.a->SetX(60); }},
       {"a hidden", [](Scene& s) { s.a->SetVisible(false); }},
-      {"a made smaller", [](Scene& s) {
+      {"a made smaller",
+       [](Scene& s) {
          s.a->GetGraphics().Clear();
          s.a->GetGraphics().BeginFill(0x808080);
          s.a->GetGraphics().DrawRect(0, 0, 2, 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Probe : public Win {
   void Prepare(const std::shared_ptr<WinProperties>& properties) override {
     name = properties->values["name"].Text("?");
     calls.push_back("Prepare " + name);
+    prepared_at = {ScaleX(), X(), Y()};
     if (properties->values["wait"].Bool()) properties->waitfordata = true;
     if (properties->values["noclose"].Bool()) properties->canclose = false;
     answer = properties->values["canclose"];
@@ -36,6 +38,8 @@ class Probe : public Win {
 
   std::string name;
   rt::Value answer;
+  /// The scale and place the window had while it prepared.
+  std::array<double, 3> prepared_at{};
 };
 
 /// May open many times, as the message window does.
@@ -332,6 +336,19 @@ TEST_F(WinMgrTest, OpenAnimationsStartFromTheirPoseAndEndOnTheFittedOne) {
     WinMgr::CloseWindow(Current());
     Settle();
   }
+}
+
+TEST_F(WinMgrTest, AWindowPreparesAtThePoseItIsFittedTo) {
+  // Images made while a window prepares are made at its scale then: a window fitted only after
+  // preparing would make them twice.
+  Aligner::basescale = 1.5;
+  WinMgr::OpenWindow(Many(), Props("big"));
+  Settle();
+  auto* window = dynamic_cast<Probe*>(Current());
+  ASSERT_NE(window, nullptr);
+  EXPECT_DOUBLE_EQ(window->ScaleX(), 1.5);
+  EXPECT_EQ(window->prepared_at, (std::array<double, 3>{window->ScaleX(), window->X(), window->Y()}));
+  Aligner::basescale = 1;
 }
 
 TEST_F(WinMgrTest, TheBackgroundShaderStandsBehindOpenAndCoveredWindows) {
