@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/ImageSurface.h"
 #include "runtime/display/PictureCodec.h"
 #include "runtime/display/Renderer.h"
 
@@ -44,7 +45,7 @@ void BitmapData::SavePng(const std::filesystem::path& file) const {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     : width_(std::clamp(width, 1, MAX_SIDE)), height_(std::clamp(height, 1, MAX_SIDE)), transparent_(transparent) {
-  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  surface_ = MakeImageSurface(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::bad_alloc();

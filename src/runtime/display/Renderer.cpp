@@ -13,6 +13,7 @@
 #include "runtime/display/Container.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/FilterRaster.h"
+#include "runtime/display/ImageSurface.h"
 
 namespace rt {
 
@@ -101,7 +102,7 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& p
   const int left = int(std::floor(area.x * scale)), top = int(std::floor(area.y * scale));
   const int width = std::clamp(int(std::ceil(area.Right() * scale)) - left, 1, Renderer::MAX_CACHE_SIDE);
   const int height = std::clamp(int(std::ceil(area.Bottom() * scale)) - top, 1, Renderer::MAX_CACHE_SIDE);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* surface = MakeImageSurface(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not drawn this time
     cairo_surface_destroy(surface);
     cache.Clear();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "runtime/display/ImageSurface.h"
+
 namespace rt {
 
 namespace {
@@ -153,7 +155,7 @@ void SvgDocument::Render(cairo_t* cr) const {
   const double width = std::ceil(shown.Right() * kx + ox) + margin - left;
   const double height = std::ceil(shown.Bottom() * ky + oy) + margin - top;
   if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) return;
-  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  cairo_surface_t* picture = MakeImageSurface(CAIRO_FORMAT_ARGB32, int(width), int(height));
   if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(picture);
     return;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cairo.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -12,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/ImageSurface.h"
 
 namespace rt {
 namespace {
@@ -204,6 +208,28 @@ TEST(PictureTest, AHugeDeclaredSizeIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_EQ(error.rfind(std::string(c.source) + ": ", 0), 0u) << error;
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
   }
+}
+
+TEST(PictureTest, ALargePictureBeginsOnALargePageAndIsClearedAndDrawnLikeASmallOne) {
+  // 1024 × 1024 is 4 MB, two large pages; 100 × 100 stays with cairo's own allocation.
+  for (const int side : {100, 1024}) {
+    BitmapData picture(side, side);
+    const auto start = reinterpret_cast<uintptr_t>(cairo_image_surface_get_data(picture.Surface()));
+    if (side == 1024) {
+      EXPECT_EQ(start % LARGE_PAGE_BYTES, 0u);
+    }
+    for (const int at : {0, side / 2, side - 1}) EXPECT_EQ(picture.GetPixel32(at, at), 0u) << side << " at " << at;
+    picture.FillRect({10, 20, 30, 40}, 0x80ff8000);
+    EXPECT_EQ(picture.GetPixel32(10, 20), picture.GetPixel32(39, 59)) << side;
+    EXPECT_EQ(picture.GetPixel32(9, 20), 0u) << side;
+    EXPECT_NE(picture.GetPixel32(39, 59), 0u) << side;
+  }
+  BitmapData opaque(1024, 1024, false, 0xff102030);
+  EXPECT_EQ(opaque.GetPixel32(1023, 1023), 0xff102030);
+  // A size cairo refuses gives cairo's error surface, which is destroyed like any other.
+  cairo_surface_t* refused = MakeImageSurface(CAIRO_FORMAT_ARGB32, -1, 1 << 20);
+  EXPECT_NE(cairo_surface_status(refused), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(refused);
 }
 
 }  // namespace
