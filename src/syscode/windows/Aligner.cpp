@@ -24,6 +24,32 @@ rt::Rect FitRect(rt::DisplayObject& clip) {
   }
   return clip.GetRect(&clip);
 }
+
+/// Takes the margins from the notification bar; true when they changed.
+bool UpdateMargins() {
+  const double left = Aligner::notifications_shown() ? Aligner::BAR_MARGIN : Aligner::EDGE_MARGIN;
+  const bool changed = left != Aligner::margins.left;
+  Aligner::margins = {left, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN};
+  return changed;
+}
+
+/// Aligns the registered clips on the display list, or only those laid out by the margins, and
+/// drops those that have left it.
+void AlignRegistered(bool bymarginsonly) {
+  std::vector<std::string> keys;
+  keys.reserve(Aligner::autoaligned.size());
+  for (const auto& [key, entry] : Aligner::autoaligned) keys.push_back(key);
+  // Layout functions may register and unregister clips: look every entry up again.
+  for (const std::string& key : keys) {
+    const auto found = Aligner::autoaligned.find(key);
+    if (found == Aligner::autoaligned.end()) continue;
+    auto clip = found->second.mc.lock();
+    if (!clip || !clip->Parent())
+      Aligner::autoaligned.erase(found);
+    else if (found->second.bymargins || !bymarginsonly)
+      Aligner::AutoAlignWindow(found->second);
+  }
+}
 }  // namespace
 
 std::function<double()> Aligner::dpi = MirrorDpi;
@@ -69,13 +95,15 @@ void Aligner::SetAutoAlign(const std::shared_ptr<rt::DisplayObject>& clip, bool 
   AutoAlignWindow(entry);
 }
 
-void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func) {
+void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func,
+                               bool bymargins) {
   if (!clip) return;
   const std::string key = ClassKey(*clip);
   if (key.empty()) return;
   Entry& entry = autoaligned[key];
   entry.classname = key;
   entry.mc = clip;
+  entry.bymargins = bymargins || !func;
   entry.func = std::move(func);
   AutoAlignWindow(entry);
 }
@@ -93,27 +121,12 @@ void Aligner::UnSetAutoAlign(const rt::DisplayObject* clip) {
 }
 
 void Aligner::SetMargins() {
-  const double left = notifications_shown() ? BAR_MARGIN : EDGE_MARGIN;
-  const bool changed = left != margins.left;
-  margins = {left, EDGE_MARGIN, EDGE_MARGIN, EDGE_MARGIN};
-  if (changed) DoAutoAlign();
+  if (UpdateMargins()) AlignRegistered(true);
 }
 
 void Aligner::DoAutoAlign() {
-  SetMargins();
-  std::vector<std::string> keys;
-  keys.reserve(autoaligned.size());
-  for (const auto& [key, entry] : autoaligned) keys.push_back(key);
-  // Layout functions may register and unregister clips: look every entry up again.
-  for (const std::string& key : keys) {
-    const auto found = autoaligned.find(key);
-    if (found == autoaligned.end()) continue;
-    auto clip = found->second.mc.lock();
-    if (clip && clip->Parent())
-      AutoAlignWindow(found->second);
-    else
-      autoaligned.erase(found);
-  }
+  UpdateMargins();
+  AlignRegistered(false);
 }
 
 std::string Aligner::ClassKey(const rt::DisplayObject& clip) {

@@ -89,7 +89,9 @@ void Main::ShowModule() {
   syscode::Sounds::LoadSounds(SOUND_TAG);
   Call(host.map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
   if (mc) Util::StopAllChildrenMov(mc.get());
-  if (mc) syscode::Aligner::SetAutoAlignFunc(mc, [] { Game::AlignItems(); });
+  // The match lays itself out over the whole stage: the notification bar's margin does not
+  // move it, and laying it out again draws the map's picture anew.
+  if (mc) syscode::Aligner::SetAutoAlignFunc(mc, &Game::AlignItems, /*bymargins=*/false);
   loadingfinished = true;
   TakeHeldMessage();
   Imitation::UpdateAll();
