@@ -79,11 +79,6 @@ void AdventCalendar::Prepare(const std::shared_ptr<syscode::WinProperties>& prop
   Send("show");
 }
 
-void AdventCalendar::AfterOpen() {
-  Imitation::FreeBitmapAll(this);
-  Imitation::UpdateAll(this);
-}
-
 void AdventCalendar::Send(const std::string& cmd) {
   std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   syscode::JsQuery::Load(
@@ -137,10 +132,16 @@ void AdventCalendar::Draw() {
   for (const std::string name :
        {"ANIM_GOLDSHARE", "GIFT", "C_ANIM", "ANIM_GOLD_0", "ANIM_GOLD_1", "ANIM_GOLD_2", "ANIM_GOLD_3"})
     if (auto child = ChildByName(name)) child->SetVisible(false);
-  WriteLabel(*this, "TXT_HAPPY", Lang::Get("happy_holydays"));
-  WriteLabel(*this, "TXT_OPEN", Lang::Get("open_gift"));
+  // The labels' images were made, empty, when the window was built before the answer came: each
+  // label written is made again.
+  const auto write = [this](const std::string& name, const std::string& text) {
+    WriteLabel(*this, name, text);
+    if (auto label = ChildByName(name)) Imitation::FreeBitmapAll(label.get());
+  };
+  write("TXT_HAPPY", Lang::Get("happy_holydays"));
+  write("TXT_OPEN", Lang::Get("open_gift"));
   for (size_t i = 0; i < goldgifts.size() && i < GOLD_GIFTS; ++i)
-    WriteLabel(*this, "TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
+    write("TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
   for (size_t d = 1; d <= windows.size(); ++d) {
     auto day = std::dynamic_pointer_cast<rt::Clip>(ChildByName("W_" + std::to_string(d)));
     if (!day) continue;

@@ -43,7 +43,6 @@ class AdventCalendar : public syscode::Win {
   static inline int advent = 0;
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
-  void AfterOpen() override;
   void Hide();
 
   void OnAdventStateResult(const rt::Value& answer);
