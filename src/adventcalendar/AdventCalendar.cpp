@@ -15,6 +15,7 @@
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
+#include "uibase/dialogs/DialogText.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/VuzoIconset.h"
 #include "uibase/widgets/WidgetText.h"
@@ -132,16 +133,12 @@ void AdventCalendar::Draw() {
   for (const std::string name :
        {"ANIM_GOLDSHARE", "GIFT", "C_ANIM", "ANIM_GOLD_0", "ANIM_GOLD_1", "ANIM_GOLD_2", "ANIM_GOLD_3"})
     if (auto child = ChildByName(name)) child->SetVisible(false);
-  // The labels' images were made, empty, when the window was built before the answer came: each
-  // label written is made again.
-  const auto write = [this](const std::string& name, const std::string& text) {
-    WriteLabel(*this, name, text);
-    if (auto label = ChildByName(name)) Imitation::FreeBitmapAll(label.get());
-  };
-  write("TXT_HAPPY", Lang::Get("happy_holydays"));
-  write("TXT_OPEN", Lang::Get("open_gift"));
+  // The labels' images were made, empty, when the window was built before the answer came: the
+  // dialogs' writer has each label written made again.
+  uibase::DialogText::Set(*this, "TXT_HAPPY", Lang::Get("happy_holydays"));
+  uibase::DialogText::Set(*this, "TXT_OPEN", Lang::Get("open_gift"));
   for (size_t i = 0; i < goldgifts.size() && i < GOLD_GIFTS; ++i)
-    write("TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
+    uibase::DialogText::Set(*this, "TXT_GOLD_" + std::to_string(i), Util::FormatNumber(goldgifts[i]));
   for (size_t d = 1; d <= windows.size(); ++d) {
     auto day = std::dynamic_pointer_cast<rt::Clip>(ChildByName("W_" + std::to_string(d)));
     if (!day) continue;
