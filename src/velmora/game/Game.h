@@ -248,6 +248,8 @@ class Game {
 
   // ---- The game screen's layout ----
   static void AlignItems();
+  /// Sets `boxscale` for the stage's size, as the layout does first: the map's place follows it.
+  static void UpdateBoxScale();
   static void UpdateFullscreenButton();
 
   // ---- The state machine ----

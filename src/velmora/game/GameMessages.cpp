@@ -211,13 +211,19 @@ void Game::ClearPerMessageTags() {
   Call(GameHost::Current().hall.minitournament_tag, std::string("CLEAR"), rt::Value());
 }
 
-void Game::AlignItems() {
+void Game::UpdateBoxScale() {
   const double w = syscode::Aligner::stagewidth;
   const double h = syscode::Aligner::stageheight;
   const double s = syscode::Aligner::basescale;
   const double wscale = w < LAYOUT_WIDTH * s * WIDTH_SHARE ? w / LAYOUT_WIDTH * WIDTH_SHARE : WIDTH_SHARE * s;
   const double hscale = h < LAYOUT_HEIGHT * s ? h / LAYOUT_HEIGHT : s;
   boxscale = std::max(MIN_BOXSCALE, std::min(wscale, hscale));
+}
+
+void Game::AlignItems() {
+  const double w = syscode::Aligner::stagewidth;
+  const double h = syscode::Aligner::stageheight;
+  UpdateBoxScale();
   if (auto leave = Main::Part("BTNLEAVEGAME"))
     leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));
   GameHost& host = GameHost::Current();

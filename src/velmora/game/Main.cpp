@@ -87,6 +87,9 @@ void Main::ShowModule() {
   syscode::WinMgr::ShowBaseHandler(syscode::WinClasses::Of<Main>());
   syscode::DebugInfo::Init();
   syscode::Sounds::LoadSounds(SOUND_TAG);
+  // The map takes its place from the boxes' scale: set for this stage before the map is drawn,
+  // the layout that follows finds it where it is and keeps its pictures.
+  Game::UpdateBoxScale();
   Call(host.map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
   if (mc) Util::StopAllChildrenMov(mc.get());
   // The match lays itself out over the whole stage: the notification bar's margin does not

@@ -39,6 +39,14 @@ namespace velmora {
 class AreaMarkerMov;
 class MapHelpMarker;
 
+/// A map movie's place on a screen of a size: what the map's pictures are drawn for.
+struct MapPicturePlace {
+  const rt::Container* movie = nullptr;
+  int width = 0, height = 0;
+  double scale = 0, shiftx = 0, shifty = 0;
+  bool operator==(const MapPicturePlace&) const = default;
+};
+
 /// A way between two areas (or from the sky, area 0, to one): the arrow that runs along it and
 /// the road it follows. Both directions of a way hold the same clips.
 struct MapWay {
@@ -123,6 +131,8 @@ class Map {
   /// mirroring can draw one to one: a single picture wider than its texture limit would be made
   /// at a lower scale and shown blurred on a large screen.
   static inline std::shared_ptr<rt::Sprite> mapbitmap, shadebitmap;
+  /// The screen and the map's place that `mapbitmap` and `shadebitmap` were drawn for.
+  static inline MapPicturePlace pictureplace;
   static inline std::shared_ptr<rt::Clip> colorlayers, disabledlayer, roadsallmc;
   /// The movie's layers, or null when it has none.
   static inline std::shared_ptr<rt::Container> captionsmc, shieldsmc, arrowsmc, roadsmc, roadsbackmc;
@@ -172,8 +182,11 @@ class Map {
   static void KeepClockOnScreen();
   /// Places the round table on the map's round-table place.
   static void AlignPhaseDisplay();
-  /// Renders the picture bitmaps and rebuilds the layer stack.
+  /// Draws the picture bitmaps, unless they were drawn for this screen and place of the map, and
+  /// rebuilds the layer stack.
   static void UpdateMapBitmap();
+  /// Draws the map and its shaded copy on pictures of `width` × `height` at the map's place.
+  static void DrawMapPictures(rt::Container& movie, int width, int height);
   /// A holder of `picture` cut into tiles of at most `side` pixels, each in its place.
   static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.

@@ -224,12 +224,24 @@ void Map::AlignPhaseDisplay() {
 }
 
 void Map::UpdateMapBitmap() {
-  FreePictures();
-  if (!currentmapswf) return;
+  if (!currentmapswf) return FreePictures();
   rt::Container& movie = *currentmapswf;
   const Screen screen = ScreenSize();
+  // Drawing the map takes a good part of a second: a layout that leaves it where it was (the
+  // first one of a match screen comes right after the map's own) keeps its pictures. A new map
+  // frees them first.
+  const MapPicturePlace place{&movie, screen.width, screen.height, mapscale, mapshiftx, mapshifty};
+  if (!mapbitmap || !shadebitmap || place != pictureplace) DrawMapPictures(movie, screen.width, screen.height);
+  pictureplace = place;
+  BuildLayerStack();
+  syscode::Imitation::FreeBitmapAll(submc.get());
+  if (combined) syscode::Imitation::Combine(*mc, true);
+}
+
+void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
+  FreePictures();
   const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
-  auto plain = std::make_shared<rt::BitmapData>(std::max(1, screen.width), std::max(1, screen.height), true, 0);
+  auto plain = std::make_shared<rt::BitmapData>(std::max(1, width), std::max(1, height), true, 0);
   if (const auto picture = movie.ChildByName("MAPGFX"))
     plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
   auto shaded = plain->Clone();
@@ -240,9 +252,6 @@ void Map::UpdateMapBitmap() {
   mapbitmap->SetName("mapbitmap");
   shadebitmap = Tiled(*shaded, PICTURE_TILE, smooth);
   shadebitmap->SetName("shadebitmap");
-  BuildLayerStack();
-  syscode::Imitation::FreeBitmapAll(submc.get());
-  if (combined) syscode::Imitation::Combine(*mc, true);
 }
 
 std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, bool smooth) {

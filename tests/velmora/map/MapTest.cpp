@@ -163,6 +163,25 @@ TEST_F(MapTest, TheRealMapsFitSmallAndLargeScreensInsideTheCleanRectangle) {
   }
 }
 
+TEST_F(MapTest, ALayoutThatLeavesTheMapWhereItWasKeepsItsPicturesAndOneThatMovesItDrawsThemAnew) {
+  SetUp("FR");
+  const auto drawn = Map::mapbitmap, shaded = Map::shadebitmap;
+  ASSERT_NE(drawn, nullptr);
+  Map::AlignMap();  // as the match screen's first layout does, right after the map's own
+  EXPECT_EQ(Map::mapbitmap, drawn);
+  EXPECT_EQ(Map::shadebitmap, shaded);
+  EXPECT_EQ(Map::mapbitmap->Parent(), Map::submc.get()) << "the kept pictures are in the layer stack";
+  stage->Resize(WIDTH + 100, HEIGHT);
+  Map::AlignMap();
+  ASSERT_NE(Map::mapbitmap, drawn);
+  EXPECT_EQ(Map::mapbitmap->Width(), WIDTH + 100);
+  // The same map set up again is drawn again, at the same place too.
+  const auto resized = Map::mapbitmap;
+  Map::InitLoadedMap(Map::currentmapswf);
+  EXPECT_NE(Map::mapbitmap, resized);
+  EXPECT_NE(Map::mapbitmap, nullptr);
+}
+
 TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {
   constexpr double CLOCK_MARGIN = 6;  // the least room the layout leaves beside the clock
   auto clock = rt::Make<rt::Shape>();
