@@ -12,6 +12,10 @@ namespace rt {
 
 namespace {
 Loop* current = nullptr;
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
 struct Timer::Entry {
@@ -155,8 +159,9 @@ void Loop::RunFrameIfDue() {
   }
   const auto start = std::chrono::steady_clock::now();
   Protect([this] { frame_.Emit(); });
-  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  Protect([this, &took] { frame_timed_.Emit(took.count()); });
+  const double took = work_ms_ + MsSince(start);
+  work_ms_ = 0;
+  Protect([this, took] { frame_timed_.Emit(took); });
 }
 
 void Loop::RunPosted() {
@@ -166,13 +171,20 @@ void Loop::RunPosted() {
 }
 
 void Loop::Turn() {
+  // What the turn does besides the frame event counts towards the next frame's time: a frame
+  // waits for all of it.
+  const bool timed = !frame_timed_.Empty();
+  const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   for (LoopSource* source : std::vector<LoopSource*>(sources_)) {
     if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) Protect([source] { source->Poll(); });
   }
   FireDueTimers();
+  if (timed) work_ms_ += MsSince(start);
   RunFrameIfDue();
+  const auto after = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   RunPosted();
   doomed_.clear();
+  if (timed) work_ms_ += MsSince(after);
 }
 
 int64_t Loop::NextDueMs() const {

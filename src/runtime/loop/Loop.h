@@ -87,8 +87,10 @@ class Loop : public Owner {
   double FrameRate() const { return fps_; }
   Connection AddFrameListener(std::function<void()> fn) { return frame_.Add(std::move(fn)); }
   uint64_t FrameCount() const { return frames_; }
-  /// Called after each frame event with the wall-clock milliseconds that its listeners took,
-  /// for the developer's measures; no clock is read while nobody listens.
+  /// Called after each frame event with the wall-clock milliseconds of the loop's work for that
+  /// frame, for the developer's measures: the event's listeners, and the sources, timers, posted
+  /// calls and deferred destructions run since the previous frame event. No clock is read while
+  /// nobody listens.
   Connection OnFrameTimed(std::function<void(double)> fn) { return frame_timed_.Add(std::move(fn)); }
 
   void AddSource(LoopSource* source);
@@ -132,6 +134,7 @@ class Loop : public Owner {
   Signal<double> frame_timed_;
   double fps_ = 30;
   double next_frame_ms_ = 0;
+  double work_ms_ = 0;  // timed work since the last frame event, while frames are timed
   uint64_t frames_ = 0;
   bool quitting_ = false;
   int exit_code_ = 0;

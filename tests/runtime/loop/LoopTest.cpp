@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -74,6 +76,23 @@ TEST_F(LoopTest, EachFrameIsTimedAfterAllItsListenersRan) {
   ASSERT_FALSE(times.empty());
   for (double ms : times) EXPECT_GE(ms, 0);
   EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{1, 3, 2}));
+}
+
+TEST_F(LoopTest, AFramesTimeHoldsTheWorkTheLoopDidBeforeItAndNotAfter) {
+  // On the virtual clock a frame is due every 100 ms from 100 on; a timer due between the first
+  // frame and the second, and a call posted in the second, each take 30 ms of wall time.
+  loop.SetFrameRate(10);
+  std::vector<double> times;
+  ScopedConnection timed = loop.OnFrameTimed([&](double ms) { times.push_back(ms); });
+  const auto busy = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+  Timer before = loop.After(150, busy);
+  ScopedConnection posting = loop.AddFrameListener([&] {
+    if (loop.FrameCount() == 2) loop.Post(busy);
+  });
+  loop.RunFor(350);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_GE(times[1], 30) << "the timer ran between the first frame and the second";
+  EXPECT_GE(times[2], 30) << "the call posted in the second frame ran after it";
 }
 
 TEST_F(LoopTest, AnExceptionIsReportedAndTheLoopGoesOn) {
