@@ -73,21 +73,29 @@ std::shared_ptr<SvgDocument> Panel() {
 
 constexpr uint32_t RED = 0xffff0000, WHITE = 0xffffffff, GREEN = 0xff00ff00, BLUE = 0xff0000ff;
 
+/// The panel, its grid its middle third, stretched `sx` × `sy` within a parent whose scale the
+/// corners follow; `parent` is that parent, under `root`, which a picture draws (a picture draws
+/// its source without the source's own transform).
+struct SlicedPanel {
+  std::shared_ptr<Sprite> root = Make<Sprite>(), parent = Make<Sprite>();
+  SlicedPanel(double sx, double sy) {
+    auto panel = Make<Drawing>(Panel());
+    panel->SetScale9Grid(Rect{10, 10, 10, 10});
+    panel->SetScaleX(sx);
+    panel->SetScaleY(sy);
+    parent->AddChild(panel);
+    root->AddChild(parent);
+  }
+};
+
 TEST(SlicedDrawingTest, AStretchedPanelKeepsItsCornersSharpAndItsBandsApartAtAnyPosition) {
   // 600 × 180 pixels, off the pixel grid, in a parent that doubles it: the corners keep their 20
   // pixels, the rest stretches.
-  auto panel = Make<Drawing>(Panel());
-  panel->SetScale9Grid(Rect{10, 10, 10, 10});
-  panel->SetScaleX(10);
-  panel->SetScaleY(3);
-  auto parent = Make<Sprite>();
-  parent->AddChild(panel);
-  parent->SetScale(2);
-  parent->SetPosition(0.4, 0.6);
-  auto root = Make<Sprite>();
-  root->AddChild(parent);
+  const SlicedPanel sliced(10, 3);
+  sliced.parent->SetScale(2);
+  sliced.parent->SetPosition(0.4, 0.6);
   BitmapData target(610, 190, false, 0xff000000);
-  target.Draw(*root);
+  target.Draw(*sliced.root);
   // Inside its outermost pixels, which the panel only partly covers, every pixel is one of its
   // colours: no corner is blurred by its half-pixel position, and no stretched band carries its
   // neighbour's colour into it.
@@ -131,20 +139,13 @@ TEST(SlicedDrawingTest, ATurnedPanelAndOneTooLargeForOnePictureAreSlicedTheSame)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto panel = Make<Drawing>(Panel());
-    panel->SetScale9Grid(Rect{10, 10, 10, 10});
-    panel->SetScaleX(6);
-    panel->SetScaleY(2);
-    auto parent = Make<Sprite>();
-    parent->AddChild(panel);
-    parent->SetRotation(c.rotation);
-    parent->SetScale(c.scale);
-    auto root = Make<Sprite>();  // a picture draws its source without the source's own transform
-    root->AddChild(parent);
+    const SlicedPanel sliced(6, 2);
+    sliced.parent->SetRotation(c.rotation);
+    sliced.parent->SetScale(c.scale);
     for (const auto& [at, argb] : c.expected) {
       // A one-pixel target at the point, the point on its centre.
       BitmapData target(1, 1, false, 0xff000000);
-      target.Draw(*root, Matrix::Translation(0.5 - at.x, 0.5 - at.y));
+      target.Draw(*sliced.root, Matrix::Translation(0.5 - at.x, 0.5 - at.y));
       EXPECT_EQ(target.GetPixel32(0, 0), argb) << at.x << "," << at.y;
     }
   }
