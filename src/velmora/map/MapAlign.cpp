@@ -227,9 +227,9 @@ void Map::UpdateMapBitmap() {
   if (!currentmapswf) return FreePictures();
   rt::Container& movie = *currentmapswf;
   const Screen screen = ScreenSize();
-  // Drawing the map takes a good part of a second: a layout that leaves it where it was (the
-  // first one of a match screen comes right after the map's own) keeps its pictures. A new map
-  // frees them first.
+  // Drawing the map is the longest part of setting a screen up: a layout that leaves the map
+  // where it was (the first one of a match screen comes right after the map's own) keeps its
+  // pictures. A new map frees them first.
   const MapPicturePlace place{&movie, screen.width, screen.height, mapscale, mapshiftx, mapshifty};
   if (!mapbitmap || !shadebitmap || place != pictureplace) DrawMapPictures(movie, screen.width, screen.height);
   pictureplace = place;
