@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "runtime/display/ImageSurface.h"
@@ -67,6 +68,9 @@ std::string SubstituteVariables(std::string_view svg, const std::string& source,
 
 struct SvgDocument::Handle {
   RsvgHandle* rsvg = nullptr;
+  // The vector renderer draws one handle on one thread at a time; a drawing may be painted on a
+  // worker while the loop's thread draws it too.
+  std::mutex drawing;
   ~Handle() {
     if (rsvg) g_object_unref(rsvg);
   }
@@ -166,7 +170,10 @@ void SvgDocument::Render(cairo_t* cr) const {
   cairo_set_antialias(own, cairo_get_antialias(cr));
   RsvgRectangle viewport{0, 0, view_box_.width, view_box_.height};
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(handle_->rsvg, own, &viewport, &error) && error) g_error_free(error);
+  {
+    const std::lock_guard lock(handle_->drawing);
+    if (!rsvg_handle_render_document(handle_->rsvg, own, &viewport, &error) && error) g_error_free(error);
+  }
   cairo_destroy(own);
   // Laid down from the target's pixels, so that no far translation of the drawing's origin
   // reaches the compositor's fixed-point arithmetic.

@@ -59,6 +59,8 @@ Loop::Loop(Clock& clock, uint64_t seed) : clock_(clock), random_(seed) {
 Loop::~Loop() {
   current = nullptr;
   doomed_.clear();
+  // Each worker is waited for; what it made is dropped with its delivery.
+  work_.clear();
 }
 
 Loop& Loop::Current() {
@@ -86,6 +88,24 @@ Timer Loop::Every(int64_t ms, std::function<void()> fn) {
 void Loop::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
 void Loop::DestroyLater(std::shared_ptr<void> object) { doomed_.push_back(std::move(object)); }
+
+void Loop::StartWork(std::function<void()> work, std::function<void()> deliver) {
+  work_.push_back({std::async(std::launch::async, std::move(work)), std::move(deliver)});
+}
+
+void Loop::DeliverFinishedWork() {
+  while (!work_.empty() && work_.front().finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Work done = std::move(work_.front());
+    work_.pop_front();
+    try {
+      done.finished.get();
+    } catch (...) {
+      ReportException(std::current_exception());
+      continue;
+    }
+    Protect(done.deliver);
+  }
+}
 
 void Loop::SetFrameRate(double fps) {
   fps_ = std::clamp(fps, 1.0, 240.0);
@@ -182,6 +202,7 @@ void Loop::Turn() {
   if (timed) work_ms_ += MsSince(start);
   RunFrameIfDue();
   const auto after = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+  DeliverFinishedWork();
   RunPosted();
   doomed_.clear();
   if (timed) work_ms_ += MsSince(after);
@@ -196,12 +217,21 @@ int64_t Loop::NextDueMs() const {
 
 void Loop::WaitUntil(int64_t due_ms) {
   if (auto* virt = dynamic_cast<VirtualClock*>(&clock_)) {
+    // The work is done in no time of the clock's: it is delivered at the turn that comes next,
+    // however long it took.
+    for (const Work& work : work_) work.finished.wait();
+    if (!work_.empty()) return;
     virt->Advance(due_ms - virt->NowMs());
     return;
   }
   int64_t wait = due_ms - clock_.NowMs();
   for (LoopSource* source : sources_) wait = std::min(wait, source->MaxSleepMs());
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  if (wait <= 0) return;
+  // Finished work wakes the loop: its result is not left waiting for the next frame.
+  if (!work_.empty())
+    work_.front().finished.wait_for(std::chrono::milliseconds(wait));
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
 }
 
 int Loop::Run() {

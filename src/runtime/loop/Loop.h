@@ -1,13 +1,17 @@
 // The one loop of the program. Frame events, timers, window input and network events take
 // turns on one thread; nothing blocks. The loop sleeps until the next thing is due, or, on a
 // virtual clock, jumps straight to it. An exception that reaches the loop is reported and the
-// program goes on.
+// program goes on. Long work that needs nothing of the game's state (a large picture painted
+// from drawings) may run on a worker thread and hand its result back at a turn.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,16 @@ class Loop : public Owner {
   void Post(std::function<void()> fn);
   /// Keeps `object` alive until the end of the current turn: close now, destroy at one point.
   void DestroyLater(std::shared_ptr<void> object);
+  /// Runs `work` on a worker thread, then `done` with its result on this loop's thread, at the
+  /// first turn after the work has finished; results come back in the order the work was handed
+  /// out. `work` must use nothing that the loop's thread may touch meanwhile. An exception from
+  /// `work` is reported as one from a turn, and `done` is then not called. On a virtual clock the
+  /// loop waits for the work before its time moves on, so that a run repeats exactly. Bind `done`
+  /// to an owner when it may outlive one.
+  template <class Result>
+  void Offload(std::function<Result()> work, std::function<void(Result)> done);
+  /// True while work handed to a worker has not been delivered yet.
+  bool Working() const { return !work_.empty(); }
 
   /// Frame events: `fps` frames a second (default 30).
   void SetFrameRate(double fps);
@@ -116,6 +130,12 @@ class Loop : public Owner {
 
  private:
   struct Queued;
+  struct Work {
+    std::future<void> finished;
+    std::function<void()> deliver;
+  };
+  void StartWork(std::function<void()> work, std::function<void()> deliver);
+  void DeliverFinishedWork();
   void FireDueTimers();
   void RunFrameIfDue();
   void RunPosted();
@@ -129,6 +149,7 @@ class Loop : public Owner {
   uint64_t armed_ = 0;
   std::vector<std::function<void()>> posted_;
   std::vector<std::shared_ptr<void>> doomed_;
+  std::deque<Work> work_;  // in the order it was handed out
   std::vector<LoopSource*> sources_;
   Signal<> frame_;
   Signal<double> frame_timed_;
@@ -140,5 +161,14 @@ class Loop : public Owner {
   int exit_code_ = 0;
   std::function<void(const std::string&)> on_error_;
 };
+
+template <class Result>
+void Loop::Offload(std::function<Result()> work, std::function<void(Result)> done) {
+  auto result = std::make_shared<std::optional<Result>>();
+  StartWork([work = std::move(work), result] { result->emplace(work()); },
+            [done = std::move(done), result] {
+              if (done && *result) done(std::move(**result));
+            });
+}
 
 }  // namespace rt

@@ -29,6 +29,7 @@ void WireMap(MapHooks& map) {
   map.combine = [](bool on) { Map::Combine(on); };
   map.start_area_selection = [] { Map::StartAreaSelection(); };
   map.stop_area_selection = [] { Map::StopAreaSelection(); };
+  map.when_drawn = [](std::function<void()> fn) { Map::WhenDrawn(std::move(fn)); };
   map.markerscale = [] { return Map::markerscale; };
   map.areanum = [] { return Map::areanum; };
   map.sqadd_map_changes = [] { Map::sqadd_MapChanges(); };

@@ -34,6 +34,8 @@ struct MapHooks {
   std::function<std::shared_ptr<rt::DisplayObject>()> mc;
   /// Lays the map out for the stage; sets the layout results below.
   std::function<void()> align;
+  /// Calls its argument once the map's pictures show (at once when no picture is being painted).
+  std::function<void(std::function<void()>)> when_drawn;
   /// Stops any area pick and redraws the areas from the model.
   std::function<void()> update;
   std::function<void()> sqadd_map_changes;

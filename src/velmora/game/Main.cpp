@@ -98,7 +98,16 @@ void Main::ShowModule() {
   loadingfinished = true;
   TakeHeldMessage();
   Imitation::UpdateAll();
-  syscode::Modules::HideModuleWait();
+  // The wait overlay stays until the map shows, which may be painted on a worker meanwhile; not
+  // if the module has been hidden since, when the overlay may be another switch's.
+  const uint64_t showing = ++showings;
+  const auto hide = [showing] {
+    if (showing == showings) syscode::Modules::HideModuleWait();
+  };
+  if (host.map.when_drawn)
+    host.map.when_drawn(hide);
+  else
+    hide();
 }
 
 void Main::LendPartsToMap() {
@@ -186,6 +195,7 @@ void Main::TakeHeldMessage() {
 }
 
 void Main::HideModule() {
+  ++showings;
   GameHost& host = GameHost::Current();
   Call(host.hall.hide);
   Call(host.hall.waiting_hide);

@@ -37,6 +37,9 @@ class Main : public syscode::Win {
   static inline bool initialized = false;
   /// The first showing has finished; never cleared.
   static inline bool loadingfinished = false;
+  /// Counts the showings and hidings of the module: what waits from a showing for the map's
+  /// pictures knows whether it still holds.
+  static inline uint64_t showings = 0;
 
   // ---- The processor protocol ----
   static void ShowModule();

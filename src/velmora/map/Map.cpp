@@ -203,6 +203,10 @@ void Map::ResetForTests() {
   currentmapswf = nullptr;
   mc = submc = colorlayers = disabledlayer = roadsallmc = markerlayer = overlaycaptionsmc = effects = nullptr;
   mapbitmap = shadebitmap = nullptr;
+  pictureplace = {};
+  ++picturejob;
+  picturespending = false;
+  whendrawn.clear();
   captionsmc = shieldsmc = arrowsmc = roadsmc = roadsbackmc = nullptr;
   areacolors.fill(nullptr);
   disabledareas.fill(nullptr);

@@ -133,6 +133,12 @@ class Map {
   static inline std::shared_ptr<rt::Sprite> mapbitmap, shadebitmap;
   /// The screen and the map's place that `mapbitmap` and `shadebitmap` were drawn for.
   static inline MapPicturePlace pictureplace;
+  /// Counts the pictures asked for: pictures painted on a worker for an older count are dropped.
+  static inline uint64_t picturejob = 0;
+  /// True while the pictures are being painted on a worker.
+  static inline bool picturespending = false;
+  /// What waits for the pictures to show: `WhenDrawn`.
+  static inline std::vector<std::function<void()>> whendrawn;
   static inline std::shared_ptr<rt::Clip> colorlayers, disabledlayer, roadsallmc;
   /// The movie's layers, or null when it has none.
   static inline std::shared_ptr<rt::Container> captionsmc, shieldsmc, arrowsmc, roadsmc, roadsbackmc;
@@ -185,8 +191,12 @@ class Map {
   /// Draws the picture bitmaps, unless they were drawn for this screen and place of the map, and
   /// rebuilds the layer stack.
   static void UpdateMapBitmap();
-  /// Draws the map and its shaded copy on pictures of `width` × `height` at the map's place.
+  /// Draws the map and its shaded copy on pictures of `width` × `height` at the map's place. A
+  /// map made of drawings alone is painted on a worker, and shows at a later turn.
   static void DrawMapPictures(rt::Container& movie, int width, int height);
+  /// Calls `fn` once no picture of the map is being painted: at once, or when the pictures show
+  /// or are given up.
+  static void WhenDrawn(std::function<void()> fn);
   /// A holder of `picture` cut into tiles of at most `side` pixels, each in its place.
   static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.
@@ -283,6 +293,15 @@ class Map {
   static rt::ColorTransform TransformOf(const rt::DisplayObject* child);
   static void SetCurrentMap(const std::string& id);
   static void FreePictures();
+  /// Frees the pictures and drops any being painted, leaving what waits for them waiting.
+  static void DropPictures();
+  /// Draws the pictures on the loop's thread, from the display tree, and shows them.
+  static void PaintPicturesHere(rt::Container& movie, int width, int height);
+  /// Cuts the pictures into tiles and shows them.
+  static void ShowPictures(const rt::BitmapData& plain, const rt::BitmapData& shaded);
+  static void RunWhenDrawn();
+  /// Rebuilds the layer stack and has the mirroring draw the lower layers anew.
+  static void StackLayers();
   static void BuildLayerStack();
   static void ContinueSetup(const std::string& id, const std::shared_ptr<rt::Container>& movie);
   static void MakeAreaShapes(rt::Container& movie);

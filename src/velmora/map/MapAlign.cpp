@@ -2,13 +2,17 @@
 // them, the pick clock and the round table, and the screen-sized pictures of the map.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/DrawingList.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/Loop.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "velmora/game/Game.h"
@@ -229,29 +233,100 @@ void Map::UpdateMapBitmap() {
   const Screen screen = ScreenSize();
   // Drawing the map is the longest part of setting a screen up: a layout that leaves the map
   // where it was (the first one of a match screen comes right after the map's own) keeps its
-  // pictures. A new map frees them first.
+  // pictures, or those being painted. A new map frees them first.
   const MapPicturePlace place{&movie, screen.width, screen.height, mapscale, mapshiftx, mapshifty};
-  if (!mapbitmap || !shadebitmap || place != pictureplace) DrawMapPictures(movie, screen.width, screen.height);
+  const bool drawn = (mapbitmap && shadebitmap) || picturespending;
+  if (!drawn || place != pictureplace) DrawMapPictures(movie, screen.width, screen.height);
   pictureplace = place;
+  StackLayers();
+}
+
+void Map::StackLayers() {
   BuildLayerStack();
   syscode::Imitation::FreeBitmapAll(submc.get());
   if (combined) syscode::Imitation::Combine(*mc, true);
 }
 
+namespace {
+struct MapPictures {
+  std::shared_ptr<rt::BitmapData> plain, shaded;
+};
+}  // namespace
+
 void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
-  FreePictures();
+  DropPictures();
+  width = std::max(1, width);
+  height = std::max(1, height);
   const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
-  auto plain = std::make_shared<rt::BitmapData>(std::max(1, width), std::max(1, height), true, 0);
-  if (const auto picture = movie.ChildByName("MAPGFX"))
-    plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
+  const auto picture = movie.ChildByName("MAPGFX");
+  const auto shade = movie.ChildByName("SELECTSHADE");
+  const auto listed = [&toscreen](const std::shared_ptr<rt::DisplayObject>& part) {
+    return part ? rt::DrawingList::Of(*part, part->GetMatrix().Then(toscreen)) : std::optional(rt::DrawingList{});
+  };
+  std::optional<rt::DrawingList> plainlist = listed(picture), shadelist = listed(shade);
+  if (plainlist && shadelist && rt::Loop::HasCurrent()) {
+    // A map of drawings alone is painted on a worker (a fifth of a second for a large one),
+    // while the loop goes on showing frames.
+    const uint64_t job = picturejob;
+    picturespending = true;
+    rt::Loop::Current().Offload<MapPictures>(
+        [plainlist = std::move(*plainlist), shadelist = std::move(*shadelist), width, height] {
+          MapPictures made;
+          try {
+            made.plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
+            plainlist.PaintOn(*made.plain);
+            made.shaded = made.plain->Clone();
+            shadelist.PaintOn(*made.shaded);
+          } catch (const std::exception&) {
+            made = {};  // drawn here instead, where a failure is reported as any other
+          }
+          return made;
+        },
+        [job, width, height](MapPictures made) {
+          // A new map, or none, drops what was being painted for the old one.
+          if (job != picturejob || !currentmapswf) return;
+          picturespending = false;
+          if (made.plain && made.shaded)
+            ShowPictures(*made.plain, *made.shaded);
+          else
+            PaintPicturesHere(*currentmapswf, width, height);
+          StackLayers();
+          RunWhenDrawn();
+        });
+    return;
+  }
+  PaintPicturesHere(movie, width, height);
+}
+
+void Map::PaintPicturesHere(rt::Container& movie, int width, int height) {
+  const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
+  const auto picture = movie.ChildByName("MAPGFX");
+  const auto shade = movie.ChildByName("SELECTSHADE");
+  auto plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
+  if (picture) plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
   auto shaded = plain->Clone();
-  if (const auto shade = movie.ChildByName("SELECTSHADE"))
-    shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
+  if (shade) shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
+  ShowPictures(*plain, *shaded);
+}
+
+void Map::ShowPictures(const rt::BitmapData& plain, const rt::BitmapData& shaded) {
   const bool smooth = syscode::Config::inbrowser;
-  mapbitmap = Tiled(*plain, PICTURE_TILE, smooth);
+  mapbitmap = Tiled(plain, PICTURE_TILE, smooth);
   mapbitmap->SetName("mapbitmap");
-  shadebitmap = Tiled(*shaded, PICTURE_TILE, smooth);
+  shadebitmap = Tiled(shaded, PICTURE_TILE, smooth);
   shadebitmap->SetName("shadebitmap");
+}
+
+void Map::WhenDrawn(std::function<void()> fn) {
+  if (!fn) return;
+  if (!picturespending) return fn();
+  whendrawn.push_back(std::move(fn));
+}
+
+void Map::RunWhenDrawn() {
+  auto waiting = std::move(whendrawn);
+  whendrawn.clear();
+  for (auto& fn : waiting) fn();
 }
 
 std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, bool smooth) {
@@ -271,10 +346,17 @@ std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, 
 }
 
 void Map::FreePictures() {
+  DropPictures();
+  RunWhenDrawn();
+}
+
+void Map::DropPictures() {
   for (const auto& picture : {mapbitmap, shadebitmap})
     if (picture)
       if (auto parent = picture->Parent()) parent->RemoveChild(picture.get());
   mapbitmap = shadebitmap = nullptr;
+  ++picturejob;
+  picturespending = false;
 }
 
 void Map::BuildLayerStack() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -157,6 +158,71 @@ TEST_F(LoopTest, SharedOwnersArePinnedWhileTheirCallbackRuns) {
   fn();
   EXPECT_TRUE(weak.expired());
   fn();
+}
+
+TEST_F(LoopTest, OffloadedWorkRunsOnAWorkerAndComesBackAtALaterTurnInTheOrderItWasHandedOut) {
+  const std::thread::id loop_thread = std::this_thread::get_id();
+  std::vector<std::string> delivered;
+  std::vector<std::thread::id> workers, deliverers;
+  std::vector<int64_t> times;
+  // The first work finishes last; its result still comes first.
+  loop.Offload<std::string>(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return std::string("slow");
+      },
+      [&](std::string r) {
+        delivered.push_back(r);
+        deliverers.push_back(std::this_thread::get_id());
+        times.push_back(clock.NowMs());
+      });
+  loop.Offload<std::string>([&] { return std::string("quick"); },
+                            [&](std::string r) {
+                              delivered.push_back(r);
+                              deliverers.push_back(std::this_thread::get_id());
+                            });
+  loop.Offload<std::thread::id>([] { return std::this_thread::get_id(); },
+                                [&](std::thread::id id) { workers.push_back(id); });
+  EXPECT_TRUE(delivered.empty());  // never within the call that hands the work out
+  EXPECT_TRUE(loop.Working());
+  ASSERT_TRUE(loop.RunUntil([&] { return !loop.Working(); }, 1000));
+  EXPECT_EQ(delivered, (std::vector<std::string>{"slow", "quick"}));
+  EXPECT_EQ(deliverers, (std::vector<std::thread::id>{loop_thread, loop_thread}));
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_NE(workers[0], loop_thread);
+  // On the virtual clock the work took no time at all.
+  EXPECT_EQ(times, (std::vector<int64_t>{0}));
+}
+
+TEST_F(LoopTest, WorkThatThrowsIsReportedAndDeliversNothingWhileTheRestComesBack) {
+  std::vector<std::string> errors;
+  loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+  bool failed_delivered = false, next_delivered = false;
+  loop.Offload<int>([]() -> int { throw std::runtime_error("no memory for the picture"); },
+                    [&](int) { failed_delivered = true; });
+  loop.Offload<int>([] { return 2; }, [&](int v) { next_delivered = v == 2; });
+  loop.RunFor(1);
+  EXPECT_FALSE(failed_delivered);
+  EXPECT_TRUE(next_delivered);
+  EXPECT_EQ(errors, (std::vector<std::string>{"no memory for the picture"}));
+  EXPECT_FALSE(loop.Working());
+}
+
+TEST(LoopRealClockTest, FinishedWorkWakesTheSleepingLoopBeforeItsNextFrame) {
+  RealClock clock;
+  Loop loop(clock);
+  loop.SetFrameRate(1);  // the next frame event is a second away
+  loop.Turn();
+  const uint64_t frames = loop.FrameCount();
+  bool delivered = false;
+  loop.Offload<int>(
+      [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 1;
+      },
+      [&](int) { delivered = true; });
+  ASSERT_TRUE(loop.RunUntil([&] { return delivered; }, 5000));
+  EXPECT_EQ(loop.FrameCount(), frames);
 }
 
 TEST(RandomTest, ASeedReplaysTheSameSequenceAndBoundsHold) {

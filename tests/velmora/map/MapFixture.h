@@ -60,6 +60,11 @@ class MapFixture : public uibase::WidgetFixture {
     Map::mapid = id;
     Map::loaded = true;
     Map::InitLoadedMap(std::static_pointer_cast<rt::Container>(library.CreateRoot("map_" + Lower(id))));
+    ShowPictures();
+  }
+  /// Turns the loop until the map's pictures, painted on a worker, show.
+  void ShowPictures() {
+    ASSERT_TRUE(loop.RunUntil([] { return !Map::picturespending; }, 1000));
   }
   static std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));

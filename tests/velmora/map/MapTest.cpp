@@ -173,13 +173,54 @@ TEST_F(MapTest, ALayoutThatLeavesTheMapWhereItWasKeepsItsPicturesAndOneThatMoves
   EXPECT_EQ(Map::mapbitmap->Parent(), Map::submc.get()) << "the kept pictures are in the layer stack";
   stage->Resize(WIDTH + 100, HEIGHT);
   Map::AlignMap();
-  ASSERT_NE(Map::mapbitmap, drawn);
+  EXPECT_EQ(Map::mapbitmap, nullptr) << "the old pictures go at once";
+  // Laid out again while the new ones are painted, the map waits for them, and what waits for
+  // them is called once they show.
+  Map::AlignMap();
+  bool called = false;
+  Map::WhenDrawn([&] { called = Map::mapbitmap != nullptr; });
+  ShowPictures();
+  EXPECT_TRUE(called);
+  ASSERT_NE(Map::mapbitmap, nullptr);
   EXPECT_EQ(Map::mapbitmap->Width(), WIDTH + 100);
+  EXPECT_EQ(Map::mapbitmap->Parent(), Map::submc.get());
   // The same map set up again is drawn again, at the same place too.
   const auto resized = Map::mapbitmap;
   Map::InitLoadedMap(Map::currentmapswf);
+  ShowPictures();
   EXPECT_NE(Map::mapbitmap, resized);
   EXPECT_NE(Map::mapbitmap, nullptr);
+}
+
+TEST_F(MapTest, PicturesPaintedOnAWorkerMatchThoseDrawnFromTheDisplayTree) {
+  SetUp("FR");
+  // A result that comes back for an older set-up is dropped: the newer one's pictures show.
+  Map::InitLoadedMap(Map::currentmapswf);
+  EXPECT_TRUE(Map::picturespending);
+  Map::InitLoadedMap(Map::currentmapswf);
+  EXPECT_EQ(Map::mapbitmap, nullptr);
+  ShowPictures();
+  ASSERT_NE(Map::mapbitmap, nullptr);
+  EXPECT_EQ(Map::submc->ChildIndex(Map::mapbitmap.get()), 0);
+  EXPECT_EQ(Map::submc->ChildIndex(Map::shadebitmap.get()), 1);
+  const rt::Matrix toscreen{Map::mapscale, 0, 0, Map::mapscale, Map::mapshiftx, Map::mapshifty};
+  const auto Drawn = [&toscreen](std::initializer_list<const char*> parts) {
+    rt::BitmapData picture(WIDTH, HEIGHT, true, 0);
+    for (const char* name : parts) {
+      const auto part = Map::currentmapswf->ChildByName(name);
+      picture.Draw(*part, part->GetMatrix().Then(toscreen));
+    }
+    return picture.EncodePng();
+  };
+  const auto Shown = [](const rt::Sprite& tiles) {
+    rt::BitmapData picture(WIDTH, HEIGHT, true, 0);
+    picture.Draw(tiles);
+    return picture.EncodePng();
+  };
+  const auto plain = Drawn({"MAPGFX"}), shaded = Drawn({"MAPGFX", "SELECTSHADE"});
+  EXPECT_FALSE(plain == shaded);
+  EXPECT_TRUE(Shown(*Map::mapbitmap) == plain) << "the plain picture";
+  EXPECT_TRUE(Shown(*Map::shadebitmap) == shaded) << "the shaded picture";
 }
 
 TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {
