@@ -90,11 +90,20 @@ void Loop::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 void Loop::DestroyLater(std::shared_ptr<void> object) { doomed_.push_back(std::move(object)); }
 
 void Loop::StartWork(std::function<void()> work, std::function<void()> deliver) {
-  work_.push_back({std::async(std::launch::async, std::move(work)), std::move(deliver)});
+  work_.push_back({std::async(std::launch::async, std::move(work)), std::move(deliver), frames_, turns_});
 }
 
 void Loop::DeliverFinishedWork() {
-  while (!work_.empty() && work_.front().finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  const bool virtual_clock = clock_.IsVirtual();
+  while (!work_.empty()) {
+    Work& next = work_.front();
+    if (virtual_clock) {
+      // The loop waited for the work before this turn: this wait is only for turns run by hand.
+      if (next.frame >= frames_ || next.turn >= turns_) return;
+      next.finished.wait();
+    } else if (next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return;
+    }
     Work done = std::move(work_.front());
     work_.pop_front();
     try {
@@ -191,6 +200,7 @@ void Loop::RunPosted() {
 }
 
 void Loop::Turn() {
+  ++turns_;
   // What the turn does besides the frame event counts towards the next frame's time: a frame
   // waits for all of it.
   const bool timed = !frame_timed_.Empty();
@@ -217,10 +227,8 @@ int64_t Loop::NextDueMs() const {
 
 void Loop::WaitUntil(int64_t due_ms) {
   if (auto* virt = dynamic_cast<VirtualClock*>(&clock_)) {
-    // The work is done in no time of the clock's: it is delivered at the turn that comes next,
-    // however long it took.
+    // The work takes none of the clock's time, however long it took.
     for (const Work& work : work_) work.finished.wait();
-    if (!work_.empty()) return;
     virt->Advance(due_ms - virt->NowMs());
     return;
   }

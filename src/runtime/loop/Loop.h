@@ -89,8 +89,10 @@ class Loop : public Owner {
   /// first turn after the work has finished; results come back in the order the work was handed
   /// out. `work` must use nothing that the loop's thread may touch meanwhile. An exception from
   /// `work` is reported as one from a turn, and `done` is then not called. On a virtual clock the
-  /// loop waits for the work before its time moves on, so that a run repeats exactly. Bind `done`
-  /// to an owner when it may outlive one.
+  /// loop waits for the work before its time moves on, and delivers it at a later turn than the
+  /// one that handed it out, once a frame event has come since: in a frame of its own, as long
+  /// work is in play, and the same one at every run. Bind `done` to an owner when it may outlive
+  /// one.
   template <class Result>
   void Offload(std::function<Result()> work, std::function<void(Result)> done);
   /// True while work handed to a worker has not been delivered yet.
@@ -133,6 +135,8 @@ class Loop : public Owner {
   struct Work {
     std::future<void> finished;
     std::function<void()> deliver;
+    uint64_t frame;  // the frame events and turns before it was handed out
+    uint64_t turn;
   };
   void StartWork(std::function<void()> work, std::function<void()> deliver);
   void DeliverFinishedWork();
@@ -157,6 +161,7 @@ class Loop : public Owner {
   double next_frame_ms_ = 0;
   double work_ms_ = 0;  // timed work since the last frame event, while frames are timed
   uint64_t frames_ = 0;
+  uint64_t turns_ = 0;
   bool quitting_ = false;
   int exit_code_ = 0;
   std::function<void(const std::string&)> on_error_;

@@ -194,6 +194,28 @@ TEST_F(LoopTest, OffloadedWorkRunsOnAWorkerAndComesBackAtALaterTurnInTheOrderItW
   EXPECT_EQ(times, (std::vector<int64_t>{0}));
 }
 
+TEST_F(LoopTest, OnTheVirtualClockWorkComesBackAfterAFrameEventOfALaterTurn) {
+  // Handed out by a frame event's listener and by a timer: either comes back in a frame of its
+  // own, as long work does in play, and always the same one.
+  uint64_t handed = 0, back = 0, timer_back = 0;
+  bool once = false;
+  Connection frames = loop.AddFrameListener([&] {
+    if (once) return;
+    once = true;
+    handed = loop.FrameCount();
+    loop.Offload<int>([] { return 1; }, [&](int) { back = loop.FrameCount(); });
+  });
+  loop.RunFor(200);
+  EXPECT_EQ(back, handed + 1);
+  uint64_t timer_handed = 0;
+  Timer timer = loop.After(1, [&] {
+    timer_handed = loop.FrameCount();
+    loop.Offload<int>([] { return 1; }, [&](int) { timer_back = loop.FrameCount(); });
+  });
+  loop.RunFor(200);
+  EXPECT_GT(timer_back, timer_handed);
+}
+
 TEST_F(LoopTest, WorkThatThrowsIsReportedAndDeliversNothingWhileTheRestComesBack) {
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
@@ -201,7 +223,7 @@ TEST_F(LoopTest, WorkThatThrowsIsReportedAndDeliversNothingWhileTheRestComesBack
   loop.Offload<int>([]() -> int { throw std::runtime_error("no memory for the picture"); },
                     [&](int) { failed_delivered = true; });
   loop.Offload<int>([] { return 2; }, [&](int v) { next_delivered = v == 2; });
-  loop.RunFor(1);
+  loop.RunFor(100);
   EXPECT_FALSE(failed_delivered);
   EXPECT_TRUE(next_delivered);
   EXPECT_EQ(errors, (std::vector<std::string>{"no memory for the picture"}));
