@@ -317,6 +317,20 @@ void WinMgr::LoadWindow(const std::shared_ptr<WinObj>& record) {
 void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
   L().loadlimit.Cancel();
+  // The window is made after the next frame event, so that its module's loading, or the window
+  // made before it, and its own making are not one long frame's work.
+  std::weak_ptr<WinObj> weak = record;
+  auto once = std::make_shared<rt::Connection>();
+  *once = rt::Loop::Current().AddFrameListener([weak, once] {
+    once->Disconnect();
+    rt::Loop::Current().Post([weak] {
+      if (auto alive = weak.lock()) MakeLoadedWindow(alive);
+    });
+  });
+}
+
+void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
+  if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
   loadingwindow.reset();
   record->TakeClassFromModule();
   ShowLoadWait();

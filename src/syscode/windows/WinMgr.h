@@ -112,6 +112,7 @@ class WinMgr {
   static void ShowNextWindow();
   static void LoadWindow(const std::shared_ptr<WinObj>& record);
   static void OnWindowLoaded(const std::shared_ptr<WinObj>& record);
+  static void MakeLoadedWindow(const std::shared_ptr<WinObj>& record);
   static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record);
   static void StartWindowOpenAnim(const std::shared_ptr<WinObj>& record);
   static void OnOpenAnimFinished(const std::shared_ptr<WinObj>& record);
