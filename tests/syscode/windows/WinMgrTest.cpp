@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -205,6 +207,24 @@ TEST_F(WinMgrTest, ADoubleRequestWhileTheModuleLoadsOpensTheWindowOnce) {
   Settle();
   EXPECT_EQ(calls, (std::vector<std::string>{"Prepare R", "AfterOpen R"}));
   EXPECT_EQ(Current(), Remote::mc.get());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(WinMgrTest, AWindowIsMadeAfterTheFrameInWhichItsModuleLoaded) {
+  WriteModule("remote", "Remote");
+  // At the first frame event that finds the module loaded, the window is not made yet: the
+  // loading had the frame, the making comes after it.
+  std::optional<size_t> made_at_first_loaded_frame;
+  rt::ScopedConnection frames = loop.AddFrameListener([&] {
+    if (!made_at_first_loaded_frame && Modules::Loaded("remote")) made_at_first_loaded_frame = calls.size();
+  });
+  WinMgr::OpenWindow("remote.Remote", Props("R"));
+  ASSERT_TRUE(loop.RunUntil([] { return !calls.empty(); }, SETTLE_MS));
+  frames.Disconnect();
+  ASSERT_TRUE(made_at_first_loaded_frame);
+  EXPECT_EQ(*made_at_first_loaded_frame, 0u);
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare R", "AfterOpen R"}));
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
