@@ -295,6 +295,8 @@ class Map {
   static void FreePictures();
   /// Frees the pictures and drops any being painted, leaving what waits for them waiting.
   static void DropPictures();
+  /// From the map movie's units to the screen's pixels, at the map's place.
+  static rt::Matrix MovieToScreen();
   /// Draws the pictures on the loop's thread, from the display tree, and shows them.
   static void PaintPicturesHere(rt::Container& movie, int width, int height);
   /// Cuts the pictures into tiles and shows them.

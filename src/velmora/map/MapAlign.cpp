@@ -257,7 +257,7 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
   DropPictures();
   width = std::max(1, width);
   height = std::max(1, height);
-  const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
+  const rt::Matrix toscreen = MovieToScreen();
   const auto picture = movie.ChildByName("MAPGFX");
   const auto shade = movie.ChildByName("SELECTSHADE");
   const auto listed = [&toscreen](const std::shared_ptr<rt::DisplayObject>& part) {
@@ -299,7 +299,7 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
 }
 
 void Map::PaintPicturesHere(rt::Container& movie, int width, int height) {
-  const rt::Matrix toscreen{mapscale, 0, 0, mapscale, mapshiftx, mapshifty};
+  const rt::Matrix toscreen = MovieToScreen();
   const auto picture = movie.ChildByName("MAPGFX");
   const auto shade = movie.ChildByName("SELECTSHADE");
   auto plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
@@ -308,6 +308,8 @@ void Map::PaintPicturesHere(rt::Container& movie, int width, int height) {
   if (shade) shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
   ShowPictures(*plain, *shaded);
 }
+
+rt::Matrix Map::MovieToScreen() { return {mapscale, 0, 0, mapscale, mapshiftx, mapshifty}; }
 
 void Map::ShowPictures(const rt::BitmapData& plain, const rt::BitmapData& shaded) {
   const bool smooth = syscode::Config::inbrowser;
