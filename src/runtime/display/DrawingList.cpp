@@ -50,7 +50,6 @@ void DrawingList::PaintOn(BitmapData& target) const {
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  target.MarkDirty();
 }
 
 }  // namespace rt

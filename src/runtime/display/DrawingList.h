@@ -25,7 +25,8 @@ class DrawingList {
   static std::optional<DrawingList> Of(const DisplayObject& root, const Matrix& matrix);
 
   /// Paints the drawings onto `target`, the same as drawing the subtree into it; on any thread,
-  /// given that no other one uses `target` meanwhile.
+  /// given that no other one uses `target` meanwhile. The thread that shows the picture then
+  /// marks it changed (`BitmapData::MarkDirty`), which tells the bitmaps that show it.
   void PaintOn(BitmapData& target) const;
   size_t Size() const { return drawings_.size(); }
 

@@ -208,6 +208,7 @@ void Imitator::UpdateAll() {
     ~Updating() { updating_ = was; }
   } updating;
   UpdateAll(up ? up->ConcatenatedMatrix() : rt::Matrix{});
+  if (!updating.was) PaintPending();
 }
 
 void Imitator::Touched() {

@@ -15,6 +15,7 @@
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ColorTransform.h"
+#include "runtime/display/DrawingList.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/gpu/GpuContext.h"
 #include "syscode/imitation/FallbackSprite.h"
@@ -208,6 +209,13 @@ class Imitator {
   /// The colour baked into a leaf's or a cached object's image, without alpha.
   rt::ColorTransform BakedColor() const;
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
+  /// Within an update, puts off painting the new image `bitmapdata` when the object is plain
+  /// containers and drawings, for it to be painted with the update's others; false when it must
+  /// be painted now.
+  bool PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color);
+  /// Paints the images put off so far, side by side on the workers. The update does so before
+  /// it returns and before a combined image takes in its children's.
+  static void PaintPending();
   /// How many times larger than it shows an image made at `scale` is.
   double OversampleAt(double scale) const;
   void DrawHeat(const rt::Matrix& place);
@@ -223,6 +231,11 @@ class Imitator {
   static inline uint64_t changes_ = 0;
   static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
+  struct PendingPaint {
+    std::shared_ptr<rt::BitmapData> target;
+    rt::DrawingList drawings;
+  };
+  static inline std::vector<PendingPaint> pending_;
   /// The scale that the last image wanted before the texture size limit, the stage pixels per
   /// object unit when it was made, and whether the limit or a fixed factor held it back.
   double wantedscale_ = 0;

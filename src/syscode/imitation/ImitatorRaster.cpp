@@ -14,6 +14,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
+#include "runtime/loop/Workers.h"
 #include "syscode/imitation/GpuImage.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/Imitator.h"
@@ -24,6 +25,9 @@ namespace {
 
 /// The fill of rasters while region display is on (0xAARRGGBB).
 constexpr uint32_t REGION_COLOR = 0x55000088;
+/// Images put off that cover fewer pixels than this in all are painted on the loop's thread:
+/// sharing them out would cost more than it saves.
+constexpr int64_t SHARED_PAINT_PIXELS = 256 * 256;
 /// At or below this scale a raster is stretched by a pixel so that no seam shows at its edge.
 constexpr double TINY_SCALE = 0.1;
 /// Heat added by a rasterisation, up to this much.
@@ -203,6 +207,29 @@ void Imitator::PaintObject(rt::BitmapData& target, const rt::Matrix& m, const rt
   }
 }
 
+bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color) {
+  const rt::DisplayObject* o = Object();
+  if (!updating_ || !o || !color.IsIdentity() || (HasOwnContent() && !combined)) return false;
+  std::optional<rt::DrawingList> drawings = rt::DrawingList::Of(*o, matrix);
+  if (!drawings) return false;
+  pending_.push_back({bitmapdata, std::move(*drawings)});
+  return true;
+}
+
+void Imitator::PaintPending() {
+  if (pending_.empty()) return;
+  const std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  int64_t pixels = 0;
+  for (const PendingPaint& paint : batch) pixels += int64_t(paint.target->Width()) * paint.target->Height();
+  const auto paint = [&](size_t i) { batch[i].drawings.PaintOn(*batch[i].target); };
+  if (pixels < SHARED_PAINT_PIXELS) {
+    for (size_t i = 0; i < batch.size(); ++i) paint(i);
+  } else {
+    rt::Workers::ForEach(batch.size(), paint);
+  }
+  for (const PendingPaint& done : batch) done.target->MarkDirty();
+}
+
 double Imitator::OversampleAt(double scale) const {
   const double over = shownscale_ > 0 ? scale / shownscale_ : 1;
   return std::isfinite(over) && over > 0 ? over : 1;
@@ -262,7 +289,7 @@ void Imitator::UpdateBitmap() {
       ax = scaled.width / w;
       ay = scaled.height / h;
     }
-    PaintObject(*bitmapdata, m, color);
+    if (!PaintLater(m, color)) PaintObject(*bitmapdata, m, color);
     RasterToSprite(scaled, s, ax, ay);
   }
   if (content) {
@@ -317,6 +344,7 @@ void Imitator::CombineToTexture() {
 
 void Imitator::CombineToBitmap() {
   Touched();
+  PaintPending();  // the children's images it takes in
   if (Imitation::usegpu && !Imitation::CheckContext()) return;
   const rt::DisplayObject* o = Object();
   if (!o) return;

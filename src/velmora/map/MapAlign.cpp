@@ -275,8 +275,10 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
           try {
             made.plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
             plainlist.PaintOn(*made.plain);
+            made.plain->MarkDirty();  // nothing shows the new pictures yet
             made.shaded = made.plain->Clone();
             shadelist.PaintOn(*made.shaded);
+            made.shaded->MarkDirty();
           } catch (const std::exception&) {
             made = {};  // drawn here instead, where a failure is reported as any other
           }

@@ -50,7 +50,8 @@ TEST(DrawingListTest, AListPaintsTheSamePixelsAsTheSubtreeItWasMadeOf) {
   EXPECT_EQ(list->Size(), 2u);
   const uint64_t before = painted.Version();
   list->PaintOn(painted);
-  EXPECT_GT(painted.Version(), before);
+  // Nothing that shows the picture is told from the painting thread: its owner marks it.
+  EXPECT_EQ(painted.Version(), before);
   EXPECT_EQ(drawn.EncodePng(), painted.EncodePng());
   EXPECT_NE(painted.GetPixel32(59, 52) >> 24, 0u);  // within the first square
 }

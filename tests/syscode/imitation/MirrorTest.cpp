@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "MirrorFixture.h"
+#include "runtime/display/Drawing.h"
 #include "runtime/display/Filter.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/SvgDocument.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
@@ -233,6 +235,33 @@ TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
   Imitation::FreeBitmap(*panel);
   Frame();
   EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
+}
+
+TEST_P(MirrorTest, DrawingsOfANewScreenShowAsDrawnAlsoInsideACombinedImage) {
+  // The images of plain drawings are painted side by side once the update has been over the
+  // whole tree: a combined image, which takes in its children's, must find them painted.
+  const auto disc = rt::SvgDocument::Parse(R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <rect x="5" y="5" width="90" height="90" fill="#e0c080"/><circle cx="50" cy="50" r="35" fill="#a02818"/></svg>)~",
+                                           "test/disc.svg");
+  auto group = rt::Make<rt::Sprite>();
+  for (int i = 0; i < 4; ++i) {
+    auto holder = rt::Make<rt::Sprite>();
+    holder->AddChild(rt::Make<rt::Drawing>(disc));
+    holder->SetPosition(-40 + 110 * (i % 2), -50 + 90 * (i / 2));
+    holder->SetScale(1.3);  // four images of 130 × 130, enough to be shared out
+    group->AddChild(holder);
+  }
+  Imitation::rootmc->AddChild(group);
+  Frame();
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+  Imitation::FreeBitmapAll(group.get());
+  Imitation::Combine(*group, true);
+  Frame();
+  EXPECT_TRUE(Imitation::FindImitator(group.get())->bitmapped);
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-drawings.png" : "mirror-sprites-drawings.png");
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.03);
+  EXPECT_EQ(shown->GetPixel32(25, 25) & 0xFFFFFF, 0xa02818u);  // the first disc's middle
 }
 
 // A screen behind a window is combined into one image; wider than the texture limit, that image
