@@ -6,8 +6,10 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "runtime/display/Drawing.h"
+#include "runtime/loop/Workers.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleChecker.h"
 #include "runtime/module/ModuleError.h"
@@ -79,8 +81,15 @@ struct Library::State : std::enable_shared_from_this<State> {
     return flats[full] = SymbolBuilder::Flatten(Find(full, ""), finder);
   }
 
-  std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
-                                              const ColorVariables& vars) const {
+  /// A drawing of a module in one colouring: its source and the key its parse is kept under.
+  struct DrawingRef {
+    const std::string* text = nullptr;
+    std::string source;
+    ColorVariables own;  ///< the colour variables it uses
+    std::string key;
+  };
+
+  DrawingRef Locate(const std::string& module, const std::string& file, const ColorVariables& vars) const {
     auto m = modules.find(module);
     if (m == modules.end()) throw ModuleError(fmt::format("{}: module not loaded", module));
     auto d = m->second.drawings.find(file);
@@ -89,19 +98,65 @@ struct Library::State : std::enable_shared_from_this<State> {
     const std::string name = module + "/" + file;
     auto used = variables_used.find(name);
     if (used == variables_used.end()) used = variables_used.emplace(name, SvgDocument::VariableNames(d->second)).first;
-    ColorVariables own;
+    DrawingRef ref{&d->second, m->second.source + "/" + file, {}, {}};
     for (const std::string& variable : used->second) {
-      if (auto v = vars.find(variable); v != vars.end()) own.emplace(*v);
+      if (auto v = vars.find(variable); v != vars.end()) ref.own.emplace(*v);
     }
-    const std::string key = KeyOf(name, own);
+    ref.key = KeyOf(name, ref.own);
+    return ref;
+  }
+
+  std::shared_ptr<const SvgDocument> Parsed(const std::string& key) const {
     if (auto it = documents.find(key); it != documents.end()) return it->second;
-    if (auto kept = Revive(documents_in_use, documents, key)) return kept;
+    return Revive(documents_in_use, documents, key);
+  }
+
+  /// Parses a drawing; touches nothing of the library, so that workers may parse side by side.
+  static std::shared_ptr<const SvgDocument> Parse(const DrawingRef& ref) {
     try {
-      return documents[key] = SvgDocument::Parse(d->second, m->second.source + "/" + file, own);
+      return SvgDocument::Parse(*ref.text, ref.source, ref.own);
     } catch (const ModuleError&) {
       throw;
     } catch (const std::exception& e) {
       throw ModuleError(e.what());
+    }
+  }
+
+  std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
+                                              const ColorVariables& vars) const {
+    DrawingRef ref = Locate(module, file, vars);
+    if (auto parsed = Parsed(ref.key)) return parsed;
+    return documents[ref.key] = Parse(ref);
+  }
+
+  /// The drawings not parsed yet that making the symbol to stand on `frame` parses: those of its
+  /// timeline, which draws them all, and those of the symbols it places on that frame, which are
+  /// made with it; each symbol and colouring once (`seen`).
+  void GatherUnparsed(const std::string& full, const ColorVariables& vars, int frame, int depth,
+                      std::set<std::string>& seen, std::vector<DrawingRef>& out) const {
+    if (depth >= MAX_NESTING || !seen.insert(fmt::format("{}@{}", KeyOf(full, vars), frame)).second) return;
+    try {
+      const SymbolBuilder::Flat& flat = FlatOf(full);
+      const auto gather = [&](const ElementDef& e, bool shown) {
+        const ColorVariables merged = Merged(vars, e.vars);
+        if (e.kind == ElementKind::Draw) {
+          DrawingRef ref = Locate(e.home, e.file, merged);
+          if (seen.insert(ref.key).second && !Parsed(ref.key)) out.push_back(std::move(ref));
+        } else if (e.kind == ElementKind::Place && shown) {
+          const std::string placed = ModuleChecker::Qualify(e.symbol, e.home);
+          GatherUnparsed(placed, merged, e.frame.empty() ? 1 : FrameOf(placed, e.frame), depth + 1, seen, out);
+        }
+      };
+      for (const ElementDef& e : flat.below) gather(e, true);
+      int first = 1;
+      for (const KeyFrameDef& key : flat.frames) {
+        const bool shown = frame >= first && frame < first + key.length;
+        for (const ElementDef& e : key.items) gather(e, shown);
+        first += key.length;
+      }
+      for (const ElementDef& e : flat.above) gather(e, true);
+    } catch (const ModuleError&) {
+      // Making the symbol reports what is wrong with it.
     }
   }
 
@@ -347,6 +402,24 @@ void Library::Add(ModuleDef module) {
   // timelines go, but those that objects still use (the kit's buttons and frames of the screens
   // that are shown) serve again rather than being parsed and built once more.
   LetGoUnused();
+}
+
+size_t Library::ParseAhead(const std::string& symbol, const ColorVariables& vars) const {
+  std::set<std::string> seen;
+  std::vector<State::DrawingRef> unparsed;
+  s_->GatherUnparsed(symbol, vars, 1, 0, seen, unparsed);
+  std::vector<std::shared_ptr<const SvgDocument>> parsed(unparsed.size());
+  Workers::ForEach(unparsed.size(), [&](size_t i) {
+    try {
+      parsed[i] = State::Parse(unparsed[i]);
+    } catch (const ModuleError&) {
+      // Left for the making, which reports it.
+    }
+  });
+  size_t kept = 0;
+  for (size_t i = 0; i < unparsed.size(); ++i)
+    if (parsed[i]) kept += s_->documents.emplace(unparsed[i].key, std::move(parsed[i])).second ? 1 : 0;
+  return kept;
 }
 
 void Library::LetGoUnused() {

@@ -58,6 +58,11 @@ class Library {
   /// for as long as objects use it, unless a module is loaded again.
   std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
                                               const ColorVariables& vars = {}) const;
+  /// Parses the drawings that making `symbol` may need, on the symbols it places on any frame
+  /// too, side by side on the workers: a screen's drawings, parsed one by one as it is made,
+  /// would take most of a frame. A drawing that fails is left for the making to report. Gives
+  /// how many it parsed.
+  size_t ParseAhead(const std::string& symbol, const ColorVariables& vars = {}) const;
   /// Lets go of the drawings and timelines that no object uses any more, as a new module does:
   /// for the moment a whole screen has been taken down, whose drawings would otherwise stay
   /// parsed while other screens show. Those still in use serve again.

@@ -6,6 +6,7 @@
 #include "runtime/display/Event.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarClasses.h"
@@ -118,6 +119,7 @@ void SysInitScreens::ConnectDisplay() {
     return false;
   };
   WinMgr::makesymbol = [](const std::string& symbol) {
+    if (const rt::Library* library = ClassSpace::Library()) library->ParseAhead(symbol);
     auto clip = ClassSpace::Create(symbol);
     if (!clip) throw std::runtime_error("WinMgr: no class for symbol \"" + symbol + "\"");
     return clip;

@@ -259,6 +259,38 @@ TEST(ModuleTest, ColouringsThatDifferOnlyInVariablesADrawingDoesNotUseShareOnePa
   EXPECT_EQ(CentreOf(*army->ChildByName("GREEN"), 20), 0xff00ff00u);
 }
 
+TEST(ModuleTest, ParsingAheadTakesTheDrawingsOfEveryFrameAndOfTheSymbolsTheFirstShows) {
+  Files files{{"a.xml", R"(<module name="demo">
+      <symbol name="Badge"><draw file="square.svg"/></symbol>
+      <symbol name="Later"><draw file="later.svg"/></symbol>
+      <symbol name="Broken"><draw file="broken.svg"/></symbol>
+      <symbol name="Screen">
+        <frame><draw file="panel.svg"/><place symbol="Badge" vars="body=#00ff00"/></frame>
+        <frame><draw file="second.svg"/><place symbol="Later"/></frame>
+      </symbol></module>)"}};
+  files["later.svg"] = files["second.svg"] = SQUARE;
+  files["broken.svg"] = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect";
+  auto library = LibraryOf(files);
+  // The screen's timeline draws both its frames; the later frame's symbol is made when shown.
+  EXPECT_EQ(library->ParseAhead("demo.Screen"), 3u);
+  EXPECT_EQ(library->ParseAhead("demo.Screen"), 0u) << "kept";
+  auto screen = library->Create("demo.Screen");
+  auto badge = std::dynamic_pointer_cast<Clip>(screen->ChildAt(1));
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(std::dynamic_pointer_cast<Drawing>(badge->ChildAt(0))->Document(),
+            library->Document("demo", "square.svg", {{"body", "#00ff00"}}));
+  EXPECT_EQ(library->ParseAhead("demo.Later"), 1u);
+  // A damaged drawing is left for the making, which names it.
+  EXPECT_EQ(library->ParseAhead("demo.Broken"), 0u);
+  EXPECT_EQ(library->ParseAhead("demo.Nothing"), 0u);
+  try {
+    library->Create("demo.Broken");
+    ADD_FAILURE() << "made";
+  } catch (const ModuleError& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ModuleTest, NineSliceStretchKeepsTheCorners) {
   auto library = LibraryOf({{"a.xml", R"(<module name="demo">
       <symbol name="Plain"><draw file="panel.svg" size="90,60"/></symbol>
