@@ -87,6 +87,14 @@ Timer Loop::Every(int64_t ms, std::function<void()> fn) {
 
 void Loop::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
+void Loop::AfterNextFrame(std::function<void()> fn) {
+  auto once = std::make_shared<Connection>();
+  *once = AddFrameListener([this, once, fn = std::move(fn)]() mutable {
+    once->Disconnect();
+    Post(std::move(fn));
+  });
+}
+
 void Loop::DestroyLater(std::shared_ptr<void> object) { doomed_.push_back(std::move(object)); }
 
 void Loop::StartWork(std::function<void()> work, std::function<void()> deliver) {

@@ -83,6 +83,9 @@ class Loop : public Owner {
   [[nodiscard]] Timer Every(int64_t ms, std::function<void()> fn);
   /// Calls `fn` on the next turn. Bind it to an owner when it may outlive one.
   void Post(std::function<void()> fn);
+  /// Calls `fn` once, on the turn of the next frame event, after it: for work split over frames,
+  /// each part in a frame of its own. Bind it to an owner when it may outlive one.
+  void AfterNextFrame(std::function<void()> fn);
   /// Keeps `object` alive until the end of the current turn: close now, destroy at one point.
   void DestroyLater(std::shared_ptr<void> object);
   /// Runs `work` on a worker thread, then `done` with its result on this loop's thread, at the

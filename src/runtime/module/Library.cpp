@@ -404,7 +404,8 @@ void Library::Add(ModuleDef module) {
   LetGoUnused();
 }
 
-size_t Library::ParseAhead(const std::string& symbol, const ColorVariables& vars) const {
+std::vector<std::shared_ptr<const SvgDocument>> Library::ParseAhead(const std::string& symbol,
+                                                                    const ColorVariables& vars) const {
   std::set<std::string> seen;
   std::vector<State::DrawingRef> unparsed;
   s_->GatherUnparsed(symbol, vars, 1, 0, seen, unparsed);
@@ -416,9 +417,9 @@ size_t Library::ParseAhead(const std::string& symbol, const ColorVariables& vars
       // Left for the making, which reports it.
     }
   });
-  size_t kept = 0;
+  std::vector<std::shared_ptr<const SvgDocument>> kept;
   for (size_t i = 0; i < unparsed.size(); ++i)
-    if (parsed[i]) kept += s_->documents.emplace(unparsed[i].key, std::move(parsed[i])).second ? 1 : 0;
+    if (parsed[i] && s_->documents.emplace(unparsed[i].key, parsed[i]).second) kept.push_back(std::move(parsed[i]));
   return kept;
 }
 

@@ -61,8 +61,9 @@ class Library {
   /// Parses the drawings that making `symbol` may need, on the symbols it places on any frame
   /// too, side by side on the workers: a screen's drawings, parsed one by one as it is made,
   /// would take most of a frame. A drawing that fails is left for the making to report. Gives
-  /// how many it parsed.
-  size_t ParseAhead(const std::string& symbol, const ColorVariables& vars = {}) const;
+  /// the drawings it parsed: held until the making, they outlast a letting go meanwhile.
+  std::vector<std::shared_ptr<const SvgDocument>> ParseAhead(const std::string& symbol,
+                                                             const ColorVariables& vars = {}) const;
   /// Lets go of the drawings and timelines that no object uses any more, as a new module does:
   /// for the moment a whole screen has been taken down, whose drawings would otherwise stay
   /// parsed while other screens show. Those still in use serve again.

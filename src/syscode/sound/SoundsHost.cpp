@@ -13,7 +13,9 @@ namespace {
 
 constexpr size_t MAX_SOUND_FILE_BYTES = 8 << 20;
 
-/// Reads a file of the application's folder and answers on the next turn, as a loader does.
+/// Reads a file of the application's folder and answers after the next frame event, as a loader
+/// answers later: the sounds of a tag then come in one a frame, each decoded in a frame of its
+/// own, rather than all in the frame of the screen that asks for them.
 void LoadFromAppFolder(const std::string& address, SoundsHost::LoadDone done) {
   auto result = std::make_shared<rt::LoadResult>();
   result->address = address;
@@ -22,7 +24,7 @@ void LoadFromAppFolder(const std::string& address, SoundsHost::LoadDone done) {
     result->ok = true;
     result->data = std::move(*bytes);
   }
-  rt::Loop::Current().Post([result, done = std::move(done)] { done(*result); });
+  rt::Loop::Current().AfterNextFrame([result, done = std::move(done)] { done(*result); });
 }
 
 SoundsHost Defaults() {

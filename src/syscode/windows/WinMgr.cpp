@@ -320,32 +320,52 @@ void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
   // The window is made after the next frame event, so that its module's loading, or the window
   // made before it, and its own making are not one long frame's work.
   std::weak_ptr<WinObj> weak = record;
-  auto once = std::make_shared<rt::Connection>();
-  *once = rt::Loop::Current().AddFrameListener([weak, once] {
-    once->Disconnect();
-    rt::Loop::Current().Post([weak] {
-      if (auto alive = weak.lock()) MakeLoadedWindow(alive);
-    });
+  rt::Loop::Current().AfterNextFrame([weak] {
+    if (auto alive = weak.lock()) MakeLoadedWindow(alive);
   });
 }
 
 void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
-  loadingwindow.reset();
   record->TakeClassFromModule();
   ShowLoadWait();
   Imitation::Render();
   // A single window that another request opened meanwhile is not made twice.
+  if (record->Single() && record->winclass->get_mc()) {
+    loadingwindow.reset();
+    return OpenWindow(*record->winclass, record->properties);
+  }
+  if (!record->winclass)
+    throw std::runtime_error("WinMgr.MakeLoadedWindow: no window class for window \"" + record->classname + "\"");
+  // Made now, prepared and shown after the next frame event: a large window's making and its
+  // preparing are each most of a frame. It stays the window being loaded until then.
+  try {
+    record->made = MakeInstance(*record);
+  } catch (...) {
+    loadingwindow.reset();  // the next request is not held up by one that cannot be made
+    throw;
+  }
+  std::weak_ptr<WinObj> weak = record;
+  rt::Loop::Current().AfterNextFrame([weak] {
+    if (auto alive = weak.lock()) ShowMadeWindow(alive);
+  });
+}
+
+void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
+  std::shared_ptr<rt::Clip> made = std::move(record->made);
+  record->made.reset();
+  if (loadingwindow != record || !made) return;  // RemoveWindow took it away meanwhile
+  loadingwindow.reset();
   if (record->Single() && record->winclass->get_mc()) return OpenWindow(*record->winclass, record->properties);
-  DisplayLoadedWindow(record);
+  DisplayLoadedWindow(record, std::move(made));
 }
 
 // ---- Making and opening a window ----
 
-void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record) {
+void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::shared_ptr<rt::Clip> made) {
   if (!record->winclass)
     throw std::runtime_error("WinMgr.DisplayLoadedWindow: no window class for window \"" + record->classname + "\"");
-  std::shared_ptr<rt::Clip> clip = MakeInstance(*record);
+  std::shared_ptr<rt::Clip> clip = made ? std::move(made) : MakeInstance(*record);
   record->mc = clip;
   if (record->Single()) record->winclass->set_mc(clip);
   L().foreground->AddChild(clip);

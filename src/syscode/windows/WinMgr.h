@@ -113,7 +113,9 @@ class WinMgr {
   static void LoadWindow(const std::shared_ptr<WinObj>& record);
   static void OnWindowLoaded(const std::shared_ptr<WinObj>& record);
   static void MakeLoadedWindow(const std::shared_ptr<WinObj>& record);
-  static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record);
+  static void ShowMadeWindow(const std::shared_ptr<WinObj>& record);
+  /// Makes the window, unless `made` is its clip already, prepares it and starts its opening.
+  static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::shared_ptr<rt::Clip> made = nullptr);
   static void StartWindowOpenAnim(const std::shared_ptr<WinObj>& record);
   static void OnOpenAnimFinished(const std::shared_ptr<WinObj>& record);
   static void FinishOpening(const std::shared_ptr<WinObj>& record, bool covered);

@@ -70,6 +70,7 @@ const std::shared_ptr<std::function<void(rt::Event&)>>& WinObj::BackHandle() {
 
 void WinObj::Dispose() {
   mc.reset();
+  made.reset();
   winclass = nullptr;
   classname.clear();
   modulename.clear();

@@ -35,6 +35,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
 
   /// The live window clip; null before the window is made and after it is hidden.
   std::shared_ptr<rt::Clip> mc;
+  /// A window whose module has just loaded: its clip, made a frame before it is prepared.
+  std::shared_ptr<rt::Clip> made;
   /// The window class; null while the module of a window asked for by name is not loaded.
   const WinClass* winclass = nullptr;
   /// The class's qualified name ("uibase::MessageWin") for a record made from a class; the name

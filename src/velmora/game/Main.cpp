@@ -2,12 +2,17 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/debug/DebugInfo.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
@@ -75,6 +80,12 @@ void SwapTextColourOf(const std::shared_ptr<rt::DisplayObject>& label, const cha
 
 void Main::ShowModule() {
   (void)REGISTERED;
+  // The screen is set up in parts, each after a frame event, behind the module's wait overlay:
+  // together they would hold one frame for a sixth of a second. Messages and commands that come
+  // meanwhile wait for the last part. A hiding, or another showing, drops the parts still to come.
+  const uint64_t showing = ++showings;
+  loadingfinished = false;
+  settingup = true;
   LendPartsToMap();
   LendPartsToWindows();
   GameHost& host = GameHost::Current();
@@ -84,28 +95,57 @@ void Main::ShowModule() {
     Call(host.map.init);
     Call(host.hall.init);
   }
+  NextPart(showing, &ParseScreen);
+}
+
+void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
+  if (!rt::Loop::HasCurrent()) return part(showing);
+  rt::Loop::Current().AfterNextFrame([showing, part] {
+    if (showing == showings) part(showing);
+  });
+}
+
+void Main::ParseScreen(uint64_t showing) {
+  // Held until the making: the screen that went lets go of the drawings no object uses.
+  if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
+  NextPart(showing, &MakeScreen);
+}
+
+void Main::MakeScreen(uint64_t showing) {
   syscode::WinMgr::ShowBaseHandler(syscode::WinClasses::Of<Main>());
+  parsedahead.clear();
+  // Out of sight until it is laid out, its map chosen and its messages taken.
+  if (mc) mc->SetVisible(false);
+  NextPart(showing, &ChooseMap);
+}
+
+void Main::ChooseMap(uint64_t showing) {
   syscode::DebugInfo::Init();
   syscode::Sounds::LoadSounds(SOUND_TAG);
   // The map takes its place from the boxes' scale: set for this stage before the map is drawn,
   // the layout that follows finds it where it is and keeps its pictures.
   Game::UpdateBoxScale();
-  Call(host.map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  Call(GameHost::Current().map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  NextPart(showing, &FinishShowing);
+}
+
+void Main::FinishShowing(uint64_t showing) {
   if (mc) Util::StopAllChildrenMov(mc.get());
   // The match lays itself out over the whole stage: the notification bar's margin does not
   // move it, and laying it out again draws the map's picture anew.
   if (mc) syscode::Aligner::SetAutoAlignFunc(mc, &Game::AlignItems, /*bymargins=*/false);
+  if (mc) mc->SetVisible(true);
   loadingfinished = true;
+  settingup = false;
   TakeHeldMessage();
   Imitation::UpdateAll();
   // The wait overlay stays until the map shows, which may be painted on a worker meanwhile; not
   // if the module has been hidden since, when the overlay may be another switch's.
-  const uint64_t showing = ++showings;
   const auto hide = [showing] {
     if (showing == showings) syscode::Modules::HideModuleWait();
   };
-  if (host.map.when_drawn)
-    host.map.when_drawn(hide);
+  if (const auto& when_drawn = GameHost::Current().map.when_drawn)
+    when_drawn(hide);
   else
     hide();
 }
@@ -188,14 +228,23 @@ void Main::LendPartsToWindows() {
 }
 
 void Main::TakeHeldMessage() {
-  if (!xmltoprocess) return;
-  const std::shared_ptr<pugi::xml_document> held = std::move(xmltoprocess);
-  xmltoprocess.reset();
-  Game::ProcessDataXML(held->first_child());
+  const uint64_t showing = showings;
+  const std::vector<std::shared_ptr<pugi::xml_document>> held = std::exchange(xmltoprocess, {});
+  for (const auto& message : held) {
+    Game::ProcessDataXML(message->first_child());
+    if (showing != showings) return;  // a message took the player to another module
+  }
+  if (heldcommand) {
+    const HeldCommand command = std::move(*heldcommand);
+    heldcommand.reset();
+    Game::ProcessCommandTag(command.cmd, command.tag);
+  }
 }
 
 void Main::HideModule() {
   ++showings;
+  settingup = false;
+  parsedahead.clear();
   GameHost& host = GameHost::Current();
   Call(host.hall.hide);
   Call(host.hall.waiting_hide);
@@ -206,12 +255,18 @@ void Main::HideModule() {
 
 void Main::ProcessDataXML(const pugi::xml_node& xml) {
   if (loadingfinished) return Game::ProcessDataXML(xml);
-  // Held until the first showing has finished; a later message takes the slot.
-  xmltoprocess = std::make_shared<pugi::xml_document>();
-  xmltoprocess->append_copy(xml);
+  // Held until the showing has finished. Before the showing a later message takes the slot;
+  // those that come while the screen is set up follow it in order.
+  auto message = std::make_shared<pugi::xml_document>();
+  message->append_copy(xml);
+  if (!settingup) xmltoprocess.clear();
+  xmltoprocess.push_back(std::move(message));
 }
 
-void Main::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) { Game::ProcessCommandTag(cmd, tag); }
+void Main::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) {
+  if (loadingfinished) return Game::ProcessCommandTag(cmd, tag);
+  heldcommand = HeldCommand{cmd, tag};  // after the held message, which may set up what it asks for
+}
 
 void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   Util::StopAllChildrenMov(this);
@@ -223,8 +278,6 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   }
   for (const char* name : HIDDEN_PARTS)
     if (auto part = ChildByName(name)) part->SetVisible(false);
-  // The pick drives the screen's clock, select ring and moving soldier.
-  MapPick::Init(std::static_pointer_cast<rt::Container>(shared_from_this()));
   SkinParts();
   PrepareButtons();
   // The pick drives the screen's clock, select ring and subject panel itself.
@@ -318,7 +371,10 @@ std::shared_ptr<rt::Container> Main::PartContainer(const char* name) {
 void Main::ResetForTests() {
   initialized = false;
   loadingfinished = false;
-  xmltoprocess.reset();
+  xmltoprocess.clear();
+  settingup = false;
+  heldcommand.reset();
+  parsedahead.clear();
   mc.reset();
 }
 

@@ -5,8 +5,11 @@
 // button.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/value/Value.h"
 #include "syscode/platform/Platform.h"
@@ -20,6 +23,7 @@ class xml_node;
 namespace rt {
 class Clip;
 class Container;
+class SvgDocument;
 }  // namespace rt
 
 namespace velmora {
@@ -35,7 +39,7 @@ class Main : public syscode::Win {
   /// The live game screen; set and cleared by the window manager.
   static inline std::shared_ptr<Main> mc;
   static inline bool initialized = false;
-  /// The first showing has finished; never cleared.
+  /// The last showing has finished: the screen is up and takes messages as they come.
   static inline bool loadingfinished = false;
   /// Counts the showings and hidings of the module: what waits from a showing for the map's
   /// pictures knows whether it still holds.
@@ -63,6 +67,13 @@ class Main : public syscode::Win {
   static void ResetForTests();
 
  private:
+  /// The parts of a showing after the first, each run by the one before after a frame event.
+  static void NextPart(uint64_t showing, void (*part)(uint64_t));
+  static void ParseScreen(uint64_t showing);
+  static void MakeScreen(uint64_t showing);
+  static void ChooseMap(uint64_t showing);
+  static void FinishShowing(uint64_t showing);
+  /// Takes the messages and then the command held while the screen was set up.
   static void TakeHeldMessage();
   /// The map places and times some of the screen's parts: it finds them through its host.
   static void LendPartsToMap();
@@ -71,7 +82,16 @@ class Main : public syscode::Win {
   static void LendPartsToWindows();
   void SkinParts();
   void PrepareButtons();
-  static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
+  /// The messages held until the showing has finished, and whether one is under way.
+  static inline std::vector<std::shared_ptr<pugi::xml_document>> xmltoprocess;
+  static inline bool settingup = false;
+  struct HeldCommand {
+    std::string cmd;
+    rt::Value tag;
+  };
+  static inline std::optional<HeldCommand> heldcommand;
+  /// The screen's drawings, parsed a frame before it is made.
+  static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The back key's handler while the game-over panel shows; null otherwise.
   static inline syscode::Platform::BackHandler wayback_;
 };

@@ -96,6 +96,18 @@ TEST_F(LoopTest, AFramesTimeHoldsTheWorkTheLoopDidBeforeItAndNotAfter) {
   EXPECT_GE(times[2], 30) << "the call posted in the second frame ran after it";
 }
 
+TEST_F(LoopTest, WorkSplitOverFramesRunsOncePartAfterEachFrameEvent) {
+  loop.SetFrameRate(10);
+  std::vector<uint64_t> parts;  // the frame count at each part
+  std::function<void()> part = [&] {
+    parts.push_back(loop.FrameCount());
+    if (parts.size() < 3) loop.AfterNextFrame(part);
+  };
+  Timer start = loop.After(150, [&] { loop.AfterNextFrame(part); });  // between frames 1 and 2
+  loop.RunFor(1000);
+  EXPECT_EQ(parts, (std::vector<uint64_t>{2, 3, 4}));
+}
+
 TEST_F(LoopTest, AnExceptionIsReportedAndTheLoopGoesOn) {
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });

@@ -272,17 +272,20 @@ TEST(ModuleTest, ParsingAheadTakesTheDrawingsOfEveryFrameAndOfTheSymbolsTheFirst
   files["broken.svg"] = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect";
   auto library = LibraryOf(files);
   // The screen's timeline draws both its frames; the later frame's symbol is made when shown.
-  EXPECT_EQ(library->ParseAhead("demo.Screen"), 3u);
-  EXPECT_EQ(library->ParseAhead("demo.Screen"), 0u) << "kept";
+  EXPECT_EQ(library->ParseAhead("demo.Screen").size(), 3u);
+  EXPECT_EQ(library->ParseAhead("demo.Screen").size(), 0u) << "kept";
   auto screen = library->Create("demo.Screen");
   auto badge = std::dynamic_pointer_cast<Clip>(screen->ChildAt(1));
   ASSERT_TRUE(badge);
   EXPECT_EQ(std::dynamic_pointer_cast<Drawing>(badge->ChildAt(0))->Document(),
             library->Document("demo", "square.svg", {{"body", "#00ff00"}}));
-  EXPECT_EQ(library->ParseAhead("demo.Later"), 1u);
+  const auto held = library->ParseAhead("demo.Later");
+  EXPECT_EQ(held.size(), 1u);
+  library->LetGoUnused();
+  EXPECT_EQ(library->ParseAhead("demo.Later").size(), 0u) << "held until the making, so kept";
   // A damaged drawing is left for the making, which names it.
-  EXPECT_EQ(library->ParseAhead("demo.Broken"), 0u);
-  EXPECT_EQ(library->ParseAhead("demo.Nothing"), 0u);
+  EXPECT_EQ(library->ParseAhead("demo.Broken").size(), 0u);
+  EXPECT_EQ(library->ParseAhead("demo.Nothing").size(), 0u);
   try {
     library->Create("demo.Broken");
     ADD_FAILURE() << "made";

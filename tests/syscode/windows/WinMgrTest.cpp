@@ -228,6 +228,21 @@ TEST_F(WinMgrTest, AWindowIsMadeAfterTheFrameInWhichItsModuleLoaded) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(WinMgrTest, ALoadedWindowIsPreparedAFrameAfterItsMakingAndARemovalBetweenDropsIt) {
+  WriteModule("remote", "Remote");
+  WinMgr::OpenWindow("remote.Remote", Props("R"));
+  ASSERT_TRUE(loop.RunUntil([] { return WinMgr::loadingwindow && WinMgr::loadingwindow->made; }, SETTLE_MS));
+  EXPECT_TRUE(calls.empty()) << "made, not prepared yet";
+  WinMgr::RemoveWindow("remote.Remote");
+  Settle();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(WinMgr::WindowOpened("remote.Remote"));
+  WinMgr::OpenWindow("remote.Remote", Props("again"));
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare again", "AfterOpen again"}));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(WinMgrTest, NamesOfUnknownModulesOrClassesRaiseAndQueueNothing) {
   EXPECT_THROW(WinMgr::OpenWindow("nowhere.Thing"), std::runtime_error);
   WriteModule("remote", "Remote");

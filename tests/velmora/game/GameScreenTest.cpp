@@ -258,6 +258,11 @@ class GameModuleTest : public uibase::WidgetFixture {
     doc.load_string(("<LISTEN><H R=\"0\"/>" + elements + "</LISTEN>").c_str());
     return doc.first_child();
   }
+  /// Shows the module and turns the loop until the screen is set up.
+  void Show() {
+    Main::ShowModule();
+    ASSERT_TRUE(loop.RunUntil([] { return Main::loadingfinished; }, 5000));
+  }
 };
 
 TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
@@ -268,7 +273,7 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
   Main::ProcessDataXML(Message(first, "<PLAYERS YOU=\"1,2,3\" />"));
   Main::ProcessDataXML(Message(second, "<PLAYERS YOU=\"2,3,1\" />"));
   EXPECT_EQ(Game::iam, 0) << "held";
-  Main::ShowModule();
+  Show();
   ASSERT_NE(Main::mc, nullptr);
   EXPECT_EQ(Game::iam, 2) << "the later message took the slot";
   ASSERT_NE(Map::mc, nullptr);
@@ -277,13 +282,44 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
 
   Main::HideModule();
   EXPECT_EQ(Main::mc, nullptr);
-  Main::ShowModule();
+  Show();
   EXPECT_NE(Main::mc, nullptr) << "a fresh game screen";
   EXPECT_EQ(inits, 1) << "the one-time set-up runs once";
 }
 
-TEST_F(GameModuleTest, AMatchScreenWithoutAMatchOffersTheWayBackWhileItHoldsNone) {
+TEST_F(GameModuleTest, TheScreenIsSetUpOverFramesWhileMessagesAndCommandsWaitAndAHidingDropsTheRest) {
+  int selections = 0;
+  GameHost::Current().map.start_area_selection = [&selections] { ++selections; };
+  Sys::screen = "WAIT";
+  const uint64_t first = loop.FrameCount();
   Main::ShowModule();
+  EXPECT_EQ(Main::mc, nullptr) << "made in a later frame";
+  // Unlike those before a showing, the messages that come during one all count, in order.
+  pugi::xml_document doc, later;
+  Main::ProcessDataXML(Message(doc, "<PLAYERS YOU=\"2,3,1\" />"));
+  Main::ProcessDataXML(Message(later, ""));
+  Main::ProcessCommandTag("SELECT", rt::Value::MakeRecord());
+  ASSERT_TRUE(loop.RunUntil([] { return Main::mc != nullptr; }, 5000));
+  EXPECT_FALSE(Main::mc->Visible()) << "out of sight until it is set up";
+  EXPECT_EQ(Game::iam, 0);
+  EXPECT_EQ(selections, 0);
+  ASSERT_TRUE(loop.RunUntil([] { return Main::loadingfinished; }, 5000));
+  EXPECT_GE(loop.FrameCount() - first, 4u) << "a part after each of four frame events";
+  EXPECT_TRUE(Main::mc->Visible());
+  EXPECT_EQ(Game::iam, 2) << "the held messages, then the held command";
+  EXPECT_EQ(selections, 1);
+
+  // Hidden before its screen is made, a showing makes nothing more.
+  Main::HideModule();
+  Main::ShowModule();
+  Main::HideModule();
+  Run(1000);
+  EXPECT_EQ(Main::mc, nullptr);
+  EXPECT_FALSE(Main::loadingfinished);
+}
+
+TEST_F(GameModuleTest, AMatchScreenWithoutAMatchOffersTheWayBackWhileItHoldsNone) {
+  Show();
   Sys::screen = "MAP_fr";
   auto panel = Main::Part("GAMEOVER");
   ASSERT_NE(panel, nullptr);
@@ -312,7 +348,7 @@ TEST_F(GameModuleTest, AMatchScreenWithoutAMatchOffersTheWayBackWhileItHoldsNone
 }
 
 TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {
-  Main::ShowModule();
+  Show();
   Game::players[1].name = "Camille";
   Game::state = +MatchState::War;
   auto leave = Main::Part("BTNLEAVEGAME");
