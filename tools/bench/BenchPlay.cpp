@@ -14,6 +14,8 @@
 #include "runtime/gpu/GpuProgram.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "runtime/loop/Loop.h"
+#include "syscode/windows/WinMgr.h"
+#include "syscode/windows/WinObj.h"
 
 namespace bench {
 
@@ -259,6 +261,10 @@ bool BenchPlay::BackToVillage() {
   for (int i = 0; i < MAX_CLOSES; ++i) {
     shown = target_->Windows();
     if (!shown.empty() && shown.front() == VILLAGE) return true;
+    // A window still opening takes neither taps nor the back key: the key would reach the
+    // screen under it.
+    const auto& front = syscode::WinMgr::currentwindow;
+    if (front && !front->opened && !Step("settle", "wait 1s\n", Part::Other)) return false;
     if (!Step("back", CloseFront(), Part::Other)) return false;
   }
   Step("covered", "picture covered\n", Part::Other);

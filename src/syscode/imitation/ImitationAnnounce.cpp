@@ -34,8 +34,10 @@ Imitator* NodeBuilt(rt::DisplayObject& object) {
 }
 
 /// Updates the node's subtree now and lengthens the global sequencer's next delay by the time
-/// this took.
+/// this took. A subtree that does not show, itself or under a hidden parent (a window that has
+/// not opened yet), gets its images when it shows, from the frame's update.
 void UpdateTimed(rt::DisplayObject& object) {
+  if (!object.VisibleInTree()) return;
   const int64_t start = NowMs();
   if (Imitator* node = Imitation::FindImitator(&object)) node->UpdateAll();
   const int64_t took = NowMs() - start;

@@ -165,7 +165,8 @@ std::shared_ptr<rt::Clip> WinMgr::MakeSymbol(const std::string& symbol) {
 
 bool WinMgr::Busy() {
   return (currentwindow && currentwindow->properties &&
-          (currentwindow->properties->waitfordata || currentwindow->properties->openanim)) ||
+          (currentwindow->properties->waitfordata || currentwindow->properties->openanim ||
+           currentwindow->pendingopen)) ||
          loadingwindow || shaderanim || closingwindow;
 }
 
@@ -375,27 +376,46 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::sha
   // The window takes the pose it will show at before it prepares, so that the images it makes
   // while preparing are made at the scale they show at, and not once more when it is aligned.
   Aligner::CenterWindow(clip.get());
+  // It stays out of sight until its opening starts, after the next frame event, and one that
+  // waits for its data until the data has come: its images are made then, when it shows, rather
+  // than by every drawing of it while it prepares. A large window's preparing and its images are
+  // each most of a frame.
+  clip->SetVisible(false);
   if (WinProtocol* protocol = record->Protocol()) protocol->Prepare(record->properties);
   if (record->mc != clip) return;  // Prepare closed or removed its own window
   Aligner::SetAutoAlign(clip);
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   currentwindow = record;
   clip->SetAlpha(0);
-  clip->SetVisible(true);
-  Imitation::UpdateAll(clip.get());
-  if (!record->properties->waitfordata) StartWindowOpenAnim(record);
+  clip->SetVisible(false);  // as Prepare may have shown it
+  if (!record->properties->waitfordata) OpenAfterNextFrame(record);
+}
+
+void WinMgr::OpenAfterNextFrame(const std::shared_ptr<WinObj>& record) {
+  record->pendingopen = true;  // busy meanwhile, as while it opens
+  std::weak_ptr<WinObj> weak = record;
+  rt::Loop::Current().AfterNextFrame([weak] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    alive->pendingopen = false;
+    // Covered meanwhile, it opens when it comes back to the front.
+    if (currentwindow == alive && !alive->opened && !alive->properties->openanim && !alive->properties->waitfordata)
+      StartWindowOpenAnim(alive);
+  });
 }
 
 void WinMgr::WindowDataArrived(const rt::Clip* clip) {
   if (!clip) return;
   if (currentwindow && currentwindow->mc.get() == clip) {
     currentwindow->properties->waitfordata = false;
-    return StartWindowOpenAnim(currentwindow);
+    // Drawn with its data in this frame, its images made in the next.
+    return OpenAfterNextFrame(currentwindow);
   }
   if (std::shared_ptr<WinObj> covered = FindOnStack(clip)) covered->properties->waitfordata = false;
 }
 
 void WinMgr::StartWindowOpenAnim(const std::shared_ptr<WinObj>& record) {
+  record->pendingopen = false;
   std::shared_ptr<rt::Clip> clip = record->mc;
   if (!clip) return;
   record->properties->openanim = true;

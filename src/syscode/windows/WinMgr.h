@@ -116,6 +116,9 @@ class WinMgr {
   static void ShowMadeWindow(const std::shared_ptr<WinObj>& record);
   /// Makes the window, unless `made` is its clip already, prepares it and starts its opening.
   static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::shared_ptr<rt::Clip> made = nullptr);
+  /// Starts the window's opening after the next frame event, if it is still the one in front
+  /// and has not opened or begun to meanwhile.
+  static void OpenAfterNextFrame(const std::shared_ptr<WinObj>& record);
   static void StartWindowOpenAnim(const std::shared_ptr<WinObj>& record);
   static void OnOpenAnimFinished(const std::shared_ptr<WinObj>& record);
   static void FinishOpening(const std::shared_ptr<WinObj>& record, bool covered);

@@ -77,6 +77,7 @@ void WinObj::Dispose() {
   properties.reset();
   loaded = false;
   opened = false;
+  pendingopen = false;
 }
 
 }  // namespace syscode

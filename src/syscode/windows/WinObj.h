@@ -50,6 +50,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   bool loaded = false;
   /// True once the window has finished opening (touches, back key, AfterOpen).
   bool opened = false;
+  /// True from its preparing, or the coming of its data, until its opening starts a frame later.
+  bool pendingopen = false;
 
   /// The record's back-key function: closes the window unless `canclose` is false or its own
   /// CanClose() answers false. Registered with the platform 0.01 s after the open animation.

@@ -331,6 +331,23 @@ TEST_F(WinMgrTest, AWindowWaitingForDataStaysHiddenAndHoldsTheQueue) {
   EXPECT_FALSE(WinMgr::loadwait->Visible());
 }
 
+TEST_F(WinMgrTest, AWindowShowsFromTheFrameAfterItsPreparingAndHoldsRequestsUntilThen) {
+  WinMgr::OpenWindow(Many(), Props("M"));
+  ASSERT_TRUE(loop.RunUntil([] { return WinMgr::currentwindow != nullptr; }, SETTLE_MS));
+  const uint64_t prepared = loop.FrameCount();
+  EXPECT_EQ(calls, std::vector<std::string>{"Prepare M"});
+  EXPECT_FALSE(Current()->Visible()) << "prepared, not shown yet";
+  EXPECT_TRUE(WinMgr::Busy()) << "as while it opens";
+  WinMgr::OpenWindow(A(), Props("A"));
+  EXPECT_EQ(WinMgr::sheduledwindows.size(), 1u);
+  ASSERT_TRUE(loop.RunUntil([] { return WinMgr::currentwindow->properties->openanim; }, SETTLE_MS));
+  EXPECT_EQ(loop.FrameCount(), prepared + 1) << "its opening starts after the next frame event";
+  EXPECT_TRUE(Current()->Visible());
+  EXPECT_EQ(SingleA::mc, nullptr) << "the request still waits";
+  Settle();
+  EXPECT_EQ(calls.at(1), "AfterOpen M");
+}
+
 TEST_F(WinMgrTest, RemovingTheWindowInFrontShowsNothingNext) {
   WinMgr::OpenWindow(A(), Props("A"));
   Settle();
@@ -357,7 +374,8 @@ TEST_F(WinMgrTest, OpenAnimationsStartFromTheirPoseAndEndOnTheFittedOne) {
     auto properties = Props(c.fade);
     properties->fadeIn = c.fade;
     WinMgr::OpenWindow(Many(), properties);
-    loop.RunUntil([] { return WinMgr::currentwindow != nullptr; }, SETTLE_MS);
+    // The opening starts a frame after the window is made and prepared.
+    loop.RunUntil([] { return WinMgr::currentwindow && WinMgr::currentwindow->properties->openanim; }, SETTLE_MS);
     ASSERT_NE(Current(), nullptr);
     const double fitted_x = (STAGE_WIDTH - WINDOW_WIDTH) / 2;
     EXPECT_DOUBLE_EQ(Current()->ScaleX(), c.scale);

@@ -55,7 +55,8 @@ TEST_F(StartWindowTest, FromLevelTenEveryRoomIsListedByTypeAndATournamentLeadsFr
             (std::vector<std::string>{"Partie classique", "Règles longues", "Mini-tournoi", "Entre amis"}));
   EXPECT_TRUE(window->ChildByName("USERDATA")->Visible());
   const std::string left = LabelText(Find(*window, "STARTMENU.BTN3.REMAINING"));
-  EXPECT_TRUE(left == "05:00" || left == "04:59") << left << ", counting down from the message";
+  // Two seconds of play after the message, the window having opened and ticked meanwhile.
+  EXPECT_TRUE(left == "05:00" || left == "04:59" || left == "04:58") << left << ", counting down from the message";
 
   Player(11);
   Sys::tag_tournament = rt::Value::MakeList(
