@@ -203,7 +203,9 @@ class Imitation {
   /// updates it now as `UpdateAll` with an object does.
   static void GotoFrame(rt::Clip& clip, const FrameRef& frame, bool regenerate = true);
   /// Without object: the whole-mirror update. With one: updates its subtree now and delays the
-  /// global sequencer by the time this took. Nothing while not active.
+  /// global sequencer by the time this took; nothing for a subtree that does not show, itself or
+  /// under a hidden parent, whose images the whole-mirror update makes once it shows. Nothing
+  /// while not active.
   static void UpdateAll(rt::DisplayObject* object = nullptr);
   /// Re-syncs the node's children, frees its image when it is cached as one bitmap, updates its
   /// subtree now; no sequencer delay.
