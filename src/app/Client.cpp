@@ -2,6 +2,7 @@
 
 #include "app/BaseUiHooks.h"
 #include "app/EntryClip.h"
+#include "runtime/device/MemoryAtRest.h"
 #include "runtime/device/Window.h"
 #include "runtime/module/Library.h"
 #include "syscode/config/Config.h"
@@ -11,7 +12,10 @@
 
 namespace app {
 
-Client::Client(ClientSetup setup) : setup_(std::move(setup)), library_(std::make_unique<rt::Library>()) {
+Client::Client(ClientSetup setup)
+    : setup_(std::move(setup)),
+      memory_(std::make_unique<rt::MemoryAtRest>(setup_.loop, setup_.window)),
+      library_(std::make_unique<rt::Library>()) {
   syscode::ClassSpace::Install(library_.get(), &setup_.loader);
   syscode::SysInit::Install({.loop = &setup_.loop,
                              .http = &setup_.http,

@@ -1,6 +1,8 @@
 // The whole client on one loop: the entry class of the build, the boot loader, the loading
-// screen and the core's start-up, from the first frame to the login. The program and the driver
-// each make one; the driver gives it a virtual clock and a stand-in behind the local network.
+// screen and the core's start-up, from the first frame to the login; and, for as long as it
+// runs, the giving back of freed memory whenever the screen comes to rest. The program and the
+// driver each make one; the driver gives it a virtual clock and a stand-in behind the local
+// network.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@ class HttpClient;
 class Library;
 class Loader;
 class Loop;
+class MemoryAtRest;
 class Window;
 }  // namespace rt
 
@@ -56,6 +59,7 @@ class Client {
   void BuildEntry();
 
   ClientSetup setup_;
+  std::unique_ptr<rt::MemoryAtRest> memory_;
   std::unique_ptr<rt::Library> library_;
   rt::Transfer params_;
   std::shared_ptr<EntryClip> entry_;

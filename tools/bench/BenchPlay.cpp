@@ -27,6 +27,7 @@ constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BT
 /// How many times the back key may be needed to close what stands over the village.
 constexpr int MAX_CLOSES = 8;
 constexpr double MS_PER_S = 1000;
+constexpr double MIB = 1024.0 * 1024.0;
 
 /// The login screen, as the program starts.
 constexpr const char* START = R"(
@@ -178,8 +179,10 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
   const double longest = frames_ ? frames_->TakeLongest() : 0;
   if (frames_) frames_->SetPart(Part::Other);
   const double took_s = (NowMs() - start) / MS_PER_S;
-  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms\n", name.c_str(), took_s,
-               double(target_->GetLoop().NowMs()) / MS_PER_S, longest);
+  // The peak so far tells which step first reached the run's peak memory.
+  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms, peak resident %.1f MB\n",
+               name.c_str(), took_s, double(target_->GetLoop().NowMs()) / MS_PER_S, longest,
+               double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
   if (result != 0) error_ = driver_out_.str();
   return result == 0;
 }
@@ -220,11 +223,10 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
 void BenchPlay::ReportMemory(int match) const {
   // Memory the allocator hands out against what it holds: a growth of the first is memory kept
   // by the program, of the second alone memory freed but not given back.
-  constexpr double mib = 1024.0 * 1024.0;
   const struct mallinfo2 heap = mallinfo2();
   std::fprintf(stderr, "velmora-bench: after match %d: resident %.1f MB, heap in use %.1f MB of %.1f MB\n", match,
-               double(result_.resident_after_match.back()) / mib, double(heap.uordblks + heap.hblkhd) / mib,
-               double(heap.arena + heap.hblkhd) / mib);
+               double(result_.resident_after_match.back()) / MIB, double(heap.uordblks + heap.hblkhd) / MIB,
+               double(heap.arena + heap.hblkhd) / MIB);
 }
 
 bool BenchPlay::OpenWindows() {

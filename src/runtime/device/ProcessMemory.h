@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace rt {
 
@@ -26,9 +27,17 @@ class ProcessMemory {
   /// Costs a walk over the allocator's free blocks: for the moments when much has just been
   /// freed, such as a whole screen taken down.
   static void GiveBackFreed();
+  /// Asks for the same at the program's next rest (see `MemoryAtRest`), for a moment when much
+  /// has just been let go of but the frame should not wait for the walk, such as a window gone.
+  static void GiveBackAtRest() { give_back_asked_ = true; }
+  /// Whether that has been asked since the last call; clears the request.
+  static bool TakeGiveBackRequest() { return std::exchange(give_back_asked_, false); }
 
   static constexpr int PICTURE_BYTES = 256 << 10;
   static constexpr int MAX_ARENAS = 2;
+
+ private:
+  static inline bool give_back_asked_ = false;
 };
 
 }  // namespace rt

@@ -554,7 +554,9 @@ void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {
   if (currentwindow == record) currentwindow.reset();
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   Imitation::CollectChildrenAll();
-  // Memory goes back when the last reference goes: no collection to ask for.
+  // The window's objects and images go with the last reference to its clip, at the end of this
+  // call; the frames after it may show nothing new, and their memory goes back at the rest.
+  rt::ProcessMemory::GiveBackAtRest();
 }
 
 // ---- Replacing and removing ----
@@ -615,14 +617,22 @@ void WinMgr::HideBaseHandler(const WinRef& window) {
   record->winclass->set_mc(nullptr);
   if (basehandler && basehandler->mc == clip) basehandler.reset();
   Imitation::DeleteEventGroup(*clip);
+  // The mirror lets go of the screen's images at once: the next screen, often made in the same
+  // call, then finds their memory free, and the two screens' pictures never lie in memory side
+  // by side.
+  if (basemc) Imitation::CollectChildren(basemc.get());
   Imitation::DispatchStageEvent(WINDOWCHANGE);
+  // And what the screen held goes back to the system before the next screen is made, which
+  // would otherwise take fresh pages for much of its own while those lie free.
+  clip.reset();
+  rt::ProcessMemory::GiveBackFreed();
   rt::Tween::DelayedCall(SETTLE_S, [] {
     Imitation::CollectChildrenAll();
     // A whole screen has gone, the match's or the village's: its drawings are parsed again when
-    // it comes back rather than kept while the other shows, and what it held goes back to the
-    // system, where the allocator would keep it among the small blocks still in use.
+    // it comes back rather than kept while the other shows, and their memory goes back to the
+    // system at the next rest.
     if (rt::Library* library = ClassSpace::Library()) library->LetGoUnused();
-    rt::ProcessMemory::GiveBackFreed();
+    rt::ProcessMemory::GiveBackAtRest();
   });
 }
 

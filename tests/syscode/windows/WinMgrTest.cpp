@@ -443,6 +443,18 @@ TEST_F(WinMgrTest, BaseScreensReplaceEachOtherUnderEveryWindow) {
   EXPECT_THROW(WinMgr::ShowBaseHandler("remote.Remote"), std::runtime_error);  // its module is not loaded
 }
 
+TEST_F(WinMgrTest, AScreenTakenDownLetsGoOfItsImagesBeforeTheNextScreenIsMade) {
+  WinMgr::ShowBaseHandler(A(), Props("village"));
+  Imitation::UpdateAll();
+  const std::shared_ptr<rt::Clip> village = SingleA::mc;  // kept, so that only the images can go
+  ASSERT_NE(Imitation::FindImitator(village.get()), nullptr);
+  WinMgr::ShowBaseHandler(B(), Props("match"));
+  // Left to the next update, the village's images would lie in memory beside the match's.
+  EXPECT_EQ(Imitation::FindImitator(village.get()), nullptr);
+  Imitation::UpdateAll();
+  EXPECT_NE(Imitation::FindImitator(SingleB::mc.get()), nullptr);
+}
+
 TEST_F(WinMgrTest, AScreenTakenDownLetsGoOfItsDrawingsAndTheShownScreenKeepsItsOwn) {
   ClassSpace::Install(&library, &loader);
   library.Add(rt::ModuleParser::Parse(
