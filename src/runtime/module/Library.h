@@ -58,10 +58,10 @@ class Library {
   /// for as long as objects use it, unless a module is loaded again.
   std::shared_ptr<const SvgDocument> Document(const std::string& module, const std::string& file,
                                               const ColorVariables& vars = {}) const;
-  /// Parses the drawings that making `symbol` may need, on the symbols it places on any frame
-  /// too, side by side on the workers: a screen's drawings, parsed one by one as it is made,
-  /// would take most of a frame. A drawing that fails is left for the making to report. Gives
-  /// the drawings it parsed: held until the making, they outlast a letting go meanwhile.
+  /// Parses the drawings that making `symbol` may need, those of every frame of its own and of
+  /// the symbols placed on its first frame, side by side on the workers: a screen's drawings, parsed one by one as it
+  /// is made, would take most of a frame. A drawing that fails is left for the making to report. Gives the drawings it
+  /// parsed: held until the making, they outlast a letting go meanwhile.
   std::vector<std::shared_ptr<const SvgDocument>> ParseAhead(const std::string& symbol,
                                                              const ColorVariables& vars = {}) const;
   /// Lets go of the drawings and timelines that no object uses any more, as a new module does:

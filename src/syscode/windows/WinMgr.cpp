@@ -354,7 +354,6 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
   std::shared_ptr<rt::Clip> made = std::move(record->made);
-  record->made.reset();
   if (loadingwindow != record || !made) return;  // RemoveWindow took it away meanwhile
   loadingwindow.reset();
   if (record->Single() && record->winclass->get_mc()) return OpenWindow(*record->winclass, record->properties);

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <utility>
 
 #include "runtime/display/Clip.h"
@@ -234,10 +235,9 @@ void Main::TakeHeldMessage() {
     Game::ProcessDataXML(message->first_child());
     if (showing != showings) return;  // a message took the player to another module
   }
-  if (heldcommand) {
-    const HeldCommand command = std::move(*heldcommand);
-    heldcommand.reset();
+  for (const HeldCommand& command : std::exchange(heldcommands, {})) {
     Game::ProcessCommandTag(command.cmd, command.tag);
+    if (showing != showings) return;
   }
 }
 
@@ -265,7 +265,8 @@ void Main::ProcessDataXML(const pugi::xml_node& xml) {
 
 void Main::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) {
   if (loadingfinished) return Game::ProcessCommandTag(cmd, tag);
-  heldcommand = HeldCommand{cmd, tag};  // after the held message, which may set up what it asks for
+  // After the held messages, which may set up what it asks for; each kept, in order.
+  heldcommands.push_back({cmd, tag});
 }
 
 void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
@@ -373,7 +374,7 @@ void Main::ResetForTests() {
   loadingfinished = false;
   xmltoprocess.clear();
   settingup = false;
-  heldcommand.reset();
+  heldcommands.clear();
   parsedahead.clear();
   mc.reset();
 }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +72,7 @@ class Main : public syscode::Win {
   static void MakeScreen(uint64_t showing);
   static void ChooseMap(uint64_t showing);
   static void FinishShowing(uint64_t showing);
-  /// Takes the messages and then the command held while the screen was set up.
+  /// Takes the messages and then the commands held while the screen was set up.
   static void TakeHeldMessage();
   /// The map places and times some of the screen's parts: it finds them through its host.
   static void LendPartsToMap();
@@ -89,7 +88,7 @@ class Main : public syscode::Win {
     std::string cmd;
     rt::Value tag;
   };
-  static inline std::optional<HeldCommand> heldcommand;
+  static inline std::vector<HeldCommand> heldcommands;
   /// The screen's drawings, parsed a frame before it is made.
   static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The back key's handler while the game-over panel shows; null otherwise.

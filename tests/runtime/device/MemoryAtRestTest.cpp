@@ -14,12 +14,7 @@ class MemoryAtRestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KeepVideoUp();
-    WindowOptions options;
-    options.width = 64;
-    options.height = 48;
-    options.hidden = true;
-    options.use_gpu = false;
-    window_ = std::make_unique<Window>(loop_, options);
+    window_ = std::make_unique<Window>(loop_, HiddenPlainWindow(64, 48));
     rest_ = std::make_unique<MemoryAtRest>(loop_, *window_, [this] { ++given_back_; });
     square_ = Make<Shape>();
     square_->GetGraphics().BeginFill(0xff8000);

@@ -58,12 +58,7 @@ class WindowInputTest : public ::testing::Test {
   static void SetUpTestSuite() { KeepVideoUp(); }
 
   void SetUp() override {
-    WindowOptions options;
-    options.width = 200;
-    options.height = 120;
-    options.hidden = true;
-    options.use_gpu = false;
-    window_ = std::make_unique<Window>(loop_, options);
+    window_ = std::make_unique<Window>(loop_, HiddenPlainWindow(200, 120));
     panel_ = Box("PANEL", 0, 0, 200, 120, false);
     window_->GetStage().AddChild(panel_);
     low_ = Box("LOW", 20, 20, 60, 40);

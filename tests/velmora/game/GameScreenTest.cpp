@@ -299,6 +299,7 @@ TEST_F(GameModuleTest, TheScreenIsSetUpOverFramesWhileMessagesAndCommandsWaitAnd
   Main::ProcessDataXML(Message(doc, "<PLAYERS YOU=\"2,3,1\" />"));
   Main::ProcessDataXML(Message(later, ""));
   Main::ProcessCommandTag("SELECT", rt::Value::MakeRecord());
+  Main::ProcessCommandTag("ANSWER", rt::Value::MakeRecord());
   ASSERT_TRUE(loop.RunUntil([] { return Main::mc != nullptr; }, 5000));
   EXPECT_FALSE(Main::mc->Visible()) << "out of sight until it is set up";
   EXPECT_EQ(Game::iam, 0);
@@ -306,8 +307,8 @@ TEST_F(GameModuleTest, TheScreenIsSetUpOverFramesWhileMessagesAndCommandsWaitAnd
   ASSERT_TRUE(loop.RunUntil([] { return Main::loadingfinished; }, 5000));
   EXPECT_GE(loop.FrameCount() - first, 4u) << "a part after each of four frame events";
   EXPECT_TRUE(Main::mc->Visible());
-  EXPECT_EQ(Game::iam, 2) << "the held messages, then the held command";
-  EXPECT_EQ(selections, 1);
+  EXPECT_EQ(Game::iam, 2) << "the held messages, then the held commands";
+  EXPECT_EQ(selections, 1) << "the first command counts, as it would have unheld, not the last";
 
   // Hidden before its screen is made, a showing makes nothing more.
   Main::HideModule();
