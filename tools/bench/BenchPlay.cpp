@@ -135,6 +135,11 @@ tap BTNCLOSE
 wait window villagemap.VillageMap 30s
 wait 3s
 )";
+/// The village once the windows over it are closed, for as long as the client may wait to hand
+/// back what the match and the windows let go of.
+constexpr const char* IN_VILLAGE = R"(
+wait 3s
+)";
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -205,7 +210,7 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
       return false;
     if (!Step("still", STILL, Part::Other) || !OpenWindows()) return false;
     for (int match = 0; match < matches; ++match) {
-      if (!PlayMatch()) return false;
+      if (!PlayMatch() || !Step("village", IN_VILLAGE, Part::Other)) return false;
       result_.resident_after_match.push_back(rt::ProcessMemory::ResidentBytes());
       ReportMemory(match + 1);
     }

@@ -18,17 +18,18 @@ MemoryAtRest::MemoryAtRest(Loop& loop, const Window& window, std::function<void(
 }
 
 void MemoryAtRest::OnFrame() {
+  const int64_t now = loop_.NowMs();
+  if (ProcessMemory::TakeGiveBackRequest() && !asked_ms_) asked_ms_ = now;
   const uint64_t shown = window_.ShownPictures();
-  if (ProcessMemory::TakeGiveBackRequest()) worked_ = true;
-  if (shown != std::exchange(shown_, shown)) {
-    worked_ = true;
-    return;
-  }
+  const bool moving = shown != std::exchange(shown_, shown);
+  if (moving) worked_ = true;
+  if (moving && !(asked_ms_ && now - *asked_ms_ >= LONGEST_WAIT_MS)) return;
   // Unless something has been shown or let go of since the last giving back, nothing much can
   // have been freed.
-  if (!worked_ || loop_.NowMs() - last_ms_ < INTERVAL_MS) return;
+  if ((!worked_ && !asked_ms_) || now - last_ms_ < INTERVAL_MS) return;
   worked_ = false;
-  last_ms_ = loop_.NowMs();
+  asked_ms_.reset();
+  last_ms_ = now;
   give_back_();
 }
 

@@ -69,5 +69,17 @@ TEST_F(MemoryAtRestTest, WhatIsLetGoOfWithoutANewPictureGoesBackAtTheNextRest) {
   EXPECT_EQ(given_back_, before + 1) << "the request is taken once";
 }
 
+TEST_F(MemoryAtRestTest, WhatIsLetGoOfOnAScreenThatNeverRestsGoesBackOnceItHasWaitedLongEnough) {
+  Animate(2 * MemoryAtRest::INTERVAL_MS);
+  ASSERT_EQ(given_back_, 0);
+  ProcessMemory::GiveBackAtRest();
+  Animate(MemoryAtRest::LONGEST_WAIT_MS - 100);
+  EXPECT_EQ(given_back_, 0) << "a rest may still come";
+  Animate(200);
+  EXPECT_EQ(given_back_, 1) << "in a frame of the motion";
+  Animate(3 * MemoryAtRest::LONGEST_WAIT_MS);
+  EXPECT_EQ(given_back_, 1) << "motion alone asks for nothing";
+}
+
 }  // namespace
 }  // namespace rt
