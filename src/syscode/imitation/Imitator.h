@@ -86,6 +86,12 @@ class Imitator {
 
   /// The object's bounds in its own space widened by its filters and the bounds border.
   rt::Rect GetFilteredBounds() const;
+  /// Images are made at scales on a ladder of this many steps an octave, counted from the scale
+  /// of the mirror's root: the least step at or above the scale an image shows at, so at most
+  /// 4.4 % finer. Text keeps its glyphs cached for each scale it is drawn at, up to many thousands
+  /// of glyphs: at any scale at all, a name caught growing in at a new size in each match would
+  /// add its glyphs to the caches each time. A fixed scale (a negative `bitmapscale`) is kept.
+  static constexpr double SCALE_STEPS = 16;
   /// The scale of the node's next image; remembered as `lastbitmapscale`.
   double CalculateBitmapScale();
   /// Makes the image of a leaf, a cached object, a clone or a cached mask (for a plain

@@ -37,6 +37,8 @@ constexpr double HEAT_LIMIT = 2;
 constexpr double GROWN = 1.25;
 /// A scale within this share of what was wanted counts as the wanted one.
 constexpr double SCALE_SLACK = 0.01;
+/// A scale this share of a step above one of the ladder's, as arithmetic leaves one, is on it.
+constexpr double STEP_SLACK = 1e-6;
 /// A partial image reaches this many stage pixels beyond the stage on every side, so that a
 /// small move keeps it.
 constexpr double SHOWN_MARGIN = 64;
@@ -44,6 +46,13 @@ constexpr double SHOWN_MARGIN = 64;
 constexpr double AXIS_SLACK = 1e-9;
 
 double PixelsPerUnit(const rt::Matrix& m) { return std::sqrt(std::abs(m.Determinant())); }
+
+/// The least scale at or above `s` on the ladder of images' scales from `root`.
+double OnLadder(double s, double root) {
+  if (!(s > 0) || !(root > 0) || !std::isfinite(s / root)) return s;
+  constexpr double STEPS = Imitator::SCALE_STEPS;
+  return root * std::exp2(std::ceil(std::log2(s / root) * STEPS - STEP_SLACK) / STEPS);
+}
 
 /// Widens `r` by the filters that draw outside the shape, as whole numbers cut toward zero.
 rt::Rect WidenByFilters(rt::Rect r, const std::vector<rt::Filter>& filters) {
@@ -135,7 +144,7 @@ double Imitator::CalculateBitmapScale() {
   }
   bool fixed = false;
   for (const Imitator* n = this; n; n = n->parent) fixed = fixed || n->bitmapscale < 0;
-  wantedscale_ = best * modifier;
+  wantedscale_ = fixed ? best * modifier : OnLadder(best * modifier, std::abs(Imitation::rootmc->ScaleX()));
   double s = CappedScale(wantedscale_, b);
   if (Imitation::restoring) s = CappedScale(std::max(lastbitmapscale, s), b);
   madepixels_ = PixelsPerUnit(o->ConcatenatedMatrix());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "MirrorFixture.h"
@@ -86,7 +87,25 @@ TEST_P(FacadeTest, AResizeFreesEveryImageOnceAndStartsARestoringPhase) {
   EXPECT_DOUBLE_EQ(node->lastbitmapscale, 2);
   Imitation::FreeBitmap(*box);
   Frame();
-  EXPECT_DOUBLE_EQ(node->lastbitmapscale, 1.5);
+  ExpectMadeFor(node->lastbitmapscale, 1.5);
+}
+
+// A name caught at a new size as it grows in is made at one of a few scales, not at each: its
+// text would be drawn, and its glyphs kept, at every one of them.
+TEST_P(FacadeTest, ObjectsShownAtNearbyScalesAreMadeAtAFewOfThem) {
+  std::set<double> made;
+  for (int i = 0; i < 20; ++i) {
+    auto box = AddBox(0xff0000, 0, 0, 10, 10);
+    const double shown = 2 + i * 0.01;
+    box->SetScale(shown);
+    Frame();
+    const double scale = Imitation::FindImitator(box.get())->lastbitmapscale;
+    ExpectMadeFor(scale, shown);
+    made.insert(scale);
+    Imitation::rootmc->RemoveChild(box.get());
+    Frame();
+  }
+  EXPECT_LE(made.size(), 4u) << "2 to 2.19 reaches four of the ladder's steps, 2 among them";
 }
 
 TEST_P(FacadeTest, BitmapScalesMultiplyAndANegativeOneFixesTheScale) {
@@ -95,7 +114,7 @@ TEST_P(FacadeTest, BitmapScalesMultiplyAndANegativeOneFixesTheScale) {
   Imitation::rootmc->AddChild(group);
   auto box = AddBox(0xff0000, 0, 0, 10, 10, group.get());
   Frame();
-  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*box), 3);  // its size on the screen
+  ExpectMadeFor(Imitation::CalculateBitmapScale(*box), 3);  // its size on the screen
   Imitation::SetBitmapScale(*group, -1);
   Imitation::SetBitmapScale(*box, 2);
   EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*box), 2);
@@ -124,9 +143,9 @@ TEST_P(FacadeTest, AFilteredObjectIsMadeAtTheScaleItIsShownAt) {
   caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4)});
   group->AddChild(caption);
   Frame();
-  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+  ExpectMadeFor(Imitation::CalculateBitmapScale(*caption), 1.5);
   caption->SetFilters({rt::Filter::Glow(0x33200f, 1, 16, 16, 4), rt::Filter::Glow(0xff0000, 1, 40, 4, 2)});
-  EXPECT_DOUBLE_EQ(Imitation::CalculateBitmapScale(*caption), 1.5);
+  ExpectMadeFor(Imitation::CalculateBitmapScale(*caption), 1.5);
 }
 
 TEST_P(FacadeTest, FrameChangesAreAnnouncedAndTheSameFrameDoesNothing) {
@@ -487,7 +506,7 @@ TEST_P(FacadeTest, AnObjectFarLargerThanAnImageShowsTheStagesPartSharpAndFollows
   Imitator* node = Imitation::FindImitator(dim.get());
   ASSERT_TRUE(node->bitmapped);
   EXPECT_TRUE(node->partial);
-  EXPECT_NEAR(node->lastbitmapscale, 40, 0.01);  // not the 2.56 that the whole square could have
+  ExpectMadeFor(node->lastbitmapscale, 40);  // not the 2.56 that the whole square could have
   EXPECT_EQ(Shown(78, 60), 0x80c040u);
   EXPECT_EQ(Shown(81, 60), BACKGROUND);
   EXPECT_EQ(Shown(2, 2), 0x80c040u);

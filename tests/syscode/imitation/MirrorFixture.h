@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,13 @@
 namespace syscode {
 
 enum class Path { Gpu, Sprites };
+
+/// Checks that an image for an object shown at scale `shown` was `made` at the least step of the
+/// images' ladder at or above it (the mirror's root at scale 1).
+inline void ExpectMadeFor(double made, double shown) {
+  EXPECT_GE(made, shown * (1 - 1e-9));
+  EXPECT_LT(made, shown * std::exp2(1 / Imitator::SCALE_STEPS));
+}
 
 inline std::string PathName(const ::testing::TestParamInfo<Path>& info) {
   return info.param == Path::Gpu ? "Gpu" : "Sprites";

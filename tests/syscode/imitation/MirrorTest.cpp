@@ -341,7 +341,7 @@ TEST_P(MirrorTest, AnImageMadeLargerThanItShowsKeepsTheOutlineOfTheSizeShown) {
     Frame();
     Imitator* node = Imitation::FindImitator(box.get());
     ASSERT_TRUE(node && node->bitmapped);
-    EXPECT_NEAR(node->lastbitmapscale, scale * 1.5, 1e-9);
+    ExpectMadeFor(node->lastbitmapscale, scale * 1.5);
     const int mirrored = InkPixels(*Imitation::Capture()), direct = InkPixels(*DirectDrawing());
     if (scale < 0.25) {
       EXPECT_EQ(direct, 0) << "a glow of less than half a pixel draws nothing";
