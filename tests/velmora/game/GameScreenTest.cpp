@@ -248,6 +248,8 @@ class GameModuleTest : public uibase::WidgetFixture {
     Main::HideModule();
     Main::ResetForTests();
     syscode::WinMgr::Reset();
+    // A window that opened as the screen went (the start window) leaves its back handler.
+    syscode::Platform::Reset();
     syscode::Aligner::Reset();
     Sys::gsqc.reset();
     Sys::screen.clear();
