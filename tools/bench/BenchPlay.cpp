@@ -27,7 +27,6 @@ constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BT
 /// How many times the back key may be needed to close what stands over the village.
 constexpr int MAX_CLOSES = 8;
 constexpr double MS_PER_S = 1000;
-constexpr double MIB = 1024.0 * 1024.0;
 
 /// The login screen, as the program starts.
 constexpr const char* START = R"(

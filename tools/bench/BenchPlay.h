@@ -22,6 +22,9 @@ class Runner;
 
 namespace bench {
 
+/// Bytes in a mebibyte, the unit of the memory that the bench reports.
+inline constexpr double MIB = 1024.0 * 1024.0;
+
 struct PlaySetup {
   std::filesystem::path app_folder;
   std::filesystem::path home;

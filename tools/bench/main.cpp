@@ -29,7 +29,6 @@ constexpr int FULL_MATCHES = 30;
 /// The growth is counted from after this match (1-based), once the caches are warm.
 constexpr int GROWTH_FROM_MATCH = 3;
 constexpr int FLOOR_FRAMES = 300;
-constexpr double MIB = 1024.0 * 1024.0;
 
 double SteadyMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -97,7 +96,7 @@ int PlayGpu(const bench::PlaySetup& base) {
   const double frames = double(std::max<uint64_t>(r.gpu_frames, 1));
   std::fprintf(Figures(), "gpu_draw_calls_per_frame %.1f\n", double(r.gpu_draw_calls) / frames);
   std::fprintf(Figures(), "gpu_upload_bytes_per_frame %.0f\n", double(r.gpu_uploaded_bytes) / frames);
-  std::fprintf(Figures(), "gpu_texture_mb %.1f\n", double(r.gpu_texture_bytes) / MIB);
+  std::fprintf(Figures(), "gpu_texture_mb %.1f\n", double(r.gpu_texture_bytes) / bench::MIB);
   return r.gpu_frames > 0 ? 0 : 1;
 }
 
@@ -172,8 +171,8 @@ int main(int argc, char** argv) try {
         {"window_open_max_ms", windows.Max(), 25 * floor, !windows.Empty()},
         {"start_ms", play.Result().start_ms, 200 * floor, play.Result().start_ms > 0},
         {"still_frame_ms", frames.Still().Percentile(0.5), 0.1 * floor, !frames.Still().Empty()},
-        {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / MIB, 200, true},
-        {"growth_mb", double(resident.back() - resident[from]) / MIB, 2, resident.size() > from + 1},
+        {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / bench::MIB, 200, true},
+        {"growth_mb", double(resident.back() - resident[from]) / bench::MIB, 2, resident.size() > from + 1},
     };
   }
   std::filesystem::remove_all(home, ignored);
