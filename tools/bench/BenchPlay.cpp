@@ -134,10 +134,11 @@ tap BTNCLOSE
 wait window villagemap.VillageMap 30s
 wait 3s
 )";
-/// The village once the windows over it are closed, for as long as the client may wait to hand
-/// back what the match and the windows let go of.
+/// The village once the windows over it are closed: its notification bar slides in and back
+/// 5 s after the last window went, and the client may wait 2 s more to hand back what the match,
+/// the windows and the bar let go of.
 constexpr const char* IN_VILLAGE = R"(
-wait 3s
+wait 6s
 )";
 
 double NowMs() {

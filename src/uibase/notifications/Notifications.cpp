@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/loop/Loop.h"
@@ -233,6 +234,9 @@ void Notifications::Redraw() {
   if (!mc) return;
   Imitation::FreeBitmapAll(mc.get());
   Imitation::UpdateAll(mc.get());
+  // The bar's images are made anew, and those it let go of are as large as a window's: their
+  // memory goes back at the next rest rather than stay with the program until a window closes.
+  rt::ProcessMemory::GiveBackAtRest();
 }
 
 // ---- Visibility and sliding ----

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../UiFixture.h"
+#include "runtime/device/ProcessMemory.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
@@ -182,12 +183,15 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   Notifications::OnWindowChange();
   Run(4900);
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
+  rt::ProcessMemory::TakeGiveBackRequest();
   Run(150);
   EXPECT_EQ(Notifications::state, Notifications::State::In);
   Run(150);
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
   Run(600);
   EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
+  // The bar made its images anew when it came back; what the old ones held is asked back.
+  EXPECT_TRUE(rt::ProcessMemory::TakeGiveBackRequest());
 }
 
 TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
