@@ -234,8 +234,8 @@ void Notifications::Redraw() {
   if (!mc) return;
   Imitation::FreeBitmapAll(mc.get());
   Imitation::UpdateAll(mc.get());
-  // The bar's images are made anew, and those it let go of are as large as a window's: their
-  // memory goes back at the next rest rather than stay with the program until a window closes.
+  // The bar's images are made anew: the old ones' memory, some megabytes, goes back at the next
+  // rest rather than stay with the program until a window closes.
   rt::ProcessMemory::GiveBackAtRest();
 }
 

@@ -183,7 +183,7 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   Notifications::OnWindowChange();
   Run(4900);
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
-  rt::ProcessMemory::TakeGiveBackRequest();
+  rt::ProcessMemory::TakeGiveBackRequest();  // what the set-up asked for
   Run(150);
   EXPECT_EQ(Notifications::state, Notifications::State::In);
   Run(150);
