@@ -34,6 +34,8 @@ std::string EntryText(const rt::Value& entry) {
 
 }  // namespace
 
+bool Lang::Has(std::string_view id) { return !EntryText(data_[id]).empty(); }
+
 std::string Lang::Get(std::string_view id, const rt::Value& p1, const rt::Value& p2, const rt::Value& p3,
                       const rt::Value& p4) {
   const rt::Value* params[PARAMS] = {&p1, &p2, &p3, &p4};

@@ -30,6 +30,8 @@ class Lang {
   /// null one is given and reads "null". A missing id gives `("id")`.
   static std::string Get(std::string_view id, const rt::Value& p1 = {}, const rt::Value& p2 = {},
                          const rt::Value& p3 = {}, const rt::Value& p4 = {});
+  /// Whether the table holds a text for the id, so that `Get` gives wording rather than `("id")`.
+  static bool Has(std::string_view id);
   static std::string get(std::string_view id, const rt::Value& p1 = {}, const rt::Value& p2 = {},
                          const rt::Value& p3 = {}, const rt::Value& p4 = {}) {
     return Get(id, p1, p2, p3, p4);

@@ -4,6 +4,7 @@
 
 #include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
@@ -46,10 +47,13 @@ void Sys::CheckTutorialMission() {
   if (parts.size() < 2 || parts[0].empty()) return;
   const std::string& id = parts[0];
   const std::string& status = parts[1];
-  if (status == "RUNNING") return;
+  // A running mission has nothing to announce; a status the wording does not know would show
+  // its raw id, so it announces nothing either.
+  const std::string text = "tutm_notif_" + status + ":GENERIC";
+  if (status == "RUNNING" || !Lang::Has(text)) return;
   const bool booster = std::find(MISSION_ICONS.begin(), MISSION_ICONS.end(), id) != MISSION_ICONS.end();
   Notification item = NotificationItems::Make("tutorialmission", booster ? id : MESSENGER, "icon", "TUTORIAL_MISSION",
-                                              NotificationItems::GREEN, false, "tutm_notif_" + status + ":GENERIC",
+                                              NotificationItems::GREEN, false, text,
                                               [] { NotificationsHost::Current().tutorial_mission_check(); });
   item.priority = Notification::ALERT_PRIORITY;
   item.bg = status == "END" ? BG_END : BG_PLAIN;

@@ -1,13 +1,14 @@
 // The checked readers of the game parameters.
 #include "syscode/state/GameParams.h"
 
+#include "syscode/state/TagReading.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
 
 double GameParams::HelpPrice(int booster) const {
   if (booster < 1 || static_cast<size_t>(booster) >= helpprices.size()) return 0;
-  return Util::NumberVal(rt::Value(helpprices[static_cast<size_t>(booster)]));
+  return tagreading::InRange(Util::NumberVal(rt::Value(helpprices[static_cast<size_t>(booster)])));
 }
 
 double GameParams::BadgeBonus(std::string_view badge, int level) const {

@@ -1,6 +1,7 @@
 // The checked readers of the player record.
 #include "syscode/state/MyData.h"
 
+#include "syscode/state/TagReading.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -17,7 +18,7 @@ const T* At(const std::vector<T>& list, int index) {
 
 double MyData::FreeHelps(int booster) const {
   const std::string* stock = booster >= 1 ? At(freehelps, booster) : nullptr;
-  return stock ? Util::NumberVal(rt::Value(*stock)) : 0;
+  return stock ? tagreading::InRange(Util::NumberVal(rt::Value(*stock))) : 0;
 }
 
 const HelpForge* MyData::Forge(int booster) const { return booster >= 1 ? At(helpforges, booster) : nullptr; }

@@ -1,7 +1,8 @@
 // The logged-in player's own account as the game server last sent it: identity, avatar,
 // experience, league, win series, gold, energy, castle and tax, boosters and their workshops,
 // unlocks, missions, soldiers, shield mission and sound settings. One record lives for the whole
-// run; every player-data tag overwrites it field by field.
+// run; every player-data tag overwrites it field by field, and a field whose attribute a tag
+// leaves out keeps its value.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,8 @@ struct MyData {
   static constexpr int FULL_SOUND = 4095;
   static constexpr int SEX_FEMALE = 2;
 
+  /// Whether a player-data tag has been read into the record since the start of the run.
+  bool received = false;
   int64_t id = NO_PLAYER;
   std::string name;
   std::string country;

@@ -16,7 +16,7 @@ constexpr size_t HEX_DIGITS_PER_AREA = 2;
 
 std::vector<double> Numbers(const std::string& item) {
   std::vector<double> numbers;
-  for (const auto& part : Sys::Split(item, ',')) numbers.push_back(Util::NumberVal(rt::Value(part)));
+  for (const auto& part : Sys::Split(item, ',')) numbers.push_back(InRange(Util::NumberVal(rt::Value(part))));
   return numbers;
 }
 

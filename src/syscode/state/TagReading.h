@@ -1,6 +1,6 @@
 // The reading rules of the shared-state tags: attributes through the tolerant readers, list
-// attributes split at a separator, items past the end read as absent, and numbers from the peer
-// brought into range before they become integers.
+// attributes split at a separator, items past the end read as absent, numbers out of range
+// refused, and numbers from the peer brought into range before they become integers.
 #pragma once
 
 #include <charconv>
@@ -19,8 +19,18 @@ namespace syscode::tagreading {
 
 inline std::string Text(const rt::Value& tag, std::string_view name) { return Util::StringVal(tag[name]); }
 
+/// The largest magnitude of a number from the peer: past it a double no longer holds every
+/// whole number, and no count, amount or time of the game comes near it.
+constexpr double LARGEST_NUMBER = 9007199254740991.0;
+
+/// A number read from the peer; one out of range (beyond `LARGEST_NUMBER`, infinite or NaN) is
+/// refused and gives `fallback`, as a text that is no number does.
+inline double InRange(double value, double fallback = 0) {
+  return std::isfinite(value) && std::abs(value) <= LARGEST_NUMBER ? value : fallback;
+}
+
 inline double Number(const rt::Value& tag, std::string_view name, double fallback = 0) {
-  return Util::NumberVal(tag[name], fallback);
+  return InRange(Util::NumberVal(tag[name], fallback), fallback);
 }
 
 /// The attribute split at `separator`; absent or empty gives one empty item.
@@ -34,7 +44,7 @@ inline std::string Item(const std::vector<std::string>& items, size_t n) {
 }
 
 inline double ItemNumber(const std::vector<std::string>& items, size_t n) {
-  return Util::NumberVal(rt::Value(Item(items, n)));
+  return InRange(Util::NumberVal(rt::Value(Item(items, n))));
 }
 
 /// The whole part of a number, held within [lo, hi]; NaN gives 0.

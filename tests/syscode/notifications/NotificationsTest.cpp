@@ -6,6 +6,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
@@ -58,6 +59,7 @@ class NotificationsTest : public WebFixture {
     SysHost::Reset();
     NotificationsHost::Reset();
     ExtdataHost::Reset();
+    Lang::Reset();
     Config::sysconf = rt::Value::MakeRecord();
   }
   /// One collection, with the loop run until its answers are in.
@@ -107,6 +109,10 @@ TEST_F(NotificationsTest, TheFirstCollectionSendsTheFiveQueriesAndLaterOnesOnlyA
 }
 
 TEST_F(NotificationsTest, TheTutorialMissionItemFollowsTheMissionText) {
+  answers["lang.json"] = R"({"tutm_notif_START:GENERIC":"Nouvelle mission","tutm_notif_END:GENERIC":"Bravo"})";
+  bool loaded = false;
+  Lang::LoadLangData(std::string(WEB) + "lang.json", [&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(loop.RunUntil([&] { return loaded; }, 60000));
   struct Case {
     const char* mission;
     bool item;
@@ -115,11 +121,15 @@ TEST_F(NotificationsTest, TheTutorialMissionItemFollowsTheMissionText) {
     const char* text;
   };
   const Case cases[] = {
-      {"TUTORIALMISSION:SELHALF,START;SELHALF=2", true, "SELHALF", 1, "(\"tutm_notif_START:GENERIC\")"},
+      {"TUTORIALMISSION:SELHALF,START;SELHALF=2", true, "SELHALF", 1, "Nouvelle mission"},
       {"TUTORIALMISSION:SELHALF,RUNNING;SELHALF=2", false, "", 0, ""},
-      {"TUTORIALMISSION:FORTRESS,END;FORTRESS=1", true, "FORTRESS", 2, "(\"tutm_notif_END:GENERIC\")"},
-      {"TUTORIALMISSION:WINMATCH,START;SELANSW=1", true, "MESSENGER", 1, "(\"tutm_notif_START:GENERIC\")"},
-      {"TUTORIALMISSION:SUBJECT,START", true, "SUBJECT", 1, "(\"tutm_notif_START:GENERIC\")"},
+      {"TUTORIALMISSION:FORTRESS,END;FORTRESS=1", true, "FORTRESS", 2, "Bravo"},
+      {"TUTORIALMISSION:WINMATCH,START;SELANSW=1", true, "MESSENGER", 1, "Nouvelle mission"},
+      {"TUTORIALMISSION:SUBJECT,START", true, "SUBJECT", 1, "Nouvelle mission"},
+      // Statuses that the wording does not know announce nothing rather than a raw id.
+      {"TUTORIALMISSION:SELHALF,5;SELHALF=2", false, "", 0, ""},
+      {"TUTORIALMISSION:SELHALF,;SELHALF=2", false, "", 0, ""},
+      {"TUTORIALMISSION:SELHALF,START+X;SELHALF=2", false, "", 0, ""},
       {"", false, "", 0, ""},
   };
   int taps = 0;

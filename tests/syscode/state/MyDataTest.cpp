@@ -146,20 +146,38 @@ TEST_F(MyDataTest, ReadsEachFieldByItsRules) {
          EXPECT_EQ(d.xpactmin, 7);
        }},
       {R"(ID="9007199254740993")", [](const MyData& d) { EXPECT_EQ(d.id, 9007199254740993LL); }},
-      {R"(ID="1e300")", [](const MyData& d) { EXPECT_EQ(d.id, std::numeric_limits<int64_t>::max()); }},
-      {R"(ID="-1e300")", [](const MyData& d) { EXPECT_EQ(d.id, std::numeric_limits<int64_t>::min()); }},
+      {R"(ID="1e300")", [](const MyData& d) { EXPECT_EQ(d.id, 0); }},
+      {R"(ID="-1e300")", [](const MyData& d) { EXPECT_EQ(d.id, 0); }},
       {R"(ID="4.7")", [](const MyData& d) { EXPECT_EQ(d.id, 4); }},
-      {R"(FLAGS="-1" WINDOWFLAGS="1e40")",
+      {R"(FLAGS="-1" WINDOWFLAGS="4294967296")",
        [](const MyData& d) {
          EXPECT_EQ(d.flags, 0u);
          EXPECT_FALSE(d.chatban);
          EXPECT_EQ(d.windowflags, std::numeric_limits<uint32_t>::max());
        }},
+      // Numbers out of range are refused with their default rather than shown as "Infinity".
+      {R"(GOLD="1e400" SNDVOL="1e400" XPPACK="5,99999999999999999999999999,-1e309")",
+       [](const MyData& d) {
+         EXPECT_EQ(d.gold, 0);
+         EXPECT_EQ(d.sndvol, MyData::FULL_SOUND);
+         EXPECT_EQ(d.xppoints, 5);
+         EXPECT_EQ(d.xplevel, 0);
+         EXPECT_EQ(d.xpactmin, 0);
+       }},
+      {R"(GOLD="9007199254740991" FH="1e999,-3")",
+       [](const MyData& d) {
+         EXPECT_EQ(d.gold, 9007199254740991.0);
+         EXPECT_EQ(d.FreeHelps(1), 0);
+         EXPECT_EQ(d.FreeHelps(2), -3);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attributes);
+    Sys::ResetState();  // each case is the first tag of a run
     c.check(Apply(c.attributes));
   }
+  Sys::ResetState();
+  EXPECT_EQ(Apply("GOLD=\"" + std::string(450000, '9') + "\"").gold, 0);
 }
 
 TEST_F(MyDataTest, GivesTheUserCacheTheBuiltInAvatarOnlyWhenItIsInUse) {
@@ -171,15 +189,34 @@ TEST_F(MyDataTest, GivesTheUserCacheTheBuiltInAvatarOnlyWhenItIsInUse) {
   EXPECT_EQ(user, (Strings{"7", "Paule", "c3"}));
 }
 
-TEST_F(MyDataTest, EveryTagRewritesEveryFieldInTheSameRecordButTheShieldTime) {
+TEST_F(MyDataTest, ATagKeepsTheFieldsOfTheAttributesItLeavesOut) {
   const MyData* const record = &Sys::mydata;
-  Apply(R"(ID="1" GOLD="50" FH="1,2" SMSR="ff,1a" HFS="0,1,2,3")");
-  Apply(R"(ID="1")");
-  EXPECT_EQ(&Sys::mydata, record);
-  EXPECT_EQ(Sys::mydata.gold, 0);
-  EXPECT_EQ(Sys::mydata.freehelps, (Strings{"0", ""}));
-  EXPECT_EQ(Sys::mydata.shieldmission, MyData::NO_SHIELD_MISSION);
-  EXPECT_EQ(Sys::mydata.shieldmission_rt, 26u);
+  now = 10000;
+  Apply(R"(ID="1" NAME="Lucie" GOLD="50" XPPACK="150,2,100,300" ENERGYPACK="7,10,45,600,1,0" FH="1,2" )"
+        R"(TAXDATA="100,60,50,30,20,10,5" HFS="0,1,2,90" SMSR="ff,1a" SNDVOL="291" ACTION="UL:TAX")");
+  now = 40000;
+  Apply(R"(GOLD="" NAME="Lu")");
+  const MyData& d = Sys::mydata;
+  EXPECT_EQ(&d, record);
+  EXPECT_EQ(d.id, 1);
+  EXPECT_EQ(d.name, "Lu");
+  EXPECT_EQ(d.gold, 0) << "an empty value is not a number, and takes its default";
+  EXPECT_EQ((std::vector<double>{d.xppoints, d.xplevel, d.xpactmin, d.xptonextlevel}),
+            (std::vector<double>{150, 2, 100, 300}));
+  EXPECT_EQ((std::vector<double>{d.energy, d.energymax}), (std::vector<double>{7, 10}));
+  EXPECT_EQ(d.freehelps, (Strings{"0", "1", "2"}));
+  EXPECT_EQ(d.taxtotal, 100);
+  EXPECT_EQ(d.sndvol, 291);
+  EXPECT_EQ(d.action, "UL:TAX");
+  // The kept remaining times count from the new record's time: 30 s have gone.
+  EXPECT_EQ(d.time, 40000);
+  EXPECT_EQ(d.energynextupdate, 15);
+  EXPECT_EQ(d.taxremaining, 30);
+  ASSERT_NE(d.Forge(1), nullptr);
+  EXPECT_EQ(d.Forge(1)->remainingtime, 60);
+  // An absent or empty shield mission is none; its time stays as it was.
+  EXPECT_EQ(d.shieldmission, MyData::NO_SHIELD_MISSION);
+  EXPECT_EQ(d.shieldmission_rt, 26u);
   Apply(R"(SMSR=",5")");
   EXPECT_EQ(Sys::mydata.shieldmission, MyData::NO_SHIELD_MISSION);
   EXPECT_EQ(Sys::mydata.shieldmission_rt, 26u);
@@ -205,7 +242,8 @@ TEST_F(MyDataTest, SplitsTheSoundSettingsIntoThreeVolumes) {
       {R"(SNDVOL="loud")", 4095, {1, 1, 1}},
       // Music takes every bit from 8 on; a level past the highest is heard at the highest.
       {R"(SNDVOL="65535")", 65535, {1, 1, 1}},
-      {R"(SNDVOL="1e30")", std::numeric_limits<int>::max(), {1, 1, 1}},
+      {R"(SNDVOL="4294967296")", std::numeric_limits<int>::max(), {1, 1, 1}},
+      {R"(SNDVOL="1e30")", 4095, {1, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attributes);
