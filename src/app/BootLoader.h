@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/net/Transfer.h"
 #include "runtime/value/Value.h"
 #include "syscode/modules/ClassSpace.h"
@@ -27,10 +28,14 @@ class BootLoader final : public rt::Owner {
                   const std::string& error);
   /// To the debug output and into the entry clip's text child BLINFO, when it has one.
   void Log(const std::string& line) const;
+  /// Without the loading screen nothing can follow: the reason is shown on the entry clip for a
+  /// moment, then the program closes as a failed start.
+  void Fail(const std::string& line);
 
   std::weak_ptr<EntryClip> entry_;
   rt::Value bootparams_;
   rt::Transfer loading_;
+  rt::Timer exit_;
 };
 
 }  // namespace app

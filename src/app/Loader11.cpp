@@ -10,6 +10,8 @@
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/modules/ClassSpace.h"
+#include "syscode/platform/Android.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/sysinit/EntryPoint.h"
 #include "syscode/sysinit/SyscodeRoot.h"
 #include "syscode/util/Util.h"
@@ -125,7 +127,7 @@ void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {
   Log("loader11: SysCode loaded, passing control...");
   auto start = std::dynamic_pointer_cast<syscode::SyscodeRoot>(core);
   auto root = rootmc.lock();
-  if (!start || !root) return FatalError("Security Error Loading " + cururl);
+  if (!start || !root) return FailLoading("Security Error Loading " + cururl);
   start->Start(root, SharedAs<Loader11>(), bootparams);
 }
 
@@ -151,7 +153,7 @@ void Loader11::OnModuleLoaded(std::shared_ptr<rt::Container> root, syscode::Clas
     Log("Loader11: " + error);
     const bool io = failure == Failure::InputOutput;
     SendFunnel(io ? "ioerror" : "secerror");
-    return FatalError((io ? "IO Error Loading " : "Security Error Loading ") + cururl);
+    return FailLoading((io ? "IO Error Loading " : "Security Error Loading ") + cururl);
   }
   SendFunnel(curmodulename);
   FinishCurrentModule();
@@ -188,6 +190,15 @@ void Loader11::FatalError(const std::string& text) {
   if (!fatal) return;
   if (auto field = syscode::Util::FieldOf(fatal)) syscode::Util::SetText(*field, text);
   fatal->SetVisible(true);
+}
+
+void Loader11::FailLoading(const std::string& text) {
+  FatalError(text);
+  auto* entry = dynamic_cast<syscode::EntryPoint*>(rootmc.lock().get());
+  syscode::Android* layer = entry ? entry->PlatformLayer() : nullptr;
+  if (!layer) return;
+  exit_ = rt::Loop::Current().After(syscode::Platform::FATAL_ERROR_SHOWN_MS,
+                                    [layer] { layer->OnExitApplication(syscode::Platform::EXIT_START_FAILED); });
 }
 
 void Loader11::RemoveLoader() {

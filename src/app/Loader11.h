@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/module/SymbolClip.h"
 #include "runtime/net/Transfer.h"
 #include "runtime/value/Value.h"
@@ -70,10 +71,14 @@ class Loader11 final : public rt::SymbolClip, public syscode::LoadingScreen {
   void OnCoreLoaded(const std::shared_ptr<rt::Container>& core);
   void OnModuleLoaded(std::shared_ptr<rt::Container> root, syscode::ClassSpace::Failure failure,
                       const std::string& error);
+  /// A file of the chain could not be loaded: its reason stays shown for a moment, then the
+  /// program closes as a failed start.
+  void FailLoading(const std::string& text);
 
   ModuleCallback onloadcallback;
   rt::Transfer loading_;
   rt::ScopedConnection resize_;
+  rt::Timer exit_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The program: reads its command line and checks the client params file, opens the window and
 // runs the client on it.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,6 +38,19 @@ bool ReadClientParams(rt::Loader& loader, const std::string& file) {
   if (!ok) std::fprintf(stderr, "velmora: %s\n", problem.empty() ? file.c_str() : problem.c_str());
   return ok;
 }
+/// Saves the picture of the window; the program's exit status: FAILED, with the reason on
+/// standard error, when it cannot be written.
+int TakeScreenshot(rt::Window& window, const std::string& file) {
+  try {
+    const auto target = std::filesystem::path(file).parent_path();
+    if (!target.empty()) std::filesystem::create_directories(target);
+    window.Screenshot(file);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velmora: %s\n", e.what());
+    return FAILED;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,12 +82,7 @@ int main(int argc, char** argv) {
       poll = loop.Every(SCREENSHOT_POLL_MS, [&, started] {
         if (!syscode::SysInit::finished && loop.NowMs() - started < SCREENSHOT_DEADLINE_MS) return;
         poll.Cancel();
-        shot = loop.After(SCREENSHOT_SETTLE_MS, [&] {
-          const auto target = std::filesystem::path(options.screenshot).parent_path();
-          if (!target.empty()) std::filesystem::create_directories(target);
-          window.Screenshot(options.screenshot);
-          loop.Quit();
-        });
+        shot = loop.After(SCREENSHOT_SETTLE_MS, [&] { loop.Quit(TakeScreenshot(window, options.screenshot)); });
       });
     }
     const int code = loop.Run();

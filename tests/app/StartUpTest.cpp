@@ -27,6 +27,7 @@
 #include "syscode/debug/FPSIndicator.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/link/CommCrypt.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
@@ -161,11 +162,58 @@ TEST_F(StartUpTest, AnUnreadableTranslationFileStopsOnTheLoadingScreenWithItsTex
   ASSERT_TRUE(fatal);
   EXPECT_EQ(fatal->Text(), syscode::SysInit::LANG_ERROR);
   EXPECT_EQ(Screen()->loadedmodules, 2) << "no step after the wording";
-  // This build closes the application 5 s later: the loop ends.
+  // This build closes the application 5 s later, as a failure: the loop ends with a status
+  // other than 0.
   const int64_t failed = loop.NowMs();
-  loop.Run();
-  EXPECT_GE(loop.NowMs() - failed, syscode::SysInit::EXIT_AFTER_LANG_ERROR_MS - 100);
+  EXPECT_EQ(loop.Run(), syscode::Platform::EXIT_START_FAILED);
+  EXPECT_GE(loop.NowMs() - failed, syscode::Platform::FATAL_ERROR_SHOWN_MS - 100);
   EXPECT_FALSE(syscode::SysInit::finished);
+}
+
+// A start that cannot go on shows why, then closes as a failure, where it once stayed on the
+// loading screen for good.
+TEST_F(StartUpTest, AParamsFileThatCannotBeReadStopsWithItsReasonThenCloses) {
+  rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
+  boot.Set("clientparams", (folder / "missing.xml").string());
+  client = std::make_unique<Client>(ClientSetup{.loop = loop,
+                                                .window = window,
+                                                .http = http,
+                                                .loader = loader,
+                                                .bootparams = boot,
+                                                .pageparams = rt::Value::MakeRecord()});
+  client->Start();
+  loop.RunUntil([this] { return Screen() && Screen()->ChildByName("FATALTXT")->Visible(); }, 60000);
+  ASSERT_TRUE(Screen());
+  auto fatal = syscode::Util::FieldOf(Screen()->ChildByName("FATALTXT"));
+  ASSERT_TRUE(fatal);
+  EXPECT_NE(fatal->Text().find("missing.xml"), std::string::npos) << fatal->Text();
+  const int64_t failed = loop.NowMs();
+  EXPECT_EQ(loop.Run(), syscode::Platform::EXIT_START_FAILED);
+  EXPECT_GE(loop.NowMs() - failed, syscode::Platform::FATAL_ERROR_SHOWN_MS - 100);
+  EXPECT_FALSE(syscode::SysInit::finished);
+}
+
+TEST_F(StartUpTest, AnApplicationFolderWithoutTheLoadingScreenShowsWhyThenCloses) {
+  rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
+  boot.Set("clientparams", "");
+  boot.Set("appbaseurl", (folder / "nowhere").string() + "/");
+  client = std::make_unique<Client>(ClientSetup{.loop = loop,
+                                                .window = window,
+                                                .http = http,
+                                                .loader = loader,
+                                                .bootparams = boot,
+                                                .pageparams = rt::Value::MakeRecord()});
+  client->Start();
+  const int64_t started = loop.NowMs();
+  EXPECT_EQ(loop.Run(), syscode::Platform::EXIT_START_FAILED);
+  EXPECT_GE(loop.NowMs() - started, syscode::Platform::FATAL_ERROR_SHOWN_MS - 100);
+  EXPECT_FALSE(Screen());
+  auto info = window.GetStage().ChildByName("vlclient11_android_fr");
+  auto* entry = dynamic_cast<rt::Container*>(info.get());
+  ASSERT_TRUE(entry);
+  auto text = entry->Child<rt::TextField>("BLINFO");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->Text().find("nowhere"), std::string::npos) << text->Text();
 }
 
 TEST_F(StartUpTest, NoGpuOnThePageEndsWithTheFailureMarkInPlainBitmaps) {

@@ -379,6 +379,7 @@ void Window::DrawStageOver() {
 
 void Window::Screenshot(const std::string& path) {
   const auto shot = Capture();
+  if (!shot) throw std::runtime_error("cannot read the window back for the screenshot " + path);
   if (cairo_surface_write_to_png(shot->Surface(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error("cannot write the screenshot " + path);
   }

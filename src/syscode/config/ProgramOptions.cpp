@@ -1,6 +1,7 @@
 #include "syscode/config/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -129,6 +130,10 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
   }
   for (const std::string& assignment : page) {
     if (problem.empty()) problem = SetPageValue(assignment);
+  }
+  if (problem.empty() && !screenshot.empty() && std::max(width, height) > MAX_SCREENSHOT_SIDE) {
+    problem = "--screenshot takes pictures of at most " + std::to_string(MAX_SCREENSHOT_SIDE) + " pixels a side, not " +
+              std::to_string(width) + "x" + std::to_string(height);
   }
   if (!problem.empty()) {
     err << "velmora: " << problem << '\n';

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/display/BitmapData.h"
 #include "runtime/value/Value.h"
 
 namespace syscode {
@@ -17,6 +18,8 @@ class ProgramOptions {
   static constexpr int DEFAULT_WIDTH = 1280;
   static constexpr int DEFAULT_HEIGHT = 720;
   static constexpr int MAX_SIDE = 16384;
+  /// The largest side of a picture that the renderer reads back, for `--screenshot`.
+  static constexpr int MAX_SCREENSHOT_SIDE = rt::BitmapData::MAX_SIDE;
   /// The exit code of a command line that cannot be run.
   static constexpr int USAGE_ERROR = 2;
 

@@ -212,8 +212,8 @@ std::shared_ptr<rt::TextField> Android::CreateStageText(double x, double y, doub
   return input;
 }
 
-void Android::OnExitApplication() {
-  if (services_.exit) services_.exit();
+void Android::OnExitApplication(int status) {
+  if (services_.exit) services_.exit(status);
 }
 
 bool Android::CheckAdMobSupport(const std::string& publisher_id, const std::string& ad_unit_id) {

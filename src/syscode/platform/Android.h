@@ -75,7 +75,7 @@ class Android : public rt::Owner {
 
   /// A text input attached to the stage over the rectangle, single- or multi-line.
   std::shared_ptr<rt::TextField> CreateStageText(double x, double y, double width, double height, bool multiline);
-  void OnExitApplication();
+  void OnExitApplication(int status = 0);
 
   // ---- Interstitial ads: none on this build ----
   bool CheckAdMobSupport(const std::string& publisher_id, const std::string& ad_unit_id);

@@ -30,7 +30,7 @@ DeviceServices DeviceServices::ForDesktop(rt::Loop& loop, const rt::Value& setti
   }
   if (Setting(settings, SIMNOTIFY) == "1") services.notifications = std::make_unique<SimulatedNotifications>();
   services.store = rt::RecordStore::ForUser(data_folder);
-  services.exit = [&loop] { loop.Quit(0); };
+  services.exit = [&loop](int status) { loop.Quit(status); };
   services.keep_awake = [](bool on) { rt::ScreenAwake::Set(on); };
   return services;
 }

@@ -24,8 +24,9 @@ struct DeviceServices {
   std::unique_ptr<SocialNetwork> social;
   std::unique_ptr<NotificationService> notifications;
   std::unique_ptr<rt::RecordStore> store;
-  /// Closes the program; the default quits the current loop.
-  std::function<void()> exit;
+  /// Closes the program with the exit status (0 when all went well); the default quits the
+  /// current loop with it.
+  std::function<void(int status)> exit;
   /// Keeps the screen awake (true) or lets it blank (false).
   std::function<void(bool)> keep_awake;
 

@@ -65,10 +65,10 @@ void Platform::OnCloseApplication(int answer) {
   if (answer == ANSWER_YES) ExitApplication();
 }
 
-void Platform::ExitApplication() {
+void Platform::ExitApplication(int status) {
   Util::DebugConsole("ExitApplication");
   Util::DebugConsole("Platform.ExitApplication");
-  if (Config::android && flamc_) flamc_->OnExitApplication();
+  if (Config::android && flamc_) flamc_->OnExitApplication(status);
 }
 
 // ---- Background and foreground ----

@@ -40,6 +40,10 @@ class Platform {
   /// Screens whose names begin so are matches: they never resume behind the player's back.
   static constexpr const char* MATCH_SCREEN_PREFIX = "MAP";
   static constexpr int DEFAULT_VIBRATION_MS = 100;
+  /// The exit status of a start-up that could not go on, and how long the loading screen shows
+  /// the reason before the program closes.
+  static constexpr int EXIT_START_FAILED = 1;
+  static constexpr int64_t FATAL_ERROR_SHOWN_MS = 5000;
 
   /// Keeps the platform layer (not owned; null for none) and listens on its stage.
   static void Init(Android* root);
@@ -49,7 +53,8 @@ class Platform {
   static void AddBackHandler(const BackHandler& handler);
   /// Removes every occurrence of the handler.
   static void RemoveBackHandler(const BackHandler& handler);
-  static void ExitApplication();
+  /// Closes the program; a start-up that could not go on gives a status other than 0.
+  static void ExitApplication(int status = 0);
 
   static rt::Value LoadPersistentData(const std::string& key);
   /// Null removes the key.

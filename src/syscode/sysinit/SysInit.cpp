@@ -81,15 +81,20 @@ void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shar
   if (params.empty()) return OnClientParamsLoaded();
   Trace("Loading clientparams...");
   loadermc->PrepareModule("clientparams");
-  clientparams_ =
-      Config::LoadClientParams(*services_.loader, params,
-                               rt::Guard(&owner_,
-                                         [] {
-                                           clientparams_loaded_ = true;
-                                           OnClientParamsLoaded();
-                                         }),
-                               // An unreadable file is not reported: the sequence goes on only once it has been read.
-                               [](const std::string& error) { Util::DebugConsole(error); });
+  clientparams_ = Config::LoadClientParams(*services_.loader, params,
+                                           rt::Guard(&owner_,
+                                                     [] {
+                                                       clientparams_loaded_ = true;
+                                                       OnClientParamsLoaded();
+                                                     }),
+                                           // Without the file the sequence cannot go on: the reason stays on the
+                                           // loading screen for a moment, then the program closes.
+                                           [](const std::string& error) {
+                                             Util::DebugConsole(error);
+                                             loadermc->FatalError(error);
+                                             After(Platform::FATAL_ERROR_SHOWN_MS,
+                                                   [] { Platform::ExitApplication(Platform::EXIT_START_FAILED); });
+                                           });
 }
 
 void SysInit::OnClientParamsLoaded() {
@@ -129,7 +134,7 @@ void SysInit::LoadFlagPack() {
 void SysInit::LangLoaded(bool ok) {
   if (!ok) {
     loadermc->FatalError(LANG_ERROR);
-    After(EXIT_AFTER_LANG_ERROR_MS, [] { Platform::ExitApplication(); });
+    After(Platform::FATAL_ERROR_SHOWN_MS, [] { Platform::ExitApplication(Platform::EXIT_START_FAILED); });
     return;
   }
   Funnel("lang");

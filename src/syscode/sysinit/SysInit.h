@@ -50,7 +50,6 @@ class SysInit {
 
   /// The text shown when the translation file cannot be read.
   static constexpr const char* LANG_ERROR = "Error loading translations. Please check network connection.";
-  static constexpr int64_t EXIT_AFTER_LANG_ERROR_MS = 5000;
   static constexpr int64_t DEBUG_OVERLAY_DELAY_MS = 3000;
   static constexpr double GPU_MARK_GROW_SECONDS = 0.5;
 

@@ -115,6 +115,9 @@ TEST(ProgramOptionsTest, CommandLinesThatCannotRunGiveOneLine) {
       {{"--size", "800"}, "WIDTHxHEIGHT"},
       {{"--size", "0x480"}, "WIDTHxHEIGHT"},
       {{"--size", "800x99999"}, "WIDTHxHEIGHT"},
+      // The renderer reads back no picture wider or taller than this.
+      {{"--size", "8193x100", "--screenshot", "/tmp/shot.png"}, "8192"},
+      {{"--size", "100x8193", "--screenshot", "/tmp/shot.png"}, "8192"},
       {{"--params", "/nonexistent/clientparams.xml"}, "/nonexistent/clientparams.xml"},
       {{"--params"}, "--params"},
       {{"extra"}, "extra"},

@@ -65,7 +65,7 @@ class PlatformFixture : public ::testing::Test {
   DeviceServices Services(const rt::Value& settings, const std::string& signer = "") {
     DeviceServices s = DeviceServices::ForDesktop(loop, settings, folder, signer);
     s.store = std::make_unique<rt::RecordStore>(folder / "records", rt::StoreKeyBytes{7});
-    s.exit = [this] { ++exits; };
+    s.exit = [this](int) { ++exits; };
     s.keep_awake = [this](bool on) { awake.push_back(on); };
     return s;
   }
