@@ -157,10 +157,17 @@ void Comm::DataReceived(rt::Bytes adata, const std::string& atype, uint8_t flags
   const std::string text = CommCrypt::BinaryDecrypt(adata, !login_key);
   pugi::xml_document doc;
   std::string error;
+  int& unreadable = unreadable_[atype];
   if (!CommMessage::Parse(text, doc, &error)) {
     MyTrace::DebugOutput("XML format error: " + error + "\n" + text.substr(0, BAD_TEXT_SHOWN));
+    // The request stays unanswered, so it is sent again, and a server that repeats its answer
+    // would be asked for ever: after a few in a row the connection counts as broken.
+    if (++unreadable < UNREADABLE_LIMIT) return;
+    StopCommunication("XMLFormatError", "channel:" + atype + ", " + error);
+    CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
     return;
   }
+  unreadable = 0;
   XMLReceived(CommMessage::Root(doc), atype, prot);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class Comm {
   /// Bit 0 of a heartbeat answer's `S`: the server holds a listen of this client.
   static constexpr int64_t HOLDS_LISTEN = 1;
   static constexpr int CLIENTCC_MAX = 1000000000;
+  /// Answers in a row on one channel that are not well-formed XML, at which the connection
+  /// counts as broken.
+  static constexpr int UNREADABLE_LIMIT = 3;
 
   // ---- State read by others ----
   static inline int connstate = LinkSession::STATE_STOPPED;
@@ -106,6 +110,8 @@ class Comm {
   static void Login(const std::string& screen);
   static void RunQueue();
   static CommLink& Link();
+  /// Unreadable answers in a row, by channel type; emptied by the reset.
+  static inline std::map<std::string, int> unreadable_;
   /// The link's objects; null before `Init` and after `Shutdown`.
   static std::unique_ptr<CommLink>& link_();
 };

@@ -115,6 +115,7 @@ void Comm::Reset() {
   lastcmd.clear();
   lastcmdobj.reset();
   last_hb_recv = 0;
+  unreadable_.clear();
   if (link_()) {
     CommLink& link = Link();
     link.game.Reset();

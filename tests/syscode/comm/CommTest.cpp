@@ -354,6 +354,50 @@ TEST_F(CommTest, AFailedListenLogsInAgainAtOnceToNoScreen) {
   ASSERT_TRUE(Wait([&] { return server.Of("LISTEN").size() == 3; }));
 }
 
+// A listen answer that is not well-formed XML leaves the listen unanswered, so it is repeated,
+// and a server that repeats its answer once had the client ask again every second for good.
+TEST_F(CommTest, AnswersThatAreNotWellFormedAgainAndAgainStopTheConnection) {
+  LogInTo("VILLAGE");
+  const size_t listens = server.Of("LISTEN").size();
+  server.respond = [this](const TestGameServer::Request& r) -> std::optional<std::string> {
+    if (r.channel == "H") return server.Answer(r, 0, "", "S=\"0\" ");
+    if (r.channel == "L") return server.Answer(r, 0, "<STATE SCR=\"VILLAGE\"");
+    return server.Default(r);
+  };
+  // One unreadable answer is taken for a fault of the way: the listen is asked for again.
+  Comm::Listen(true);
+  ASSERT_TRUE(Wait([&] { return !windows.empty(); }, 60000));
+  EXPECT_EQ(windows, (std::vector<std::string>{"server_connect_error"}));
+  EXPECT_EQ(Comm::connstate, 0);
+  EXPECT_EQ(server.Of("LISTEN").size() - listens, static_cast<size_t>(Comm::UNREADABLE_LIMIT));
+  ASSERT_TRUE(Wait([&] { return ReportHolds("XMLFormatError"); }));
+  EXPECT_TRUE(ReportHolds("channel:L"));
+  loop.RunFor(10000);
+  EXPECT_EQ(server.Of("LISTEN").size() - listens, static_cast<size_t>(Comm::UNREADABLE_LIMIT));
+
+  // A readable answer in between starts the count again.
+  windows.clear();
+  Sys::connection_lost_visible = false;
+  server.respond = [this](const TestGameServer::Request& r) { return server.Default(r); };
+  LogInTo("VILLAGE");
+  int broken = 0;
+  server.respond = [&](const TestGameServer::Request& r) -> std::optional<std::string> {
+    if (r.channel == "H") return server.Answer(r, 0, "", "S=\"0\" ");
+    if (r.channel != "L") return server.Default(r);
+    // Every other answer is readable.
+    return ++broken % 2 ? server.Answer(r, 0, "<STATE SCR=\"VILLAGE\"") : server.Answer(r, 9);
+  };
+  for (int n = 0; n < 2 * Comm::UNREADABLE_LIMIT; ++n) {
+    const size_t before = server.Of("LISTEN").size();
+    if (!Comm::listening) Comm::Listen(true);
+    ASSERT_TRUE(Wait([&] { return server.Of("LISTEN").size() > before; }));
+    ASSERT_TRUE(Wait([&] { return broken > n; }));
+  }
+  loop.RunFor(2000);
+  EXPECT_TRUE(windows.empty());
+  EXPECT_EQ(Comm::connstate, 5);
+}
+
 TEST_F(CommTest, RepeatsAListenThatTheServerNoLongerHolds) {
   LogInTo("VILLAGE");
   ASSERT_TRUE(Comm::listening);
