@@ -141,6 +141,12 @@ void StartWindowMov::SendBackToVillage() {
   });
 }
 
+void StartWindowMov::GoBackToVillage() {
+  backtothevillage = true;
+  if (mc) return syscode::WinMgr::CloseWindow(mc.get());  // its close asks for the village
+  SendBackToVillage();
+}
+
 void StartWindowMov::Show() {
   if (!mc) syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<StartWindowMov>());
 }

@@ -94,6 +94,8 @@ class StartWindowMov : public syscode::Win {
   static void Show();
   /// Closes the open window without sending anything; clears `backtothevillage`.
   static void Hide();
+  /// Leaves the hall for the village as the close button does, also with the window closed.
+  static void GoBackToVillage();
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterOpen() override;

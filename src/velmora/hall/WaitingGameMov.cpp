@@ -12,6 +12,7 @@
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/hall/HallHost.h"
+#include "velmora/hall/StartWindowMov.h"
 
 namespace velmora {
 
@@ -37,6 +38,7 @@ void WaitingGameMov::Show() {
 }
 
 void WaitingGameMov::Hide() {
+  exitnews_.Cancel();
   HallHost::Current().stop_music(MUSIC);
   if (!mc) return;
   if (auto* missions = Missions(*mc)) missions->Destroy();
@@ -82,7 +84,15 @@ std::optional<bool> WaitingGameMov::CanClose() {
 
 void WaitingGameMov::OnCancelClick() {
   HallHost::Current().stop_music(MUSIC);
-  HallHost::Send("EXITROOM");
+  HallHost::Send("EXITROOM", "", [](int, const pugi::xml_node&, const rt::Value&) { OnExitRoomAnswered(); });
+}
+
+void WaitingGameMov::OnExitRoomAnswered() {
+  exitnews_ = rt::Loop::Current().After(EXIT_NEWS_MS, [] {
+    if (!mc) return;
+    Hide();
+    StartWindowMov::GoBackToVillage();
+  });
 }
 
 void WaitingGameMov::sqadd_PrepareForGame() {

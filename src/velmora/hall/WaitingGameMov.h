@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/loop/Loop.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace velmora {
@@ -24,6 +25,10 @@ class WaitingGameMov : public syscode::Win {
   /// The pause of the match's preparation before the window closes.
   static constexpr double PREPARE_FIRST_DELAY = 0.01;
   static constexpr double PREPARE_DELAY = 1.5;
+  /// How long the window stays, once the server has answered the cancel, for the news that
+  /// leads on; a server that sends none would hold the player here for good, so the player
+  /// goes back to the village.
+  static constexpr int64_t EXIT_NEWS_MS = 5000;
 
   static inline std::shared_ptr<WaitingGameMov> mc;
   /// Runs once when the window has finished opening; set by the match's preparation.
@@ -47,7 +52,7 @@ class WaitingGameMov : public syscode::Win {
   std::optional<bool> CanClose() override;
 
   /// The cancel button: stops the music and asks to leave the room; the window stays until the
-  /// hall's next decision.
+  /// hall's next decision, or EXIT_NEWS_MS after the answer when none has come.
   void OnCancelClick();
   /// Called by the match's preparation on the open window: hides the cancel button and queues a
   /// short pause and the close on the global sequencer.
@@ -55,6 +60,9 @@ class WaitingGameMov : public syscode::Win {
 
  private:
   void PlaceTip();
+  static void OnExitRoomAnswered();
+
+  static inline rt::Timer exitnews_;
 };
 
 }  // namespace velmora

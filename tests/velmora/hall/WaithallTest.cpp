@@ -1,3 +1,5 @@
+#include <pugixml.hpp>
+
 #include "HallFixture.h"
 
 namespace velmora {
@@ -67,6 +69,45 @@ TEST_F(WaithallTest, TheEnteredRoomDecidesBetweenTheStartWindowAndTheWaitingWind
   DrawHall();
   EXPECT_FALSE(WaitingGameMov::mc);
   EXPECT_TRUE(StartWindowMov::mc) << "leaving the room brings the rooms back";
+}
+
+// A room that the server did not stand behind: the cancel is answered, but no news follows, and
+// the player once stayed in the waiting window for good.
+TEST_F(WaithallTest, AnAnsweredCancelWithoutNewsLeadsBackToTheVillage) {
+  Waithall::Init();
+  HallMessage(StandInRooms(), 1);
+  DrawHall();
+  ASSERT_TRUE(WaitingGameMov::mc);
+  sent.clear();
+  WaitingGameMov::mc->OnCancelClick();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].command, "EXITROOM");
+  pugi::xml_document answer;
+  sent[0].onresult(0, answer, rt::Value());
+  Run(WaitingGameMov::EXIT_NEWS_MS - 2 * SETTLE_MS);
+  EXPECT_TRUE(WaitingGameMov::mc) << "the news may still come";
+  EXPECT_EQ(sent.size(), 1u);
+  Run(2 * SETTLE_MS + 100);
+  Run(2 * SETTLE_MS);  // the window's closing
+  EXPECT_FALSE(WaitingGameMov::mc);
+  EXPECT_FALSE(StartWindowMov::mc);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].command, "CHANGEWAITHALL");
+  EXPECT_EQ(sent[1].attributes, "WH=\"VILLAGE\"");
+  StartWindowMov::Hide();  // the village's screen hides the hall
+
+  // With the news in time, the hall decides and nothing more is sent.
+  sent.clear();
+  HallMessage(StandInRooms(), 1);
+  DrawHall();
+  ASSERT_TRUE(WaitingGameMov::mc);
+  WaitingGameMov::mc->OnCancelClick();
+  ASSERT_EQ(sent.size(), 1u);
+  sent[0].onresult(0, answer, rt::Value());
+  HallMessage(StandInRooms(), 0);
+  DrawHall();
+  Run(2 * WaitingGameMov::EXIT_NEWS_MS);
+  EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(WaithallTest, TheMinitournamentRoomAndTheOtherScreensAskForTheirOwnWindows) {
