@@ -229,6 +229,9 @@ std::u32string TextField::DisplayChars() const {
     before = c;
   }
   shown.insert(static_cast<size_t>(s_->ComposeAt()), s_->preedit);
+  // Laying out grows faster than the text: a damaged or hostile text of a hundred thousand
+  // characters would hold the program for minutes. No box shows more than this anyway.
+  if (shown.size() > static_cast<size_t>(MAX_LAID_OUT)) shown.resize(static_cast<size_t>(MAX_LAID_OUT));
   return shown;
 }
 
@@ -269,7 +272,8 @@ LineMetrics TextField::GetLineMetrics(int line) const {
 std::string TextField::LineText(int line) const {
   if (line < 0 || line >= NumLines()) return "";
   // A line's text holds its line break, so that the lines joined give the whole text back.
-  const int begin = LineOffset(line), end = line + 1 < NumLines() ? LineOffset(line + 1) : Length();
+  const int begin = LineOffset(line);
+  const int end = line + 1 < NumLines() ? LineOffset(line + 1) : s_->DisplayToText(s_->layout.Length());
   return Utf8::Encode(
       std::u32string_view(s_->chars).substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
 }

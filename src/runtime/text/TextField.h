@@ -3,7 +3,8 @@
 //
 // The box has its own width and height (setting them resizes the box instead of scaling it);
 // text wraps inside it when `WordWrap` is on, and `AutoSize` makes the box follow the text.
-// Lengths and indexes count characters (code points), never bytes.
+// Lengths and indexes count characters (code points), never bytes. Only the first
+// MAX_LAID_OUT characters are laid out and drawn.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,8 @@ class TextField : public DisplayObject {
  public:
   /// The gutter between the box and its text on every side, as the player would expect.
   static constexpr double GUTTER = 2;
+  /// The most characters laid out and drawn; the text beyond stays in `Text` but is not shown.
+  static constexpr int MAX_LAID_OUT = 8192;
 
   TextField();
   ~TextField() override;

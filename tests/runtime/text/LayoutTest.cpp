@@ -142,6 +142,29 @@ TEST(LayoutTest, UnusableNumbersInFormatsAndSizesStillGiveAFiniteLayout) {
   EXPECT_GT(narrow->NumLines(), 20) << "a box of no width still breaks the text";
 }
 
+// A damaged name of 128 KiB once took a wrapped field more than ten minutes to lay out: only a
+// bounded head of the text is laid out, and the field keeps the whole text.
+TEST(LayoutTest, AHugeTextIsLaidOutOnlyUpToTheBound) {
+  for (const std::string& text : {std::string(128 * 1024, 'W'), [] {
+                                    std::string words;
+                                    while (words.size() < 3 * TextField::MAX_LAID_OUT) words += "mot ";
+                                    return words;
+                                  }()}) {
+    auto field = Field(text, 120);
+    EXPECT_EQ(field->Text(), text);
+    EXPECT_EQ(field->Length(), static_cast<int>(text.size()));
+    const int last = field->NumLines() - 1;
+    ASSERT_GT(last, 0);
+    const int laid_out = field->LineOffset(last) + CodePoints(field->LineText(last));
+    EXPECT_EQ(laid_out, TextField::MAX_LAID_OUT);
+  }
+  // Up to the bound everything shows.
+  const std::string fits(TextField::MAX_LAID_OUT, 'W');
+  auto field = Field(fits, 120);
+  EXPECT_EQ(field->LineOffset(field->NumLines() - 1) + CodePoints(field->LineText(field->NumLines() - 1)),
+            TextField::MAX_LAID_OUT);
+}
+
 TEST(LayoutTest, ArabicIsLaidOutRightToLeftAndShaped) {
   // "مرحبا" (hello): the first letter stands at the right.
   auto field = Field("\u0645\u0631\u062d\u0628\u0627", 300, false);
