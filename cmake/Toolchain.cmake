@@ -20,11 +20,14 @@ if(VELMORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A helper for a folder of the runtime or of the game: one static library named after it.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# A helper for a folder of the runtime or of the game: one static library named after it, which
+# sees the headers of what it links and no others (cmake/Layers.cmake).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  velmora_layer_library(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
