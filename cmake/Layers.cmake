@@ -18,8 +18,8 @@
 #
 # A library links libraries of its own layer or below, a feature module none of another module,
 # and only the runtime links the platform's libraries, so that nothing above it sees their
-# headers; and no libraries link one another in a cycle. The stand-in, the tools and the tests stand outside the layers and link what they
-# test or drive; no library of src/ links them. tools/check-layers checks what no include folder
+# headers; and no libraries link one another in a cycle. The stand-in, the tools and the tests
+# stand outside the layers and link what they test or drive; no library of src/ links them. tools/check-layers checks what no include folder
 # can withhold: the platform's headers that the compiler finds in its own folders, and includes
 # that climb out of a folder with "../".
 

@@ -12,6 +12,10 @@ endif()
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The checked build links position-dependent programs: with the sanitizers' metadata a
+  # position-independent test binary carries some 50 MB of relocations, a third of its size, and
+  # the build folder holds some eighty of them.
+  add_link_options(-no-pie)
 endif()
 # Coverage for the fuzzer in every library; only the fuzz targets link the fuzzer's own main.
 if(VELMORA_FUZZ)
