@@ -253,6 +253,7 @@ void Game::tagproc_PLAYERS(const rt::Value& tag) {
 void Game::tagproc_RECONNECT(const rt::Value&) { reconnect = true; }
 
 void Game::ResetForTests() {
+  silence_.Cancel();
   players = {};
   areas = std::vector<MatchArea>(MAX_AREAS + 1);
   state = gameround = phase = prevgamephase = lpnum = nextplayer = 0;

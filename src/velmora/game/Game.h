@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/Loop.h"
 #include "runtime/value/Value.h"
 
 namespace pugi {
@@ -113,6 +114,9 @@ class Game {
   /// Seconds allowed for a command that does not say.
   static constexpr int SELECT_TIMEOUT = 10;
   static constexpr int ANSWER_TIMEOUT = 15;
+  /// A match sends news at every step, the longest of which lasts seconds; after this long
+  /// without any the server no longer plays it, and the player is offered the way back.
+  static constexpr int64_t SILENCE_MS = 60000;
   static constexpr const char* RESULT_WINDOW = "gameover.GameOver";
 
   // ---- The match model ----
@@ -291,6 +295,10 @@ class Game {
   static bool ResultWindowOpen();
   /// Takes the result window away at once, wherever it stands.
   static void RemoveResultWindow();
+  /// Starts the wait for the match's next news again; stops it off the match screens.
+  static void WatchSilence();
+
+  static inline rt::Timer silence_;
 };
 
 }  // namespace velmora

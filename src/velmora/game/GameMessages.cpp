@@ -153,7 +153,15 @@ void Game::ProcessDataXML(const pugi::xml_node& xml) {
   } else if (Sys::screen != LEFTGAME && !IsHallScreen(Sys::screen)) {
     Util::DebugConsole("Game.ProcessDataXML: screen not handled: " + Sys::screen);
   }
+  WatchSilence();
   if (!syscode::Comm::listening) syscode::Comm::Listen(ready);
+}
+
+void Game::WatchSilence() {
+  if (!IsMatchScreen(Sys::screen)) return silence_.Cancel();
+  silence_ = rt::Loop::Current().After(SILENCE_MS, [] {
+    if (IsMatchScreen(Sys::screen) && Main::mc && !ResultWindowOpen()) Main::ShowWayBack(true);
+  });
 }
 
 bool Game::ProcessXMLTags(const pugi::xml_node& xml, bool) {

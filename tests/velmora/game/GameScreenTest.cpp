@@ -350,6 +350,40 @@ TEST_F(GameModuleTest, AMatchScreenWithoutAMatchOffersTheWayBackWhileItHoldsNone
   EXPECT_FALSE(Game::Held(Game::tag_players)) << "the model is reset";
 }
 
+// A match that the server no longer plays (its news damaged or lost) once held the player on
+// the map with nothing to tap: after a long silence the way back is offered, and news hide it.
+TEST_F(GameModuleTest, AMatchThatFallsSilentOffersTheWayBackUntilItsNewsCome) {
+  Show();
+  Sys::screen = "MAP_fr";
+  auto panel = Main::Part("GAMEOVER");
+  ASSERT_NE(panel, nullptr);
+  const char* const running = R"(<STATE SCR="MAP_fr" ST="2,1,0" /><PLAYERS YOU="1,2,3" />)";
+  pugi::xml_document doc;
+  Sys::wasstatetag = true;
+  Main::ProcessDataXML(Message(doc, running));
+  ASSERT_FALSE(panel->Visible());
+  Run(Game::SILENCE_MS / 2);
+  pugi::xml_document news;
+  Sys::wasstatetag = true;
+  Main::ProcessDataXML(Message(news, running));
+  Run(Game::SILENCE_MS - 1000);
+  EXPECT_FALSE(panel->Visible()) << "each message starts the wait again";
+  Run(2000);
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(syscode::Platform::BackHandlerCount(), 1u);
+  pugi::xml_document again;
+  Sys::wasstatetag = true;
+  Main::ProcessDataXML(Message(again, running));
+  EXPECT_FALSE(panel->Visible());
+
+  // Off the match screens nothing is offered.
+  pugi::xml_document hall;
+  Sys::screen = "WAIT";
+  Main::ProcessDataXML(Message(hall, R"(<STATE SCR="WAIT" />)"));
+  Run(2 * Game::SILENCE_MS);
+  EXPECT_FALSE(panel->Visible());
+}
+
 TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {
   Show();
   Game::players[1].name = "Camille";
