@@ -212,6 +212,7 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
 }
 
 TEST_F(NotificationsTest, ThePlayerRecordsCollectionReachesTheBar) {
+  LoadTexts({"missions"});  // a mission is announced only in words the wording holds
   syscode::Sys::mydata.tutorialmission = "SELHALF,START";
   syscode::SysHost::Current().collect_notifications();
   syscode::Sys::mydata.tutorialmission.clear();
