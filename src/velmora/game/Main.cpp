@@ -96,6 +96,10 @@ void Main::ShowModule() {
     Call(host.map.init);
     Call(host.hall.init);
   }
+  // A showing begins with no window of the hall and no request to leave it left over from the
+  // village's time: a request that the village's screen had already answered would keep the
+  // hall's rooms from ever being shown again.
+  Call(host.hall.hide);
   NextPart(showing, &ParseScreen);
 }
 

@@ -154,7 +154,10 @@ void StartWindowMov::Show() {
 void StartWindowMov::Hide() {
   backtothevillage = false;
   backtothevillage_retry_.Cancel();
-  if (mc) syscode::WinMgr::CloseWindow(mc.get());
+  if (mc) return syscode::WinMgr::CloseWindow(mc.get());
+  // Asked for behind another window and not open yet: left in the queue, it would open over the
+  // village once that window closed, and its close would ask for a village already shown.
+  syscode::WinMgr::RemoveWindow(syscode::WinClasses::Of<StartWindowMov>());
 }
 
 std::shared_ptr<rt::Clip> StartWindowMov::Part(const char* name) const { return Child<rt::Clip>(name); }

@@ -92,7 +92,8 @@ class StartWindowMov : public syscode::Win {
   /// it is asked for again.
   static void DrawScreen();
   static void Show();
-  /// Closes the open window without sending anything; clears `backtothevillage`.
+  /// Closes the open window, or drops one still waiting to open, without sending anything;
+  /// clears `backtothevillage`.
   static void Hide();
   /// Leaves the hall for the village as the close button does, also with the window closed.
   static void GoBackToVillage();

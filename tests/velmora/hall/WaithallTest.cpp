@@ -110,6 +110,25 @@ TEST_F(WaithallTest, AnAnsweredCancelWithoutNewsLeadsBackToTheVillage) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+// The hall's screen came while another window was opening, and the village's screen came before
+// it had opened: the start window, still waiting to open, once opened over the village afterwards.
+TEST_F(WaithallTest, HidingTheHallDropsAStartWindowStillWaitingToOpen) {
+  Waithall::Init();
+  HallMessage(StandInRooms(), 1);
+  Waithall::DrawScreen();  // the waiting window, still opening
+  StartWindowMov::Show();
+  ASSERT_FALSE(StartWindowMov::mc) << "it waits behind the opening window";
+  ASSERT_TRUE(syscode::WinMgr::WindowOpened(syscode::WinClasses::Of<StartWindowMov>()));
+  StartWindowMov::Hide();
+  Run(2 * SETTLE_MS);
+  ASSERT_TRUE(WaitingGameMov::mc);
+  syscode::WinMgr::CloseWindow(WaitingGameMov::mc.get());
+  Run(4 * SETTLE_MS);
+  EXPECT_FALSE(WaitingGameMov::mc);
+  EXPECT_FALSE(StartWindowMov::mc) << "nothing opens after the window in front has gone";
+  EXPECT_FALSE(syscode::WinMgr::WindowOpened(syscode::WinClasses::Of<StartWindowMov>()));
+}
+
 TEST_F(WaithallTest, TheMinitournamentRoomAndTheOtherScreensAskForTheirOwnWindows) {
   HallMessage({Room(1, "DEFAULT", 2), Room(3, "MINI", 10)}, 3);
   EXPECT_EQ(Waithall::RequiredWindow(), Waithall::Window::Minitournament);
