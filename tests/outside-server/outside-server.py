@@ -7,13 +7,17 @@ RSA key) and, on the same port, the web back end's queries with empty answers. I
 player and one screen, the village: enough to show that the game logs in, over HTTP, against a
 server that shares none of its code.
 
-    outside-server.py --folder DIR [--client PROGRAM [--timeout SECONDS] [CLIENT OPTIONS...]]
+    outside-server.py --folder DIR [--unreadable] [--client PROGRAM [--timeout SECONDS] [CLIENT OPTIONS...]]
 
 It writes DIR/clientparams_fr.xml, the French client params file as the game's own build writes
 it, pointing at this server, and prints "params FILE". With --client it starts the game with
 that file, waits until the game has shown the village (its next listen, reporting itself
 ready), stops the game and exits 0; it exits 1 when the game fails, reports an error, or has
 not got there in time.
+
+With --unreadable every listen is answered with the same text that is not well-formed XML, as a
+broken server would repeat it: the game must then count its connection as lost and report the
+stop, which is what makes the run pass.
 """
 
 import argparse
@@ -176,8 +180,12 @@ def village_news():
     return '<STATE SCR="VILLAGE" />' + CRLF + gameparams + CRLF + mydata + CRLF
 
 
+UNREADABLE_NEWS = '<STATE SCR="VILLAGE"' + CRLF
+
+
 class Game:
-    def __init__(self):
+    def __init__(self, unreadable=False):
+        self.unreadable = unreadable
         self.default_key = secrets.token_bytes(32)
         self.rsa_n, self.rsa_d = make_rsa_key()
         self.key_id = "7"
@@ -260,6 +268,9 @@ class Game:
     def listen(self, session, header, body, mn):
         ready = body.get("READY", "") if body is not None else ""
         session["listens"] += 1
+        if self.unreadable:
+            self.note("listen answered with a text that is not XML")
+            return '<L CID="%s" MN="%s" R="0" />%s%s' % (session["cid"], xml_attr(mn), CRLF, UNREADABLE_NEWS)
         if session["listens"] == 1:
             self.note("first listen: the village")
             return '<L CID="%s" MN="%s" R="0" />%s%s' % (session["cid"], xml_attr(mn), CRLF, village_news())
@@ -304,10 +315,6 @@ def make_handler(game):
             return self.rfile.read(length) if length > 0 else b""
 
         def web(self, data):
-            url = urllib.parse.urlparse(self.path)
-            if url.path.endswith("client_errorlog.php"):
-                game.reports.append(data.decode("utf-8", "replace"))
-                game.note("error report: %s" % data[:200].decode("utf-8", "replace"))
             answer = json.dumps({"error": 0, "errormsg": "", "data": {}}).encode()
             self.reply(200, answer, "application/json")
 
@@ -329,14 +336,59 @@ def make_handler(game):
     return Handler
 
 
+def read_output(game, client):
+    """Passes the game's output on and keeps its error reports: a local test run writes each
+    report to its output instead of sending it."""
+    report = None
+    for raw in client.stdout:
+        line = raw.decode("utf-8", "replace")
+        sys.stderr.write(line)
+        if report is not None:
+            report += line
+            if line.startswith("\u2514"):  # the end of the report's frame
+                game.reports.append(report)
+                report = None
+        elif "DBG.SendErrorLog" in line:
+            report = line
+
+
+def stop(client):
+    if client.poll() is not None:
+        return
+    client.terminate()
+    try:
+        client.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        client.kill()
+        client.wait()
+
+
+def wait_for_stop_report(game, client, deadline):
+    def reported():
+        return any('"cmd":"LOGOUT"' in report and '"XMLFormatError"' in report for report in game.reports)
+    while not reported() and client.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.2)
+    running = client.poll() is None
+    stop(client)
+    if not reported():
+        print("outside-server: the game did not report the broken connection", file=sys.stderr)
+        return 1
+    if not running:
+        print("outside-server: the game ended by itself (exit status %s)" % client.returncode, file=sys.stderr)
+        return 1
+    print("outside-server: the game counted the connection as lost and reported it", file=sys.stderr)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--folder", required=True)
     parser.add_argument("--client")
     parser.add_argument("--timeout", type=float, default=120)
+    parser.add_argument("--unreadable", action="store_true")
     options, client_options = parser.parse_known_args()
 
-    game = Game()
+    game = Game(options.unreadable)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(game))
     server.daemon_threads = True
     port = server.server_address[1]
@@ -353,21 +405,18 @@ def main():
     # The game runs as a local test run from its own files, which connects at once with the params
     # file's login.
     command = [options.client, "--params", params, "--boot", "mobile=0", "--boot", "packaged=1"]
-    client = subprocess.Popen(command + client_options)
+    client = subprocess.Popen(command + client_options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    threading.Thread(target=read_output, args=(game, client), daemon=True).start()
     deadline = time.monotonic() + options.timeout
+    if options.unreadable:
+        return wait_for_stop_report(game, client, deadline)
     while not game.village_shown.is_set() and client.poll() is None and time.monotonic() < deadline:
         time.sleep(0.2)
     shown = game.village_shown.is_set()
     time.sleep(2)  # a report that the village's showing raised comes a moment later
     running = client.poll() is None
     reports = len(game.reports)
-    if running:
-        client.terminate()
-        try:
-            client.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            client.kill()
-            client.wait()
+    stop(client)
     if not shown:
         print("outside-server: the game did not show the village (exit status %s)" % client.returncode,
               file=sys.stderr)
