@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   try {
     rt::RealClock clock;
     rt::Loop loop(clock);
-    const auto folder = rt::ProcessPaths::ExecutableFolder();
+    const auto folder = rt::ProcessPaths::AppFilesFolder();
     rt::AppFolder app(folder);
     rt::HttpClient http(loop);
     rt::Loader loader(app, http, loop);

@@ -17,4 +17,18 @@ std::filesystem::path ProcessPaths::ExecutableFolder() {
   return std::filesystem::current_path(error);
 }
 
+std::filesystem::path ProcessPaths::AppFilesFolder() {
+  const auto folder = ExecutableFolder();
+#ifdef VELMORA_APP_FILES_FROM_PROGRAM
+  // The subfolder that the application's own files start with.
+  constexpr const char* APP_FILES_MARK = "client";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder / APP_FILES_MARK, error)) {
+    const auto installed = (folder / VELMORA_APP_FILES_FROM_PROGRAM).lexically_normal();
+    if (std::filesystem::is_directory(installed / APP_FILES_MARK, error)) return installed;
+  }
+#endif
+  return folder;
+}
+
 }  // namespace rt

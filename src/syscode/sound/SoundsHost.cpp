@@ -20,7 +20,7 @@ void LoadFromAppFolder(const std::string& address, SoundsHost::LoadDone done) {
   auto result = std::make_shared<rt::LoadResult>();
   result->address = address;
   if (auto bytes =
-          rt::AppFolder(rt::ProcessPaths::ExecutableFolder()).Read(address, MAX_SOUND_FILE_BYTES, &result->error)) {
+          rt::AppFolder(rt::ProcessPaths::AppFilesFolder()).Read(address, MAX_SOUND_FILE_BYTES, &result->error)) {
     result->ok = true;
     result->data = std::move(*bytes);
   }
