@@ -30,6 +30,11 @@ void Imitation::SetFocus(rt::TextField& field) {
   if (node && node->input && stage) stage->SetFocus(node->input);
 }
 
+rt::TextField* Imitation::NativeInputOf(rt::TextField& field) {
+  Imitator* node = FindImitator(&field);
+  return node ? node->input.get() : nullptr;
+}
+
 void Imitation::RTLEditSetup(rt::TextField& field) {
   if (!Config::rtl) return;
   Imitator* node = FindImitator(&field);

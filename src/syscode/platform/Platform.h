@@ -75,6 +75,13 @@ class Platform {
 
   static void VibrateDevice(int duration_ms = DEFAULT_VIBRATION_MS);
 
+  /// Whether the program's window can switch between the full screen and a window: on the
+  /// desktop, not on a phone or without a window.
+  static bool CanFullScreen();
+  static bool FullScreen();
+  /// Switches between the full screen and the window; nothing where that cannot be done.
+  static void ToggleFullScreen();
+
   /// A text input over the drawing surface; null without a layer.
   static std::shared_ptr<rt::TextField> CreateStageText(double x, double y, double width, double height, bool multiline,
                                                         double size);
