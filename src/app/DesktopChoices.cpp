@@ -29,8 +29,7 @@ DesktopChoices DesktopChoices::Load(const std::filesystem::path& folder) {
 
 bool DesktopChoices::Save(const std::filesystem::path& folder) const {
   const std::string text = std::string(FULLSCREEN_KEY) + "=" + (fullscreen ? "1" : "0") + "\n";
-  return rt::AtomicFile::Write(folder / FILE_NAME,
-                               {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  return rt::AtomicFile::Write(folder / FILE_NAME, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 }  // namespace app

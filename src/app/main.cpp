@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     // The core is static: its link and socket must go while the loop they run on still lives.
     syscode::Sys::Shutdown();
     return code;
-  } catch (const rt::NoDisplay&) {
-    std::fprintf(stderr, "velmora: no display (SDL_VIDEODRIVER=offscreen runs the game unseen)\n");
+  } catch (const rt::NoDisplay& e) {
+    std::fprintf(stderr, "velmora: %s (SDL_VIDEODRIVER=offscreen runs the game unseen)\n", e.what());
     return FAILED;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmora: %s\n", e.what());

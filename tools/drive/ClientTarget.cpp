@@ -95,6 +95,11 @@ struct ClientTarget::World {
   /// an output: the silent one unless the environment names another (minutes of play pass in
   /// seconds, and would be heard all at once).
   rt::AudioDevice audio;
+  /// The sounds that reached the output, by the names of their files.
+  std::vector<std::string> heard;
+  rt::ScopedConnection hearing = audio.OnPlay([this](const rt::Sound& sound, bool audible) {
+    if (audible) heard.push_back(std::filesystem::path(sound.Source()).stem().string());
+  });
   std::unique_ptr<StandinControl> control;
   std::unique_ptr<app::Client> client;
   std::vector<SentCommand> sent;
@@ -268,6 +273,8 @@ bool ClientTarget::ShowWindow(const std::string& name, std::string* error) {
 }
 
 const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
+
+const std::vector<std::string>& ClientTarget::Heard() { return world_->heard; }
 
 std::vector<std::string> ClientTarget::Reports() { return world_->control->Reports(); }
 

@@ -81,6 +81,14 @@ uint32_t CharacterCodeOf(SDL_Keycode code, Key key) {
   return key == Key::None && code < 0x110000 ? uint32_t(code) : 0;
 }
 
+/// The digit that a key of the top row types where the layout puts signs there and the digits
+/// under Shift or Caps Lock (the French layout); 0 for any other key.
+uint32_t ShiftedDigitOf(const SDL_Keysym& sym) {
+  if (sym.sym >= '0' && sym.sym <= '9') return 0;
+  if (sym.scancode < SDL_SCANCODE_1 || sym.scancode > SDL_SCANCODE_0 || !(sym.mod & (KMOD_SHIFT | KMOD_CAPS))) return 0;
+  return sym.scancode == SDL_SCANCODE_0 ? '0' : uint32_t('1' + (sym.scancode - SDL_SCANCODE_1));
+}
+
 Key KeyOf(SDL_Keycode code) {
   switch (code) {
     case SDLK_BACKSPACE: return Key::Backspace;
@@ -263,8 +271,10 @@ void InputRouter::FocusOnPress(const std::shared_ptr<DisplayObject>& target) {
 
 void InputRouter::KeyEvent(const SDL_Event& event) {
   const SDL_Keysym& sym = event.key.keysym;
-  const Key key = KeyOf(sym.sym);
-  KeyboardEvent out(event.type == SDL_KEYDOWN ? events::KEY_DOWN : events::KEY_UP, key, CharacterCodeOf(sym.sym, key));
+  const uint32_t digit = ShiftedDigitOf(sym);
+  const Key key = digit ? static_cast<Key>(digit) : KeyOf(sym.sym);
+  KeyboardEvent out(event.type == SDL_KEYDOWN ? events::KEY_DOWN : events::KEY_UP, key,
+                    digit ? digit : CharacterCodeOf(sym.sym, key));
   out.shift = (sym.mod & KMOD_SHIFT) != 0;
   out.ctrl = (sym.mod & KMOD_CTRL) != 0;
   out.alt = (sym.mod & KMOD_ALT) != 0;

@@ -36,10 +36,11 @@ double Window::DensityFor(int width, int height) {
 }
 
 Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
-  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");      // the window's surface is plain memory
+  // No video driver that starts is no display to show the game on.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");        // losing the focus must not deactivate
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");           // compositions longer than an event's buffer
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");            // the window's surface is plain memory
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a game in a window is composited as any other
   try {
     if (options.require_display) CheckDisplay();
@@ -88,8 +89,8 @@ void Window::SetIcon(const std::string& file) {
         std::memcpy(&p, data + ptrdiff_t{y} * stride + ptrdiff_t{x} * 4, 4);
         const uint32_t a = p >> 24;
         const auto unmultiply = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
-        straight[size_t(y) * size_t(w) + size_t(x)] =
-            (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) | (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
+        straight[size_t(y) * size_t(w) + size_t(x)] = (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) |
+                                                      (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
       }
     }
     if (SDL_Surface* icon =

@@ -42,7 +42,13 @@ class Stage : public Container {
   /// For the window that shows the stage: how to switch (null when it goes), and the state it
   /// took.
   void SetFullScreenHandler(std::function<bool(bool)> handler) { fullscreen_handler_ = std::move(handler); }
-  void NoteFullScreen(bool on) { fullscreen_ = on; }
+  void NoteFullScreen(bool on) {
+    fullscreen_ = on;
+    ++fullscreen_switches_;
+  }
+  /// How many times the stage has switched, by whatever means: who switched it can tell
+  /// whether anyone has since.
+  uint64_t FullScreenSwitches() const { return fullscreen_switches_; }
 
   /// The object that receives the keys, or null.
   std::shared_ptr<DisplayObject> Focus() const { return focus_.lock(); }
@@ -82,6 +88,7 @@ class Stage : public Container {
   bool whole_ = true;
   bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere
   bool fullscreen_ = false;
+  uint64_t fullscreen_switches_ = 0;
   std::function<bool(bool)> fullscreen_handler_;
 };
 

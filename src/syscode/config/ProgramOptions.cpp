@@ -109,7 +109,8 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
   app.add_flag("--software-gpu", softwaregpu, "Draw through the GPU even when its driver is a software renderer");
   app.add_option("--screenshot", screenshot, "Save a picture of the first screen to FILE and quit")->type_name("FILE");
   bool full = false, windowed = false;
-  auto* full_option = app.add_flag("--fullscreen", full, "Start on the full screen, and keep that for the next start (F11 switches)");
+  auto* full_option =
+      app.add_flag("--fullscreen", full, "Start on the full screen, and keep that for the next start (F11 switches)");
   app.add_flag("--windowed", windowed, "Start in a window, and keep that for the next start")->excludes(full_option);
   app.add_flag("--trace", trace, "Write the game's debug traces to the terminal");
   try {

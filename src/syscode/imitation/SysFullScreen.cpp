@@ -14,13 +14,17 @@ namespace {
 constexpr int FRAME_WINDOW = 1;
 constexpr int FRAME_FULL_SCREEN = 2;
 
-/// The full screen shown now was entered with a switch, not chosen for the whole game.
-bool entered_by_switch = false;
+/// The window's switch count after a switch of a screen's button took it to the full screen:
+/// while no other switch has come since, the full screen is the match's, not the player's
+/// choice for the whole game (F11, or the start on the full screen).
+uint64_t entered_at = 0;
+bool entered = false;
 
 void Toggle(rt::Clip& button) {
   if (!Platform::CanFullScreen()) return;
   Platform::ToggleFullScreen();
-  entered_by_switch = Platform::FullScreen();
+  entered = Platform::FullScreen();
+  entered_at = Platform::FullScreenSwitches();
   Sys::SetupFullScreenButton(button);
 }
 
@@ -43,9 +47,10 @@ void Sys::SetupFullScreenButton(rt::Clip& button) {
 
 void Sys::ExitFullscreen(rt::Clip* button) {
   // A player who chose the full screen for the game keeps it; one entered for a match ends with it.
-  if (!Platform::CanFullScreen() || !Platform::FullScreen() || !entered_by_switch) return;
+  if (!Platform::CanFullScreen() || !Platform::FullScreen()) return;
+  if (!entered || entered_at != Platform::FullScreenSwitches()) return;
   Platform::ToggleFullScreen();
-  entered_by_switch = Platform::FullScreen();
+  entered = false;
   if (button) SetupFullScreenButton(*button);
 }
 

@@ -37,6 +37,8 @@ bool Platform::CanFullScreen() { return flamc_ && flamc_->stage().CanFullScreen(
 
 bool Platform::FullScreen() { return flamc_ && flamc_->stage().FullScreen(); }
 
+uint64_t Platform::FullScreenSwitches() { return flamc_ ? flamc_->stage().FullScreenSwitches() : 0; }
+
 void Platform::ToggleFullScreen() {
   if (!CanFullScreen()) return;
   flamc_->stage().SetFullScreen(!FullScreen());

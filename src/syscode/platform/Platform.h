@@ -4,6 +4,7 @@
 // background and coming back, and the crediting of store purchases on the web back end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class Platform {
   static bool FullScreen();
   /// Switches between the full screen and the window; nothing where that cannot be done.
   static void ToggleFullScreen();
+  /// Counts every switch of the window, by this facade or by the player's own key.
+  static uint64_t FullScreenSwitches();
 
   /// A text input over the drawing surface; null without a layer.
   static std::shared_ptr<rt::TextField> CreateStageText(double x, double y, double width, double height, bool multiline,

@@ -245,7 +245,8 @@ void Game::UpdateFullscreenButton() {
   auto button = std::dynamic_pointer_cast<rt::Clip>(Main::Part("BTNFULLSCREEN"));
   if (!button) return;
   syscode::Sys::SetupFullScreenButton(*button);
-  if (button->Visible()) button->SetPosition(Main::FULLSCREEN_X, syscode::Aligner::stageheight - Main::FULLSCREEN_FROM_BOTTOM);
+  if (button->Visible())
+    button->SetPosition(Main::FULLSCREEN_X, syscode::Aligner::stageheight - Main::FULLSCREEN_FROM_BOTTOM);
 }
 
 }  // namespace velmora
