@@ -108,12 +108,23 @@ bool Window::Fullscreen() const {
 
 bool Window::SetFullscreen(bool on) {
   if (on == Fullscreen()) return true;
+  if (on) SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
   // The desktop's own size: no change of video mode, and the compositor keeps drawing.
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 || Fullscreen() != on) return false;
+  if (!on) RestoreWindowedSize();
   stage_->NoteFullScreen(on);
   upload_all_ = true;
   fullscreen_changed_.Emit(on);
   return true;
+}
+
+void Window::RestoreWindowedSize() {
+  // Without a window manager to grant the full screen, the window kept its size while SDL took it
+  // for the screen's; asking for the old size again brings the two back together.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (windowed_width_ > 0 && (width != windowed_width_ || height != windowed_height_))
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
 }
 
 void Window::OpenSdlWindow(const WindowOptions& options) {

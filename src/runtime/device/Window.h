@@ -148,6 +148,8 @@ class Window final : public LoopSource, public Owner {
   /// Throws NoDisplay when the video driver shows nothing and was not asked for.
   static void CheckDisplay();
   void SetIcon(const std::string& file);
+  /// After the full screen: the window as large as it was before it.
+  void RestoreWindowedSize();
   void OpenGpu(const WindowOptions& options);
   void OpenRenderer();
   /// True when the window has a surface of its own to draw into.
@@ -195,6 +197,8 @@ class Window final : public LoopSource, public Owner {
   ScopedConnection rebuilt_;
   Signal<> close_requested_;
   Signal<bool> fullscreen_changed_;
+  int windowed_width_ = 0;  // the window's size when it last went to the full screen
+  int windowed_height_ = 0;
 };
 
 }  // namespace rt
