@@ -368,9 +368,6 @@ void LoginScreen::SetPanelInputs(const char* panel, std::initializer_list<const 
 }
 
 void LoginScreen::OnTyped(rt::Event& event) {
-  const auto* typed = dynamic_cast<rt::TextEvent*>(&event);
-  if (!typed || typed->text.empty() || typed->text[0] != '\n') return;
-  // The player types in the native input over the layout's field.
   const struct {
     Panel page;
     const char* panel;
@@ -385,7 +382,7 @@ void LoginScreen::OnTyped(rt::Event& event) {
                {Panel::LoginError, PANEL_LOGIN_ERROR, "INPUT_INFOS", "BTN_INFOS", nullptr, "infos"}};
   for (const auto& form : forms) {
     const auto field = Field(form.panel, form.input);
-    if (pagename != form.page || !field || event.Target() != Imitation::NativeInputOf(*field)) continue;
+    if (pagename != form.page || !field || !Imitation::IsReturnIn(event, *field)) continue;
     event.PreventDefault();
     const Button* button = ButtonOf(form.panel, form.button);
     if (!inputenabled || (button && !button->btnenabled)) return;
