@@ -1,5 +1,6 @@
-// The program: reads its command line and checks the client params file, opens the window and
-// runs the client on it.
+// The program: reads its command line and checks the client params file, makes sure it is the
+// only copy on the user's folders, opens the window and the sound output and runs the client on
+// them.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -7,8 +8,12 @@
 #include <string>
 
 #include "app/Client.h"
+#include "app/DesktopChoices.h"
+#include "runtime/audio/AudioDevice.h"
+#include "runtime/device/InstanceLock.h"
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/device/ProcessPaths.h"
+#include "runtime/device/UserFolders.h"
 #include "runtime/device/Window.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
@@ -17,6 +22,7 @@
 #include "syscode/config/ProgramOptions.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
+#include "syscode/util/Util.h"
 
 namespace {
 /// The picture of `--screenshot` is taken this long after the start-up has reached the login,
@@ -26,6 +32,11 @@ constexpr int64_t SCREENSHOT_DEADLINE_MS = 30000;
 constexpr int64_t SCREENSHOT_POLL_MS = 100;
 constexpr int64_t PARAMS_WAIT_MS = 15000;
 constexpr int FAILED = 1;
+/// The smallest window: the stage that every screen is laid out for.
+constexpr int MIN_WIDTH = 800;
+constexpr int MIN_HEIGHT = 480;
+constexpr const char* ICON = "client/assets/desktop/velmora.png";
+constexpr const char* LOCK_FILE = "velmora.lock";
 
 /// Reads the client params file given on the command line; false, with the one line that says
 /// why on standard error, when it is missing or not well-formed.
@@ -57,6 +68,19 @@ int main(int argc, char** argv) {
   rt::ProcessMemory::HoldCompactly();
   syscode::ProgramOptions options;
   if (!options.Parse(argc, argv, std::cout, std::cerr)) return options.exitcode;
+  // The traces are the developers'; a player's terminal stays quiet unless asked.
+  if (!options.trace) {
+    syscode::Config::SetDebugOutput([](const std::string&) {});
+    syscode::Util::SetDebugConsole([](const std::string&) {});
+  }
+  // Two copies on the same folders would write the same store.
+  const rt::UserFolders folders = rt::UserFolders::ForApplication();
+  rt::InstanceLock::Outcome locked = rt::InstanceLock::Outcome::Unavailable;
+  const auto lock = rt::InstanceLock::Take(folders.data / LOCK_FILE, locked);
+  if (locked == rt::InstanceLock::Outcome::HeldElsewhere) {
+    std::fprintf(stderr, "velmora: the game is already running on %s\n", folders.data.c_str());
+    return FAILED;
+  }
   try {
     rt::RealClock clock;
     rt::Loop loop(clock);
@@ -66,9 +90,27 @@ int main(int argc, char** argv) {
     rt::Loader loader(app, http, loop);
     if (!options.paramsfile.empty() && !ReadClientParams(loader, options.paramsfile)) return FAILED;
 
-    rt::WindowOptions look{.width = options.width, .height = options.height};
+    app::DesktopChoices choices = app::DesktopChoices::Load(folders.config);
+    if (options.fullscreen && *options.fullscreen != choices.fullscreen) {
+      choices.fullscreen = *options.fullscreen;
+      choices.Save(folders.config);
+    }
+    rt::WindowOptions look{.width = options.width,
+                           .height = options.height,
+                           .fullscreen = choices.fullscreen,
+                           .min_width = MIN_WIDTH,
+                           .min_height = MIN_HEIGHT,
+                           .icon = (folder / ICON).string(),
+                           .require_display = true};
     look.gpu.allow_software = options.softwaregpu;
     rt::Window window(loop, look);
+    // F11 switches; the next start opens as the player left it.
+    rt::ScopedConnection keep_fullscreen = window.OnFullscreenChanged([&](bool on) {
+      choices.fullscreen = on;
+      choices.Save(folders.config);
+    });
+    // Beside the window, before the first sound loads: a sound read without it never plays.
+    rt::AudioDevice audio(loop);
     app::Client client({.loop = loop,
                         .window = window,
                         .http = http,
@@ -89,6 +131,9 @@ int main(int argc, char** argv) {
     // The core is static: its link and socket must go while the loop they run on still lives.
     syscode::Sys::Shutdown();
     return code;
+  } catch (const rt::NoDisplay& e) {
+    std::fprintf(stderr, "velmora: %s (SDL_VIDEODRIVER=offscreen runs the game unseen)\n", e.what());
+    return FAILED;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmora: %s\n", e.what());
     return FAILED;

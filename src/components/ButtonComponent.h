@@ -31,7 +31,9 @@ class ButtonComponent : public Component, public uibase::Button {
   static constexpr double PRESS_SECONDS = 0.2;
   static constexpr double DISABLED_CAPTION_ALPHA = 0.7;
   static constexpr const char* CLICK_SOUND = "Click";
-  static constexpr double CLICK_SOUND_START = 0.04;
+  /// Where the press sound starts: at its first sample, since the game's sounds begin with
+  /// their body (the click lasts 30 ms; from further in, a press would be silent).
+  static constexpr double CLICK_SOUND_START = 0;
 
   /// The caption sizes by name.
   static constexpr double BIG_SIZE = 28;

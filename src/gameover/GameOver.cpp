@@ -464,6 +464,7 @@ void GameOver::ShowVideoOffer() {
 
 void GameOver::AfterClose() {
   Sys::tag_brokenseries = nullptr;
+  Sys::ExitFullscreen();
   GameOverChat::Remove();
   const bool match = Util::StringVal(prop["type"]) == "GAME";
   std::string attributes;

@@ -118,7 +118,15 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, EachStepFillsItsBarAndTheLoginScreenFollows) {
+  int policy_asked = 0;
+  network.ServeHttp("https://graph.social.velmora.example/crossdomain.xml", [&](const rt::HttpRequest&, auto reply) {
+    ++policy_asked;
+    rt::HttpResponse answer;
+    answer.status = 404;
+    reply(answer);
+  });
   Start("FPS=\"30\"");
+  EXPECT_EQ(policy_asked, 1) << "the social network's access policy, asked for once at the start";
   ASSERT_TRUE(Screen());
   EXPECT_EQ(Screen()->loadedmodules, 8) << "the core, the params, the wording, fonts, base UI and three batches";
   EXPECT_EQ(Screen()->Parent(), nullptr) << "the loading screen is gone";

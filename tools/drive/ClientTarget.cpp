@@ -11,6 +11,7 @@
 #include "Hostile.h"
 #include "StandinControl.h"
 #include "app/Client.h"
+#include "runtime/audio/AudioDevice.h"
 #include "runtime/device/Window.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
@@ -79,6 +80,7 @@ struct ClientTarget::World {
                       .use_gpu = options.gpu,
                       .gpu = {.allow_software = true},
                       .hidden = true}),
+        audio(loop),
         hostile(options.seed) {}
 
   rt::VirtualClock clock;
@@ -89,6 +91,15 @@ struct ClientTarget::World {
   rt::HttpClient http;
   rt::Loader loader;
   rt::Window window;
+  /// Opened beside the window, as the program does, so that every sound the game starts reaches
+  /// an output: the silent one unless the environment names another (minutes of play pass in
+  /// seconds, and would be heard all at once).
+  rt::AudioDevice audio;
+  /// The sounds that reached the output, by the names of their files.
+  std::vector<std::string> heard;
+  rt::ScopedConnection hearing = audio.OnPlay([this](const rt::Sound& sound, bool audible) {
+    if (audible) heard.push_back(std::filesystem::path(sound.Source()).stem().string());
+  });
   std::unique_ptr<StandinControl> control;
   std::unique_ptr<app::Client> client;
   std::vector<SentCommand> sent;
@@ -144,6 +155,7 @@ void ClientTarget::IsolateDevice() const {
 bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
   try {
     IsolateDevice();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     world_ = std::make_unique<World>(setup_, options);
   } catch (const std::exception& e) {
     *error = e.what();
@@ -261,6 +273,8 @@ bool ClientTarget::ShowWindow(const std::string& name, std::string* error) {
 }
 
 const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
+
+const std::vector<std::string>& ClientTarget::Heard() { return world_->heard; }
 
 std::vector<std::string> ClientTarget::Reports() { return world_->control->Reports(); }
 

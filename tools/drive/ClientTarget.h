@@ -40,6 +40,7 @@ class ClientTarget final : public Target {
   std::vector<std::string> WindowClasses() override;
   bool CloseFront(std::string* error) override;
   const std::vector<SentCommand>& Sent() override;
+  const std::vector<std::string>& Heard() override;
   std::vector<std::string> Reports() override;
   std::vector<std::string> Uncaught() override;
   bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,

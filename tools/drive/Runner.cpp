@@ -274,8 +274,22 @@ bool Runner::Holds(const Step& step) {
       }
       return false;
     }
+    case Subject::Sound: {
+      const auto& heard = target_.Heard();
+      for (size_t i = sounds_heard_; i < heard.size(); ++i) {
+        if (heard[i] != what) continue;
+        sounds_heard_ = i + 1;
+        return true;
+      }
+      return false;
+    }
   }
   return false;
+}
+
+std::string Runner::HeardSinceLast() {
+  const auto& heard = target_.Heard();
+  return Joined({heard.begin() + static_cast<std::ptrdiff_t>(std::min(sounds_heard_, heard.size())), heard.end()});
 }
 
 bool Runner::ShowsWithin(const rt::Container& root, const std::string& within, const std::string& text) {
@@ -301,7 +315,8 @@ bool Runner::Wait(const Step& step) {
   loop.RunUntil(
       [&] {
         if (!Healthy()) return true;
-        if (step.subject != Subject::Command && loop.FrameCount() == looked_at) return false;
+        const bool any_turn = step.subject == Subject::Command || step.subject == Subject::Sound;
+        if (!any_turn && loop.FrameCount() == looked_at) return false;
         looked_at = loop.FrameCount();
         return held = Holds(step);
       },
@@ -315,6 +330,9 @@ bool Runner::Wait(const Step& step) {
                   " ms; shown: " + Joined(target_.Windows()));
     case Subject::Text: return Fail("no text \"" + what + "\" after " + std::to_string(step.timeout_ms) + " ms");
     case Subject::Child: return Fail("no child " + what + " shown after " + std::to_string(step.timeout_ms) + " ms");
+    case Subject::Sound:
+      return Fail("no sound " + what + " heard after " + std::to_string(step.timeout_ms) +
+                  " ms; heard: " + HeardSinceLast());
     default: return Fail("no command " + what + " sent after " + std::to_string(step.timeout_ms) + " ms");
   }
 }
@@ -335,6 +353,8 @@ bool Runner::Expect(const Step& step) {
                                : "no text \"" + what + "\" shown" + where);
     }
     case Subject::Child: return Fail(step.negated ? "child " + what + " is shown" : "no child " + what + " shown");
+    case Subject::Sound:
+      return Fail("no sound " + what + " heard since the last one expected; heard: " + HeardSinceLast());
     default: return Fail("the client has sent no " + what + " since the last one expected");
   }
 }

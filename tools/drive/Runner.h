@@ -95,6 +95,8 @@ class Runner {
   std::string Expand(const std::string& word);
   std::filesystem::path PictureFile(const std::string& name) const;
   void SaveFailurePicture(int line);
+  /// The sounds heard since the last one that a step took, for a failure's message.
+  std::string HeardSinceLast();
 
   Target& target_;
   Script script_;
@@ -105,6 +107,7 @@ class Runner {
   bool running_ = false;  ///< and the client runs
   size_t reports_seen_ = 0;
   size_t commands_seen_ = 0;
+  size_t sounds_heard_ = 0;
   uint64_t texts_checked_at_ = UINT64_MAX;
   std::string failure_;
   /// Texts of the error reports that the script expects.

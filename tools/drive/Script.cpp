@@ -224,7 +224,7 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
   const bool expect = step.verb == Verb::Expect;
   if (!expect && (rest.empty() || ParseDuration(rest[0]))) {
     step.subject = Subject::Time;
-    if (rest.empty()) return Fail(error, "wait takes a time, or window, text, command or child and what");
+    if (rest.empty()) return Fail(error, "wait takes a time, or window, text, command, child or sound and what");
     if (rest.size() > 1) return Fail(error, "a plain wait takes one time, such as 2s");
     step.timeout_ms = *ParseDuration(rest[0]);
     rest.clear();
@@ -238,21 +238,23 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
     std::string_view word;
     Subject subject;
   };
-  constexpr std::array<Name, 5> SUBJECTS = {{{"window", Subject::Window},
+  constexpr std::array<Name, 6> SUBJECTS = {{{"window", Subject::Window},
                                              {"text", Subject::Text},
                                              {"command", Subject::Command},
                                              {"sent", Subject::Command},
-                                             {"child", Subject::Child}}};
+                                             {"child", Subject::Child},
+                                             {"sound", Subject::Sound}}};
   const Name* found = nullptr;
   for (const Name& name : SUBJECTS)
     if (!rest.empty() && name.word == rest[0]) found = &name;
   if (!found)
-    return Fail(error, expect ? "expect takes window, text, sent or child"
-                              : "wait takes a time, or window, text, command or child");
+    return Fail(error, expect ? "expect takes window, text, sent, child or sound"
+                              : "wait takes a time, or window, text, command, child or sound");
   if (expect && found->word == "command") return Fail(error, "expect takes sent, not command: expect sent LOGIN");
   if (!expect && found->word == "sent") return Fail(error, "wait takes command, not sent: wait command LOGIN");
   if (step.negated && found->subject == Subject::Command)
     return Fail(error, "a sent command cannot be expected absent");
+  if (step.negated && found->subject == Subject::Sound) return Fail(error, "a sound cannot be expected unheard");
   step.subject = found->subject;
   rest.erase(rest.begin());
   if (rest.empty()) return Fail(error, "what to " + std::string(expect ? "expect" : "wait for") + " is missing");

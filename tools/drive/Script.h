@@ -43,7 +43,7 @@ enum class Verb {
 };
 
 /// What a `wait` or an `expect` looks at.
-enum class Subject { Time, Window, Text, Command, Child };
+enum class Subject { Time, Window, Text, Command, Child, Sound };
 
 /// One command of a script, checked.
 struct Step {

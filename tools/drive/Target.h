@@ -85,6 +85,12 @@ class Target {
 
   /// Every command the game server received, in order.
   virtual const std::vector<SentCommand>& Sent() = 0;
+  /// The sounds that reached the sound output, in order, each by the name of its file without
+  /// the extension ("click"); none for a target without sound.
+  virtual const std::vector<std::string>& Heard() {
+    static const std::vector<std::string> none;
+    return none;
+  }
   /// The error reports received so far, their messages (secrets masked).
   virtual std::vector<std::string> Reports() = 0;
   /// Errors that reached the loop and had no report made of them.

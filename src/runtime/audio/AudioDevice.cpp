@@ -54,13 +54,13 @@ AudioDevice& AudioDevice::Current() {
 bool AudioDevice::HasCurrent() { return current != nullptr; }
 
 void AudioDevice::OpenOutput(const AudioOptions& options) {
-  // No device is no error: the program then plays silently.
+  // No device is no error: the program then plays silently, and says so once.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no sound output (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "no sound output (%s): playing silently\n", SDL_GetError());
     return;
   }
   if (Mix_OpenAudioDevice(format_.rate, AUDIO_S16SYS, format_.channels, options.buffer_frames, nullptr, 0) != 0) {
-    std::fprintf(stderr, "audio: no sound output (%s)\n", Mix_GetError());
+    std::fprintf(stderr, "no sound output (%s): playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -92,6 +92,7 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
         loop_.After(static_cast<int64_t>(std::ceil(remaining_ms)), Bind(channel.get(), &SoundChannel::OnEnd));
   }
   channels_.push_back(channel);
+  played_.Emit(*sound, audible);
   return channel;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/audio/Sound.h"
 #include "runtime/audio/SoundChannel.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/loop/Signal.h"
 
 namespace rt {
 
@@ -63,6 +64,9 @@ class AudioDevice : private LoopSource {
   /// Stops every channel at once; no end event comes for any of them.
   void StopAll();
   size_t PlayingCount() const { return channels_.size(); }
+  /// Called at each sound started, with whether it reaches the output (false without one, or
+  /// for a sound read while there was none).
+  Connection OnPlay(std::function<void(const Sound&, bool audible)> fn) { return played_.Add(std::move(fn)); }
 
   /// The volume of all output, 0 to 1.
   double MasterVolume() const { return master_volume_; }
@@ -84,6 +88,7 @@ class AudioDevice : private LoopSource {
   int mixer_channels_ = 0;
   double master_volume_ = 1;
   std::vector<std::shared_ptr<SoundChannel>> channels_;
+  Signal<const Sound&, bool> played_;
 };
 
 }  // namespace rt

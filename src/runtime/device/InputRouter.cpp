@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
@@ -56,6 +60,35 @@ Probe ProbeAt(const std::shared_ptr<DisplayObject>& object, Point global, Point 
   return Taker(object);
 }
 
+/// Rows of a form closer than this count as one row for the order of Tab.
+constexpr double TAB_ROW_PIXELS = 8;
+
+/// Every visible, editable input field below `object`, in the order of the tree.
+void CollectInputFields(DisplayObject& object, std::vector<std::shared_ptr<TextField>>& into) {
+  if (!object.Visible()) return;
+  if (auto* field = dynamic_cast<TextField*>(&object)) {
+    if (field->Type() == TextType::Input && field->MouseEnabled()) into.push_back(field->SharedAs<TextField>());
+    return;
+  }
+  if (auto* container = dynamic_cast<Container*>(&object))
+    for (const auto& child : container->Children()) CollectInputFields(*child, into);
+}
+
+/// The character a key stands for, as key events carry it; the number pad's digits are digits.
+uint32_t CharacterCodeOf(SDL_Keycode code, Key key) {
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return uint32_t('1' + (code - SDLK_KP_1));
+  if (code == SDLK_KP_0) return '0';
+  return key == Key::None && code < 0x110000 ? uint32_t(code) : 0;
+}
+
+/// The digit that a key of the top row types where the layout puts signs there and the digits
+/// under Shift or Caps Lock (the French layout); 0 for any other key.
+uint32_t ShiftedDigitOf(const SDL_Keysym& sym) {
+  if (sym.sym >= '0' && sym.sym <= '9') return 0;
+  if (sym.scancode < SDL_SCANCODE_1 || sym.scancode > SDL_SCANCODE_0 || !(sym.mod & (KMOD_SHIFT | KMOD_CAPS))) return 0;
+  return sym.scancode == SDL_SCANCODE_0 ? '0' : uint32_t('1' + (sym.scancode - SDL_SCANCODE_1));
+}
+
 Key KeyOf(SDL_Keycode code) {
   switch (code) {
     case SDLK_BACKSPACE: return Key::Backspace;
@@ -76,6 +109,7 @@ Key KeyOf(SDL_Keycode code) {
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_MENU: return Key::Menu;
     case SDLK_AC_SEARCH: return Key::Search;
+    case SDLK_KP_BACKSPACE: return Key::Backspace;
     default: break;
   }
   // Letters, digits and signs come as their (lower-case) character.
@@ -237,9 +271,10 @@ void InputRouter::FocusOnPress(const std::shared_ptr<DisplayObject>& target) {
 
 void InputRouter::KeyEvent(const SDL_Event& event) {
   const SDL_Keysym& sym = event.key.keysym;
-  const Key key = KeyOf(sym.sym);
+  const uint32_t digit = ShiftedDigitOf(sym);
+  const Key key = digit ? static_cast<Key>(digit) : KeyOf(sym.sym);
   KeyboardEvent out(event.type == SDL_KEYDOWN ? events::KEY_DOWN : events::KEY_UP, key,
-                    key == Key::None && sym.sym < 0x110000 ? uint32_t(sym.sym) : 0);
+                    digit ? digit : CharacterCodeOf(sym.sym, key));
   out.shift = (sym.mod & KMOD_SHIFT) != 0;
   out.ctrl = (sym.mod & KMOD_CTRL) != 0;
   out.alt = (sym.mod & KMOD_ALT) != 0;
@@ -250,8 +285,32 @@ void InputRouter::KeyEvent(const SDL_Event& event) {
   if (!target) return;
   const bool go_on = target->Dispatch(out);
   auto field = field_.lock();
+  if (go_on && key == Key::Tab && event.type == SDL_KEYDOWN && !out.ctrl && !out.alt) return FocusNextField(out.shift);
   if (go_on && field && event.type == SDL_KEYDOWN) field->HandleKey(out);
   if (field) PlaceInputMethod(*field);
+}
+
+void InputRouter::FocusNextField(bool backwards) {
+  std::vector<std::shared_ptr<TextField>> fields;
+  CollectInputFields(stage_, fields);
+  if (fields.empty()) return;
+  // The order the player reads a form in: by rows from the top, then from the left.
+  const auto place = [](const TextField& f) {
+    const Rect r = f.ConcatenatedMatrix().ApplyRect({0, 0, f.Width(), f.Height()});
+    return std::pair{std::round(r.y / TAB_ROW_PIXELS), r.x};
+  };
+  std::stable_sort(fields.begin(), fields.end(), [&](const auto& a, const auto& b) { return place(*a) < place(*b); });
+  const auto current = std::find(fields.begin(), fields.end(), field_.lock());
+  size_t next = 0;
+  if (current != fields.end()) {
+    const size_t at = size_t(current - fields.begin());
+    next = backwards ? (at + fields.size() - 1) % fields.size() : (at + 1) % fields.size();
+  } else if (backwards) {
+    next = fields.size() - 1;
+  }
+  stage_.SetFocus(fields[next]);
+  SyncFocus();
+  fields[next]->SetSelection(0, fields[next]->Length());
 }
 
 void InputRouter::TextInput(const char* utf8) {

@@ -57,6 +57,9 @@ class InputRouter {
   void Wheel(int delta, Modifiers mods);
   void KeyEvent(const SDL_Event& event);
   void TextInput(const char* utf8);
+  /// Tab: the keys go to the next input field on the stage (the one before with Shift), in the
+  /// order of the form's rows, and its text is selected for typing over.
+  void FocusNextField(bool backwards);
   void Composition(const char* utf8, int cursor);
 
   /// Sends a pointer event of `type` to `target`, its local point in the target's space.

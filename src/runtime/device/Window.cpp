@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "runtime/gpu/GpuQuad.h"
 #include "runtime/gpu/GpuTexture.h"
@@ -18,6 +21,8 @@ constexpr double BASE_DENSITY = 160;
 constexpr double BASE_WIDTH = 800;
 constexpr double BASE_HEIGHT = 480;
 constexpr uint32_t BACKDROP = 0xff000000;
+/// SDL's video drivers that show nothing; they serve only where asked for by name.
+constexpr std::string_view HEADLESS_DRIVERS[] = {"offscreen", "dummy", "evdev"};
 
 Rect RowsOf(const Rect& r, int height) {
   const double top = std::clamp(std::floor(r.y), 0.0, double(height));
@@ -31,15 +36,21 @@ double Window::DensityFor(int width, int height) {
 }
 
 Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // losing the focus must not deactivate
-  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");     // compositions longer than an event's buffer
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");      // the window's surface is plain memory
+  // No video driver that starts is no display to show the game on.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");        // losing the focus must not deactivate
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");           // compositions longer than an event's buffer
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");            // the window's surface is plain memory
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a game in a window is composited as any other
   try {
+    if (options.require_display) CheckDisplay();
     OpenSdlWindow(options);
     if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
     if (!gpu_ && !(options.use_surface && !options.use_gpu && OpenSurface())) OpenRenderer();
     TakeFirstSize(options);
+    if (options.min_width > 0 || options.min_height > 0)
+      SDL_SetWindowMinimumSize(window_, std::max(1, options.min_width), std::max(1, options.min_height));
+    SetIcon(options.icon);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -49,6 +60,71 @@ Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
   Clipboard::Install(&clipboard_);
   loop_.AddSource(this);
   frame_ = loop_.AddFrameListener(Bind(this, &Window::OnFrame));
+  stage_->SetFullScreenHandler([this](bool on) { return SetFullscreen(on); });
+  if (options.fullscreen) SetFullscreen(true);
+}
+
+void Window::CheckDisplay() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current ? current : "";
+  if (std::find(std::begin(HEADLESS_DRIVERS), std::end(HEADLESS_DRIVERS), driver) == std::end(HEADLESS_DRIVERS)) return;
+  // SDL reads the environment's SDL_VIDEODRIVER as this hint: a list of names.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && std::string_view(asked).find(driver) != std::string_view::npos) return;
+  throw NoDisplay("no display");
+}
+
+void Window::SetIcon(const std::string& file) {
+  if (file.empty()) return;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    // Cairo keeps colours multiplied by their alpha; the desktop wants them straight.
+    std::vector<uint32_t> straight(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = 0;
+        std::memcpy(&p, data + ptrdiff_t{y} * stride + ptrdiff_t{x} * 4, 4);
+        const uint32_t a = p >> 24;
+        const auto unmultiply = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+        straight[size_t(y) * size_t(w) + size_t(x)] = (a << 24) | (unmultiply((p >> 16) & 0xff) << 16) |
+                                                      (unmultiply((p >> 8) & 0xff) << 8) | unmultiply(p & 0xff);
+      }
+    }
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetWindowIcon(window_, icon);  // SDL copies the pixels
+      SDL_FreeSurface(icon);
+    }
+  }
+  cairo_surface_destroy(picture);
+}
+
+bool Window::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool Window::SetFullscreen(bool on) {
+  if (on == Fullscreen()) return true;
+  if (on) SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+  // The desktop's own size: no change of video mode, and the compositor keeps drawing.
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 || Fullscreen() != on) return false;
+  if (!on) RestoreWindowedSize();
+  stage_->NoteFullScreen(on);
+  upload_all_ = true;
+  fullscreen_changed_.Emit(on);
+  return true;
+}
+
+void Window::RestoreWindowedSize() {
+  // Without a window manager to grant the full screen, the window kept its size while SDL took it
+  // for the screen's; asking for the old size again brings the two back together.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (windowed_width_ > 0 && (width != windowed_width_ || height != windowed_height_))
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
 }
 
 void Window::OpenSdlWindow(const WindowOptions& options) {
@@ -80,6 +156,7 @@ void Window::TakeFirstSize(const WindowOptions& options) {
 }
 
 Window::~Window() {
+  stage_->SetFullScreenHandler(nullptr);
   loop_.RemoveSource(this);
   frame_.Disconnect();
   rebuilt_.Disconnect();
@@ -168,6 +245,15 @@ void Window::HandleEvent(const SDL_Event& event) {
       upload_all_ = true;
       return;
     case SDL_RENDER_TARGETS_RESET: upload_all_ = true; return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      // F11 is the window's own: the game never sees it.
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) SetFullscreen(!Fullscreen());
+        return;
+      }
+      input_->Handle(event);
+      return;
     default: input_->Handle(event);
   }
 }

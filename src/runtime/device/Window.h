@@ -9,10 +9,14 @@
 // where neither can be had it goes through SDL's software renderer. The window is a source of
 // the loop: it polls SDL's events at each turn, and the loop sleeps between them until
 // something is due.
+//
+// F11 switches between the window and the full screen (the desktop's own size, so that the
+// compositor keeps drawing it and the switch is quick); the stage knows which it is shown in.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,23 @@ struct WindowOptions {
   GpuSettings gpu;
   /// Not shown on the desktop (tests, pictures made without a display).
   bool hidden = false;
+  /// Starts on the full screen.
+  bool fullscreen = false;
+  /// The smallest size the player can drag the window to; 0 for none.
+  int min_width = 0;
+  int min_height = 0;
+  /// A PNG picture that the desktop shows for the window; none when empty or unreadable.
+  std::string icon;
+  /// True: a video driver that shows nothing (SDL's offscreen or dummy one) is refused unless
+  /// the environment asked for it by name, so that a program started without a display says so
+  /// rather than running unseen.
+  bool require_display = false;
+};
+
+/// Thrown by the window when there is no display to show it on.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 /// How the window puts its picture on the screen: as a texture drawn on the GPU, copied in
@@ -88,6 +109,13 @@ class Window final : public LoopSource, public Owner {
   std::string DriverDescription() const;
   InputRouter& Input() { return *input_; }
 
+  /// Whether the window fills the screen.
+  bool Fullscreen() const;
+  /// Switches to the full screen or back to the window; false when the desktop refused.
+  bool SetFullscreen(bool on);
+  /// Called with the new state after each switch, by F11 or in code.
+  Connection OnFullscreenChanged(std::function<void(bool)> fn) { return fullscreen_changed_.Add(std::move(fn)); }
+
   /// Called when the player closes the window; without a listener the loop quits.
   Connection OnCloseRequested(std::function<void()> fn) { return close_requested_.Add(std::move(fn)); }
 
@@ -117,6 +145,11 @@ class Window final : public LoopSource, public Owner {
 
  private:
   void OpenSdlWindow(const WindowOptions& options);
+  /// Throws NoDisplay when the video driver shows nothing and was not asked for.
+  static void CheckDisplay();
+  void SetIcon(const std::string& file);
+  /// After the full screen: the window as large as it was before it.
+  void RestoreWindowedSize();
   void OpenGpu(const WindowOptions& options);
   void OpenRenderer();
   /// True when the window has a surface of its own to draw into.
@@ -163,6 +196,9 @@ class Window final : public LoopSource, public Owner {
   ScopedConnection frame_;
   ScopedConnection rebuilt_;
   Signal<> close_requested_;
+  Signal<bool> fullscreen_changed_;
+  int windowed_width_ = 0;  // the window's size when it last went to the full screen
+  int windowed_height_ = 0;
 };
 
 }  // namespace rt

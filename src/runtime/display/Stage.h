@@ -7,6 +7,7 @@
 // window uploads only those rectangles.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,23 @@ class Stage : public Container {
 
   uint32_t Background() const { return background_; }
   void SetBackground(uint32_t rgb);
+
+  /// Whether the stage fills the screen, as its window last said.
+  bool FullScreen() const { return fullscreen_; }
+  /// Whether the stage's window can switch between the full screen and a window.
+  bool CanFullScreen() const { return bool(fullscreen_handler_); }
+  /// Asks the window for the full screen or a window; false where it cannot switch.
+  bool SetFullScreen(bool on) { return fullscreen_handler_ && fullscreen_handler_(on); }
+  /// For the window that shows the stage: how to switch (null when it goes), and the state it
+  /// took.
+  void SetFullScreenHandler(std::function<bool(bool)> handler) { fullscreen_handler_ = std::move(handler); }
+  void NoteFullScreen(bool on) {
+    fullscreen_ = on;
+    ++fullscreen_switches_;
+  }
+  /// How many times the stage has switched, by whatever means: who switched it can tell
+  /// whether anyone has since.
+  uint64_t FullScreenSwitches() const { return fullscreen_switches_; }
 
   /// The object that receives the keys, or null.
   std::shared_ptr<DisplayObject> Focus() const { return focus_.lock(); }
@@ -69,6 +87,9 @@ class Stage : public Container {
   uint64_t paint_serial_ = 1;
   bool whole_ = true;
   bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere
+  bool fullscreen_ = false;
+  uint64_t fullscreen_switches_ = 0;
+  std::function<bool(bool)> fullscreen_handler_;
 };
 
 }  // namespace rt

@@ -260,7 +260,7 @@ bool TextField::HandleEditKey(const KeyboardEvent& key) {
   } else if (key.key == Key::Delete) {
     selection ? Erase(SelectionBegin(), SelectionEnd()) : Erase(s_->caret, StepIndex(s_->caret, 1, key.ctrl));
   } else if (key.key == Key::Enter) {
-    if (!s_->multiline) return false;
+    // A single-line field types no line break, but its screen hears the Return and sends the form.
     TypeText(U"\n");
   } else if (IsShortcut(key, 'x')) {
     if (s_->password || !selection) return true;

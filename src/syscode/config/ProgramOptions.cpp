@@ -109,6 +109,11 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
       ->type_name("WxH");
   app.add_flag("--software-gpu", softwaregpu, "Draw through the GPU even when its driver is a software renderer");
   app.add_option("--screenshot", screenshot, "Save a picture of the first screen to FILE and quit")->type_name("FILE");
+  bool full = false, windowed = false;
+  auto* full_option =
+      app.add_flag("--fullscreen", full, "Start on the full screen, and keep that for the next start (F11 switches)");
+  app.add_flag("--windowed", windowed, "Start in a window, and keep that for the next start")->excludes(full_option);
+  app.add_flag("--trace", trace, "Write the game's debug traces to the terminal");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -124,6 +129,7 @@ bool ProgramOptions::Parse(int argc, const char* const* argv, std::ostream& out,
     exitcode = USAGE_ERROR;
     return false;
   }
+  if (full || windowed) fullscreen = full;
   std::string problem = size.empty() ? "" : SetSize(size);
   for (const std::string& assignment : boot) {
     if (problem.empty()) problem = SetBootValue(assignment);

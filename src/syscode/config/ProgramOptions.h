@@ -4,6 +4,7 @@
 // the other builds (`--boot mobile=0` makes a local test run).
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ class ProgramOptions {
   bool softwaregpu = false;
   /// `--screenshot FILE`: save a picture of the first screen there and quit (for tests).
   std::string screenshot;
+  /// `--fullscreen` or `--windowed`: how the window starts, and so the choice kept for the next
+  /// start; none when neither was given, and the last choice holds.
+  std::optional<bool> fullscreen;
+  /// `--trace`: the game's debug traces go to standard error; without it the terminal hears only
+  /// what stops the game or what the player should know.
+  bool trace = false;
   int exitcode = 0;
 
  private:

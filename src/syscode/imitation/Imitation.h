@@ -262,6 +262,10 @@ class Imitation {
   static void EnableInput(rt::DisplayObject& object, bool enable);
   /// Gives the keyboard focus to the native input field over the text field, when there is one.
   static void SetFocus(rt::TextField& field);
+  /// Whether a text input event is a Return typed in the field (in the input over it, the
+  /// right-to-left editor or the field itself): the key that sends the field's form, and only
+  /// that field's.
+  static bool IsReturnIn(const rt::Event& event, rt::TextField& field);
   /// Right-to-left site only: prepares the field for right-to-left typing.
   static void RTLEditSetup(rt::TextField& field);
   /// Sets the field's text, and on the right-to-left site that of its editor.

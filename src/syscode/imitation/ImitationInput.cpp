@@ -1,4 +1,5 @@
 // The facade's operations on native edit fields.
+#include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
@@ -28,6 +29,16 @@ void Imitation::EnableInput(rt::DisplayObject& object, bool enable) {
 void Imitation::SetFocus(rt::TextField& field) {
   Imitator* node = FindImitator(&field);
   if (node && node->input && stage) stage->SetFocus(node->input);
+}
+
+bool Imitation::IsReturnIn(const rt::Event& event, rt::TextField& field) {
+  const auto* typed = dynamic_cast<const rt::TextEvent*>(&event);
+  if (!typed || typed->text.empty() || typed->text[0] != '\n') return false;
+  const rt::EventDispatcher* target = event.Target();
+  if (target == &field) return true;
+  const Imitator* node = FindImitator(&field);
+  if (!node) return false;
+  return target == node->input.get() || (node->rtl_util && target == node->rtl_util->HiddenInput());
 }
 
 void Imitation::RTLEditSetup(rt::TextField& field) {

@@ -33,6 +33,17 @@ void Platform::Init(Android* root) {
   listeners_.emplace_back(stage.AddListener(Android::PURCHASE_SUCCESS, &Platform::OnPurchaseSuccess));
 }
 
+bool Platform::CanFullScreen() { return flamc_ && flamc_->stage().CanFullScreen(); }
+
+bool Platform::FullScreen() { return flamc_ && flamc_->stage().FullScreen(); }
+
+uint64_t Platform::FullScreenSwitches() { return flamc_ ? flamc_->stage().FullScreenSwitches() : 0; }
+
+void Platform::ToggleFullScreen() {
+  if (!CanFullScreen()) return;
+  flamc_->stage().SetFullScreen(!FullScreen());
+}
+
 void Platform::Reset() {
   Init(nullptr);
   backhandlers_.clear();

@@ -4,6 +4,7 @@
 // background and coming back, and the crediting of store purchases on the web back end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,15 @@ class Platform {
   static void CheckMarketInventory(const rt::Value& list);
 
   static void VibrateDevice(int duration_ms = DEFAULT_VIBRATION_MS);
+
+  /// Whether the program's window can switch between the full screen and a window: on the
+  /// desktop, not on a phone or without a window.
+  static bool CanFullScreen();
+  static bool FullScreen();
+  /// Switches between the full screen and the window; nothing where that cannot be done.
+  static void ToggleFullScreen();
+  /// Counts every switch of the window, by this facade or by the player's own key.
+  static uint64_t FullScreenSwitches();
 
   /// A text input over the drawing surface; null without a layer.
   static std::shared_ptr<rt::TextField> CreateStageText(double x, double y, double width, double height, bool multiline,

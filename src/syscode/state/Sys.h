@@ -37,6 +37,7 @@ class xml_document;
 }  // namespace pugi
 
 namespace rt {
+class Clip;
 class DisplayObject;
 class HttpClient;
 class Loop;
@@ -236,6 +237,12 @@ class Sys {
   /// Clears the mask's bits of `sndvol` when any is set, else sets them all, and tells the
   /// server; gives the new value.
   static int64_t ToggleSound(int64_t mask);
+  /// The full-screen switch of a screen (a clip: frame 1 for the window, 2 for the full screen):
+  /// hidden where the program cannot switch, else showing the state it is in, a tap switching.
+  static void SetupFullScreenButton(rt::Clip& button);
+  /// Leaves a full screen that the player entered with such a switch; the full screen chosen
+  /// for the whole game (at start or with F11) stays. Sets the switch up again when given.
+  static void ExitFullscreen(rt::Clip* button = nullptr);
 
  private:
   /// Where the chat, lobby and tournament tags of one message go, fixed before its tags are read.

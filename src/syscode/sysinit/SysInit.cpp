@@ -116,12 +116,18 @@ void SysInit::OnClientParamsLoaded() {
   // With the server emulator on, its settings may name the master volume of the test run.
   if (const std::optional<double> volume = Config::EmulatorVolume()) Sounds::volume_master = *volume;
   Modules::Init();
+  LoadPolicyFiles();
   DBG::AddErrorLogger(*services_.loop);
   loadermc->PrepareModule("lang");
   Lang::LoadLangData(Config::langjson, [](bool ok) { LangLoaded(ok); });
   Extdata::LoadCountries();
   Help::LoadData(Config::extdatauribase + "dat/help.json?ut=" + std::to_string(services_.loop->NowMs()));
   LoadFlagPack();
+}
+
+void SysInit::LoadPolicyFiles() {
+  const char* scheme = Config::protocol == "https" ? "https://" : "http://";
+  Util::ExtraRequest(scheme + std::string(Extdata::PROFILE_PICTURE_HOST) + "/" + POLICY_FILE);
 }
 
 void SysInit::LoadFlagPack() {

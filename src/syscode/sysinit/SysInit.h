@@ -52,6 +52,7 @@ class SysInit {
   static constexpr const char* LANG_ERROR = "Error loading translations. Please check network connection.";
   static constexpr int64_t DEBUG_OVERLAY_DELAY_MS = 3000;
   static constexpr double GPU_MARK_GROW_SECONDS = 0.5;
+  static constexpr const char* POLICY_FILE = "crossdomain.xml";
 
   /// Starts the sequence; called once, by the core module's root.
   static void StartLoading(const std::shared_ptr<rt::Container>& root, std::shared_ptr<LoadingScreen> loader,
@@ -88,6 +89,9 @@ class SysInit {
 
   static void Funnel(const std::string& name);
   static void LoadFlagPack();
+  /// No page can call into this program, so the access policy has nothing to grant it; the
+  /// social network's graph host is asked for its cross-domain policy.
+  static void LoadPolicyFiles();
   /// Fills in the hooks of the core's services.
   static void ConnectServices();
   static std::string FontsAddress();

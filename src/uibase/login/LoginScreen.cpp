@@ -78,6 +78,8 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
     rt::Loop::Current().Post(rt::Guard(this, [this] { OnWindowChange(); }));
   }));
   Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+  typed_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event& e) { OnTyped(e); }));
+  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, typed_);
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();
 }
@@ -136,6 +138,8 @@ void LoginScreen::OnWindowChange() {
 void LoginScreen::AfterClose() {
   if (windowchange_) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
   windowchange_.reset();
+  if (typed_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, typed_);
+  typed_.reset();
   SetInputsEnable(false);
   if (auto problem = PanelClip(PANEL_INPUT) ? PanelClip(PANEL_INPUT)->ChildByName("TXT_PROBLEM") : nullptr)
     Imitation::RemoveEvents(problem.get());
@@ -361,6 +365,34 @@ void LoginScreen::SetPanelInputs(const char* panel, std::initializer_list<const 
     if (auto social = clip->ChildByName("BTN_FACEBOOK")) social->SetAlpha(enable ? 1 : DIMMED);
   for (const char* name : inputs)
     if (auto input = clip->ChildByName(name)) Imitation::EnableInput(*input, enable);
+}
+
+void LoginScreen::OnTyped(rt::Event& event) {
+  const struct {
+    Panel page;
+    const char* panel;
+    const char* input;
+    const char* button;
+    void (LoginScreen::*login)();
+    const char* reminder;
+  } forms[] = {{Panel::Input, PANEL_INPUT, "INPUT_LOGINEMAIL", "BTN_LOGIN", &LoginScreen::OnMailLogin, nullptr},
+               {Panel::Input, PANEL_INPUT, "INPUT_LOGINPASSWORD", "BTN_LOGIN", &LoginScreen::OnMailLogin, nullptr},
+               {Panel::Input, PANEL_INPUT, "CODE_INP", "BTN_CODE", &LoginScreen::OnCodeLogin, nullptr},
+               {Panel::LoginError, PANEL_LOGIN_ERROR, "INPUT_PASS", "BTN_PASS", nullptr, "pass"},
+               {Panel::LoginError, PANEL_LOGIN_ERROR, "INPUT_INFOS", "BTN_INFOS", nullptr, "infos"}};
+  for (const auto& form : forms) {
+    const auto field = Field(form.panel, form.input);
+    if (pagename != form.page || !field || !Imitation::IsReturnIn(event, *field)) continue;
+    event.PreventDefault();
+    const Button* button = ButtonOf(form.panel, form.button);
+    if (!inputenabled || (button && !button->btnenabled)) return;
+    if (form.login) {
+      (this->*form.login)();
+    } else {
+      OnReminder(form.reminder);
+    }
+    return;
+  }
 }
 
 void LoginScreen::CheckChecks() {

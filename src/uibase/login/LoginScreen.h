@@ -115,6 +115,8 @@ class LoginScreen : public syscode::Win {
   /// The fields the device shows over the screen go off while a window covers it, and come
   /// back as they were when the last window has gone.
   void OnWindowChange();
+  /// Return typed in a field sends its form, as its button would.
+  void OnTyped(rt::Event& event);
   /// The consent articles of the site.
   static std::string PrivacyAddress();
   static std::string TosAddress();
@@ -137,6 +139,7 @@ class LoginScreen : public syscode::Win {
   static std::string CodeText(int code);
 
   syscode::Imitation::EventHandler windowchange_;
+  syscode::Imitation::EventHandler typed_;
 };
 
 }  // namespace uibase

@@ -16,16 +16,6 @@ namespace uibase {
 using syscode::Imitation;
 using syscode::Util;
 
-namespace {
-
-/// A text input event that is a typed Return.
-bool IsReturn(rt::Event& event) {
-  auto* text = dynamic_cast<rt::TextEvent*>(&event);
-  return text && !text->text.empty() && text->text[0] == '\n';
-}
-
-}  // namespace
-
 void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Handlers handlers) {
   Unwire();
   if (auto* send = dynamic_cast<VuzoButton*>(panel.ChildByName("BTNSEND").get())) {
@@ -34,8 +24,11 @@ void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Ha
       if (send) send();
     });
   }
-  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([send = handlers.send](rt::Event& event) {
-    if (!IsReturn(event)) return;
+  // Return sends the line typed in this panel's input, and no other field's.
+  std::weak_ptr<rt::TextField> typed_in = Input(panel);
+  textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([send = handlers.send, typed_in](rt::Event& event) {
+    const auto input = typed_in.lock();
+    if (!input || !Imitation::IsReturnIn(event, *input)) return;
     event.PreventDefault();
     if (send) send();
   });

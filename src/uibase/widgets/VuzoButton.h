@@ -25,7 +25,9 @@ class VuzoButton : public rt::SymbolClip, public Button {
   static constexpr const char* DISABLED = "DISABLED";
   static constexpr const char* NO_ICON = "NO_ICON";
   static constexpr const char* CLICK_SOUND = "Click";
-  static constexpr double CLICK_SOUND_START = 0.04;
+  /// Where the press sound starts: at its first sample, since the game's sounds begin with
+  /// their body (the click lasts 30 ms; from further in, a press would be silent).
+  static constexpr double CLICK_SOUND_START = 0;
   /// The pressed look: this much smaller, this much lower and to the right, drawn finer.
   static constexpr double PRESS_SHRINK = 2;
   static constexpr double PRESS_SHIFT = 1;

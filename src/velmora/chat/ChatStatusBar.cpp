@@ -292,8 +292,9 @@ void ChatStatusBar::OnArrowClick(syscode::TouchEvent& event) {
 }
 
 void ChatStatusBar::OnInputKey(rt::Event& event) {
-  auto* text = dynamic_cast<rt::TextEvent*>(&event);
-  if (!Bar() || !text || text->text.empty() || text->text[0] != '\n') return;
+  const auto bar = Bar();
+  const auto input = bar ? Util::FieldOf(Part(*bar, "INPUT")) : nullptr;
+  if (!input || !Imitation::IsReturnIn(event, *input)) return;
   event.PreventDefault();
   OnSendClick();
 }

@@ -250,12 +250,11 @@ void Game::AlignItems() {
 }
 
 void Game::UpdateFullscreenButton() {
-  // The platform layer has no full-screen mode to switch to: the window is resized freely
-  // instead, so the switch stays hidden on every build, as on mobile devices.
-  auto button = Main::Part("BTNFULLSCREEN");
+  auto button = std::dynamic_pointer_cast<rt::Clip>(Main::Part("BTNFULLSCREEN"));
   if (!button) return;
-  button->GotoAndStop(1);
-  button->SetVisible(false);
+  syscode::Sys::SetupFullScreenButton(*button);
+  if (button->Visible())
+    button->SetPosition(Main::FULLSCREEN_X, syscode::Aligner::stageheight - Main::FULLSCREEN_FROM_BOTTOM);
 }
 
 }  // namespace velmora

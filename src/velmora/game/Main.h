@@ -34,6 +34,9 @@ class Main : public syscode::Win {
   static constexpr const char* SKIN_MODULE = "skin_velmora";
   static constexpr const char* SOUND_TAG = "velmora";
   static constexpr double EDGE = 10;
+  /// Where the full-screen switch stands: from the left edge, and its top from the bottom.
+  static constexpr double FULLSCREEN_X = 5;
+  static constexpr double FULLSCREEN_FROM_BOTTOM = 55;
 
   /// The live game screen; set and cleared by the window manager.
   static inline std::shared_ptr<Main> mc;

@@ -214,6 +214,70 @@ TEST_F(WindowInputTest, KeysGoToTheFocusAndEscapeIsTheBackKey) {
   EXPECT_EQ(keys, (std::vector<std::string>{"back at ", "a at LOW"}));
 }
 
+TEST_F(WindowInputTest, DigitsComeAsDigitsFromTheTopRowTheNumberPadAndTheFrenchLayout) {
+  std::string codes;
+  auto on_stage = window_->GetStage().AddListener(
+      events::KEY_DOWN, [&](Event& e) { codes += char(static_cast<KeyboardEvent&>(e).keyCode); });
+  struct Case {
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    uint16_t mod;
+  };
+  // The French layout's top row types "&" and "à" unshifted, "1" and "0" with Shift or Caps Lock.
+  for (const Case& c : {Case{SDLK_7, SDL_SCANCODE_7, 0}, Case{SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM},
+                        Case{SDLK_KP_0, SDL_SCANCODE_KP_0, 0}, Case{SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT},
+                        Case{0xe0, SDL_SCANCODE_0, KMOD_CAPS}, Case{SDLK_AMPERSAND, SDL_SCANCODE_1, 0},
+                        Case{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0}}) {
+    SDL_Event key = KeyDown(c.sym);
+    key.key.keysym.scancode = c.scancode;
+    key.key.keysym.mod = c.mod;
+    Send(key);
+  }
+  EXPECT_EQ(codes, "74010&\r");
+}
+
+TEST_F(WindowInputTest, TabGoesThroughTheFieldsOfAFormRowByRowAndEnterIsHeardButNotTyped) {
+  const auto add_field = [&](double x, double y) {
+    auto field = Make<TextField>();
+    field->SetType(TextType::Input);
+    field->SetPosition(x, y);
+    field->SetWidth(40);
+    field->SetHeight(20);
+    window_->GetStage().AddChild(field);
+    return field;
+  };
+  // Made out of the order they are read in: the row below first, and the right one before the left.
+  auto below = add_field(10, 80);
+  auto right = add_field(100, 12);
+  auto left = add_field(10, 10);
+  auto hidden = add_field(150, 80);
+  hidden->SetVisible(false);
+  left->SetText("kept");
+  Send(KeyDown(SDLK_TAB));
+  EXPECT_EQ(window_->GetStage().Focus(), left);
+  EXPECT_EQ(left->SelectionBegin(), 0);
+  EXPECT_EQ(left->SelectionEnd(), 4) << "its text is selected for typing over";
+  Send(KeyDown(SDLK_TAB));
+  EXPECT_EQ(window_->GetStage().Focus(), right);
+  Send(KeyDown(SDLK_TAB));
+  EXPECT_EQ(window_->GetStage().Focus(), below);
+  Send(KeyDown(SDLK_TAB));
+  EXPECT_EQ(window_->GetStage().Focus(), left) << "round again, past the hidden one";
+  SDL_Event back = KeyDown(SDLK_TAB);
+  back.key.keysym.mod = KMOD_LSHIFT;
+  Send(back);
+  EXPECT_EQ(window_->GetStage().Focus(), below);
+
+  std::vector<std::string> heard;
+  auto on_text = window_->GetStage().AddListener(events::TEXT_INPUT,
+                                                 [&](Event& e) { heard.push_back(static_cast<TextEvent&>(e).text); });
+  Send(Text(SDL_TEXTINPUT, "ab"));
+  Send(KeyDown(SDLK_RETURN));
+  EXPECT_EQ(heard, (std::vector<std::string>{"ab", "\n"}));
+  EXPECT_EQ(below->Text(), "ab") << "a single-line field keeps no line break";
+  EXPECT_EQ(window_->GetStage().Focus(), below);
+}
+
 TEST_F(WindowInputTest, ATapOnAnInputFieldGivesItTheTypingUntilATapElsewhere) {
   auto field = Make<TextField>();
   field->SetType(TextType::Input);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "WindowTestVideo.h"
 #include "runtime/display/Shape.h"
@@ -235,6 +237,60 @@ TEST(WindowGpuTest, ALostContextIsRebuiltAtTheNextFrameAndTheStageShownAgain) {
   loop.RunFor(100);
   EXPECT_EQ(window.DriverDescription(), driver);
   EXPECT_EQ(window.Capture()->GetPixel32(WIDTH / 2, HEIGHT / 2), 0xff000000u | BACKGROUND);
+}
+
+TEST(WindowDesktopTest, F11AndTheStageSwitchTheFullScreenAndTellWhoListens) {
+  KeepVideoUp();
+  VirtualClock clock;
+  Loop loop(clock);
+  WindowOptions options = HiddenPlainWindow(800, 480);
+  options.min_width = 800;
+  options.min_height = 480;
+  Window window(loop, options);
+  int min_w = 0, min_h = 0;
+  SDL_GetWindowMinimumSize(SDL_GetWindowFromID(window.Id()), &min_w, &min_h);
+  EXPECT_EQ(min_w, 800);
+  EXPECT_EQ(min_h, 480);
+
+  std::vector<bool> told;
+  ScopedConnection listening = window.OnFullscreenChanged([&](bool on) { told.push_back(on); });
+  Stage& stage = window.GetStage();
+  ASSERT_TRUE(stage.CanFullScreen());
+  EXPECT_FALSE(window.Fullscreen());
+  std::vector<std::string> keys;
+  auto on_key = stage.AddListener(events::KEY_DOWN, [&](Event&) { keys.push_back("key"); });
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  window.HandleEvent(f11);
+  EXPECT_TRUE(window.Fullscreen());
+  EXPECT_TRUE(stage.FullScreen());
+  f11.key.repeat = 1;  // held down: one switch only
+  window.HandleEvent(f11);
+  EXPECT_TRUE(window.Fullscreen());
+  f11.type = SDL_KEYUP;
+  f11.key.repeat = 0;
+  window.HandleEvent(f11);
+  EXPECT_TRUE(window.Fullscreen());
+  EXPECT_TRUE(keys.empty()) << "F11 is the window's, not the game's";
+
+  EXPECT_TRUE(stage.SetFullScreen(false));
+  EXPECT_FALSE(window.Fullscreen());
+  EXPECT_FALSE(stage.FullScreen());
+  EXPECT_TRUE(stage.SetFullScreen(false));  // already so: nothing to tell
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST(WindowDesktopTest, AWindowAskedToStartOnTheFullScreenDoesSo) {
+  KeepVideoUp();
+  VirtualClock clock;
+  Loop loop(clock);
+  WindowOptions options = HiddenPlainWindow(800, 480);
+  options.fullscreen = true;
+  Window window(loop, options);
+  EXPECT_TRUE(window.Fullscreen());
+  EXPECT_TRUE(window.GetStage().FullScreen());
 }
 
 }  // namespace

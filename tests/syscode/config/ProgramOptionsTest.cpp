@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -104,9 +105,18 @@ TEST(ProgramOptionsTest, HelpAndVersionEndTheRunWithoutError) {
   }
 }
 
+TEST(ProgramOptionsTest, TheWindowChoiceAndTheTracesAreTheirOwnOptions) {
+  const ParsedLine plain = Parse({});
+  EXPECT_FALSE(plain.options.fullscreen.has_value()) << "the last start's choice holds";
+  EXPECT_FALSE(plain.options.trace);
+  EXPECT_EQ(Parse({"--fullscreen"}).options.fullscreen, std::optional<bool>(true));
+  EXPECT_EQ(Parse({"--windowed"}).options.fullscreen, std::optional<bool>(false));
+  EXPECT_TRUE(Parse({"--trace"}).options.trace);
+}
+
 TEST(ProgramOptionsTest, CommandLinesThatCannotRunGiveOneLine) {
   const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
-      {{"--fullscreen"}, "--fullscreen"},
+      {{"--fullscreen", "--windowed"}, "--windowed"},
       {{"--boot", "mobile"}, "KEY=VALUE"},
       {{"--boot", "=1"}, "KEY=VALUE"},
       {{"--boot", "mobile=yes"}, "0 or 1"},

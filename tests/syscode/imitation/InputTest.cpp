@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "MirrorFixture.h"
 #include "runtime/display/Sprite.h"
@@ -177,6 +179,35 @@ TEST_F(InputTest, TheRightToLeftSiteKeepsTheTypedTextApartFromTheShapedOne) {
   EXPECT_EQ(Imitation::GetRTLEditText(*field), "\u0633\u0644\u0627\u0645");
   EXPECT_EQ(field->Text(), "\u0633\u0644\u0627\u0645");
   EXPECT_EQ(changed, 0);
+}
+
+TEST_F(InputTest, AReturnCountsForTheFieldItIsTypedInAloneAndOnTheRightToLeftSiteInItsHiddenInput) {
+  auto other = rt::Make<rt::TextField>();
+  other->SetType(rt::TextType::Input);
+  other->SetPosition(5, 40);
+  other->SetWidth(100);
+  other->SetHeight(20);
+  window->AddChild(other);
+  Frame();
+  std::vector<std::string> returns;
+  rt::ScopedConnection heard = Stage().AddListener(rt::events::TEXT_INPUT, [&](rt::Event& e) {
+    if (Imitation::IsReturnIn(e, *field)) returns.push_back("field");
+    if (Imitation::IsReturnIn(e, *other)) returns.push_back("other");
+  });
+  const auto type = [](rt::TextField* in, const char* text) {
+    ASSERT_NE(in, nullptr);
+    in->HandleTextInput(text);
+  };
+  type(Overlay(), "a");
+  type(Overlay(), "\n");
+  type(Imitation::FindImitator(other.get())->input.get(), "\n");
+  EXPECT_EQ(returns, (std::vector<std::string>{"field", "other"}));
+  Config::rtl = true;
+  RtlUtil::rtl_config = true;
+  Frame();
+  Imitation::RTLEditSetup(*field);
+  type(Imitation::FindImitator(field.get())->rtl_util->HiddenInput(), "\n");
+  EXPECT_EQ(returns, (std::vector<std::string>{"field", "other", "field"}));
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ class Scene : public Target {
     return false;
   }
   const std::vector<SentCommand>& Sent() override { return sent; }
+  const std::vector<std::string>& Heard() override { return heard; }
   std::vector<std::string> Reports() override { return reports; }
   std::vector<std::string> Uncaught() override { return {}; }
   bool SetPlayer(const std::string& email, const std::string&, const std::string&, std::string*) override {
@@ -116,6 +117,7 @@ class Scene : public Target {
   std::function<void()> on_start;
   std::vector<std::shared_ptr<rt::DisplayObject>> overlays;
   std::vector<SentCommand> sent;
+  std::vector<std::string> heard;
   std::vector<std::string> reports;
   std::string player, fault, next_match;
 };
@@ -264,6 +266,24 @@ TEST_F(RunnerTest, CountsTheCommandsSentSinceTheLastCheck) {
   EXPECT_NE(output_.str().find("scene:2: the client has sent ANSWER 2 times since the last check, not 1"),
             std::string::npos)
       << output_.str();
+}
+
+TEST_F(RunnerTest, TakesTheSoundsHeardOneAfterAnother) {
+  scene_->heard = {"click", "fanfare_win", "click"};
+  EXPECT_EQ(Play("expect sound click\nwait sound click 1s\nexpect sound fanfare_win\n"), 1);
+  EXPECT_NE(output_.str().find("scene:3: no sound fanfare_win heard since the last one expected; heard: none"),
+            std::string::npos)
+      << output_.str();
+  Fresh();
+  scene_->heard = {"click"};
+  EXPECT_EQ(Play("wait sound click\nwait sound click 2s\n"), 1);
+  EXPECT_NE(output_.str().find("scene:2: no sound click heard after 2000 ms; heard: none"), std::string::npos)
+      << output_.str();
+  Fresh();
+  scene_->on_start = [this] {
+    scene_->later_ = scene_->loop_.After(5000, [this] { scene_->heard.push_back("bell"); });
+  };
+  EXPECT_EQ(Play("wait sound bell 10s\n"), 0) << output_.str();
 }
 
 TEST_F(RunnerTest, FailsOnAnErrorReportAndOnARawTranslationId) {

@@ -74,6 +74,8 @@ TEST(ScriptTest, RefusesABadLineWithItsNumberAndReason) {
       {"wait sent LOGIN", "wait takes command, not sent"},
       {"expect command LOGIN", "expect takes sent, not command"},
       {"expect no sent LOGIN", "a sent command cannot be expected absent"},
+      {"expect no sound click", "a sound cannot be expected unheard"},
+      {"wait sound", "what to wait for is missing"},
       {"expect sent ANSWER one", "expect sent takes a command and how many times"},
       {"expect text", "expect takes 2 to 5 words, not 1"},
       {"expect text tapped on LABEL", "expect takes one thing"},
