@@ -14,6 +14,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
+#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
 #include "uibase/widgets/HeaderTabs.h"
@@ -264,11 +265,15 @@ void Bank::Buy(int slot) {
   std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     SetBuyEnabled(false);
-    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]), [weak](bool done) {
+    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]), [weak](syscode::Platform::Purchase outcome) {
       auto self = weak.lock();
       if (!self || mc != self) return;
       self->SetBuyEnabled(true);
-      if (done) self->Hide();
+      if (outcome == syscode::Platform::Purchase::Failed) return;
+      self->Hide();
+      // Paid but not yet credited: the gold comes with the next start, and the player knows it.
+      if (outcome == syscode::Platform::Purchase::Pending)
+        syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
     });
     return;
   }

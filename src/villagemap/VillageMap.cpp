@@ -94,6 +94,7 @@ class ProvidedVillage : public syscode::VillageApi {
   void DrawHeader() override {
     if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
   }
+  void StartVideoAdWhenShown() override { VillageMap::AutoStartVideoAd = true; }
 };
 
 ProvidedVillage provided_village;

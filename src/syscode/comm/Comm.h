@@ -108,6 +108,8 @@ class Comm {
   static CommLink& Link();
   /// The link's objects; null before `Init` and after `Shutdown`.
   static std::unique_ptr<CommLink>& link_();
+  /// The connection id that the last reset dropped.
+  static inline std::string stoppedconnid_;
 };
 
 }  // namespace syscode

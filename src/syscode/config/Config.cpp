@@ -57,7 +57,7 @@ std::string AsciiUpperCase(std::string_view text) {
 }
 
 std::string WebBase(std::string_view id) {
-  return "http://" + std::string(id) + std::string(Config::WEB_HOST_SUFFIX) + "/";
+  return "https://" + std::string(id) + std::string(Config::WEB_HOST_SUFFIX) + "/";
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ void GuessQuestionMov::FillAnswerBoxes() {
       tipbox->SetPosition(TIPBOX_X[static_cast<size_t>(box)],
                           TIPBOX_Y[static_cast<size_t>(std::clamp(tip.timeorder, 1, 3))]);
       tipbox->SetScale(1);
+      // The outlined value is drawn as a picture, which still shows an earlier question's tip.
+      Imitation::FreeBitmapAll(tipbox.get());
     }
     tipbox->SetVisible(false);
   }

@@ -73,7 +73,7 @@ TEST_F(ConfigTest, SelectingASiteSetsItsLanguageEndpointsAndMap) {
   EXPECT_EQ(Config::settings["DEFAULTMAP"].Text(), "WD");
   EXPECT_EQ(Config::xsocketport, 2002);
   EXPECT_EQ(Config::serveraddress, "xa" + std::string(Config::GAME_HOST_SUFFIX));
-  EXPECT_TRUE(Config::extdatauribase.starts_with("http://xa"));
+  EXPECT_TRUE(Config::extdatauribase.starts_with("https://xa")) << "the web base is secure unless a params file names plain http";
   EXPECT_TRUE(Config::extdatauribase.ends_with("/"));
   EXPECT_EQ(Config::langjson, Config::extdatauribase + "dat/lang.json");
   EXPECT_EQ(Config::facebook_appurl,
