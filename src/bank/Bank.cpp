@@ -265,16 +265,17 @@ void Bank::Buy(int slot) {
   std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     SetBuyEnabled(false);
-    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]), [weak](syscode::Platform::Purchase outcome) {
-      auto self = weak.lock();
-      if (!self || mc != self) return;
-      self->SetBuyEnabled(true);
-      if (outcome == syscode::Platform::Purchase::Failed) return;
-      self->Hide();
-      // Paid but not yet credited: the gold comes with the next start, and the player knows it.
-      if (outcome == syscode::Platform::Purchase::Pending)
-        syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
-    });
+    syscode::Platform::PurchaseMarketItems(
+        offer["id"], Util::StringVal(offer["price"]), [weak](syscode::Platform::Purchase outcome) {
+          auto self = weak.lock();
+          if (!self || mc != self) return;
+          self->SetBuyEnabled(true);
+          if (outcome == syscode::Platform::Purchase::Failed) return;
+          self->Hide();
+          // Paid but not yet credited: the gold comes with the next start, and the player knows it.
+          if (outcome == syscode::Platform::Purchase::Pending)
+            syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
+        });
     return;
   }
   syscode::Platform::PurchaseMarketItems(offer["pack"], Util::StringVal(offer["pricepoint_id"]), {});

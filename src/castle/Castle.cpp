@@ -51,9 +51,7 @@ constexpr double CARD_STATUE_SCALE = 0.65;
 constexpr int64_t COLLECT_REDRAW_MS = 1500;
 
 /// The counters count in 32 bits; a gold figure beyond them counts from or to their edge.
-int32_t ClampedGold(double gold) {
-  return int32_t(std::clamp(gold, double(INT32_MIN), double(INT32_MAX)));
-}
+int32_t ClampedGold(double gold) { return int32_t(std::clamp(gold, double(INT32_MIN), double(INT32_MAX))); }
 constexpr double SCROLL_SECONDS = 0.5;
 /// The help window's tab about the castle.
 constexpr int HELP_TAB = 3;

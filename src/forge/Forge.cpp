@@ -369,7 +369,8 @@ void Forge::Buy(int k) {
   const Offer offer = OfferOf(b, k);
   if (syscode::Ruza::Enabled() && syscode::Ruza::mydata) {
     // The emulated purchase is paid like a real one, and gold too short for it opens the shop.
-    const bool bought = syscode::Ruza::BuyHelps(b, int64_t(offer.amount), int64_t(offer.price), syscode::Comm::listening);
+    const bool bought =
+        syscode::Ruza::BuyHelps(b, int64_t(offer.amount), int64_t(offer.price), syscode::Comm::listening);
     OnBuyResult(bought ? 0 : RESULT_NOT_ENOUGH_GOLD);
     return;
   }

@@ -64,10 +64,12 @@ TEST(ForeignServerTest, AGuestLogsInOverHttpAndReachesTheVillage) {
   EXPECT_EQ(syscode::Config::langjson, "app:/client/clientparams_fr.lang");
   EXPECT_EQ(syscode::Config::xsocketport, 0);
   // The first query answered, the guest button does what a tap on it does.
-  ASSERT_TRUE(loop.RunUntil([] { return uibase::LoginScreen::mc && uibase::LoginScreen::mc->inputenabled &&
-                                 uibase::LoginScreen::mc->pagename == uibase::LoginScreen::Panel::Input;
-                        },
-                        LOGIN_MS));
+  ASSERT_TRUE(loop.RunUntil(
+      [] {
+        return uibase::LoginScreen::mc && uibase::LoginScreen::mc->inputenabled &&
+               uibase::LoginScreen::mc->pagename == uibase::LoginScreen::Panel::Input;
+      },
+      LOGIN_MS));
   uibase::LoginScreen::mc->OnGuestLogin();
   const bool in = loop.RunUntil(
       [] {

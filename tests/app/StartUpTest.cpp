@@ -156,7 +156,7 @@ TEST_F(StartUpTest, UsersWhoseCommandAResetDroppedAreAskedForAgain) {
   std::vector<std::string> sent;
   auto& host = syscode::ExtdataHost::Current();
   host.send_command = [&sent, send = host.send_command](const std::string& command, const std::string& attributes,
-                                                         syscode::ExtdataHost::CommandDone done) {
+                                                        syscode::ExtdataHost::CommandDone done) {
     sent.push_back(attributes);
     send(command, attributes, std::move(done));
   };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "syscode/util/RtlEditor.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -198,6 +199,7 @@ void Config::SelectSite(std::string_view id) {
 void Config::SetLangId(std::string_view id) {
   langid = std::string(id);
   rtl = langid == RTL_LANGID;
+  RtlEditor::enabled = rtl;
 }
 
 void Config::ProcessClientSysConfig(const rt::Value& record) {

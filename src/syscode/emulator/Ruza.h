@@ -177,6 +177,9 @@ class Ruza {
   static void RobotAction(int seat);
   /// The seat of the client in the current match; 0 outside one.
   static int OwnSeat();
+  /// The rule set of the settings' `RULES`, its first field read as a number: 0 (the long rules)
+  /// when absent or empty, 1 when it is no number.
+  static int GameRule();
 
  private:
   /// The match's and the waiting hall's commands; false for any other name.

@@ -95,7 +95,11 @@ void Anim::AnimateRewardTo(SqControl* given, const std::shared_ptr<rt::DisplayOb
   auto root = rootmc.lock();
   rt::Point target;
   if (valuefield) {
+    // Where the counter's drawing begins, which need not be its origin.
+    const rt::Rect box = valuefield->LocalBounds();
     target = valuefield->LocalToGlobal({0, 0});
+    target.x += box.x * valuefield->ScaleX();
+    target.y += box.y * valuefield->ScaleY();
   } else if (rt::Stage* stage = root ? root->GetStage() : nullptr) {
     target = {stage->StageWidth() / 2.0, double(stage->StageHeight())};
   }

@@ -6,9 +6,9 @@
 
 #include "runtime/loop/Loop.h"
 #include "syscode/comm/Comm.h"
+#include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
-#include "syscode/comm/CommHost.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/lang/Lang.h"

@@ -97,7 +97,7 @@ void GuessQuestionMov::FillAnswerBoxes() {
       const TipBoxText text = scoring.BoxText(seat);
       tipbox->GotoAndStop(seat);
       if (const auto field = FieldAt(tipbox, "VALUE")) field->SetText(text.value);
-      if (const auto field = FieldAt(tipbox, "VALUE_TIME")) field->SetText(text.time.empty() ? "" : text.time + " s");
+      if (const auto field = FieldAt(tipbox, "VALUE_TIME")) field->SetText(text.time);
       if (const auto field = FieldAt(tipbox, "VALUE_DIFF")) field->SetText(text.diff);
       for (const char* caption : {"TIME", "DIFF"})
         if (const auto clip = tipbox->ChildByName(caption)) clip->SetVisible(text.captions);

@@ -200,7 +200,7 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
   EXPECT_EQ(BoxText(2, "VALUE"), "1889");
   EXPECT_EQ(BoxText(1, "VALUE_DIFF"), "-9");
   EXPECT_EQ(BoxText(3, "VALUE_DIFF"), "+61");
-  EXPECT_EQ(BoxText(3, "VALUE_TIME"), "6.75 s");
+  EXPECT_EQ(BoxText(3, "VALUE_TIME"), "6.75") << "a plain number under its caption";
   EXPECT_EQ(tip->bull.frame, 2);
   ASSERT_EQ(tip->rings.size(), 1u);  // the second's ring; the third's does not count
   EXPECT_EQ(tip->rings[0].seats, std::vector<int>{1});
