@@ -292,7 +292,7 @@ void Castle::OnMyDataChange() {
 
 void Castle::FlyTaxToGold(int32_t from, int32_t to) {
   auto tax = ChildByName("TAXMOV");
-  auto gold = uibase::LabelField(ChildByName("MYGOLDS"));
+  auto gold = uibase::LabelIn(*this, "MYGOLDS");
   if (!tax || !gold || !tax->Visible()) {
     SetText("MYGOLDS", syscode::Util::FormatNumber(to));
     if (tax) tax->SetVisible(false);
