@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "MirrorFixture.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/text/TextField.h"
-#include "runtime/display/Bitmap.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/GpuImage.h"
 #include "syscode/sequencer/Anim.h"
