@@ -4,7 +4,7 @@
 set(VELMORA_PROGRAM_DIR lib/velmora)
 set(VELMORA_ICON_SIZES 16 24 32 48 64 128 256 512)
 
-install(TARGETS velmora velmora-standin RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
+install(TARGETS velmora velmora-comptest velmora-standin RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/client DESTINATION ${VELMORA_PROGRAM_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/emulator.xml DESTINATION ${VELMORA_PROGRAM_DIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/data/desktop/velmora-local DESTINATION bin)

@@ -474,6 +474,7 @@ void GameOver::AfterClose() {
       village->StartVideoAdWhenShown();
       attributes = "WH=\"VILLAGE\"";
     } else {
+      if (village) village->PauseForVideo();
       syscode::Platform::silentactivate = true;
       Imitation::DispatchStageEvent(VIDEO_START);
     }

@@ -49,20 +49,26 @@ class FakeVillage : public syscode::VillageApi {
  public:
   void DrawHeader() override {}
   void StartVideoAdWhenShown() override { video_when_shown = true; }
+  void PauseForVideo() override { paused = true; }
   bool video_when_shown = false;
+  bool paused = false;
 };
 
 TEST_F(GameOverTest, AChosenVideoPlaysInTheVillageOnAPhoneAndAtOnceWithoutOne) {
   struct Case {
     const char* name;
+    bool mobile;
     bool village;
     const char* attributes;
     bool started_here;
   };
-  const Case cases[] = {{"village loaded", true, R"(WH="VILLAGE")", false}, {"no village", false, "", true}};
-  syscode::Config::mobile = true;
+  // Off a phone the video starts at once over the village, which steps aside for it.
+  const Case cases[] = {{"phone, village loaded", true, true, R"(WH="VILLAGE")", false},
+                        {"phone, no village", true, false, "", true},
+                        {"desktop, village loaded", false, true, "", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    syscode::Config::mobile = c.mobile;
     FakeVillage village;
     syscode::VillageApi::Provide(c.village ? &village : nullptr);
     int started = 0;
@@ -80,7 +86,8 @@ TEST_F(GameOverTest, AChosenVideoPlaysInTheVillageOnAPhoneAndAtOnceWithoutOne) {
     window->Parent()->RemoveChild(window.get());
     syscode::Imitation::RemoveStageEventListener("VIDEOAD_START_VIDEO", onstart);
     syscode::VillageApi::Provide(nullptr);
-    EXPECT_EQ(village.video_when_shown, c.village);
+    EXPECT_EQ(village.video_when_shown, c.village && c.mobile);
+    EXPECT_EQ(village.paused, c.village && !c.mobile);
     EXPECT_EQ(started, c.started_here ? 1 : 0);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().command, "CLOSEGAME");
