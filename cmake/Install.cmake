@@ -47,7 +47,7 @@ file(RELATIVE_PATH program_to_data /${VELMORA_PROGRAM_DIR} /${VELMORA_DATA_DIR})
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/runtime/device/ProcessPaths.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src/runtime/device
              APPEND PROPERTY COMPILE_DEFINITIONS "VELMORA_APP_FILES_FROM_PROGRAM=\"${program_to_data}\"")
 
-install(TARGETS velmora velmora-standin RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
+install(TARGETS velmora velmora-comptest velmora-standin RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/client DESTINATION ${VELMORA_DATA_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/emulator.xml DESTINATION ${VELMORA_DATA_DIR})
 install(PROGRAMS ${desktop}/velmora-local DESTINATION ${VELMORA_GAMES_DIR})

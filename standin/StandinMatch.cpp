@@ -229,7 +229,7 @@ void StandinMatch::AddCommands(Commands& commands) {
   commands.Add("RATEQUESTION", [this](GameSession& s, const Attributes& a) { return Rate(s, a); });
   commands.Add("WRONGQMARK", [this](GameSession& s, const Attributes&) { return Mark(s); });
   commands.Add("WRQCONFIRM", [this](GameSession& s, const Attributes& a) { return ConfirmReport(s, a); });
-  commands.Add("CLOSEGAME", [this](GameSession& s, const Attributes&) { return Close(s); });
+  commands.Add("CLOSEGAME", [this](GameSession& s, const Attributes& a) { return Close(s, Get(a, "WH")); });
   commands.Add("SERIESHELP", [this](GameSession& s, const Attributes& a) { return SeriesHelp(s, a); });
 }
 
@@ -657,7 +657,7 @@ CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
   return {};
 }
 
-CommandAnswer StandinMatch::Close(GameSession& s) {
+CommandAnswer StandinMatch::Close(GameSession& s, const std::string& where) {
   if (Game* g = Find(s.uid)) {
     // Once the game over has been sent, the result's own close leads to the hall, even while the
     // match still plays its last steps: leaving then would hide the result and hold the player
@@ -679,12 +679,15 @@ CommandAnswer StandinMatch::Close(GameSession& s) {
       return {};
     }
   }
-  s.screen = WaitHall::WAIT;
+  // The result's close goes back to the hall, or to the village where it asks for it (to play
+  // the video chosen there).
+  s.screen = where == WaitHall::VILLAGE ? WaitHall::VILLAGE : WaitHall::WAIT;
   Player* player = store_.Edit(s.uid);
   if (!player) return {RESULT_NO_SESSION, ""};
   const int64_t now = clock_.EpochMs();
   player->record.Settle(now);
-  news_(s.uid, HallNews(s) + PlayerTags::Both(*player, now));
+  const std::string screen = s.screen == WaitHall::WAIT ? HallNews(s) : WaitHall::StateElement(s.screen);
+  news_(s.uid, screen + PlayerTags::Both(*player, now));
   return {};
 }
 

@@ -143,7 +143,9 @@ class StandinMatch {
   CommandAnswer Rate(GameSession& s, const Attributes& a);
   CommandAnswer Mark(GameSession& s);
   CommandAnswer ConfirmReport(GameSession& s, const Attributes& a);
-  CommandAnswer Close(GameSession& s);
+  /// `CLOSEGAME`: leaves the match, or its result, for the screen `where` names (the village),
+  /// else for the hall.
+  CommandAnswer Close(GameSession& s, const std::string& where);
   /// The hall as the player finds it on coming back: its state, its rooms, and the oldest
   /// question marked as wrong that waits for its report.
   std::string HallNews(const GameSession& s) const;

@@ -14,6 +14,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
+#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
 #include "uibase/widgets/HeaderTabs.h"
@@ -127,7 +128,15 @@ void Bank::QueryOffers() {
     });
     return;
   }
-  // This build has no web payment system: the shop has nothing to sell and closes.
+  if (const std::optional<OfferQuery> query = WebOfferQuery()) {
+    syscode::JsQuery::Load(
+        [weak](rt::Value& args) {
+          if (auto self = weak.lock()) self->ProcessFaceOffers(args[0]);
+        },
+        rt::Value::MakeList(), query->path, query->body);
+    return;
+  }
+  // No payment system for this login: the shop has nothing to sell and closes.
   no_payment_ = rt::Loop::Current().After(NO_PAYMENT_MS, [weak] {
     if (auto self = weak.lock()) self->ProcessFaceOffers(rt::Value::MakeRecord({{"error", 1}}));
   });
@@ -195,7 +204,7 @@ void Bank::DrawTabs() {
         if (!self) return;
         self->currenttype = tab;
         if (tab == 1) self->DrawList(self->normal_items, true);
-        if (tab == 2) self->DrawList(self->mobile_items, false);
+        if (tab == 2) self->ShowSmsTab();
         if (tab == 3) self->ShowGiftCode();
       },
       1);
@@ -211,6 +220,7 @@ void Bank::DrawTabs() {
 void Bank::DrawList(const rt::Value& items, bool normal) {
   GotoAndStop("NORMAL");
   normal_shown = normal;
+  DrawPartnerButton();
   for (int i = 0; i < SLOTS; ++i) {
     auto slot = PartOf(*this, "OFFER" + std::to_string(i));
     if (!slot) continue;
@@ -264,15 +274,31 @@ void Bank::Buy(int slot) {
   std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     SetBuyEnabled(false);
-    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]), [weak](bool done) {
-      auto self = weak.lock();
-      if (!self || mc != self) return;
-      self->SetBuyEnabled(true);
-      if (done) self->Hide();
-    });
+    syscode::Platform::PurchaseMarketItems(
+        offer["id"], Util::StringVal(offer["price"]), [weak](syscode::Platform::Purchase outcome) {
+          auto self = weak.lock();
+          if (!self || mc != self) return;
+          self->SetBuyEnabled(true);
+          if (outcome == syscode::Platform::Purchase::Failed) return;
+          self->Hide();
+          // Paid but not yet credited: the gold comes with the next start, and the player knows it.
+          if (outcome == syscode::Platform::Purchase::Pending)
+            syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
+        });
     return;
   }
-  syscode::Platform::PurchaseMarketItems(offer["pack"], Util::StringVal(offer["pricepoint_id"]), {});
+  const std::string pack = Util::StringVal(offer["pack"]), pricepoint = Util::StringVal(offer["pricepoint_id"]);
+  if (Config::indesigner) {
+    syscode::UIBase::ShowMessage("StartPayment", "price:" + Util::StringVal(offer["price"]) +
+                                                     "\ntitle:" + Util::StringVal(offer["title"]) + "\npack:" + pack +
+                                                     "\npricepoint:" + pricepoint);
+  } else if (Config::loginsystem == "YAHO" && Config::pagemode == "CANVAS" &&
+             Util::StringVal(offer["real_currency"]) == "USD") {
+    // The hosting page takes a dollar offer whole.
+    syscode::Platform::PurchaseMarketItems(rt::Value::MakeRecord({{"params", offer}}), pricepoint, {});
+  } else {
+    syscode::Platform::PurchaseMarketItems(pack, pricepoint, {});
+  }
   SetBuyEnabled(false);
   QueryOffers();
 }
@@ -355,6 +381,7 @@ void Bank::SendGiftCode() {
 
 void Bank::Hide() {
   no_payment_.Cancel();
+  if (auto partner = ChildByName("PARTNERINFO")) Imitation::RemoveEvents(partner.get());
   syscode::WinMgr::CloseWindow(this);
 }
 

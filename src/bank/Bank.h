@@ -1,10 +1,13 @@
 // The shop for the game's gold: on the mobile builds it lists six gold packs from the device's
 // store and buys one there (the back end credits it, and the new gold arrives with the next
-// player record); a gift-code page redeems codes where the settings switch it on, and an SMS
-// page serves the sites that sell gold by premium SMS. The shop never changes the gold itself.
+// player record); the other builds list the web back end's offers for their login system and
+// pay on a payment page or in the hosting page. A gift-code page redeems codes where the
+// settings switch it on, and an SMS page serves the sites that sell gold by premium SMS. The
+// shop never changes the gold itself.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/loop/Loop.h"
@@ -24,6 +27,15 @@ struct OfferTitle {
   std::string bonus;  ///< empty without a "+" part
   static OfferTitle Parse(const std::string& title);
 };
+
+/// A web offer query: the path under the web base, with its query text, and the posted body.
+struct OfferQuery {
+  std::string path;
+  rt::Value body;
+};
+
+/// What the SMS tab does.
+enum class SmsTab { HostingPopup, SmsPage, MobileList };
 
 class Bank : public syscode::Win {
  public:
@@ -53,6 +65,9 @@ class Bank : public syscode::Win {
   void DrawTabs();
   void ShowGiftCode();
   void SendGiftCode();
+  void ShowSmsTab();
+  void ShowSmsPage();
+  void SendSmsCode();
   void Hide();
 
   /// The bonus percentage shown in a slot: from the offer's gold amounts, else fixed ones for
@@ -65,9 +80,17 @@ class Bank : public syscode::Win {
                              const std::string& offer);
   /// The offers sorted by the number at the end of their ids.
   static rt::Value SortById(const rt::Value& items);
+  /// The web back end's offer query for the login system, the page mode and the page's
+  /// parameters of this run; nothing where the build has no payment system.
+  static std::optional<OfferQuery> WebOfferQuery();
+  /// What the SMS tab does on this site and page mode, with SMS offers at hand or not.
+  static SmsTab SmsTabAction(bool sms_offers);
+  /// Whether the button to the SMS payment partner's page shows.
+  static bool ShowsPartner();
 
  private:
   void QueryOffers();
+  void DrawPartnerButton();
   void SetBuyEnabled(bool enabled);
   void Released();
   const rt::Value& ItemsShown() const { return normal_shown ? normal_items : mobile_items; }

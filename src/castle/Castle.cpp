@@ -1,8 +1,11 @@
 #include "castle/Castle.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "castle/DragAndDrop.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
@@ -11,6 +14,8 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationsHost.h"
+#include "syscode/sequencer/Anim.h"
+#include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
@@ -44,6 +49,9 @@ constexpr double PULSE = 0.05;
 constexpr double PULSE_PERIOD_MS = 200;
 constexpr double CARD_STATUE_SCALE = 0.65;
 constexpr int64_t COLLECT_REDRAW_MS = 1500;
+
+/// The counters count in 32 bits; a gold figure beyond them counts from or to their edge.
+int32_t ClampedGold(double gold) { return int32_t(std::clamp(gold, double(INT32_MIN), double(INT32_MAX))); }
 constexpr double SCROLL_SECONDS = 0.5;
 /// The help window's tab about the castle.
 constexpr int HELP_TAB = 3;
@@ -153,6 +161,12 @@ void Castle::AfterOpen() {
 void Castle::StopTimers() {
   updatetimer_.Cancel();
   redraw_later_.Cancel();
+  // A flight cut short leaves no copy of the tax behind on the stage.
+  if (sequencer_) sequencer_->Clear();
+  if (flying_) {
+    if (auto parent = flying_->ParentPtr()) parent->RemoveChild(flying_.get());
+    flying_.reset();
+  }
   pulse_.Disconnect();
 }
 
@@ -251,9 +265,12 @@ void Castle::UpdateRemainingTime() {
 void Castle::CollectTax() {
   if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
   std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  SetCastleBadges([weak] {
+  SetCastleBadges([weak](bool saved) {
     auto self = weak.lock();
     if (!self || mc != self) return;
+    // The tax counts the badges as the back end keeps them: collecting after a failed save
+    // would pay a bonus that the next visit no longer shows. The tax stays due.
+    if (!saved) return self->DrawTax();
     if (auto panel = self->ChildByName("COLLECT")) panel->SetVisible(false);
     syscode::Comm::SendCommand("COLLECTTAX", "");
   });
@@ -266,12 +283,26 @@ void Castle::OnMyDataChange() {
     DrawTax();
     return;
   }
-  SetText("MYGOLDS", syscode::Util::FormatNumber(Sys::mydata.gold));
-  if (auto tax = ChildByName("TAXMOV")) tax->SetVisible(false);
+  FlyTaxToGold(ClampedGold(prevgold), ClampedGold(Sys::mydata.gold));
   std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, [weak] {
     if (auto self = weak.lock(); self && mc == self) self->DrawTax();
   });
+}
+
+void Castle::FlyTaxToGold(int32_t from, int32_t to) {
+  auto tax = ChildByName("TAXMOV");
+  auto gold = uibase::LabelIn(*this, "MYGOLDS");
+  if (!tax || !gold || !tax->Visible()) {
+    SetText("MYGOLDS", syscode::Util::FormatNumber(to));
+    if (tax) tax->SetVisible(false);
+    return;
+  }
+  if (!sequencer_) sequencer_ = std::make_shared<syscode::SqControl>("castle-tax");
+  sequencer_->Clear();
+  flying_ = syscode::Anim::RaiseItemOff(sequencer_.get(), tax);
+  syscode::Anim::AnimateRewardTo(sequencer_.get(), flying_, gold, from, to);
+  sequencer_->Start();
 }
 
 void Castle::LoadBadges(const std::string& cmd) {
@@ -347,7 +378,7 @@ void Castle::ShowNewBadges() {
                 {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
 }
 
-void Castle::SetCastleBadges(const std::function<void()>& done) {
+void Castle::SetCastleBadges(const std::function<void(bool saved)>& done) {
   const std::string path = std::string(QUERY_PATH) + [] {
     rt::Value query = rt::Value::MakeRecord({{"cmd", "set"}});
     return Sys::FormatGetParamsStoc(&query);
@@ -357,10 +388,11 @@ void Castle::SetCastleBadges(const std::function<void()>& done) {
       [done](rt::Value& args) {
         // A failed save is told to the player: the statues would otherwise come back without
         // their badges at the next visit.
-        if (ErrorOf(args[0]))
+        const bool saved = !ErrorOf(args[0]);
+        if (!saved)
           syscode::UIBase::ShowMessage(syscode::Lang::Get("castle_badges_not_saved_title"),
                                        syscode::Lang::Get("castle_badges_not_saved"));
-        if (done) done();
+        if (done) done(saved);
       },
       rt::Value::MakeList(), path, body ? *body : rt::Value::MakeList());
 }

@@ -19,9 +19,14 @@
 #include "syscode/windows/WinProtocol.h"
 
 namespace rt {
+class Bitmap;
 class Clip;
 class Container;
 }  // namespace rt
+
+namespace syscode {
+class SqControl;
+}  // namespace syscode
 
 namespace uibase {
 class List;
@@ -78,7 +83,8 @@ class Castle : public syscode::Win {
   void CollectTax();
   void LoadBadges(const std::string& cmd);
   void OnBadgesLoaded(const rt::Value& answer);
-  void SetCastleBadges(const std::function<void()>& done = {});
+  /// Posts the arrangement; `done` learns whether the back end kept it.
+  void SetCastleBadges(const std::function<void(bool saved)>& done = {});
   void DrawCastleBadges();
   void DrawBadges();
   void DrawItem(rt::Clip& row, int index);
@@ -97,12 +103,17 @@ class Castle : public syscode::Win {
   void SetStatue(const std::shared_ptr<rt::Container>& statue, int id, bool glow);
   void SetText(const char* child, const std::string& text);
   void OnMyDataChange();
+  /// Lifts the due tax off the panel and flies it to the gold counter, which counts up.
+  void FlyTaxToGold(int32_t from, int32_t to);
   std::shared_ptr<uibase::List> CardList() const;
   int SlotOf(const rt::DisplayObject* statue) const;
   void StopTimers();
 
   rt::Timer updatetimer_;
   rt::Timer redraw_later_;
+  /// The tax's flight to the gold counter.
+  std::shared_ptr<syscode::SqControl> sequencer_;
+  std::shared_ptr<rt::Bitmap> flying_;
   rt::Connection pulse_;
   std::function<void()> onclose_;
   syscode::Util::EventHandler mydata_listener_;

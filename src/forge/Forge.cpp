@@ -10,7 +10,6 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/emulator/Ruza.h"
-#include "syscode/emulator/RuzaPlayer.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationsHost.h"
@@ -369,13 +368,10 @@ void Forge::Buy(int k) {
   const int b = Booster();
   const Offer offer = OfferOf(b, k);
   if (syscode::Ruza::Enabled() && syscode::Ruza::mydata) {
-    syscode::RuzaPlayer& emu = *syscode::Ruza::mydata;
-    if (emu.golds >= offer.price) {
-      emu.freehelps[size_t(b - 1)] += int(offer.amount);
-      syscode::Ruza::sendmydata = true;
-      if (syscode::Comm::listening) syscode::Ruza::SendAnswerDelayed(100);
-    }
-    OnBuyResult(0);
+    // The emulated purchase is paid like a real one, and gold too short for it opens the shop.
+    const bool bought =
+        syscode::Ruza::BuyHelps(b, int64_t(offer.amount), int64_t(offer.price), syscode::Comm::listening);
+    OnBuyResult(bought ? 0 : RESULT_NOT_ENOUGH_GOLD);
     return;
   }
   char attributes[160];

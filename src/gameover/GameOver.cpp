@@ -11,6 +11,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/api/ResultApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
@@ -469,9 +470,12 @@ void GameOver::AfterClose() {
   const bool match = Util::StringVal(prop["type"]) == "GAME";
   std::string attributes;
   if (videoad_play) {
-    if (syscode::Config::mobile) {
+    // On a phone the village plays the video once the closing command has brought it back.
+    if (auto* village = syscode::VillageApi::Get(); village && syscode::Config::mobile) {
+      village->StartVideoAdWhenShown();
       attributes = "WH=\"VILLAGE\"";
     } else {
+      if (village) village->PauseForVideo();
       syscode::Platform::silentactivate = true;
       Imitation::DispatchStageEvent(VIDEO_START);
     }

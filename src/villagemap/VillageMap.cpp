@@ -94,6 +94,12 @@ class ProvidedVillage : public syscode::VillageApi {
   void DrawHeader() override {
     if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
   }
+  void StartVideoAdWhenShown() override { VillageMap::AutoStartVideoAd = true; }
+  void PauseForVideo() override {
+    if (!VillageMap::mc) return;
+    VillageMap::mc->PauseAllSounds();
+    VillageMap::clientVisible = false;
+  }
 };
 
 ProvidedVillage provided_village;
@@ -114,6 +120,7 @@ void VillageMap::Register() {
 
 void VillageMap::Reset() {
   AutoStartVideoAd = false;
+  clientVisible = true;
   loadingfinished = false;
   xmltoprocess.reset();
   badgesCastle = rt::Value::MakeList();
@@ -222,6 +229,7 @@ void VillageMap::HideModule() {
 // ---- The screen ----
 
 void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
+  clientVisible = true;
   stuff_ = std::make_unique<Stuff>();
   map_ = Child(Self(), "MAP");
   header_ = Child(Self(), "HEADER");

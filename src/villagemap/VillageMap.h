@@ -86,6 +86,9 @@ class VillageMap : public syscode::Win {
   static inline std::shared_ptr<VillageMap> mc;
   /// Set by the match result window: the next showing starts a rewarded video.
   static inline bool AutoStartVideoAd = false;
+  /// Whether the player sees the village: cleared while a rewarded video covers it, set again
+  /// when the village is next prepared.
+  static inline bool clientVisible = true;
   /// True once the building graphics and the badge list were loaded; for the whole run.
   static inline bool loadingfinished = false;
   /// The listen message that came while the village was loading.
@@ -122,6 +125,8 @@ class VillageMap : public syscode::Win {
   void HeaderInitLayout(bool full = true);
   /// 1 while the player's level is at most 40 (a level-up adds a farm), else 0.
   int GetLastFarmState() const;
+  /// The hooks for the time a rewarded video plays. The village plays no sounds of its own that
+  /// they would have to pause: the music and effects of the screens above it stop with those.
   void PauseAllSounds() {}
   void ResumeAllSounds() {}
 

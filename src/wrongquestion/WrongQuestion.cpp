@@ -1,5 +1,6 @@
 #include "wrongquestion/WrongQuestion.h"
 
+#include "runtime/codec/Utf8.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -80,7 +81,8 @@ std::string WrongQuestion::Comment() const {
 }
 
 void WrongQuestion::OnCommentChange() {
-  if (const auto report = Btn("BTNREPORT")) report->SetEnabled(Comment().size() > MIN_COMMENT);
+  // Characters, not bytes: three accented letters are three.
+  if (const auto report = Btn("BTNREPORT")) report->SetEnabled(rt::Utf8::Length(Comment()) > MIN_COMMENT);
 }
 
 void WrongQuestion::Send(const std::string& cmd, const std::string& params) {

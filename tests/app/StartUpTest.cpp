@@ -22,9 +22,13 @@
 #include "runtime/net/Loader.h"
 #include "runtime/net/LocalNetwork.h"
 #include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
+#include "syscode/config/Config.h"
 #include "syscode/config/ProgramOptions.h"
 #include "syscode/debug/DebugInfo.h"
 #include "syscode/debug/FPSIndicator.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/extdata/ExtdataHost.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/platform/Platform.h"
@@ -87,6 +91,9 @@ class StartUpTest : public ::testing::Test {
     } else {
       boot.Set("clientparams", "");
     }
+    Boot(std::move(boot), std::move(page));
+  }
+  void Boot(rt::Value boot, rt::Value page = rt::Value::MakeRecord()) {
     client = std::make_unique<Client>(ClientSetup{.loop = loop,
                                                   .window = window,
                                                   .http = http,
@@ -137,6 +144,42 @@ TEST_F(StartUpTest, EachStepFillsItsBarAndTheLoginScreenFollows) {
   EXPECT_EQ(syscode::WinMgr::basehandler->classname, "uibase.LoginScreen");
 }
 
+TEST_F(StartUpTest, TheShippedParamsFileAndItsWordingLeadToTheLoginScreen) {
+  Boot(syscode::ProgramOptions::DefaultBootRecord());
+  loop.RunUntil([] { return syscode::SysInit::finished; }, 60000);
+  ASSERT_TRUE(syscode::SysInit::finished) << "the wording was found under the name that the file gives it";
+  ASSERT_TRUE(syscode::WinMgr::basehandler);
+  EXPECT_EQ(syscode::WinMgr::basehandler->classname, "uibase.LoginScreen");
+  EXPECT_EQ(syscode::Config::langid, "xe");
+  EXPECT_EQ(syscode::Config::langjson, "app:/client/clientparams_fr.lang");
+  EXPECT_EQ(syscode::Config::xsocketport, 0) << "every channel over HTTP";
+  EXPECT_EQ(syscode::Config::xsocketaddress, syscode::Config::serveraddress);
+  EXPECT_TRUE(syscode::Config::extdatauribase.starts_with("https://")) << syscode::Config::extdatauribase;
+  EXPECT_EQ(syscode::Config::settings["DEFAULTMAP"].Text(), "FR");
+  EXPECT_EQ(syscode::Config::noanims, "XXX");
+  EXPECT_TRUE(syscode::Config::releaseversion);
+}
+
+TEST_F(StartUpTest, UsersWhoseCommandAResetDroppedAreAskedForAgain) {
+  Start("");
+  std::vector<std::string> sent;
+  auto& host = syscode::ExtdataHost::Current();
+  host.send_command = [&sent, send = host.send_command](const std::string& command, const std::string& attributes,
+                                                        syscode::ExtdataHost::CommandDone done) {
+    sent.push_back(attributes);
+    send(command, attributes, std::move(done));
+  };
+  EXPECT_EQ(syscode::Extdata::GetUserData("41"), nullptr);
+  syscode::Extdata::GetSheduledData();
+  syscode::Extdata::GetSheduledData();
+  ASSERT_EQ(sent.size(), 1u) << "a user being asked for is not asked twice";
+  syscode::Comm::Reset();  // as every stop of the link does, dropping the command unanswered
+  syscode::Extdata::GetSheduledData();
+  EXPECT_EQ(sent, (std::vector<std::string>{R"(IDLIST="41")", R"(IDLIST="41")"}));
+  syscode::ExtdataHost::Reset();
+  syscode::Extdata::Reset();
+}
+
 TEST_F(StartUpTest, FromTheStartTheLinkCutsAQuizQuestionOutOfEveryFrameBeforeItIsRead) {
   Start("");
   ASSERT_TRUE(syscode::CommCrypt::SetDefaultKey(std::string(64, 'a')));
@@ -149,7 +192,7 @@ TEST_F(StartUpTest, WithoutAParamsFileTheLaterStepsTakeTheBarsOnePlaceEarlier) {
   // Without the file the wording comes from the site's web server.
   std::ifstream in(std::string(VELMORA_BUILD_DIR) + "/client/dat/lang_fr.json");
   const std::string wording{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  network.ServeHttp("http://fr.velmora.example/dat/lang.json", [wording](const rt::HttpRequest&, auto reply) {
+  network.ServeHttp("https://fr.velmora.example/dat/lang.json", [wording](const rt::HttpRequest&, auto reply) {
     rt::HttpResponse answer;
     answer.status = 200;
     answer.body = rt::ToBytes(wording);

@@ -183,7 +183,7 @@ TEST_F(UibaseArtTest, EveryCharacterHasAPortraitWithFourExpressions) {
 
 TEST_F(UibaseArtTest, IconSetHoldsTheMessageAndNoticePictures) {
   auto icons = Make("VuzoIconset");
-  for (const char* name : {"TRIANGLE1", "TRIANGLE2", "BELL", "X2", "LOCK", "EDIT", "GOLD", "GOLD3"}) {
+  for (const char* name : {"TRIANGLE1", "TRIANGLE2", "BELL", "X2", "LOCK", "EDIT", "GOLD", "GOLD2", "GOLD3"}) {
     EXPECT_TRUE(icons->HasLabel(name)) << name;
   }
   EXPECT_EQ(icons->FrameOfLabel("TRIANGLE1"), 1);

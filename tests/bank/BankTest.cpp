@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "syscode/config/Config.h"
+
 namespace bank {
 namespace {
 
@@ -26,6 +28,82 @@ TEST(BankOffers, ATitleGivesItsGoldAndItsBonus) {
   EXPECT_EQ(title.bonus, "200");
   EXPECT_EQ(OfferTitle::Parse("50 000 pièces d’or").gold, "50 000");
   EXPECT_TRUE(OfferTitle::Parse("50 000 pièces d’or").bonus.empty());
+}
+
+/// The configuration of one run, set for a case and undone after it.
+class BankConfigTest : public ::testing::Test {
+ protected:
+  ~BankConfigTest() override { syscode::Config::ResetForTests(); }
+  static void Run(const char* loginsystem, const char* pagemode, rt::Value page = rt::Value::MakeRecord(),
+                  bool desktop = false) {
+    syscode::Config::loginsystem = loginsystem;
+    syscode::Config::pagemode = pagemode;
+    syscode::Config::pageparams = std::move(page);
+    syscode::Config::desktop = desktop;
+    syscode::Config::stoc = "t&k";
+  }
+};
+
+TEST_F(BankConfigTest, EachLoginSystemAsksItsOwnOffersOrHasNone) {
+  struct Case {
+    const char* loginsystem;
+    const char* pagemode;
+    rt::Value page;
+    bool desktop;
+    const char* path;  ///< the start of the query's path, "" for no payment system
+    const char* cmd;
+  };
+  const Case cases[] = {
+      {"FACE", "CANVAS", rt::Value::MakeRecord({{"fb_access_token", "tok"}, {"fb_currency", "EUR"}}), false,
+       "ext/common/face_offers.php?stoc=t%26k&rnd=", "fb_offers"},
+      {"FACE", "CANVAS", rt::Value::MakeRecord({{"fb_access_token", "tok"}}), false, "", ""},
+      {"YAHO", "CANVAS", rt::Value::MakeRecord({{"yahoo_currency", "USD"}}), false,
+       "ext/us/yahoo_offers.php?stoc=t%26k", "yahoo_offers"},
+      {"YAHO", "CANVAS", rt::Value::MakeRecord(), false, "", ""},
+      {"VKON", "CANVAS", rt::Value::MakeRecord(), false, "ext/common/vkon_offers.php?stoc=t%26k", "vkon_offers"},
+      {"FACE", "STANDAL", rt::Value::MakeRecord({{"xsolla_currency", "HUF"}}), false,
+       "ext/common/xsolla_offers.php?stoc=t%26k", "xsolla_offers"},
+      {"MAIL", "DESKTOP", rt::Value::MakeRecord(), true, "ext/common/xsolla_offers.php?stoc=t%26k", "xsolla_offers"},
+      {"FACE", "NONE", rt::Value::MakeRecord(), false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.loginsystem) + " " + c.pagemode);
+    Run(c.loginsystem, c.pagemode, c.page, c.desktop);
+    const std::optional<OfferQuery> query = Bank::WebOfferQuery();
+    ASSERT_EQ(query.has_value(), *c.path != 0);
+    if (!query) continue;
+    EXPECT_TRUE(query->path.starts_with(c.path)) << query->path;
+    EXPECT_EQ(query->body["cmd"].Text(), c.cmd);
+  }
+  Run("FACE", "CANVAS", rt::Value::MakeRecord({{"fb_access_token", "tok"}, {"fb_currency", "EUR"}}));
+  EXPECT_EQ(Bank::WebOfferQuery()->body["access_token"].Text(), "tok");
+  Run("FACE", "STANDAL", rt::Value::MakeRecord({{"xsolla_currency", "HUF"}}));
+  EXPECT_EQ(Bank::WebOfferQuery()->body["currency"].Text(), "HUF") << "the page's currency before the boot record's";
+}
+
+TEST_F(BankConfigTest, TheSmsTabAndThePartnerButtonFollowTheSite) {
+  struct Case {
+    const char* site;
+    const char* pagemode;
+    bool sms;
+    SmsTab tab;
+    bool partner;
+  };
+  const Case cases[] = {
+      {"ru", "STANDAL", true, SmsTab::HostingPopup, false}, {"cz", "CANVAS", true, SmsTab::MobileList, false},
+      {"pl", "CANVAS", true, SmsTab::SmsPage, false},       {"hu", "STANDAL", true, SmsTab::SmsPage, true},
+      {"hu", "CANVAS", false, SmsTab::MobileList, false},   {"fr", "STANDAL", true, SmsTab::MobileList, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.site) + " " + c.pagemode);
+    Run("FACE", c.pagemode);
+    syscode::Config::siteid = c.site;
+    EXPECT_EQ(Bank::SmsTabAction(c.sms), c.tab);
+    EXPECT_EQ(Bank::ShowsPartner(), c.partner);
+  }
+  syscode::Config::siteid = "hu";
+  syscode::Config::android = true;
+  EXPECT_FALSE(Bank::ShowsPartner()) << "never on a phone";
 }
 
 }  // namespace

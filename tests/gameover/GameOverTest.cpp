@@ -2,6 +2,10 @@
 // series offer with each answer of the server, and pictures of every frame and page.
 #include "GameOverFixture.h"
 #include "syscode/api/ResultApi.h"
+#include "syscode/api/VillageApi.h"
+#include "syscode/config/Config.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/platform/Platform.h"
 #include "uibase/widgets/HeaderTabs.h"
 
 namespace gameover {
@@ -39,6 +43,58 @@ TEST_F(GameOverTest, TheFirstFrameFollowsTheKindOfMatch) {
   }
   EXPECT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent.back().command, "CLOSEGAME") << "every match window says it has closed";
+}
+
+class FakeVillage : public syscode::VillageApi {
+ public:
+  void DrawHeader() override {}
+  void StartVideoAdWhenShown() override { video_when_shown = true; }
+  void PauseForVideo() override { paused = true; }
+  bool video_when_shown = false;
+  bool paused = false;
+};
+
+TEST_F(GameOverTest, AChosenVideoPlaysInTheVillageOnAPhoneAndAtOnceWithoutOne) {
+  struct Case {
+    const char* name;
+    bool mobile;
+    bool village;
+    const char* attributes;
+    bool started_here;
+  };
+  // Off a phone the video starts at once over the village, which steps aside for it.
+  const Case cases[] = {{"phone, village loaded", true, true, R"(WH="VILLAGE")", false},
+                        {"phone, no village", true, false, "", true},
+                        {"desktop, village loaded", false, true, "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    syscode::Config::mobile = c.mobile;
+    FakeVillage village;
+    syscode::VillageApi::Provide(c.village ? &village : nullptr);
+    int started = 0;
+    auto onstart = std::make_shared<std::function<void(rt::Event&)>>([&](rt::Event&) { ++started; });
+    syscode::Imitation::AddStageEventListener("VIDEOAD_START_VIDEO", onstart);
+    sent.clear();
+    auto window = Open(Prop(MatchTag()));
+    ASSERT_TRUE(window);
+    window->AfterOpen();
+    syscode::Imitation::DispatchStageEvent("VIDEOAD_VIDEO_AVAILABLE");
+    window->Hide();
+    Run(200);
+    TapPath(*window, "BTNGET");
+    window->AfterClose();
+    window->Parent()->RemoveChild(window.get());
+    syscode::Imitation::RemoveStageEventListener("VIDEOAD_START_VIDEO", onstart);
+    syscode::VillageApi::Provide(nullptr);
+    EXPECT_EQ(village.video_when_shown, c.village && c.mobile);
+    EXPECT_EQ(village.paused, c.village && !c.mobile);
+    EXPECT_EQ(started, c.started_here ? 1 : 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().command, "CLOSEGAME");
+    EXPECT_EQ(sent.back().attributes, c.attributes);
+  }
+  syscode::Config::mobile = false;
+  syscode::Platform::silentactivate = false;
 }
 
 TEST_F(GameOverTest, TheCompetitionFrameShowsTheTotalAndTheFiguresOfEachPage) {

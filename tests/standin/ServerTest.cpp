@@ -468,5 +468,26 @@ TEST_F(ServerTest, TheCastleKeepsBadgesAndStatuesAndTheAdventCalendarOpensOneDoo
   EXPECT_EQ(client_->Web(gift, {{"code", "<b>"}})["error"], 2);
 }
 
+TEST_F(ServerTest, TheWebShopOffersItsPacksAndAnSmsCodeGivesGoldOnce) {
+  const auto web =
+      client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
+  const std::string stoc = web["data"]["stoc"].get<std::string>();
+  const auto offers = client_->Web("ext/common/xsolla_offers.php?stoc=" + stoc, {{"cmd", "xsolla_offers"}});
+  ASSERT_EQ(offers["error"], 0);
+  ASSERT_EQ(offers["data"]["offers"].size(), 6u);
+  EXPECT_EQ(offers["data"]["offers"][5]["pack"], "normal_49");
+  EXPECT_GT(offers["data"]["offers"][5]["bonus_gold"], 0);
+  EXPECT_EQ(offers["data"]["sms"][0]["keyword"], "VELMORA");
+  EXPECT_EQ(client_->Web("ext/common/face_offers.php?stoc=nobody", {{"cmd", "fb_offers"}})["error"], 9);
+
+  const std::string sms = "ext/common/smscode.php?stoc=" + stoc + "&rnd=5";
+  struct Case {
+    const char* code;
+    int error;
+  };
+  for (const Case& c : {Case{"421337", 0}, Case{"421337", 3}, Case{"991337", 3}, Case{"42", 2}, Case{"42a337", 2}})
+    EXPECT_EQ(client_->Web(sms, {{"cmd", "smscode"}, {"code", c.code}})["error"], c.error) << c.code;
+}
+
 }  // namespace
 }  // namespace standin

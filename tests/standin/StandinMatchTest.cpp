@@ -266,6 +266,17 @@ TEST_F(StandinMatchTest, TheResultsCloseLeadsToTheHallBeforeTheMatchsLastStep) {
   EXPECT_EQ(Record().gamecount, 1) << "the match counts once";
 }
 
+// A result closed for its video asks for the village, which plays it.
+TEST_F(StandinMatchTest, TheResultsCloseForAVideoLeadsToTheVillage) {
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(RunTo(15, 0, 90 * 60 * 1000));
+  EXPECT_EQ(Run("CLOSEGAME", {{"WH", "VILLAGE"}}).result, RESULT_OK);
+  EXPECT_EQ(session_.screen, WaitHall::VILLAGE);
+  EXPECT_EQ(reader_.screen, "VILLAGE");
+  EXPECT_FALSE(reader_.Has("GAMEROOM")) << "no hall in the village";
+  EXPECT_EQ(matches_->MatchOf(session_.uid), nullptr);
+}
+
 TEST_F(StandinMatchTest, GoingToAnotherScreenLeavesTheMatch) {
   Begin(MatchRules::Normal);
   ASSERT_TRUE(UntilAsked("TIP"));

@@ -7,7 +7,9 @@
 
 #include "VillageFixture.h"
 #include "runtime/display/Clip.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "uibase/buildings/Building.h"
 #include "villagemap/Fireworks.h"
@@ -217,6 +219,29 @@ TEST_F(VillageMapTest, TapsOpenOnlyWhatIsThereAndALockedWorkshopDoesNothing) {
   Run(1000);
   EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "TITLE"), "ERROR:88");
   EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE"), "NAMELESS_USER");
+}
+
+TEST_F(VillageMapTest, AVideoOverTheVillageHidesItAndOneAskedForLaterStartsAtTheNextShowing) {
+  syscode::VillageApi* village = syscode::VillageApi::Get();
+  ASSERT_TRUE(village);
+  village->PauseForVideo();
+  EXPECT_TRUE(VillageMap::clientVisible) << "no village screen, nothing to hide";
+  auto v = Show();
+  village->PauseForVideo();
+  EXPECT_FALSE(VillageMap::clientVisible);
+
+  int started = 0;
+  auto onstart = std::make_shared<std::function<void(rt::Event&)>>([&](rt::Event&) { ++started; });
+  syscode::Imitation::AddStageEventListener("VIDEOAD_START_VIDEO", onstart);
+  village->StartVideoAdWhenShown();
+  EXPECT_EQ(started, 0);
+  syscode::WinMgr::HideBaseHandler(VillageMap::SYMBOL);
+  Run(1000);
+  Show();
+  syscode::Imitation::RemoveStageEventListener("VIDEOAD_START_VIDEO", onstart);
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(VillageMap::clientVisible);
+  EXPECT_FALSE(VillageMap::AutoStartVideoAd);
 }
 
 TEST_F(VillageMapTest, AFailedBadgeListShowsTheVillageWithEmptyPlinthsAndALaterListFillsThem) {

@@ -63,6 +63,10 @@ TEST_F(WrongQuestionTest, ShowsTheQuestionAndSendsTheCommentOnceMadeSafe) {
   EXPECT_TRUE(ReportEnabled());
   Type("Faux!");
   EXPECT_FALSE(ReportEnabled());
+  Type("ééééé");
+  EXPECT_FALSE(ReportEnabled()) << "five letters, whatever their bytes";
+  Type("éééééé");
+  EXPECT_TRUE(ReportEnabled());
   Type("L'\"eau\" & <sel>\n");
   SavePicture("question-wrong-report");
   TapObject(*WrongQuestion::mc->ChildByName("BTNREPORT"));

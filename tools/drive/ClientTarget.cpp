@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "Hostile.h"
 #include "StandinControl.h"
 #include "app/Client.h"
@@ -335,5 +337,18 @@ int ClientTarget::DamagePending() { return world_->hostile.answers + world_->hos
 std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
 
 std::string ClientTarget::Password() { return world_->control->Password(); }
+
+std::string ClientTarget::TagAttribute(const std::string& tag, const std::string& attribute) {
+  const auto& texts = world_->hostile.Recorded();
+  for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+    if (text->find("<" + tag) == std::string::npos) continue;
+    pugi::xml_document message;
+    if (!message.load_string(("<M>" + *text + "</M>").c_str())) continue;
+    pugi::xml_node last;
+    for (pugi::xml_node element : message.first_child().children(tag.c_str())) last = element;
+    if (last) return last.attribute(attribute.c_str()).value();
+  }
+  return "";
+}
 
 }  // namespace drive

@@ -62,6 +62,7 @@ class ClientTarget final : public Target {
   int DamagePending() override;
   std::string Email() override;
   std::string Password() override;
+  std::string TagAttribute(const std::string& tag, const std::string& attribute) override;
 
  private:
   struct World;

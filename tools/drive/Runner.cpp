@@ -339,6 +339,9 @@ bool Runner::Wait(const Step& step) {
 
 bool Runner::Expect(const Step& step) {
   if (step.subject == Subject::Command && step.count >= 0) return ExpectCount(step);
+  // Every text holds the empty one: a `$TAG` that found nothing must not pass for a match.
+  if (step.subject == Subject::Text && Expand(step.args[0]).empty())
+    return Fail("the text \"" + step.args[0] + "\" stands for nothing");
   const bool holds = Holds(step);
   if (holds != step.negated) return true;
   const std::string what = Expand(step.args[0]);
@@ -641,6 +644,17 @@ std::string Runner::Expand(const std::string& word) {
                                     std::pair<std::string, std::string>{"$PASSWORD", target_.Password()}}) {
     for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
       text.replace(at, name.size(), value);
+  }
+  // $TAG(STATE.SCR): what the game server last sent the client.
+  static constexpr std::string_view TAG = "$TAG(";
+  for (size_t at = text.find(TAG); at != std::string::npos; at = text.find(TAG, at)) {
+    const size_t end = text.find(')', at);
+    const size_t dot = text.find('.', at);
+    if (end == std::string::npos || dot == std::string::npos || dot > end) break;
+    const std::string value =
+        target_.TagAttribute(text.substr(at + TAG.size(), dot - at - TAG.size()), text.substr(dot + 1, end - dot - 1));
+    text.replace(at, end + 1 - at, value);
+    at += value.size();
   }
   return text;
 }

@@ -151,6 +151,13 @@ class Target {
   /// The e-mail and password of the stand-in's first player, for `$EMAIL` and `$PASSWORD`.
   virtual std::string Email() = 0;
   virtual std::string Password() = 0;
+  /// An attribute of the last element `tag` that the game server sent the client, for
+  /// `$TAG(TAG.ATTRIBUTE)`; empty when none was sent or it lacks the attribute.
+  virtual std::string TagAttribute(const std::string& tag, const std::string& attribute) {
+    (void)tag;
+    (void)attribute;
+    return "";
+  }
 };
 
 }  // namespace drive

@@ -58,6 +58,8 @@ TextFormat Sane(TextFormat f) {
   return f;
 }
 
+constexpr const char* LINING_FIGURES = "lnum";
+
 struct Face {
   std::string family;
   int weight = PANGO_WEIGHT_NORMAL;
@@ -123,6 +125,9 @@ void TextLayout::Build(const std::u32string& chars, const std::vector<LayoutRun>
   }
   pango_layout_set_text(layout_, bytes.c_str(), static_cast<int>(bytes.size()));
   PangoAttrList* list = pango_attr_list_new();
+  // Figures stand as high as capitals in every face: the title face's own figures are
+  // old-style, and its 1 reads as a small I beside a word.
+  pango_attr_list_insert(list, pango_attr_font_features_new(LINING_FIGURES));
   for (const LayoutRun& r : runs) AddRun(list, r, ByteOf(r.begin), ByteOf(r.end));
   pango_layout_set_attributes(layout_, list);
   pango_attr_list_unref(list);

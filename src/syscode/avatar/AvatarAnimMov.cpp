@@ -1,5 +1,8 @@
 #include "syscode/avatar/AvatarAnimMov.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitation.h"
@@ -39,9 +42,11 @@ void AvatarAnimMov::ShowFrame(int xplevel, int actleague) {
     AddChild(frame_);
     frame_->SetCacheAsBitmap(true);
   }
-  Imitation::GotoFrame(*frame_, xplevel + 1, false);
+  // Both come from the server: a level or league beyond the frames shows the nearest one.
+  Imitation::GotoFrame(*frame_, std::max(1, xplevel < INT_MAX ? xplevel + 1 : xplevel), false);
   if (auto field = Util::FieldOf(frame_->ChildByName("XPLEVEL"))) Util::SetText(*field, std::to_string(xplevel));
-  if (auto crown = frame_->Child<rt::Clip>("CROWN")) crown->GotoAndStop(CROWN_FRAMES - actleague);
+  if (auto crown = frame_->Child<rt::Clip>("CROWN"))
+    crown->GotoAndStop(CROWN_FRAMES - std::clamp(actleague, 0, CROWN_FRAMES - 1));
   Imitation::FreeBitmapAll(frame_.get());
   Imitation::Update(*frame_);
 }

@@ -55,6 +55,7 @@ void Comm::Shutdown() {
   if (link_()) Reset();
   link_().reset();
   preconnid.clear();
+  stoppedconnid_.clear();
   reconnect = false;
   clientcc = loginpsid = 0;
   httpuri.clear();

@@ -114,6 +114,8 @@ class Comm {
   static inline std::map<std::string, int> unreadable_;
   /// The link's objects; null before `Init` and after `Shutdown`.
   static std::unique_ptr<CommLink>& link_();
+  /// The connection id that the last reset dropped.
+  static inline std::string stoppedconnid_;
 };
 
 }  // namespace syscode

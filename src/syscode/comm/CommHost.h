@@ -26,6 +26,8 @@ struct CommHost {
   std::function<bool()> connect_wait_shown = [] { return false; };
   /// Opens the connection-lost window with a translated message.
   std::function<void(const std::string& message)> communication_stopped = [](const std::string&) {};
+  /// The session was reset: every command waiting or in flight was dropped without its result.
+  std::function<void()> connection_reset = [] {};
   /// A listen answer with the result 0, and every command answer handed on; `message` is the
   /// wrapping root whose first child is the header tag.
   std::function<void(const pugi::xml_node& message)> process_data = [](const pugi::xml_node&) {};

@@ -109,6 +109,8 @@ void Comm::StopCommunication(const std::string& reason, const std::string& info)
 
 void Comm::Reset() {
   connstate = LinkSession::STATE_STOPPED;
+  // Kept for the reconnect that follows a stop, which reports the connection it replaces.
+  if (!connid.empty()) stoppedconnid_ = connid;
   connid.clear();
   listening = iamready = false;
   cmdqueue.clear();
@@ -125,11 +127,12 @@ void Comm::Reset() {
     link.h.Reset();
   }
   StopConnCheckAnim();
+  CommHost::Current().connection_reset();
 }
 
 void Comm::ReConnect(const std::string& screen) {
   reconnect = true;
-  preconnid = connid;
+  preconnid = connid.empty() ? stoppedconnid_ : connid;
   Login(screen);
 }
 

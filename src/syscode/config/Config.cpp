@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "syscode/util/RtlEditor.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -57,7 +58,7 @@ std::string AsciiUpperCase(std::string_view text) {
 }
 
 std::string WebBase(std::string_view id) {
-  return "http://" + std::string(id) + std::string(Config::WEB_HOST_SUFFIX) + "/";
+  return "https://" + std::string(id) + std::string(Config::WEB_HOST_SUFFIX) + "/";
 }
 
 }  // namespace
@@ -198,6 +199,7 @@ void Config::SelectSite(std::string_view id) {
 void Config::SetLangId(std::string_view id) {
   langid = std::string(id);
   rtl = langid == RTL_LANGID;
+  RtlEditor::enabled = rtl;
 }
 
 void Config::ProcessClientSysConfig(const rt::Value& record) {

@@ -43,7 +43,7 @@ class Config {
 
   // ---- Settings of the build: hosts that the site selection forms from the site id ----
   static constexpr std::string_view TEST_SERVER_ADDRESS = "test.game.velmora.example";
-  static constexpr std::string_view TEST_EXTDATA_URIBASE = "http://test.velmora.example/";
+  static constexpr std::string_view TEST_EXTDATA_URIBASE = "https://test.velmora.example/";
   static constexpr std::string_view GAME_HOST_SUFFIX = ".game.velmora.example";
   static constexpr std::string_view WEB_HOST_SUFFIX = ".velmora.example";
   static constexpr std::string_view CANVAS_HOST = "apps.social.velmora.example";

@@ -136,6 +136,10 @@ class Ruza {
   // ---- Commands ----
   static void ProcessCmdLogin(const pugi::xml_node& request);
   static std::string ProcessCmdHelp(const std::string& help);
+  /// A workshop purchase against the emulator's player: the amount of booster `booster` (1 to 12)
+  /// for `price` gold, false with nothing changed when the gold is short or the booster unknown.
+  /// A fresh player record follows, 0.1 s later while the link `listening`.
+  static bool BuyHelps(int booster, int64_t amount, int64_t price, bool listening);
   static std::string ProcessCmdMission(int64_t id, const std::string& action);
   static std::string ProcessCmdSetData(const rt::Value& tag);
   static std::string ProcessCmdExtData(const rt::Value& tag);
@@ -173,6 +177,9 @@ class Ruza {
   static void RobotAction(int seat);
   /// The seat of the client in the current match; 0 outside one.
   static int OwnSeat();
+  /// The rule set of the settings' `RULES`, its first field read as a number: 0 (the long rules)
+  /// when absent or empty, 1 when it is no number.
+  static int GameRule();
 
  private:
   /// The match's and the waiting hall's commands; false for any other name.

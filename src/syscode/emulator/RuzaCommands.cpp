@@ -193,6 +193,16 @@ int Ruza::OwnSeat() {
   return 0;
 }
 
+bool Ruza::BuyHelps(int booster, int64_t amount, int64_t price, bool listening) {
+  if (!mydata || booster < 1 || booster > RuzaPlayer::BOOSTERS || amount < 0 || price < 0) return false;
+  if (mydata->golds < price) return false;
+  mydata->golds -= price;
+  mydata->freehelps[static_cast<size_t>(booster - 1)] += static_cast<int>(amount);
+  sendmydata = true;
+  if (listening) SendAnswerDelayed(WORKSHOP_DELAY_MS);
+  return true;
+}
+
 std::string Ruza::ProcessCmdHelp(const std::string& help) {
   RuzaTag tag("HELP");
   if (!match || !mydata || !OwnSeat()) return tag.Attr("HELP", "NONE").Attr("RESULT", "0").Text();

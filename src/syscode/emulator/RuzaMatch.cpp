@@ -28,14 +28,7 @@ int ParseInt(const std::string& text, int fallback) {
   return error == std::errc() && ptr == end ? value : fallback;
 }
 
-/// The rule set named by the first field of `RULES`: absent or empty the long rules, text that
-/// is no number the short ones.
-rules::RuleSet RuleSetting() {
-  const std::string text = Setting("RULES");
-  const std::string first = text.substr(0, text.find(','));
-  if (first.empty()) return rules::RuleSet::LONG;
-  return ParseInt(first, 1) == 0 ? rules::RuleSet::LONG : rules::RuleSet::SHORT;
-}
+rules::RuleSet RuleSetting() { return Ruza::GameRule() == 0 ? rules::RuleSet::LONG : rules::RuleSet::SHORT; }
 
 /// The map of the emulator's settings: each area's neighbours as comma-separated numbers, or the
 /// built-in map when it lists none.
@@ -63,6 +56,13 @@ std::string CommandAttributes(const rules::PendingCommand& command) {
   return "";
 }
 }  // namespace
+
+int Ruza::GameRule() {
+  const std::string text = Setting("RULES");
+  const std::string first = text.substr(0, text.find(','));
+  if (first.empty()) return 0;
+  return ParseInt(first, 1);
+}
 
 class RuzaMatch::Chance final : public rules::RandomSource {
  public:

@@ -203,8 +203,7 @@ std::string Ruza::Tag_PLAYERS(int seat) {
   static constexpr std::array<const char*, 4> YOU = {"1,2,3", "1,2,3", "2,1,3", "3,1,2"};
   tag.Attr("YOU", YOU[seat >= 1 && seat <= 3 ? static_cast<size_t>(seat) : 1]);
   tag.Attr("GAMEID", "1").Attr("ROOM", "1");
-  const std::vector<std::string> rules = Sys::Split(Util::StringVal(Config::semuparams["RULES"]), ',');
-  tag.Attr("RULES", std::to_string(static_cast<int>(Util::NumberVal(rt::Value(rules.empty() ? "" : rules[0])))) + ",0");
+  tag.Attr("RULES", std::to_string(GameRule()) + ",0");
   if (Util::StringVal(Config::semuparams["TESTMODE"]) == "MTGAME") tag.Attr("MINITOUR", "1");
   return tag.Text();
 }

@@ -19,6 +19,7 @@
 #include "syscode/imitation/ImitationState.h"
 #include "syscode/imitation/RtlUtil.h"
 #include "syscode/imitation/TouchManager.h"
+#include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 
 namespace syscode {
@@ -125,6 +126,10 @@ void TrackPointer(rt::Event& e) {
 
 void CreateRoot() {
   Imitation::rootmc = rt::Make<rt::Clip>();
+  // The reward animations lay their copies on the root, in stage coordinates.
+  Anim::rootmc = Imitation::rootmc;
+  Anim::stage = Imitation::stage;
+  Anim::redraw = [](rt::DisplayObject& object) { Imitation::FreeBitmapAll(&object); };
   S().root = std::make_unique<Imitator>(nullptr, Imitation::rootmc, nullptr);
   Imitation::active = true;
   if (auto init = S().initclip.lock(); init && S().root->fspr) init->AddChild(S().root->fspr);
@@ -318,6 +323,9 @@ void Imitation::UnregisterImitator(const rt::DisplayObject* object, const Imitat
 
 void Imitation::Reset() {
   ImitationState& s = S();
+  Anim::rootmc.reset();
+  Anim::stage = nullptr;
+  Anim::redraw = nullptr;
   if (window && s.drawhook) window->SetGpuDraw(nullptr);
   for (auto& c : s.connections) c.Disconnect();
   s.rebuilt.Disconnect();

@@ -12,6 +12,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Signal.h"
+#include "syscode/util/RtlEditor.h"
 
 namespace rt {
 class TextField;
@@ -23,7 +24,7 @@ namespace syscode {
 class RtlUtil {
  public:
   /// Right-to-left editing is on; set by the configuration with its right-to-left flag.
-  static inline bool rtl_config = false;
+  static inline bool& rtl_config = RtlEditor::enabled;
 
   RtlUtil() = default;
   ~RtlUtil();

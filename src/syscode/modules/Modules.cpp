@@ -6,6 +6,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/ModuleArchive.h"
+#include "runtime/module/SymbolClip.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/modules/ModulesHost.h"
@@ -107,9 +108,15 @@ int running_batches = 0;
 
 struct Modules::Batch {
   std::vector<std::string> names;
+  /// Each file's known size, else the estimate, then the size that its loading reports.
   std::vector<int64_t> bytes;
+  std::vector<bool> sized;
   std::vector<std::shared_ptr<rt::Container>> roots;
   size_t next = 0;
+  /// The bytes of file `next` read so far.
+  int64_t reading = 0;
+  /// The share last reported: a file larger than its estimate does not move the bar back.
+  double shown = 0;
   FinishCallback finished;
   ProgressCallback progress;
 
@@ -118,8 +125,13 @@ struct Modules::Batch {
     for (size_t i = 0; i < bytes.size(); ++i) {
       all += bytes[i];
       if (i < next) done += bytes[i];
+      if (i == next) done += std::min(reading, bytes[i]);
     }
     return all > 0 ? static_cast<double>(done) / static_cast<double>(all) : 1.0;
+  }
+  void Report() {
+    shown = std::max(shown, Fraction());
+    if (progress) progress(shown);
   }
 };
 
@@ -196,6 +208,9 @@ int64_t Modules::GetModuleSize(const std::string& name) {
 void Modules::SetModuleSwf(const std::string& name, std::shared_ptr<rt::Container> mc) {
   if (!mc) throw std::runtime_error("Modules.SetModuleSwf: no root clip for module " + name);
   StopAllChildren(*mc);
+  // A root is set up once it is made, with its first frame; registering its name again sets the
+  // new one up again, as the first registration did.
+  if (auto* root = dynamic_cast<rt::SymbolClip*>(mc.get()); root && Loaded(name)) root->Init();
   modulelist[name] = ModuleRecord{name, std::move(mc)};
 }
 
@@ -236,7 +251,10 @@ void Modules::LoadScheduledModules(FinishCallback finished, ProgressCallback pro
   batch->names = std::exchange(jobs_, {});
   batch->finished = std::move(finished);
   batch->progress = std::move(progress);
-  for (const std::string& name : batch->names) batch->bytes.push_back(moduledata[name].estimatedbytes);
+  for (const std::string& name : batch->names) {
+    batch->bytes.push_back(moduledata[name].estimatedbytes);
+    batch->sized.push_back(moduledata[name].size > 0);
+  }
   if (batch->names.empty()) {
     if (batch->finished) batch->finished();
     return;
@@ -254,17 +272,28 @@ void Modules::LoadNext(const std::shared_ptr<Batch>& batch) {
     return;
   }
   const std::string& name = batch->names[batch->next];
-  MyLoader::LoadModuleFile(GetModuleUrl(name), [batch, name](std::shared_ptr<rt::Container> clip, rt::Value&) {
-    if (!clip) {
-      // A failed batch ends the loading phase too: left set, it would keep the loss check off.
-      Comm::ModuleLoadingPhase = --running_batches > 0;
-      return Raise("Scheduled module loading error: cannot load module " + name + " from " + GetModuleUrl(name));
-    }
-    batch->roots.push_back(std::move(clip));
-    ++batch->next;
-    if (batch->progress) batch->progress(batch->Fraction());
-    LoadNext(batch);
-  });
+  MyLoader::LoadModuleFile(
+      GetModuleUrl(name),
+      [batch, name](std::shared_ptr<rt::Container> clip, rt::Value&) {
+        if (!clip) {
+          // A failed batch ends the loading phase too: left set, it would keep the loss check off.
+          Comm::ModuleLoadingPhase = --running_batches > 0;
+          return Raise("Scheduled module loading error: cannot load module " + name + " from " + GetModuleUrl(name));
+        }
+        batch->roots.push_back(std::move(clip));
+        ++batch->next;
+        batch->reading = 0;
+        batch->Report();
+        LoadNext(batch);
+      },
+      {},
+      [batch, index = batch->next](uint64_t loaded, uint64_t total) {
+        if (batch->next != index) return;
+        // A file of unknown size counts at the size that its loading finds.
+        if (!batch->sized[index] && total > 0) batch->bytes[index] = static_cast<int64_t>(total);
+        batch->reading = static_cast<int64_t>(loaded);
+        batch->Report();
+      });
 }
 
 void Modules::LoadModule(const std::string& name, FinishCallback finished, ProgressCallback progress) {

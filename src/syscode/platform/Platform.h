@@ -31,7 +31,10 @@ class Platform {
   /// Gets a record, null for a failure, or nothing at all (an absent value) where a build
   /// answers without an argument.
   using Callback = std::function<void(const rt::Value&)>;
-  using PurchaseCallback = std::function<void(bool credited)>;
+  /// How a store purchase ended: refused or cancelled, bought and credited, or bought but not yet
+  /// credited (the store keeps it, and the next start credits it).
+  enum class Purchase { Failed, Credited, Pending };
+  using PurchaseCallback = std::function<void(Purchase outcome)>;
 
   static constexpr const char* GOOGLEPLAY_PAYMENT = "ext/common/googleplay_payment.php?";
   static constexpr const char* APPLESTORE_PAYMENT = "ext/common/applestore_payment.php?";

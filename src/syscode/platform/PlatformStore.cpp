@@ -41,7 +41,7 @@ void Platform::PurchaseMarketItems(const rt::Value& item, const std::string& pay
       if (purchase.IsRecord())
         CreditMarketItem(purchase, cb);
       else if (cb)
-        cb(false);
+        cb(Purchase::Failed);
       silentactivate = false;
     });
     return;
@@ -122,8 +122,9 @@ void Platform::OnServerPurchase(const rt::Value& result, const std::string& id, 
   DBG::Trace("Platform.OnServerPurchase: " + id, SecretFilter::Record(result));
   // Only an answer that credited the purchase consumes it; any other keeps it with the store,
   // and the next start's inventory check credits it again.
-  if (Credited(result)) ConsumeInventoryItem(id);
-  if (cb) cb(true);
+  const bool credited = Credited(result);
+  if (credited) ConsumeInventoryItem(id);
+  if (cb) cb(credited ? Purchase::Credited : Purchase::Pending);
 }
 
 void Platform::CheckMarketInventory(const rt::Value& list) {

@@ -36,6 +36,13 @@ std::vector<std::unique_ptr<SqControl>>& OwnSequencers() {
 
 std::string Formatted(double value) { return Util::FormatNumber(value); }
 
+/// The filters of a tween change the object's picture at every step: the display draws it again.
+std::function<void(double)> RedrawEachStep(const std::shared_ptr<rt::DisplayObject>& object) {
+  return [weak = std::weak_ptr<rt::DisplayObject>(object)](double) {
+    if (auto shown = weak.lock(); shown && Anim::redraw) Anim::redraw(*shown);
+  };
+}
+
 }  // namespace
 
 SqControl& Anim::SequencerFor(SqControl* given, const char* name) {
@@ -81,6 +88,7 @@ std::shared_ptr<rt::Bitmap> Anim::RaiseItemOff(SqControl* given, const std::shar
   rt::TweenOptions options;
   options.filters = {
       {rt::Filter::DropShadow(SHADOW_DISTANCE, SHADOW_ANGLE, SHADOW_COLOR, SHADOW_ALPHA, SHADOW_BLUR, SHADOW_BLUR)}};
+  options.onUpdate = RedrawEachStep(copy);
   sqc.AddTweenTo(
       copy, RAISE_SECONDS,
       {{"x", bounds.x - (grownw - w) / 2}, {"y", bounds.y - (grownh - h) / 2}, {"width", grownw}, {"height", grownh}},
@@ -95,9 +103,13 @@ void Anim::AnimateRewardTo(SqControl* given, const std::shared_ptr<rt::DisplayOb
   auto root = rootmc.lock();
   rt::Point target;
   if (valuefield) {
+    // Where the counter's drawing begins, which need not be its origin.
+    const rt::Rect box = valuefield->LocalBounds();
     target = valuefield->LocalToGlobal({0, 0});
-  } else if (rt::Stage* stage = root ? root->GetStage() : nullptr) {
-    target = {stage->StageWidth() / 2.0, double(stage->StageHeight())};
+    target.x += box.x * valuefield->ScaleX();
+    target.y += box.y * valuefield->ScaleY();
+  } else if (rt::Stage* shown = stage ? stage : root ? root->GetStage() : nullptr) {
+    target = {shown->StageWidth() / 2.0, double(shown->StageHeight())};
   }
   std::weak_ptr<rt::DisplayObject> weak = reward;
   auto fly = sqc.AddTweenObj("AnimateReward.Fly");
@@ -108,6 +120,7 @@ void Anim::AnimateRewardTo(SqControl* given, const std::shared_ptr<rt::DisplayOb
         rt::Filter::DropShadow(SHADOW_DISTANCE, SHADOW_ANGLE, SHADOW_COLOR, 0, SHADOW_BLUR, SHADOW_BLUR);
     rt::TweenOptions options{.ease = rt::Ease::QuadIn};
     options.filters = {{shadow, true}, {rt::Filter::Blur(FLY_BLUR, FLY_BLUR), true}};
+    options.onUpdate = RedrawEachStep(object);
     raw->AddTweenTo(object, FLY_SECONDS,
                     {{"x", target.x},
                      {"y", target.y},

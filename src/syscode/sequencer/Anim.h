@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "syscode/sequencer/SqControl.h"
@@ -16,6 +17,7 @@ namespace rt {
 class Bitmap;
 class Container;
 class DisplayObject;
+class Stage;
 class TextField;
 }  // namespace rt
 
@@ -27,8 +29,13 @@ class Anim {
 
   static constexpr double RAISE_FACTOR = 1.25;
 
-  /// The root clip of the display, at the stage's origin; set by the display when it starts.
+  /// The root clip of the display, at the stage's origin, and the stage whose bottom edge a
+  /// reward without a field flies to; set by the display when it starts, cleared when it ends.
   static inline std::weak_ptr<rt::Container> rootmc;
+  static inline rt::Stage* stage = nullptr;
+  /// Draws an object's picture again, as the display must when its filters change; the display
+  /// sets it with the root.
+  static inline std::function<void(rt::DisplayObject& object)> redraw;
 
   /// Puts a picture of the object on the root clip and grows it about its centre, with a drop
   /// shadow, while the object is hidden. The object stays hidden; the caller shows it again.

@@ -6,8 +6,10 @@
 
 #include "runtime/loop/Loop.h"
 #include "syscode/comm/Comm.h"
+#include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
@@ -74,6 +76,8 @@ void ConnectServicesOfData() {
     });
   };
   extdata.stoc_query = [] { return Sys::FormatGetParamsStoc(nullptr, true); };
+  // A stop drops the users' command without its answer: they wait again for the next batch.
+  CommHost::Current().connection_reset = [] { Extdata::OnConnectionStopped(); };
 
   SoundsHost& sounds = SoundsHost::Current();
   sounds.siteid = [] { return Config::siteid; };

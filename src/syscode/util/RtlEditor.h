@@ -12,6 +12,10 @@ namespace syscode {
 
 class RtlEditor {
  public:
+  /// Right-to-left editing is on. The configuration sets it with its right-to-left flag, and the
+  /// display mirroring's edit fields follow it.
+  static inline bool enabled = false;
+
   virtual ~RtlEditor() = default;
   virtual void Setup(rt::TextField& field) = 0;
   virtual std::string GetText(rt::TextField& field) = 0;

@@ -45,14 +45,15 @@ void CallText(const MyLoader::TextCallback& callback, rt::Value& args, const cha
 }
 
 /// Fetches the bytes of an address through the installed loader; `done` comes once.
-void Fetch(const std::string& url, int code, const char* loader, std::function<void(const rt::LoadResult&)> done) {
+void Fetch(const std::string& url, int code, const char* loader, std::function<void(const rt::LoadResult&)> done,
+           rt::Loader::Progress progress = {}) {
   rt::Loader* files = WebHost::Current().loader;
   if (!files) {
     Diagnose(code, loader, "load", url, std::string(" ") + NO_LOADER);
     done(rt::LoadResult{url, false, {}, 0, NO_LOADER});
     return;
   }
-  rt::Transfer transfer = files->Load(url, std::move(done));
+  rt::Transfer transfer = files->Load(url, std::move(done), std::move(progress));
   transfer.Release();
 }
 
@@ -146,35 +147,37 @@ void MyLoader::LoadBitmap(const std::string& url, BitmapCallback callback, rt::V
   });
 }
 
-void MyLoader::LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args) {
+void MyLoader::LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args, ByteProgress progress) {
   if (!callback) return;
   const std::string address = WebHost::Current().file_reference(url);
-  Fetch(address, CODE_PICTURE, "LoadModuleFile",
-        [address, callback = std::move(callback), args](const rt::LoadResult& r) mutable {
-          std::shared_ptr<rt::Container> clip;
-          const auto& read = WebHost::Current().read_module;
-          if (!r.ok) {
-            Diagnose(CODE_PICTURE, "LoadModuleFile", "onIOError", address, EventText(r.error), r.status);
-          } else if (!read) {
-            Diagnose(CODE_PICTURE, "LoadModuleFile", "onComplete", address,
-                     StepText("load", "no module reader is installed"));
-          } else {
-            try {
-              clip = read(rt::ByteView(r.data.data(), r.data.size()), address);
-              if (!clip)
-                Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleComplete", address, StepText("module", "not a clip"));
-            } catch (const std::exception& error) {
-              Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, EventText(error.what()));
-            }
-          }
-          AsList(args);
-          if (clip) return callback(std::move(clip), args);  // its errors reach the uncaught-error report
+  Fetch(
+      address, CODE_PICTURE, "LoadModuleFile",
+      [address, callback = std::move(callback), args](const rt::LoadResult& r) mutable {
+        std::shared_ptr<rt::Container> clip;
+        const auto& read = WebHost::Current().read_module;
+        if (!r.ok) {
+          Diagnose(CODE_PICTURE, "LoadModuleFile", "onIOError", address, EventText(r.error), r.status);
+        } else if (!read) {
+          Diagnose(CODE_PICTURE, "LoadModuleFile", "onComplete", address,
+                   StepText("load", "no module reader is installed"));
+        } else {
           try {
-            callback(nullptr, args);
+            clip = read(rt::ByteView(r.data.data(), r.data.size()), address);
+            if (!clip)
+              Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleComplete", address, StepText("module", "not a clip"));
           } catch (const std::exception& error) {
-            Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, StepText("callback", error.what()));
+            Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, EventText(error.what()));
           }
-        });
+        }
+        AsList(args);
+        if (clip) return callback(std::move(clip), args);  // its errors reach the uncaught-error report
+        try {
+          callback(nullptr, args);
+        } catch (const std::exception& error) {
+          Diagnose(CODE_PICTURE, "LoadModuleFile", "onModuleIOError", address, StepText("callback", error.what()));
+        }
+      },
+      std::move(progress));
 }
 
 }  // namespace syscode

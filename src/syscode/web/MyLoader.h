@@ -6,6 +6,7 @@
 // address, a local path included, fails.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ class MyLoader {
   using BitmapCallback = std::function<void(std::shared_ptr<rt::Bitmap> picture, rt::Value& args)>;
   /// Receives the root clip of a module file, null on failure, then the caller's arguments.
   using ClipCallback = std::function<void(std::shared_ptr<rt::Container> clip, rt::Value& args)>;
+  using ByteProgress = std::function<void(uint64_t loaded, uint64_t total)>;
 
   /// Loads a text by GET. A call without a callback loads nothing. `args` is a list (absent or
   /// null for none).
@@ -53,7 +55,9 @@ class MyLoader {
   /// Loads a module file, from the address the configuration maps `url` to, and reads it into
   /// its root clip. What the callback raises with a clip in hand is not caught here: it goes on
   /// to the uncaught-error report.
-  static void LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args = {});
+  /// `progress`, where given, hears of the bytes as they come: those read and the file's size.
+  static void LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args = {},
+                             ByteProgress progress = {});
 
   /// The caller's argument list as a list: absent or null give an empty list, any other value
   /// that is not a list becomes the list's one item.

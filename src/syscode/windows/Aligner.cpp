@@ -33,9 +33,8 @@ bool UpdateMargins() {
   return changed;
 }
 
-/// Aligns the registered clips on the display list, or only those laid out by the margins, and
-/// drops those that have left it.
-void AlignRegistered(bool bymarginsonly) {
+/// Aligns the registered clips on the display list and drops those that have left it.
+void AlignRegistered() {
   std::vector<std::string> keys;
   keys.reserve(Aligner::autoaligned.size());
   for (const auto& [key, entry] : Aligner::autoaligned) keys.push_back(key);
@@ -46,7 +45,7 @@ void AlignRegistered(bool bymarginsonly) {
     auto clip = found->second.mc.lock();
     if (!clip || !clip->Parent())
       Aligner::autoaligned.erase(found);
-    else if (found->second.bymargins || !bymarginsonly)
+    else
       Aligner::AutoAlignWindow(found->second);
   }
 }
@@ -95,15 +94,13 @@ void Aligner::SetAutoAlign(const std::shared_ptr<rt::DisplayObject>& clip, bool 
   AutoAlignWindow(entry);
 }
 
-void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func,
-                               bool bymargins) {
+void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func) {
   if (!clip) return;
   const std::string key = ClassKey(*clip);
   if (key.empty()) return;
   Entry& entry = autoaligned[key];
   entry.classname = key;
   entry.mc = clip;
-  entry.bymargins = bymargins || !func;
   entry.func = std::move(func);
   AutoAlignWindow(entry);
 }
@@ -121,12 +118,12 @@ void Aligner::UnSetAutoAlign(const rt::DisplayObject* clip) {
 }
 
 void Aligner::SetMargins() {
-  if (UpdateMargins()) AlignRegistered(true);
+  if (UpdateMargins()) AlignRegistered();
 }
 
 void Aligner::DoAutoAlign() {
   UpdateMargins();
-  AlignRegistered(false);
+  AlignRegistered();
 }
 
 std::string Aligner::ClassKey(const rt::DisplayObject& clip) {

@@ -43,8 +43,6 @@ class Aligner {
     bool tostage = false;
     /// A layout function, or empty for fitting and centring.
     std::function<void()> func;
-    /// Whether the clip is laid out by the margins, and so again when they change.
-    bool bymargins = true;
   };
 
   static inline double stagewidth = 0;
@@ -69,15 +67,12 @@ class Aligner {
   /// of the class that has a layout function keeps it.
   static void SetAutoAlign(const std::shared_ptr<rt::DisplayObject>& clip, bool tostage = false);
   /// Registers the clip with a layout function and calls it now; an empty one fits and centres.
-  /// A function that lays its clip out over the whole stage, by its size alone, says so with
-  /// `bymargins` false: it is called again on a resize, and not when the bar comes or goes.
-  static void SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func,
-                               bool bymargins = true);
+  static void SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> func);
   static void AutoAlignWindow(Entry& entry);
   /// Removes the entry of the clip's class.
   static void UnSetAutoAlign(const rt::DisplayObject* clip);
-  /// The left margin from the notification bar; re-aligns every clip laid out by the margins
-  /// when it changed.
+  /// The left margin from the notification bar; re-aligns every registered clip when it
+  /// changed.
   static void SetMargins();
   /// Aligns every registered clip that is on the display list and drops the others.
   static void DoAutoAlign();

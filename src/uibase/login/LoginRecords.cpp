@@ -19,8 +19,17 @@ std::optional<LoginRecord> LoginRecords::ReadLogin() {
 }
 
 bool LoginRecords::SaveLogin(const std::string& email, const std::string& password, const std::string& loginsystem) {
-  return Platform::SavePersistentData(
-      LOGIN, rt::Value::MakeRecord({{"email", email}, {"password", password}, {"autologin", loginsystem}}));
+  const rt::Value stored = Platform::LoadPersistentData(LOGIN);
+  const bool kept = stored.IsRecord();
+  // A guest login proves nothing of the e-mail and password typed before it, which may be those
+  // of a failed attempt: the ones of the last e-mail login stay.
+  const bool guest = loginsystem == GUEST_LOGINSYSTEM;
+  rt::Value record = rt::Value::MakeRecord({{"email", guest ? (kept ? AsText(stored["email"]) : "") : email},
+                                            {"password", guest ? (kept ? AsText(stored["password"]) : "") : password},
+                                            {"autologin", loginsystem}});
+  // The player's own choice on the settings page outlives the logins.
+  if (kept && !stored["enable_autologin"].IsAbsent()) record.Set("enable_autologin", stored["enable_autologin"]);
+  return Platform::SavePersistentData(LOGIN, record);
 }
 
 bool LoginRecords::SetLoginField(const std::string& key, const rt::Value& value) {

@@ -36,8 +36,11 @@ class LoginRecords {
 
   /// The stored "login" record; nothing when none is stored or it is not a record.
   static std::optional<LoginRecord> ReadLogin();
-  /// Replaces the "login" record with a new one of exactly `email`, `password` and
-  /// `autologin`, so that a stored `enable_autologin` goes with it. False where no store exists.
+  static constexpr const char* GUEST_LOGINSYSTEM = "GUID";
+
+  /// Replaces the "login" record with one of `email`, `password` and `autologin`, keeping a
+  /// stored `enable_autologin`. A guest login keeps the stored e-mail and password (none when no
+  /// record is stored) instead of the given ones. False where no store exists.
   static bool SaveLogin(const std::string& email, const std::string& password, const std::string& loginsystem);
   /// Sets one field of a stored "login" record and stores it again with its other fields; does
   /// nothing (false) when no record is stored. The log-out and the settings page use it.

@@ -252,6 +252,13 @@ class Game {
 
   // ---- The game screen's layout ----
   static void AlignItems();
+  /// The layout that the aligner calls: all of AlignItems after a change of the stage's size or
+  /// density, else only the question windows, which are fitted inside the margins that the
+  /// notification bar moves. The rest stands over the whole stage, and laying it out again would
+  /// draw the map's picture anew.
+  static void AlignToStage();
+  /// The stage size and density of the last full layout; cleared, the next one is full.
+  static inline std::array<double, 3> laidout = {};
   /// Sets `boxscale` for the stage's size, as the layout does first: the map's place follows it.
   static void UpdateBoxScale();
   static void UpdateFullscreenButton();

@@ -228,9 +228,19 @@ void Game::UpdateBoxScale() {
   boxscale = std::max(MIN_BOXSCALE, std::min(wscale, hscale));
 }
 
+void Game::AlignToStage() {
+  const std::array<double, 3> stage = {syscode::Aligner::stagewidth, syscode::Aligner::stageheight,
+                                       syscode::Aligner::basescale};
+  if (stage != laidout) return AlignItems();
+  GameHost& host = GameHost::Current();
+  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
+    if (Call(window->visible, false)) Call(window->align);
+}
+
 void Game::AlignItems() {
   const double w = syscode::Aligner::stagewidth;
   const double h = syscode::Aligner::stageheight;
+  laidout = {w, h, syscode::Aligner::basescale};
   UpdateBoxScale();
   if (auto leave = Main::Part("BTNLEAVEGAME"))
     leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));

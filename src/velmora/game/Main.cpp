@@ -136,9 +136,10 @@ void Main::ChooseMap(uint64_t showing) {
 
 void Main::FinishShowing(uint64_t showing) {
   if (mc) Util::StopAllChildrenMov(mc.get());
-  // The match lays itself out over the whole stage: the notification bar's margin does not
-  // move it, and laying it out again draws the map's picture anew.
-  if (mc) syscode::Aligner::SetAutoAlignFunc(mc, &Game::AlignItems, /*bymargins=*/false);
+  // The match lays itself out anew for each showing; after that, a change of the margins alone
+  // moves only its question windows.
+  Game::laidout = {};
+  if (mc) syscode::Aligner::SetAutoAlignFunc(mc, &Game::AlignToStage);
   if (mc) mc->SetVisible(true);
   loadingfinished = true;
   settingup = false;

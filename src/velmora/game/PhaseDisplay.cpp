@@ -332,8 +332,7 @@ void PhaseDisplay::sqadd_ShowTurn() {
     shade->SetWidth(w);
     shade->SetHeight(h);
   }
-  // The board keeps to the screen's density, as windows do.
-  board->SetScale(syscode::Aligner::basescale);
+  board->SetScale(1);
   board->SetPosition(w / 2, h / 2);
   const rt::Rect bounds = board->GetBounds(board->Parent());
   if (bounds.y > 0) board->SetY(board->Y() - bounds.y);

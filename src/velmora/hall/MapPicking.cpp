@@ -36,7 +36,11 @@ void InstallMapView() {
       if (Map::shadebitmap) Map::shadebitmap->SetVisible(shaded);
       if (Map::mapbitmap) Map::mapbitmap->SetVisible(!shaded || !Map::shadebitmap);
     };
-  if (!v.align_captions) v.align_captions = [](int) { Map::AlignMapCaptions(); };
+  if (!v.align_captions)
+    v.align_captions = [](int selected) {
+      Map::SetCaptionAboveRing(selected);
+      Map::AlignMapCaptions();
+    };
   if (!v.show_passive_target)
     v.show_passive_target = [](int area) {
       if (auto marker = Marker(area)) marker->ShowTargetAnim(false);

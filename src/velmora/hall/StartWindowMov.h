@@ -133,7 +133,6 @@ class StartWindowMov : public syscode::Win {
   static double ExperienceShare(double gain);
   /// Shows the share without `gain` on the bar's strip, and fills the gain a moment later.
   static void DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain);
-  static inline double xp_fill_target_ = -1;  ///< the share the bar fills to or shows
 
  private:
   enum class Look { Beginner, Full };

@@ -6,7 +6,6 @@
 #include "runtime/display/Clip.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
-#include "runtime/tween/Tween.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -34,10 +33,6 @@ constexpr int32_t SECONDS_A_MINUTE = 60;
 const rt::SymbolClasses::Registration<uibase::VuzoIconset> BOOSTER_ICON("velmora.HallBoosterIcon");
 /// A last-place entry's place is its low two bits.
 constexpr int PLACE_BITS = 3;
-/// After a match the experience bar shows the level's progress without the match's gain for a
-/// moment, then fills the gain.
-constexpr double XP_FILL_DELAY_SECONDS = 1.5;
-constexpr double XP_FILL_SECONDS = 1.2;
 
 int64_t NowMs() { return syscode::SysHost::Current().NowMs(); }
 
@@ -113,16 +108,8 @@ void StartWindowMov::DrawMyData() {
 }
 
 void StartWindowMov::DrawExperienceBar(const std::shared_ptr<rt::Clip>& strip, double gain) {
-  const double held = ExperienceShare(gain);
-  const double whole = ExperienceShare(0);
-  // A record that comes while the gain fills (the hall's, the next energy unit's) lets it go on.
-  if (held == whole && whole == xp_fill_target_ && rt::Tween::IsTweening(strip.get())) return;
-  rt::Tween::KillTweensOf(strip.get());
-  strip->SetScaleX(held);
-  xp_fill_target_ = whole;
-  if (held < whole)
-    rt::Tween::To(strip, XP_FILL_SECONDS, {{"scaleX", whole}},
-                  {.ease = rt::Ease::QuadInOut, .delay = XP_FILL_DELAY_SECONDS});
+  // The first drawing after a match holds its gain back, and the next one shows it.
+  strip->SetScaleX(ExperienceShare(gain));
 }
 
 void StartWindowMov::DrawBoosters() {

@@ -208,6 +208,8 @@ void Map::ResetForTests() {
   picturespending = false;
   whendrawn.clear();
   captionsmc = shieldsmc = arrowsmc = roadsmc = roadsbackmc = nullptr;
+  raisedcaption = nullptr;
+  raisedcaptionindex = 0;
   areacolors.fill(nullptr);
   disabledareas.fill(nullptr);
   fills.fill(nullptr);

@@ -145,6 +145,9 @@ class Map {
   static inline std::shared_ptr<rt::Clip> markerlayer;
   /// Lies on the game screen above everything of the map; holds the selected area's caption.
   static inline std::shared_ptr<rt::Clip> overlaycaptionsmc;
+  /// The caption that stands in the overlay layer, and its index in the caption layer.
+  static inline std::shared_ptr<rt::DisplayObject> raisedcaption;
+  static inline int raisedcaptionindex = 0;
 
   // ---- Per area n, 1 to `areanum` (entry 0 is unused) ----
   static inline std::array<std::shared_ptr<rt::Clip>, MAX_AREAS + 1> areacolors, disabledareas;
@@ -243,6 +246,10 @@ class Map {
   /// Places the captions under the markers, or beside them where that covers another
   /// marker, shield or caption.
   static void AlignMapCaptions();
+  /// Moves the caption of `area` into the overlay caption layer, above the select ring and its
+  /// dimming; the caption raised before goes back to its place in the caption layer first. An
+  /// area of 0 only puts it back.
+  static void SetCaptionAboveRing(int area);
   /// The move of a caption's box (screen pixels) to the first of its places (where it stands,
   /// below, above, right of or left of `own`, its marker and shield) that covers nothing of
   /// `taken` and stays on `screen`; none when every place covers something.

@@ -413,6 +413,23 @@ std::vector<std::pair<int, rt::Rect>> Map::CaptionObstacles() {
   return taken;
 }
 
+void Map::SetCaptionAboveRing(int area) {
+  if (raisedcaption) {
+    if (captionsmc && raisedcaption->Parent() == overlaycaptionsmc.get())
+      captionsmc->AddChildAt(raisedcaption, raisedcaptionindex);
+    raisedcaption = nullptr;
+  }
+  if (area < 1 || !captionsmc || !overlaycaptionsmc) return;
+  const auto caption = captionsmc->ChildByName("C" + std::to_string(area));
+  if (!caption || caption->Parent() != captionsmc.get()) return;
+  raisedcaptionindex = captionsmc->ChildIndex(caption.get());
+  // The overlay stands at the caption layer's place and scale, so the name does not move.
+  overlaycaptionsmc->AddChild(caption);
+  raisedcaption = caption;
+  syscode::Imitation::UpdateAll(overlaycaptionsmc.get());
+  syscode::Imitation::UpdateAll(captionsmc.get());
+}
+
 void Map::AlignMapCaptions() {
   if (!captionsmc) return;
   const double lx = captionsmc->X(), ly = captionsmc->Y(), ls = captionsmc->ScaleX() > 0 ? captionsmc->ScaleX() : 1;

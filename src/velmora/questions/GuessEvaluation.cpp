@@ -97,7 +97,7 @@ void GuessQuestionMov::FillAnswerBoxes() {
       const TipBoxText text = scoring.BoxText(seat);
       tipbox->GotoAndStop(seat);
       if (const auto field = FieldAt(tipbox, "VALUE")) field->SetText(text.value);
-      if (const auto field = FieldAt(tipbox, "VALUE_TIME")) field->SetText(text.time.empty() ? "" : text.time + " s");
+      if (const auto field = FieldAt(tipbox, "VALUE_TIME")) field->SetText(text.time);
       if (const auto field = FieldAt(tipbox, "VALUE_DIFF")) field->SetText(text.diff);
       for (const char* caption : {"TIME", "DIFF"})
         if (const auto clip = tipbox->ChildByName(caption)) clip->SetVisible(text.captions);
@@ -108,6 +108,8 @@ void GuessQuestionMov::FillAnswerBoxes() {
       tipbox->SetPosition(TIPBOX_X[static_cast<size_t>(box)],
                           TIPBOX_Y[static_cast<size_t>(std::clamp(tip.timeorder, 1, 3))]);
       tipbox->SetScale(1);
+      // The outlined value is drawn as a picture, which still shows an earlier question's tip.
+      Imitation::FreeBitmapAll(tipbox.get());
     }
     tipbox->SetVisible(false);
   }

@@ -286,6 +286,34 @@ TEST(LayoutTest, AFontNameMayEndWithItsWeightOrBeARegisteredName) {
   EXPECT_EQ(width("titlefont", false), extra);
 }
 
+// The topmost row holding ink, in pixels; the height when there is none.
+int TopInk(const BitmapData& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if ((picture.GetPixel32(x, y) >> 24) > 0x40) return y;
+    }
+  }
+  return picture.Height();
+}
+
+TEST(LayoutTest, FiguresStandAsHighAsCapitalsInEveryFace) {
+  for (const char* font : {"Vollkorn ExtraBold", "Cabin Bold"}) {
+    const auto top = [font](const char* text) {
+      auto field = Field("", 100, false);
+      TextFormat f;
+      f.font = font;
+      f.size = 48;
+      field->SetDefaultFormat(f);
+      field->SetText(text);
+      BitmapData picture(100, 80);
+      picture.Draw(*field, Matrix::Scaling(1, 1));
+      return TopInk(picture);
+    };
+    const int capital = top("H");
+    for (const char* figure : {"1", "5", "9"}) EXPECT_NEAR(top(figure), capital, 3) << font << " " << figure;
+  }
+}
+
 TEST(LayoutTest, GlyphsLandWhereTheLayoutPutsThemAtEveryScale) {
   auto field = Field("Une longue ligne de texte pour mesurer", 400, false);
   BitmapData small(400, 40), large(1000, 100);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -272,6 +273,12 @@ TEST_F(AvatarMovTest, TheLevelFrameShowsLevelAndLeague) {
   EXPECT_EQ(framed->frame()->CurrentFrame(), 5);
   EXPECT_EQ(Util::FieldOf(framed->frame()->ChildByName("XPLEVEL"))->Text(), "4");
   EXPECT_EQ(framed->frame()->Child<rt::Clip>("CROWN")->CurrentFrame(), 6);
+  // Figures from the server beyond the frames show the nearest frame.
+  framed->ShowFrame(4, INT_MIN);
+  EXPECT_EQ(framed->frame()->Child<rt::Clip>("CROWN")->CurrentFrame(), AvatarAnimMov::CROWN_FRAMES);
+  framed->ShowFrame(INT_MAX, INT_MAX);
+  EXPECT_EQ(framed->frame()->Child<rt::Clip>("CROWN")->CurrentFrame(), 1);
+  framed->ShowFrame(4, 2);
 
   // The player's own avatar follows the player's own level without a call of the caller.
   Sys::mydata.xplevel = 7;

@@ -238,6 +238,7 @@ TEST_F(CommTest, AFrozenServerShowsTheOverlayThenTheWindowWhoseButtonReturnsToTh
   ASSERT_TRUE(Wait([&] { return server.Of("LOGIN").size() == logins + 1; }));
   EXPECT_NE(server.Last("LOGIN")->text.find(R"(WH="MAP_3")"), std::string::npos);
   ASSERT_TRUE(Wait([&] { return Comm::connstate == 4; }));
+  EXPECT_EQ(Comm::preconnid, "V1") << "the connection that the stop ended";
   EXPECT_FALSE(Sys::connection_lost_visible);
   std::vector<std::string> written = reports;
   written.insert(written.end(), MyTrace::tracelog().begin(), MyTrace::tracelog().end());
@@ -334,6 +335,7 @@ TEST_F(CommTest, AHeartbeatResultThreeLogsInAgainToTheCurrentScreenWithoutTheWin
   EXPECT_TRUE(windows.empty());
   ASSERT_TRUE(Wait([&] { return ReportHolds("ProcessHeartBeatAnswer"); }));
   EXPECT_TRUE(ReportHolds("AutoReconnect from testing signal, connid:V1, connstate:5"));
+  EXPECT_EQ(Comm::preconnid, "V1");
 }
 
 TEST_F(CommTest, AFailedListenLogsInAgainAtOnceToNoScreen) {

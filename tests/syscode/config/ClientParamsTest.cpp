@@ -8,6 +8,7 @@
 #include "runtime/net/Loader.h"
 #include "runtime/net/LocalNetwork.h"
 #include "syscode/config/Config.h"
+#include "syscode/util/RtlEditor.h"
 
 namespace syscode {
 namespace {
@@ -161,6 +162,7 @@ TEST_F(ClientParamsTest, AbsentValuesTakeTheirDefaults) {
   EXPECT_EQ(Config::GetFileSize("only"), 7);
   EXPECT_EQ(Config::langid, "xa");
   EXPECT_TRUE(Config::rtl);
+  EXPECT_TRUE(RtlEditor::enabled) << "and the edit fields with it";
   EXPECT_EQ(Config::langjson, "") << "a LANG without JSON leaves the translation address empty";
   EXPECT_EQ(Config::siteid, "fr");
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "syscode/config/Version.h"
+#include "syscode/util/RtlEditor.h"
 
 namespace syscode {
 namespace {
@@ -70,10 +71,12 @@ TEST_F(ConfigTest, SelectingASiteSetsItsLanguageEndpointsAndMap) {
   EXPECT_EQ(Config::siteid, "xa");
   EXPECT_EQ(Config::langid, "xa");
   EXPECT_TRUE(Config::rtl);
+  EXPECT_TRUE(RtlEditor::enabled) << "the edit fields take right-to-left typing with the site";
   EXPECT_EQ(Config::settings["DEFAULTMAP"].Text(), "WD");
   EXPECT_EQ(Config::xsocketport, 2002);
   EXPECT_EQ(Config::serveraddress, "xa" + std::string(Config::GAME_HOST_SUFFIX));
-  EXPECT_TRUE(Config::extdatauribase.starts_with("http://xa"));
+  EXPECT_TRUE(Config::extdatauribase.starts_with("https://xa"))
+      << "the web base is secure unless a params file names plain http";
   EXPECT_TRUE(Config::extdatauribase.ends_with("/"));
   EXPECT_EQ(Config::langjson, Config::extdatauribase + "dat/lang.json");
   EXPECT_EQ(Config::facebook_appurl,
@@ -82,6 +85,7 @@ TEST_F(ConfigTest, SelectingASiteSetsItsLanguageEndpointsAndMap) {
 
   Config::SelectSite("de");
   EXPECT_FALSE(Config::rtl) << "leaving the right-to-left site clears the flag";
+  EXPECT_FALSE(RtlEditor::enabled);
 
   Config::SelectSite("zz");
   EXPECT_EQ(Config::siteid, "de") << "an unknown site changes nothing";

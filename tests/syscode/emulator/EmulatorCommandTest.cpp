@@ -43,6 +43,25 @@ TEST_F(EmulatorCommandTest, ProgressionCommandsSendANewPlayerRecordWithTheNextAn
   }
 }
 
+TEST_F(EmulatorCommandTest, AWorkshopPurchaseIsPaidAndRefusedWhenTheGoldIsShort) {
+  ASSERT_EQ(Ruza::mydata->golds, 3000);
+  const int before = Ruza::mydata->freehelps[0];
+  EXPECT_TRUE(Ruza::BuyHelps(1, 10, 2000, false));
+  EXPECT_EQ(Ruza::mydata->golds, 1000);
+  EXPECT_EQ(Ruza::mydata->freehelps[0], before + 10);
+  Ruza::sendmydata = false;
+  struct Case {
+    int booster;
+    int64_t amount, price;
+  };
+  for (const Case& c : {Case{1, 10, 1001}, Case{0, 1, 0}, Case{13, 1, 0}, Case{1, 1, -5}}) {
+    EXPECT_FALSE(Ruza::BuyHelps(c.booster, c.amount, c.price, false)) << c.booster << " " << c.price;
+  }
+  EXPECT_EQ(Ruza::mydata->golds, 1000) << "a refused purchase takes nothing";
+  EXPECT_EQ(Ruza::mydata->freehelps[0], before + 10);
+  EXPECT_FALSE(Ruza::sendmydata);
+}
+
 TEST_F(EmulatorCommandTest, NumbersOutsideTheirTablesChangeNothing) {
   EXPECT_EQ(Command("COLLECTHELP", R"(HELP="NOSUCH")").result, 0);
   EXPECT_EQ(ListenHolding("<MYDATA "), "") << "no new record";

@@ -282,6 +282,29 @@ TEST_F(EmulatorMatchTest, SkippingTheWaitingHallStartsAMatchWithItsOpening) {
   EXPECT_EQ(players.at("RULES"), "0,0");
 }
 
+/// A `RULES` setting, the rule set that the players tag names and the one the match plays.
+struct RulesCase {
+  const char* rules;
+  const char* sent;
+  rules::RuleSet played;
+};
+
+class EmulatorRulesTest : public EmulatorMatchTest, public ::testing::WithParamInterface<RulesCase> {};
+
+TEST_P(EmulatorRulesTest, ThePlayersTagNamesTheRuleSetThatTheMatchPlays) {
+  const RulesCase c = GetParam();
+  Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "1"}, {"SKIPWAITHALL", "1"}, {"RULES", c.rules}});
+  LogIn();
+  ASSERT_FALSE(listens.empty());
+  EXPECT_EQ(Element(listens.front().text, "PLAYERS").at("RULES"), c.sent);
+  EXPECT_EQ(Rules().rules(), c.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EmulatorRulesTest,
+                         ::testing::Values(RulesCase{"", "0,0", rules::RuleSet::LONG},
+                                           RulesCase{"1,0", "1,0", rules::RuleSet::SHORT},
+                                           RulesCase{"court", "1,0", rules::RuleSet::SHORT}));
+
 TEST_F(EmulatorMatchTest, AMatchOfTheMiniTournamentTestModeReportsTheTournamentsRound) {
   Config::semuparams =
       rt::Value::MakeRecord({{"ENABLED", "1"}, {"TESTMODE", "MTGAME"}, {"STARTSTATE", "15"}, {"RULES", "1"}});

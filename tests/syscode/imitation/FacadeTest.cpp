@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "MirrorFixture.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/GpuImage.h"
+#include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sequencer/SqStep.h"
 
@@ -453,6 +455,25 @@ TEST_P(FacadeTest, MasksThatTheArtSetsAreFollowedWithoutAnAnnouncement) {
   EXPECT_EQ(Shown(20, 20), 0xff8000u);
   EXPECT_EQ(Shown(60, 60), BACKGROUND);  // outside the mask
   EXPECT_EQ(Shown(45, 35), 0xff8000u);   // the mask itself is not drawn
+}
+
+TEST_P(FacadeTest, TheRewardAnimationsLayTheirCopiesOnTheMirroredRoot) {
+  ASSERT_EQ(Anim::rootmc.lock(), Imitation::rootmc);
+  EXPECT_EQ(Anim::stage, Imitation::stage);
+  auto coin = Box(0xffc000, 0, 0, 20, 20);
+  coin->SetPosition(30, 30);
+  Imitation::rootmc->AddChild(coin);
+  SqControl sqc("TEST");
+  auto copy = Anim::RaiseItemOff(&sqc, coin);
+  EXPECT_EQ(copy->Parent(), Imitation::rootmc.get());
+  sqc.Start();
+  Frame();
+  Frame();
+  EXPECT_FALSE(coin->Visible());
+  EXPECT_EQ(Shown(40, 40), 0xffc000u) << "the lifted copy is drawn where the coin was";
+  Imitation::Reset();
+  EXPECT_EQ(Anim::rootmc.lock(), nullptr);
+  EXPECT_EQ(Anim::stage, nullptr);
 }
 
 TEST_P(FacadeTest, CallbackRunsAtOnceAndNoWindowFallsBackToSprites) {

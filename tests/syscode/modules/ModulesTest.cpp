@@ -13,9 +13,11 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Timeline.h"
+#include "runtime/loop/Random.h"
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleFolder.h"
+#include "runtime/module/SymbolClip.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
@@ -64,11 +66,18 @@ class ModulesTest : public ::testing::Test {
   }
 
   /// Writes a module file at `path` (without extension) whose root clip is a plain clip.
-  void WriteModule(const std::string& path) {
+  /// Writes a module file of one symbol, made larger by `padding` bytes that do not pack.
+  void WriteModule(const std::string& path, size_t padding = 0) {
     const std::filesystem::path file = app_root / (path + rt::ModuleArchive::EXTENSION);
     std::filesystem::create_directories(file.parent_path());
-    rt::ModuleArchive::Write(file.string(), {{"a.xml", R"(<module root="Root"><symbol name="Root"/></module>)"}});
+    std::string noise;
+    rt::Random random(3);
+    for (size_t i = 0; i < padding; ++i) noise += static_cast<char>('a' + random.NextInt(0, 25));
+    rt::ModuleArchive::Write(
+        file.string(), {{"a.xml", "<module root=\"Root\"><!-- " + noise + " --><symbol name=\"Root\"/></module>"}});
   }
+  /// More than a few reads of the loader.
+  static constexpr size_t BOARD_PADDING = 6 * rt::Loader::FILE_CHUNK;
   /// Loads `name` and runs the loop until the batch finishes or fails.
   bool Load(const std::string& name, std::vector<double>* progress = nullptr) {
     bool done = false;
@@ -173,7 +182,7 @@ TEST_F(ModulesTest, ABatchLoadsAModuleWithWhatItNeedsAndRegistersThemAtTheEnd) {
   Modules::SetModuleData("gamesound", "assets/gfx/gamesound", "game");
   Modules::SetModuleData("other", "assets/gfx/other", "gameplus");
   WriteModule("assets/modules/game");
-  WriteModule("assets/gfx/board");
+  WriteModule("assets/gfx/board", BOARD_PADDING);
   WriteModule("assets/gfx/gamesound");
   Config::nocache["client/assets/gfx/board.vmod"] = {"client/assets/gfx/board.vmod", std::to_string(3 * 512 * 1024)};
   Modules::Init();  // the rows again, now with the board's size
@@ -202,9 +211,9 @@ TEST_F(ModulesTest, ABatchLoadsAModuleWithWhatItNeedsAndRegistersThemAtTheEnd) {
   EXPECT_EQ(read.front(), "game") << "the module itself comes first";
   EXPECT_EQ(Sorted(read), Sorted({"game", "board", "gamesound"}));
   EXPECT_FALSE(Modules::Loaded("other")) << "a longer name is no match";
-  ASSERT_EQ(progress.size(), 3u);
+  // The board counts three times an unknown file and arrives in pieces: the bar moves within it.
+  EXPECT_GT(progress.size(), 3u);
   EXPECT_DOUBLE_EQ(progress.back(), 1.0);
-  // The board counts three times an unknown file: whichever order, the steps show it.
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_NE(Modules::GetModuleMC("board"), nullptr);
 
@@ -245,6 +254,20 @@ TEST_F(ModulesTest, ClassesAreFoundOnlyOnceTheirModuleIsRegistered) {
   EXPECT_EQ(Modules::GetProcessorClass("bank"), nullptr);
   EXPECT_THROW(Modules::SetModuleSwf("bank", nullptr), std::runtime_error);
   rt::SymbolClasses::Unregister("velmora.Main");
+}
+
+TEST_F(ModulesTest, RegisteringANameAgainSetsItsRootUpAgain) {
+  struct Root : rt::SymbolClip {
+    int inits = 0;
+    void Init() override { ++inits; }
+  };
+  Modules::Init();
+  auto root = std::make_shared<Root>();
+  Modules::SetModuleSwf("bank", root);
+  EXPECT_EQ(root->inits, 0) << "a root is set up as it is made";
+  Modules::SetModuleSwf("bank", root);
+  EXPECT_EQ(root->inits, 1);
+  EXPECT_EQ(Modules::GetModuleMC("bank"), root);
 }
 
 TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {

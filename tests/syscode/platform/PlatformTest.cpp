@@ -166,13 +166,13 @@ TEST_F(PlatformTest, AStorePurchaseKeepsTheConnectionAndIsConsumedOnceCredited) 
   ServePayments();
   ReadyLayer();
   Config::afterlogin = true;
-  std::optional<bool> credited;
-  Platform::PurchaseMarketItems("normal_5", "4,99 €", [&](bool ok) { credited = ok; });
+  std::optional<Platform::Purchase> credited;
+  Platform::PurchaseMarketItems("normal_5", "4,99 €", [&](Platform::Purchase outcome) { credited = outcome; });
   EXPECT_TRUE(Platform::silentactivate);
   Deactivate();  // the store's own screen sends the program to the background
   Activate();
   loop.RunUntil([&] { return credited.has_value(); }, SETTLE_MS);
-  ASSERT_EQ(credited, true);
+  ASSERT_EQ(credited, Platform::Purchase::Credited);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("comm"); }), 0);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("reconnect"); }),
             0);
@@ -190,10 +190,10 @@ TEST_F(PlatformTest, AFailedCreditingIsCreditedAtTheNextStart) {
   ServePayments();
   ReadyLayer();
   credit_error = 3;
-  std::optional<bool> credited;
-  Platform::PurchaseMarketItems("normal_1", "0,99 €", [&](bool ok) { credited = ok; });
+  std::optional<Platform::Purchase> credited;
+  Platform::PurchaseMarketItems("normal_1", "0,99 €", [&](Platform::Purchase outcome) { credited = outcome; });
   loop.RunUntil([&] { return credited.has_value(); }, SETTLE_MS);
-  EXPECT_EQ(credited, true) << "an accepted purchase is never reported as failed";
+  EXPECT_EQ(credited, Platform::Purchase::Pending) << "bought, so never failed; not credited, so not a success";
   ASSERT_EQ(Store().Unconsumed().size(), 1u) << "an error leaves it with the store";
 
   // The next run: the first connection checks the inventory.
@@ -213,16 +213,16 @@ TEST_F(PlatformTest, ACancelledOrRefusedPurchaseReportsFailure) {
   ServePayments();
   StartLayer(rt::Value::MakeRecord({{"SIMSTORE", "cancel"}})).CheckBillingSupport("");
   Settle();
-  std::optional<bool> credited;
-  Platform::PurchaseMarketItems("normal_1", "", [&](bool ok) { credited = ok; });
+  std::optional<Platform::Purchase> credited;
+  Platform::PurchaseMarketItems("normal_1", "", [&](Platform::Purchase outcome) { credited = outcome; });
   Settle();
-  EXPECT_EQ(credited, false);
+  EXPECT_EQ(credited, Platform::Purchase::Failed);
   EXPECT_FALSE(Platform::silentactivate);
 
   StartLayer();  // billing never reported ready
   credited.reset();
-  Platform::PurchaseMarketItems("normal_1", "", [&](bool ok) { credited = ok; });
-  EXPECT_EQ(credited, false);
+  Platform::PurchaseMarketItems("normal_1", "", [&](Platform::Purchase outcome) { credited = outcome; });
+  EXPECT_EQ(credited, Platform::Purchase::Failed);
   EXPECT_TRUE(requests.empty());
 }
 

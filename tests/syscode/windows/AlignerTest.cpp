@@ -93,26 +93,22 @@ TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDispla
   EXPECT_EQ(Aligner::autoaligned.size(), 1u);
   EXPECT_DOUBLE_EQ(clip->X(), 25 + 970 / 2.0 - 210);
 
-  // A layout over the whole stage follows resizes but not the bar; one by the margins follows both.
+  // A change of the margin re-aligns every registered clip, those with a layout function too;
+  // a margin that stays as it was re-aligns nothing.
   class Screen : public rt::Sprite {};
   auto screen = rt::Make<Screen>();
-  auto panel = rt::Make<rt::Shape>();
   WinMgr::basemc->AddChild(screen);
-  WinMgr::basemc->AddChild(panel);
-  int screen_laid_out = 0, panel_laid_out = 0;
-  const auto lay_out_screen = [&] { ++screen_laid_out; };
-  Aligner::SetAutoAlignFunc(screen, lay_out_screen, /*bymargins=*/false);
-  Aligner::SetAutoAlignFunc(panel, [&] { ++panel_laid_out; });
+  int screen_laid_out = 0;
+  Aligner::SetAutoAlignFunc(screen, [&] { ++screen_laid_out; });
   shown = false;
   Aligner::SetMargins();
-  EXPECT_EQ(screen_laid_out, 1);
-  EXPECT_EQ(panel_laid_out, 2);
-  EXPECT_DOUBLE_EQ(clip->X(), 5 + 990 / 2.0 - 210);
-  Aligner::StageResized(800, 480);
   EXPECT_EQ(screen_laid_out, 2);
-  EXPECT_EQ(panel_laid_out, 3);
+  EXPECT_DOUBLE_EQ(clip->X(), 5 + 990 / 2.0 - 210);
+  Aligner::SetMargins();
+  EXPECT_EQ(screen_laid_out, 2);
+  Aligner::StageResized(800, 480);
+  EXPECT_EQ(screen_laid_out, 3);
   Aligner::UnSetAutoAlign(screen.get());
-  Aligner::UnSetAutoAlign(panel.get());
 
   // One entry per class: a second clip replaces the first, removing either removes it.
   auto second = Window({0, 0, 100, 100});

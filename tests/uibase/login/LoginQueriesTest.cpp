@@ -111,10 +111,15 @@ TEST_F(LoginQueriesTest, ErrorCodesReadAsNumbersWhateverTheirForm) {
 
 // ---- The stored records ----
 
-TEST_F(LoginQueriesTest, ALoginSavesExactlyThreeFieldsAndDropsTheAutoLoginSwitch) {
+TEST_F(LoginQueriesTest, ALoginKeepsTheAutoLoginSwitchAndAGuestLoginTheStoredMailLogin) {
   Config::android = true;
   StartLayer();
   EXPECT_FALSE(LoginRecords::ReadLogin()) << "nothing stored yet";
+  ASSERT_TRUE(LoginRecords::SaveLogin("failed@b.fr", "wrong", "GUID"));
+  EXPECT_EQ(syscode::Platform::LoadPersistentData(LoginRecords::LOGIN),
+            rt::Value::MakeRecord({{"email", ""}, {"password", ""}, {"autologin", "GUID"}}))
+      << "a guest's first login stores no address of an earlier failed attempt";
+
   ASSERT_TRUE(syscode::Platform::SavePersistentData(
       LoginRecords::LOGIN,
       rt::Value::MakeRecord(
@@ -124,10 +129,16 @@ TEST_F(LoginQueriesTest, ALoginSavesExactlyThreeFieldsAndDropsTheAutoLoginSwitch
   EXPECT_EQ(before->email, "old@b.fr");
   EXPECT_FALSE(before->enable_autologin);
 
-  ASSERT_TRUE(LoginRecords::SaveLogin("a@b.fr", SECRET, "GUID"));
-  const rt::Value stored = syscode::Platform::LoadPersistentData(LoginRecords::LOGIN);
-  EXPECT_EQ(stored, rt::Value::MakeRecord({{"email", "a@b.fr"}, {"password", SECRET}, {"autologin", "GUID"}}));
-  EXPECT_TRUE(LoginRecords::ReadLogin()->enable_autologin) << "absent means allowed";
+  ASSERT_TRUE(LoginRecords::SaveLogin("failed@b.fr", "wrong", "GUID"));
+  EXPECT_EQ(syscode::Platform::LoadPersistentData(LoginRecords::LOGIN),
+            rt::Value::MakeRecord(
+                {{"email", "old@b.fr"}, {"password", "old"}, {"autologin", "GUID"}, {"enable_autologin", false}}));
+
+  ASSERT_TRUE(LoginRecords::SaveLogin("a@b.fr", SECRET, "MAIL"));
+  EXPECT_EQ(syscode::Platform::LoadPersistentData(LoginRecords::LOGIN),
+            rt::Value::MakeRecord(
+                {{"email", "a@b.fr"}, {"password", SECRET}, {"autologin", "MAIL"}, {"enable_autologin", false}}));
+  EXPECT_FALSE(LoginRecords::ReadLogin()->enable_autologin) << "the player's choice outlives the login";
 }
 
 TEST_F(LoginQueriesTest, OneFieldChangesWithTheOthersKeptAndNeverOnAMissingRecord) {

@@ -73,8 +73,10 @@ TEST_F(LoginScreenTest, WithAutomaticLoginSwitchedOffThePanelComesFilledAndMaske
   Tap("PANEL_INPUT.BTN_LOGIN");
   Settle();
   const rt::Value stored = syscode::Platform::LoadPersistentData("login");
-  EXPECT_EQ(stored, rt::Value::MakeRecord({{"email", "a@b.fr"}, {"password", SECRET}, {"autologin", "MAIL"}}))
-      << "the switch goes with a successful login";
+  EXPECT_EQ(stored,
+            rt::Value::MakeRecord(
+                {{"email", "a@b.fr"}, {"password", SECRET}, {"autologin", "MAIL"}, {"enable_autologin", false}}))
+      << "the player's choice outlives a successful login";
 }
 
 TEST_F(LoginScreenTest, AStoredSocialLoginPastItsEndShowsTheSocialPanelAtOnce) {

@@ -1,6 +1,7 @@
 // The game module's handling of a message: the change of screen, the tag pass, the one command
 // of a STATE and the limit on a message's elements.
 #include "GameFixture.h"
+#include "runtime/display/Sprite.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/windows/Aligner.h"
@@ -123,6 +124,30 @@ TEST_F(GameMessagesTest, TheBoxScaleFollowsTheStageWithinItsBounds) {
     EXPECT_NEAR(Game::boxscale, c.boxscale, 1e-9) << c.width << "x" << c.height;
   }
   syscode::Aligner::basescale = 1;
+}
+
+TEST_F(GameMessagesTest, AChangeOfTheMarginsAloneMovesOnlyTheShownQuestionWindow) {
+  GameHost& h = GameHost::Current();
+  auto map = rt::Make<rt::Sprite>();
+  h.map.mc = [map] { return std::shared_ptr<rt::DisplayObject>(map); };
+  h.map.align = [this] { Note("map.align"); };
+  h.tip.visible = [] { return true; };
+  h.tip.align = [this] { Note("tip.align"); };
+  syscode::Aligner::stagewidth = 1280;
+  syscode::Aligner::stageheight = 720;
+  Game::laidout = {};
+  Game::AlignToStage();
+  Game::AlignToStage();  // the bar came: same stage
+  EXPECT_EQ(CallsOf("map.align").size(), 1u);
+  EXPECT_EQ(CallsOf("tip.align").size(), 2u);
+  syscode::Aligner::stagewidth = 1000;
+  Game::AlignToStage();
+  EXPECT_EQ(CallsOf("map.align").size(), 2u);
+  EXPECT_EQ(CallsOf("tip.align").size(), 3u);
+  h.map.mc = nullptr;
+  h.map.align = nullptr;
+  h.tip.visible = nullptr;
+  h.tip.align = nullptr;
 }
 
 }  // namespace

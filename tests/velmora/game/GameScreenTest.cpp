@@ -95,10 +95,13 @@ TEST_F(GameScreenTest, TheWarOpensWithItsBoardAndTheCellsOfItsOrder) {
   Game::rules = Game::NORMAL_RULES;
   Game::warorder = "123231312213";
   Game::warrounds = 4;
+  syscode::Aligner::basescale = 2;
   State(+MatchState::War, 1, 0);
+  syscode::Aligner::basescale = 1;
   EXPECT_EQ(Caption(), "La bataille");
   Run(1100);
   EXPECT_TRUE(Part("TURNTABLE")->Visible());
+  EXPECT_DOUBLE_EQ(Part("TURNTABLE")->ScaleX(), 1) << "the board is drawn at its own size on a dense screen too";
   SavePicture("match-war-board");
   ASSERT_TRUE(RunOut());
   EXPECT_FALSE(Part("TURNTABLE")->Visible());

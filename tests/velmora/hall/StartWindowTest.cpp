@@ -218,12 +218,14 @@ TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlace
   window->DrawMyData();
   StartWindowMov::take_lastxpchange = nullptr;
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "the last match's gain is held back";
-  window->DrawMyData();  // a record that comes meanwhile
-  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "lets the gain fill";
   Run(3000);
-  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "and then fills";
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "until the next drawing";
   window->DrawMyData();
-  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5);
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "which shows the whole progress";
+  StartWindowMov::take_lastxpchange = [] { return 600.0; };
+  window->DrawMyData();
+  StartWindowMov::take_lastxpchange = nullptr;
+  EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "a gain beyond the progress is not held";
   EXPECT_EQ(LabelText(Find(*window, "USERDATA.USERNAME")), "500 / 1 000 XP");
   EXPECT_EQ(Find(*window, "INVENTORY.BOOSTER2.ICONSET")->CurrentLabel(), "LOCK");
   EXPECT_EQ(Find(*window, "INVENTORY.BOOSTER1.ICONSET")->CurrentLabel(), "SELHALF");

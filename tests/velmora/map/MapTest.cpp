@@ -440,6 +440,34 @@ TEST_F(MapTest, ShieldsAndCaptionsShowOnTheAreasOfAPickAndTheCastlesCaptionSitsL
   EXPECT_FALSE(caption(4)->Visible());
 }
 
+TEST_F(MapTest, ThePickedAreasCaptionRisesAboveTheRingWhereItStoodAndGoesBackAfter) {
+  SetUp("FR");
+  Game::availableareasmask = Mask({4, 6});
+  Map::UpdateLayers();
+  Map::ShowMapShields();
+  Run(300);
+  ASSERT_TRUE(Map::overlaycaptionsmc);
+  layer->AddChild(Map::overlaycaptionsmc);  // over the map and the ring, as on the game screen
+  const auto caption = Map::captionsmc->ChildByName("C4");
+  ASSERT_TRUE(caption);
+  const int index = Map::captionsmc->ChildIndex(caption.get());
+  const rt::Rect before = caption->GetBounds(syscode::Imitation::rootmc.get());
+  Map::SetCaptionAboveRing(4);
+  EXPECT_EQ(caption->Parent(), Map::overlaycaptionsmc.get());
+  EXPECT_EQ(Map::captionsmc->ChildByName("C4"), caption) << "still found by its name";
+  const rt::Rect above = caption->GetBounds(syscode::Imitation::rootmc.get());
+  EXPECT_NEAR(above.x, before.x, 0.5);
+  EXPECT_NEAR(above.y, before.y, 0.5);
+  EXPECT_NEAR(above.width, before.width, 0.5);
+
+  Map::SetCaptionAboveRing(6);
+  EXPECT_EQ(caption->Parent(), Map::captionsmc.get()) << "one caption stands above the ring at a time";
+  EXPECT_EQ(Map::captionsmc->ChildIndex(caption.get()), index);
+  Map::SetCaptionAboveRing(0);
+  EXPECT_EQ(Map::overlaycaptionsmc->NumChildren(), 0);
+  Map::HideMapShields();
+}
+
 TEST_F(MapTest, WhenEveryAreaIsOfferedEachNameStandsClearOfTheOthersAndOfEveryShield) {
   // The castle choice offers all twenty areas: every shield and every name shows, the crowded
   // north-east included, beside the column of score boxes and below their row.

@@ -200,7 +200,7 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
   EXPECT_EQ(BoxText(2, "VALUE"), "1889");
   EXPECT_EQ(BoxText(1, "VALUE_DIFF"), "-9");
   EXPECT_EQ(BoxText(3, "VALUE_DIFF"), "+61");
-  EXPECT_EQ(BoxText(3, "VALUE_TIME"), "6.75 s");
+  EXPECT_EQ(BoxText(3, "VALUE_TIME"), "6.75") << "a plain number under its caption";
   EXPECT_EQ(tip->bull.frame, 2);
   ASSERT_EQ(tip->rings.size(), 1u);  // the second's ring; the third's does not count
   EXPECT_EQ(tip->rings[0].seats, std::vector<int>{1});
@@ -214,6 +214,52 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
   tip->sqadd_HideQuestion();
   RunSteps();
   EXPECT_FALSE(tip->Visible());
+}
+
+TEST_F(TipWindowTest, EachEvaluationShowsItsOwnTipsInEveryBox) {
+  struct Round {
+    const char* v1;
+    const char* v2;
+    const char* v3;
+    const char* good;
+  };
+  // What the player sees of each robot's value: the pixels of the field, not only its text.
+  std::vector<std::vector<uint32_t>> seen;
+  for (const Round& round : {Round{"1880", "42", "37", "40"}, Round{"1887", "1893", "1975", "1890"}}) {
+    SCOPED_TRACE(round.good);
+    Ask();
+    for (int d : {1, 8, 8, 0}) TapKey("number", d);
+    TapKey("send");
+    Game::tag_tipinfo = Tag({{"TIMEORDER", "213"},
+                             {"V1", round.v1},
+                             {"T1", "4.5"},
+                             {"A1", "92"},
+                             {"V2", round.v2},
+                             {"T2", "3.2"},
+                             {"A2", "100"},
+                             {"V3", round.v3},
+                             {"T3", "6.75"},
+                             {"A3", "40"}});
+    Game::tag_tipresult = Tag({{"GOOD", round.good}, {"WINNER", "2"}, {"SECOND", "1"}});
+    tip->sqadd_Evaluate();
+    RunSteps();
+    Run(100);
+    EXPECT_EQ(BoxText(2, "VALUE"), round.v2);
+    EXPECT_EQ(BoxText(3, "VALUE"), round.v3);
+    const auto shown = syscode::Imitation::Capture();
+    std::vector<uint32_t> pixels;
+    for (int box : {2, 3}) {
+      const auto value = tip->Child<rt::Container>("BOX_" + std::to_string(box))->ChildByName("VALUE");
+      const rt::Rect r = value->GetRect(stage.get());
+      for (int y = int(r.Top()); y < int(r.Bottom()); ++y)
+        for (int x = int(r.Left()); x < int(r.Right()); ++x) pixels.push_back(shown->GetPixel32(x, y));
+    }
+    seen.push_back(std::move(pixels));
+    tip->sqadd_HideQuestion();
+    RunSteps();
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], seen[1]) << "the second question's boxes show its own values";
 }
 
 TEST_F(TipWindowTest, PicturesOfTheWindowAtBothSizes) {
