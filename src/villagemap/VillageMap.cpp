@@ -91,6 +91,7 @@ std::shared_ptr<rt::DisplayObject> ByPath(const std::shared_ptr<rt::DisplayObjec
 /// The village as the other modules reach it.
 class ProvidedVillage : public syscode::VillageApi {
  public:
+  bool Shown() const override { return VillageMap::mc != nullptr; }
   void DrawHeader() override {
     if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
   }

@@ -1,6 +1,7 @@
-// What other modules may ask of the village screen: to draw its header again after a change of
-// the player record made here on the client (the energy window's free refill). The village
-// module provides it once it is registered; null before.
+// What the core and the other modules may ask of the village screen: whether it is shown, and
+// to draw its header again after a change of the game parameters or of the player record made
+// here on the client (the energy window's free refill). The village module provides it once
+// it is registered; null before.
 #pragma once
 
 namespace syscode {
@@ -9,6 +10,8 @@ class VillageApi {
  public:
   virtual ~VillageApi() = default;
 
+  /// True while the village screen is up (its processor has its live instance).
+  virtual bool Shown() const = 0;
   /// Draws the header's energy, gold and level again from the player record; nothing while the
   /// village is not shown.
   virtual void DrawHeader() = 0;
@@ -17,6 +20,9 @@ class VillageApi {
   static VillageApi* Get() { return provided_; }
   /// Set by the village module (null withdraws it); not owned: it must outlive its provision.
   static void Provide(VillageApi* village) { provided_ = village; }
+
+  /// Whether the village screen is up; false while no module provides it.
+  static bool VillageShown() { return provided_ && provided_->Shown(); }
 
  private:
   static inline VillageApi* provided_ = nullptr;

@@ -1,7 +1,7 @@
+#include "syscode/api/VillageApi.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
-#include "syscode/state/SysHost.h"
 
 namespace syscode {
 namespace {
@@ -14,10 +14,7 @@ constexpr double VIDEO_LEVEL = 11;
 /// The reward window's offer of a video.
 constexpr int REWARD_VIDEO_OFFER = 1;
 
-bool VillageShown() {
-  const SysHost& host = SysHost::Current();
-  return host.village_shown && host.village_shown();
-}
+bool VillageShown() { return VillageApi::VillageShown(); }
 
 /// Marks the offer and redraws the village's header and buildings when it is shown.
 void SetVideoOffered(bool offered) {

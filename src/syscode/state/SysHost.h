@@ -1,7 +1,8 @@
-// What the shared state needs of the rest of the client: the clock, the user cache, the sound
-// manager, the screens that act on server signals, the skin settings of the configuration, the
-// picture loader, the display mirroring and the relay of global events. Each service installs
-// its answer when it starts; until then a hook does nothing and a question answers no.
+// What the shared state needs of the rest of the core: the user cache, the sound manager, the
+// friend list, the skin settings of the configuration, the picture loader, the display
+// mirroring and the relay of global events. The start-up fills every hook; until then a hook
+// does nothing and a question answers no. The screens that the state acts on (the village) are
+// reached through their interfaces in `syscode/api/`, and the clock is the loop's.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +23,15 @@ class DisplayObject;
 namespace syscode {
 
 struct SysHost {
-  /// The millisecond clock; by default the current loop's, 0 without a loop.
-  std::function<int64_t()> now_ms;
   /// Sets the player's own entry of the user cache.
   std::function<void(int64_t id, const std::string& name, const std::string& avatar)> set_user_data;
-  /// Volumes from 0.0 to 1.0, also for the sounds already playing.
-  std::function<void(double effects, double voice, double music)> set_volume;
-  /// Whether the village screen is up (its processor has its live instance).
-  std::function<bool()> village_shown;
-  /// Redraws the village header; called only while the village is shown.
-  std::function<void()> village_header_redraw;
-  /// Tells the village that a video advertisement was seen.
-  std::function<void(const std::string& text)> video_ad_seen;
+  /// Applies the player's sound setting `SNDVOL` to the sound manager, also to the sounds
+  /// already playing.
+  std::function<void(int sndvol)> set_volume;
   /// Whether the notification bar exists.
   std::function<bool()> notification_bar;
-  /// Shows the unread-mail item of the bar in its post-office form.
+  /// Shows the unread-mail item of the bar in its post-office form. Optional until the post
+  /// office comes: the bar's mail item has no other form before it.
   std::function<void()> mail_update;
   /// Loads the internal friend list again and calls `done` when it has arrived.
   std::function<void(std::function<void()> done)> load_internal_friends;
@@ -65,9 +60,11 @@ struct SysHost {
 
   /// Whether a window is open (current, stacked or queued) and its module registered.
   std::function<bool(const std::string& window)> window_opened = [](const std::string&) { return false; };
-  /// Whether the tournament window has its live instance.
+  /// Whether the tournament window has its live instance. Optional until the tournament window
+  /// comes: before it, none is ever open.
   std::function<bool()> tournament_window = [] { return false; };
   /// Hands a tag to an open window's handler of that element ("lobby.Lobby", "CHATMSG").
+  /// Optional until the lobby and the friendly matches come, the only windows with such handlers.
   std::function<void(const std::string& window, const std::string& element, const rt::Value& tag)> window_tag =
       [](const std::string&, const std::string&, const rt::Value&) {};
   /// The notification bar: made ready at the run's first player record, then brought up to date
@@ -94,10 +91,13 @@ struct SysHost {
   /// Hands the stage's size to the mirroring, the window manager, the module wait overlay and
   /// the aligned layouts, in this order.
   std::function<void()> stage_resized = [] {};
-  /// Brings the friendly-room notification and window up to date.
+  /// Brings the friendly-room notification and window up to date. Optional until the friendly
+  /// matches come.
   std::function<void()> seproom_waiting = [] {};
+  /// Stops every sound that plays, when the connection is lost.
   std::function<void()> stop_sounds = [] {};
   std::function<void()> unfreeze_events = [] {};
+  std::function<void()> throwaway_hook;
   std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
   /// The start-up's hook after the first listen answer of each connect.
   std::function<void()> after_connect = [] {};
@@ -113,7 +113,8 @@ struct SysHost {
   /// Back to the defaults above; the listeners of `global_events` are dropped.
   static void Reset();
 
-  int64_t NowMs() const;
+  /// The loop's clock in milliseconds; 0 without a loop.
+  static int64_t NowMs();
   void DispatchGlobalEvent(const std::string& name) const;
 };
 

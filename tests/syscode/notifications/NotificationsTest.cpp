@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../web/WebFixture.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
@@ -13,6 +14,13 @@
 
 namespace syscode {
 namespace {
+
+/// The village, shown for the whole test.
+class ShownVillage : public VillageApi {
+ public:
+  bool Shown() const override { return true; }
+  void DrawHeader() override {}
+};
 
 class NotificationsTest : public WebFixture {
  protected:
@@ -26,7 +34,7 @@ class NotificationsTest : public WebFixture {
     SysHost& sys = SysHost::Current();
     sys.notification_bar = [this] { return bar; };
     sys.open_window = [this](const std::string& w, const rt::Value& p) { windows.push_back(w + " " + p.ToJson()); };
-    sys.village_shown = [] { return true; };
+    VillageApi::Provide(&village);
     NotificationsHost& host = NotificationsHost::Current();
     host.add = [this](const Notification& item) { items[item.name] = item; };
     host.remove = [this](const std::string& name) { items.erase(name); };
@@ -52,6 +60,7 @@ class NotificationsTest : public WebFixture {
     clock.Advance(5000);
   }
   void TearDown() override {
+    VillageApi::Provide(nullptr);
     Sys::ResetState();
     Sys::ResetNotifications();
     Friends::Reset();
@@ -71,6 +80,7 @@ class NotificationsTest : public WebFixture {
     items[name].callback();
   }
 
+  ShownVillage village;
   bool bar = true;
   std::map<std::string, Notification> items;
   std::map<std::string, std::string> answers;

@@ -1,6 +1,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StateFixture.h"
@@ -27,7 +28,7 @@ TEST_F(MyDataTest, HoldsOnlyTheMissingIdBeforeTheFirstTag) {
 }
 
 TEST_F(MyDataTest, ReadsAFullTagAndAnnouncesTheChangeOnce) {
-  now = 123456;
+  clock.Advance(123456);
   const MyData& d =
       Apply(R"(ID="4242" NAME="Lucie" COUNTRY="FR" SEX="2" BIRTHDAY="1990-04-01" GAMECOUNT="77" FLAGS="3" )"
             R"(WINDOWFLAGS="5" CASTLELEVEL="3,4" XPPACK="150, 2, 100, 300" ACTLEAGUE="6" VEP="5012,4800,6100" )"
@@ -189,31 +190,22 @@ TEST_F(MyDataTest, EveryTagRewritesEveryFieldInTheSameRecordButTheShieldTime) {
   EXPECT_EQ(events.size(), 4u);
 }
 
-struct SoundCase {
-  const char* attributes;
-  int sndvol;
-  Volumes volumes;
-};
-
-TEST_F(MyDataTest, SplitsTheSoundSettingsIntoThreeVolumes) {
-  const SoundCase cases[] = {
-      {"", 4095, {1, 1, 1}},
-      {R"(SNDVOL="-5")", 4095, {1, 1, 1}},
-      {R"(SNDVOL="291")", 291, {3.0 / 15, 2.0 / 15, 1.0 / 15}},
-      {R"(SNDVOL="291.9")", 291, {3.0 / 15, 2.0 / 15, 1.0 / 15}},
-      {R"(SNDVOL="0")", 0, {0, 0, 0}},
-      {R"(SNDVOL="loud")", 4095, {1, 1, 1}},
-      // Music takes every bit from 8 on; a level past the highest is heard at the highest.
-      {R"(SNDVOL="65535")", 65535, {1, 1, 1}},
-      {R"(SNDVOL="1e30")", std::numeric_limits<int>::max(), {1, 1, 1}},
+TEST_F(MyDataTest, HandsTheWholeSoundSettingToTheSoundManager) {
+  const std::pair<const char*, int> cases[] = {
+      {"", 4095},
+      {R"(SNDVOL="-5")", 4095},
+      {R"(SNDVOL="291")", 291},
+      {R"(SNDVOL="291.9")", 291},
+      {R"(SNDVOL="0")", 0},
+      {R"(SNDVOL="loud")", 4095},
+      {R"(SNDVOL="65535")", 65535},
+      {R"(SNDVOL="1e30")", std::numeric_limits<int>::max()},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.attributes);
-    volumes = {};
-    EXPECT_EQ(Apply(c.attributes).sndvol, c.sndvol);
-    EXPECT_DOUBLE_EQ(volumes.effects, c.volumes.effects);
-    EXPECT_DOUBLE_EQ(volumes.voice, c.volumes.voice);
-    EXPECT_DOUBLE_EQ(volumes.music, c.volumes.music);
+  for (const auto& [attributes, expected] : cases) {
+    SCOPED_TRACE(attributes);
+    sndvol = -1;
+    EXPECT_EQ(Apply(attributes).sndvol, expected);
+    EXPECT_EQ(sndvol, expected);
   }
 }
 

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
-
-struct Volumes {
-  double effects = -1, voice = -1, music = -1;
-};
 
 class StateFixture : public ::testing::Test {
  protected:
@@ -23,9 +21,8 @@ class StateFixture : public ::testing::Test {
     Sys::ResetState();
     SysHost::Reset();
     SysHost& host = SysHost::Current();
-    host.now_ms = [this] { return now; };
     host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    host.set_volume = [this](double e, double v, double m) { volumes = {e, v, m}; };
+    host.set_volume = [this](int value) { sndvol = value; };
     host.set_user_data = [this](int64_t id, const std::string& name, const std::string& avatar) {
       user = {std::to_string(id), name, avatar};
     };
@@ -38,9 +35,12 @@ class StateFixture : public ::testing::Test {
   /// The tag record of one element written as XML.
   static rt::Value Tag(const std::string& xml) { return Util::XMLTagToObject(xml); }
 
-  int64_t now = 0;
+  /// The state reads the time from the loop's clock.
+  rt::VirtualClock clock;
+  rt::Loop loop{clock};
   std::vector<std::string> events;
-  Volumes volumes;
+  /// The sound setting last handed to the sound manager; -1 for none.
+  int sndvol = -1;
   std::vector<std::string> user;
 };
 
