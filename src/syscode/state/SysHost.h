@@ -97,7 +97,6 @@ struct SysHost {
   /// Stops every sound that plays, when the connection is lost.
   std::function<void()> stop_sounds = [] {};
   std::function<void()> unfreeze_events = [] {};
-  std::function<void()> throwaway_hook;
   std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
   /// The start-up's hook after the first listen answer of each connect.
   std::function<void()> after_connect = [] {};

@@ -72,7 +72,7 @@ void ConnectState() {
     Extdata::SetUserData(std::to_string(id), rt::Value(name), rt::Value(avatar));
   };
   sys.set_volume = [](int sndvol) { Sounds::SetVolumeFromSetting(rt::Value(sndvol)); };
-  // sys.stop_sounds = &Sounds::StopEverything;
+  sys.stop_sounds = &Sounds::StopEverything;
   sys.load_internal_friends = [](std::function<void()> done) { Friends::LoadInternalFriends(std::move(done)); };
   sys.page_call = [](const std::string& name) { Util::ExternalCall(name); };
 }
