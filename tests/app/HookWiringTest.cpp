@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,16 +130,10 @@ std::vector<Record> Records() {
   GameHost& game = GameHost::Current();
   return {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
-         {HOOK(set_user_data),
-          HOOK(set_volume),
-          HOOK(notification_bar),
+         {HOOK(notification_bar),
           OPTIONAL_HOOK(mail_update, POST_OFFICE),
           HOOK(load_internal_friends),
-          HOOK(page_call),
           HOOK(open_window),
-          HOOK(external_skin),
-          HOOK(external_skin_path),
-          HOOK(show_slots),
           HOOK(load_bitmap),
           HOOK(bitmap_swapped),
           HOOK(collect_children),
@@ -158,7 +153,6 @@ std::vector<Record> Records() {
           HOOK(update_frame),
           HOOK(stage_resized),
           OPTIONAL_HOOK(seproom_waiting, FRIENDLY),
-          HOOK(stop_sounds),
           HOOK(unfreeze_events),
           HOOK(translate),
           HOOK(after_connect),
@@ -268,10 +262,13 @@ std::vector<Record> Records() {
   };
 }
 
-/// The hooks that the header declares in the record's type, in their order.
-std::vector<std::string> Declared(const std::string& header, const std::string& type) {
-  std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/src/" + header);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The hooks that a header's text declares in the record's type, in their order.
+std::vector<std::string> HooksIn(const std::string& text, const std::string& type) {
   const size_t start = text.find("struct " + type + " {");
   if (start == std::string::npos) return {};
   const size_t end = text.find("\n};", start);
@@ -282,6 +279,34 @@ std::vector<std::string> Declared(const std::string& header, const std::string& 
     names.push_back((*it)[1]);
   }
   return names;
+}
+
+std::vector<std::string> Declared(const std::string& header, const std::string& type) {
+  return HooksIn(FileText(std::filesystem::path(VELMORA_SOURCE_DIR) / "src" / header), type);
+}
+
+/// Every record of hooks in the sources: a `...Host` or `...Hooks` struct that holds a hook.
+std::set<std::string> RecordsInTheSources() {
+  static const std::regex record(R"(\nstruct (\w+(?:Host|Hooks)) \{)");
+  std::set<std::string> found;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::filesystem::path(VELMORA_SOURCE_DIR) / "src")) {
+    if (entry.path().extension() != ".h") continue;
+    const std::string text = FileText(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), record); it != std::sregex_iterator(); ++it) {
+      if (!HooksIn(text, (*it)[1]).empty()) found.insert((*it)[1]);
+    }
+  }
+  return found;
+}
+
+/// The items of `a` that `b` lacks.
+std::vector<std::string> Without(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> rest;
+  for (const std::string& item : a) {
+    if (std::find(b.begin(), b.end(), item) == b.end()) rest.push_back(item);
+  }
+  return rest;
 }
 
 /// The hooks that must be filled by the step `up_to` and hold nothing of their own.
@@ -348,13 +373,37 @@ drive::Script Parsed(const char* text, const char* name) {
 }
 
 TEST(HookWiringTest, TheTableNamesEveryHookThatTheRecordsDeclare) {
+  std::set<std::string> listed_records;
   for (const Record& record : Records()) {
+    listed_records.insert(record.type);
     std::vector<std::string> listed;
     for (const Hook& hook : record.hooks) listed.push_back(hook.name);
     const std::vector<std::string> declared = Declared(record.header, record.type);
     EXPECT_FALSE(declared.empty()) << record.header << " declares no " << record.type;
-    EXPECT_EQ(listed, declared) << record.type << ": a hook added to or taken from " << record.header
-                                << " is added to or taken from the table here, with the reason if it is optional";
+    EXPECT_EQ(Without(declared, listed), std::vector<std::string>{})
+        << record.type << ": hooks of " << record.header << " that the table here lacks";
+    EXPECT_EQ(Without(listed, declared), std::vector<std::string>{})
+        << record.type << ": hooks of the table here that " << record.header << " no longer declares";
+  }
+  std::set<std::string> unlisted;
+  std::ranges::set_difference(RecordsInTheSources(), listed_records, std::inserter(unlisted, unlisted.end()));
+  EXPECT_EQ(unlisted, std::set<std::string>{}) << "records of hooks that the table here lacks";
+}
+
+TEST(HookWiringTest, TheCorePageNamesEveryHookAndWhyTheOptionalOnesMayStayEmpty) {
+  const std::string page = FileText(std::filesystem::path(VELMORA_SOURCE_DIR) / "docs" / "core.md");
+  for (const Record& record : Records()) {
+    const size_t row = page.find("\n| `" + record.type + "` |");
+    ASSERT_NE(row, std::string::npos) << "docs/core.md has no row for " << record.type;
+    const std::string line = page.substr(row + 1, page.find('\n', row + 1) - row - 1);
+    for (const Hook& hook : record.hooks) {
+      EXPECT_NE(line.find("`" + hook.name + "`"), std::string::npos)
+          << "docs/core.md does not name " << record.type << "::" << hook.name << " in its row";
+      if (hook.optional) {
+        EXPECT_NE(page.find("`" + record.type + "::" + hook.name + "`"), std::string::npos)
+            << "docs/core.md does not say why " << record.type << "::" << hook.name << " may stay empty";
+      }
+    }
   }
 }
 

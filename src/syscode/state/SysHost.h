@@ -1,8 +1,9 @@
-// What the shared state needs of the rest of the core: the user cache, the sound manager, the
-// friend list, the skin settings of the configuration, the picture loader, the display
-// mirroring and the relay of global events. The start-up fills every hook; until then a hook
-// does nothing and a question answers no. The screens that the state acts on (the village) are
-// reached through their interfaces in `syscode/api/`, and the clock is the loop's.
+// What the shared state needs of the parts of the client that stand above it: the friend list,
+// the picture loader, the display mirroring with its relay of global events, the window manager,
+// the base UI's dialogs and notification bar, and the start-up. The services below it (the
+// configuration, the sound manager, the user cache, the page calls) it calls directly, the
+// village through its interface in `syscode/api/`, and the clock is the loop's. The start-up
+// fills every hook; until then a hook does nothing and a question answers no.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,6 @@ class DisplayObject;
 namespace syscode {
 
 struct SysHost {
-  /// Sets the player's own entry of the user cache.
-  std::function<void(int64_t id, const std::string& name, const std::string& avatar)> set_user_data;
-  /// Applies the player's sound setting `SNDVOL` to the sound manager, also to the sounds
-  /// already playing.
-  std::function<void(int sndvol)> set_volume;
   /// Whether the notification bar exists.
   std::function<bool()> notification_bar;
   /// Shows the unread-mail item of the bar in its post-office form. Optional until the post
@@ -35,16 +31,8 @@ struct SysHost {
   std::function<void()> mail_update;
   /// Loads the internal friend list again and calls `done` when it has arrived.
   std::function<void(std::function<void()> done)> load_internal_friends;
-  /// A call to the hosting page, carried out only by the browser build.
-  std::function<void(const std::string& name)> page_call;
   /// Opens a window by its module-qualified class name with a properties record.
   std::function<void(const std::string& window, const rt::Value& properties)> open_window;
-  /// The image file names of an external skin category (lower case); empty for none.
-  std::function<std::vector<std::string>(const std::string& category)> external_skin;
-  /// The folder of the external skins' images, as an address without its scheme.
-  std::function<std::string()> external_skin_path;
-  /// Whether each external skin slot gets a marker showing its number.
-  std::function<bool()> show_slots;
   /// The picture loader: calls `done` once with the image, or with null when it cannot be loaded.
   std::function<void(const std::string& address, std::function<void(std::shared_ptr<rt::DisplayObject>)> done)>
       load_bitmap;
@@ -94,8 +82,6 @@ struct SysHost {
   /// Brings the friendly-room notification and window up to date. Optional until the friendly
   /// matches come.
   std::function<void()> seproom_waiting = [] {};
-  /// Stops every sound that plays, when the connection is lost.
-  std::function<void()> stop_sounds = [] {};
   std::function<void()> unfreeze_events = [] {};
   std::function<std::string(const std::string& id)> translate = [](const std::string& id) { return id; };
   /// The start-up's hook after the first listen answer of each connect.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/codec/Hex.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/state/TagReading.h"
@@ -187,10 +189,10 @@ void Sys::tagproc_MYDATA(const rt::Value& tag) {
   ReadSound(tag, d);
   mydata = std::move(d);
 
-  if (host.set_user_data) {
-    host.set_user_data(mydata.id, mydata.name, mydata.usecustomavatar ? mydata.customavatar : mydata.extavatar);
-  }
-  if (host.set_volume) host.set_volume(mydata.sndvol);
+  // The player's own name and picture show at once in lists, chat lines and avatars.
+  Extdata::SetUserData(std::to_string(mydata.id), rt::Value(mydata.name),
+                       rt::Value(mydata.usecustomavatar ? mydata.customavatar : mydata.extavatar));
+  Sounds::SetVolumeFromSetting(rt::Value(mydata.sndvol));
   host.DispatchGlobalEvent(MYDATACHANGE);
 }
 

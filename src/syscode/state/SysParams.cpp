@@ -3,6 +3,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/state/TagReading.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -32,7 +33,7 @@ void HandleSignal(const std::string& word, SysHost& host) {
   } else if (word == "MESSAGESUPDATE") {
     if (host.notification_bar && host.notification_bar() && host.mail_update) host.mail_update();
   } else if (word == "DELETED" || word == "DELETEME") {
-    if (host.page_call) host.page_call("LogOut");
+    Util::ExternalCall("LogOut");
   }
 }
 

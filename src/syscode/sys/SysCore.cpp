@@ -3,6 +3,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 #include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -16,7 +17,7 @@ void Sys::CommunicationStopped(const std::string& message) {
   screen.clear();
   if (gsqc) gsqc->Clear();
   SysHost& host = SysHost::Current();
-  host.stop_sounds();
+  Sounds::StopEverything();
   host.unfreeze_events();
   host.show_connection_lost(message, [remembered] {
     connection_lost_visible = false;

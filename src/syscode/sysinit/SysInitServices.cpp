@@ -10,13 +10,11 @@
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
-#include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/ModulesHost.h"
-#include "syscode/sound/Sounds.h"
 #include "syscode/sound/SoundsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -68,24 +66,12 @@ void ConnectState() {
   sys.after_connect = [] { SysInit::AfterConnect(); };
   sys.pageparam = [](const std::string& name) { return Config::pageparams[name]; };
   sys.extra_request = [](const std::string& path) { Util::ExtraRequest(path); };
-  sys.set_user_data = [](int64_t id, const std::string& name, const std::string& avatar) {
-    Extdata::SetUserData(std::to_string(id), rt::Value(name), rt::Value(avatar));
-  };
-  sys.set_volume = [](int sndvol) { Sounds::SetVolumeFromSetting(rt::Value(sndvol)); };
-  sys.stop_sounds = &Sounds::StopEverything;
   sys.load_internal_friends = [](std::function<void()> done) { Friends::LoadInternalFriends(std::move(done)); };
-  sys.page_call = [](const std::string& name) { Util::ExternalCall(name); };
 }
 
-/// The external skins that the tournament window sets in the configuration, and their pictures.
+/// The picture loader of the external skins and of the question windows' theme icons.
 void ConnectSkins() {
   SysHost& sys = SysHost::Current();
-  sys.external_skin = [](const std::string& category) {
-    const auto found = Config::external_skin.find(category);
-    return found == Config::external_skin.end() ? std::vector<std::string>() : found->second;
-  };
-  sys.external_skin_path = [] { return Config::external_skin_path; };
-  sys.show_slots = [] { return Config::show_slots; };
   sys.load_bitmap = [](const std::string& address, std::function<void(std::shared_ptr<rt::DisplayObject>)> done) {
     MyLoader::LoadBitmap(address, [done = std::move(done)](std::shared_ptr<rt::Bitmap> picture, rt::Value&) {
       done(std::move(picture));

@@ -3,6 +3,8 @@
 
 #include "StateFixture.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/config/Config.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 
 namespace syscode {
 namespace {
@@ -138,11 +140,21 @@ class SignalTest : public GameParamsTest {
       log.calls.push_back("friends");
       log.friends_arrived = std::move(done);
     };
-    host.page_call = [this](const std::string& name) { log.calls.push_back("page:" + name); };
+    // Only a build inside a web page carries page calls out, through the page's bridge.
+    Config::inbrowser = true;
+    DisplayUtilHost::Current().page_bridge = [this](const std::string& name, const rt::Value&) {
+      log.calls.push_back("page:" + name);
+      return rt::Value();
+    };
     host.open_window = [this](const std::string& window, const rt::Value& props) {
       log.calls.push_back(window);
       opened = props;
     };
+  }
+  void TearDown() override {
+    Config::inbrowser = false;
+    DisplayUtilHost::Reset();
+    GameParamsTest::TearDown();
   }
   void Signal(const std::string& data) {
     Sys::tagproc_NOTIFICATIONS(Tag(R"(<NOTIFICATIONS DATA=")" + data + R"("/>)"));

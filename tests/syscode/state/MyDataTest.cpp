@@ -1,7 +1,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "StateFixture.h"
@@ -75,7 +74,7 @@ TEST_F(MyDataTest, ReadsAFullTagAndAnnouncesTheChangeOnce) {
   EXPECT_EQ(d.shieldmission, 255u);
   EXPECT_EQ(d.shieldmission_rt, 26u);
   EXPECT_EQ(d.sndvol, 291);
-  EXPECT_EQ(user, (Strings{"4242", "Lucie", "a1b2"}));
+  EXPECT_EQ(User("4242"), (Strings{"4242", "Lucie", "a1b2"}));
   EXPECT_EQ(events, (Strings{"MYDATACHANGE"}));
 }
 
@@ -165,11 +164,11 @@ TEST_F(MyDataTest, ReadsEachFieldByItsRules) {
 
 TEST_F(MyDataTest, GivesTheUserCacheTheBuiltInAvatarOnlyWhenItIsInUse) {
   Apply(R"(ID="7" NAME="Paul" USECUSTOMAVATAR="1" CUSTOMAVATAR="" EXTAVATAR="https://pic/e.png")");
-  EXPECT_EQ(user, (Strings{"7", "Paul", "https://pic/e.png"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paul", "https://pic/e.png"}));
   Apply(R"(ID="7" NAME="Paul" USECUSTOMAVATAR="0" CUSTOMAVATAR="c3" EXTAVATAR="https://pic/e.png")");
-  EXPECT_EQ(user, (Strings{"7", "Paul", "https://pic/e.png"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paul", "https://pic/e.png"}));
   Apply(R"(ID="7" NAME="Paule" USECUSTOMAVATAR="1" CUSTOMAVATAR="c3")");
-  EXPECT_EQ(user, (Strings{"7", "Paule", "c3"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paule", "c3"}));
 }
 
 TEST_F(MyDataTest, EveryTagRewritesEveryFieldInTheSameRecordButTheShieldTime) {
@@ -190,22 +189,31 @@ TEST_F(MyDataTest, EveryTagRewritesEveryFieldInTheSameRecordButTheShieldTime) {
   EXPECT_EQ(events.size(), 4u);
 }
 
-TEST_F(MyDataTest, HandsTheWholeSoundSettingToTheSoundManager) {
-  const std::pair<const char*, int> cases[] = {
-      {"", 4095},
-      {R"(SNDVOL="-5")", 4095},
-      {R"(SNDVOL="291")", 291},
-      {R"(SNDVOL="291.9")", 291},
-      {R"(SNDVOL="0")", 0},
-      {R"(SNDVOL="loud")", 4095},
-      {R"(SNDVOL="65535")", 65535},
-      {R"(SNDVOL="1e30")", std::numeric_limits<int>::max()},
+struct SoundCase {
+  const char* attributes;
+  int sndvol;
+  double effects, voice, music;
+};
+
+TEST_F(MyDataTest, SetsTheThreeVolumesOfTheSoundManagerFromTheSoundSetting) {
+  const SoundCase cases[] = {
+      {"", 4095, 1, 1, 1},
+      {R"(SNDVOL="-5")", 4095, 1, 1, 1},
+      {R"(SNDVOL="291")", 291, 3.0 / 15, 2.0 / 15, 1.0 / 15},
+      {R"(SNDVOL="291.9")", 291, 3.0 / 15, 2.0 / 15, 1.0 / 15},
+      {R"(SNDVOL="0")", 0, 0, 0, 0},
+      {R"(SNDVOL="loud")", 4095, 1, 1, 1},
+      // Music takes every bit from 8 on; a level past the highest is heard at the highest.
+      {R"(SNDVOL="65535")", 65535, 1, 1, 1},
+      {R"(SNDVOL="1e30")", std::numeric_limits<int>::max(), 1, 1, 1},
   };
-  for (const auto& [attributes, expected] : cases) {
-    SCOPED_TRACE(attributes);
-    sndvol = -1;
-    EXPECT_EQ(Apply(attributes).sndvol, expected);
-    EXPECT_EQ(sndvol, expected);
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    Sounds::SetVolume(-1, -1, -1);
+    EXPECT_EQ(Apply(c.attributes).sndvol, c.sndvol);
+    EXPECT_DOUBLE_EQ(Sounds::volume_effect, c.effects);
+    EXPECT_DOUBLE_EQ(Sounds::volume_voice, c.voice);
+    EXPECT_DOUBLE_EQ(Sounds::volume_music, c.music);
   }
 }
 

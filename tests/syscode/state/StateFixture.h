@@ -9,6 +9,8 @@
 
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -22,14 +24,14 @@ class StateFixture : public ::testing::Test {
     SysHost::Reset();
     SysHost& host = SysHost::Current();
     host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    host.set_volume = [this](int value) { sndvol = value; };
-    host.set_user_data = [this](int64_t id, const std::string& name, const std::string& avatar) {
-      user = {std::to_string(id), name, avatar};
-    };
+    Extdata::Reset();
+    Sounds::Reset();
   }
   void TearDown() override {
     SysHost::Reset();
     Sys::ResetState();
+    Extdata::Reset();
+    Sounds::Reset();
   }
 
   /// The tag record of one element written as XML.
@@ -39,9 +41,12 @@ class StateFixture : public ::testing::Test {
   rt::VirtualClock clock;
   rt::Loop loop{clock};
   std::vector<std::string> events;
-  /// The sound setting last handed to the sound manager; -1 for none.
-  int sndvol = -1;
-  std::vector<std::string> user;
+
+  /// The user cache's entry of an id: id, name and avatar; empty when it has none.
+  static std::vector<std::string> User(const std::string& id) {
+    const ExtUser* user = Extdata::GetUserData(rt::Value(id));
+    return user ? std::vector<std::string>{user->id, user->name, user->avatar} : std::vector<std::string>{};
+  }
 };
 
 }  // namespace syscode

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "SoundFixture.h"
+#include "runtime/audio/AudioDevice.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
@@ -14,6 +16,8 @@
 #include "syscode/diag/MyTrace.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
+#include "syscode/sound/SoundsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/sys/ProcessorRegistry.h"
@@ -300,6 +304,28 @@ TEST_F(SysTest, CommandResultsThreeElevenAndTwelveOpenOneConnectionLostWindow) {
   close_window();
   EXPECT_FALSE(Sys::connection_lost_visible);
   EXPECT_EQ(Comm::connstate, 3) << "the button logs in again";
+}
+
+TEST_F(SysTest, ALostConnectionSilencesEverySoundUnderItsWindow) {
+  rt::AudioDevice device(loop, rt::AudioOptions{.open_output = false});
+  struct Silenced {
+    ~Silenced() {
+      Sounds::Reset();
+      SoundsHost::Reset();
+    }
+  } silenced;  // before the device goes
+  SoundsHost::Current().load = [](const std::string& address, SoundsHost::LoadDone done) {
+    done({.address = address, .ok = true, .data = rt::ReadFixture("beep.mp3")});
+  };
+  for (const char* name : {"horn", "theme"}) Sounds::SetSound(name, std::string(name) + ".mp3", "test");
+  Sounds::LoadSounds("test");
+  Sounds::PlayEffect("horn");
+  Sounds::PlayMusic("theme");
+  ASSERT_EQ(Sounds::Playlist().size(), 2u);
+
+  Command(R"(<C R="12" />)");
+  EXPECT_EQ(windows, (std::vector<std::string>{"gs_error_12"}));
+  EXPECT_TRUE(Sounds::Playlist().empty());
 }
 
 TEST(SysOperations, TogglesTheSoundBitsOfAMask) {
