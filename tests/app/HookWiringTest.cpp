@@ -25,6 +25,13 @@
 #include "Runner.h"
 #include "Script.h"
 #include "gameover/GameOverHost.h"
+#include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/InGameChatApi.h"
+#include "syscode/api/MatchApi.h"
+#include "syscode/api/ResultApi.h"
+#include "syscode/api/StartWindowApi.h"
+#include "syscode/api/TutorialApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/chat/ChatHost.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/debug/DebugHost.h"
@@ -144,10 +151,6 @@ std::vector<Record> Records() {
           HOOK(notifications_init),
           HOOK(collect_notifications),
           HOOK(add_notification),
-          HOOK(show_connection_lost),
-          HOOK(show_connect_wait),
-          HOOK(hide_connect_wait),
-          HOOK(connect_wait_shown),
           HOOK(load_module),
           HOOK(show_module_wait),
           HOOK(update_frame),
@@ -309,13 +312,34 @@ std::vector<std::string> Without(const std::vector<std::string>& a, const std::v
   return rest;
 }
 
-/// The hooks that must be filled by the step `up_to` and hold nothing of their own.
+/// The interfaces of `syscode/api/` through which the core reaches the screens, each provided
+/// by its module once that is loaded and registered.
+std::vector<Hook> Interfaces() {
+  using namespace syscode;
+  return {
+      {"VillageApi", [] { return VillageApi::Get() != nullptr; }},
+      {"ConnectionWindowsApi", [] { return ConnectionWindowsApi::Get() != nullptr; }},
+      {"TutorialApi", [] { return TutorialApi::Get() != nullptr; }},
+      {"MatchApi", [] { return MatchApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
+      {"StartWindowApi", [] { return StartWindowApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
+      {"InGameChatApi", [] { return InGameChatApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
+      // Its module loads with the first result window, at a match's end, which this run does not
+      // reach; the result window's own test asks for it.
+      {"ResultApi", [] { return ResultApi::Get() != nullptr; }, "provided when its module loads, at a match's end"},
+  };
+}
+
+/// The hooks that must be filled by the step `up_to` and hold nothing of their own, and the
+/// interfaces that nobody provides by then.
 std::vector<std::string> Empty(const std::vector<Record>& records, FilledBy up_to) {
   std::vector<std::string> empty;
   for (const Record& record : records) {
     for (const Hook& hook : record.hooks) {
       if (hook.by <= up_to && !hook.optional && !hook.filled()) empty.push_back(record.type + "::" + hook.name);
     }
+  }
+  for (const Hook& api : Interfaces()) {
+    if (api.by <= up_to && !api.optional && !api.filled()) empty.push_back(api.name + " (not provided)");
   }
   return empty;
 }

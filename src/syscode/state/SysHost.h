@@ -1,9 +1,9 @@
 // What the shared state needs of the parts of the client that stand above it: the friend list,
 // the picture loader, the display mirroring with its relay of global events, the window manager,
-// the base UI's dialogs and notification bar, and the start-up. The services below it (the
+// the base UI's notification bar, and the start-up. The services below it (the
 // configuration, the sound manager, the user cache, the page calls) it calls directly, the
-// village through its interface in `syscode/api/`, and the clock is the loop's. The start-up
-// fills every hook; until then a hook does nothing and a question answers no.
+// village and the connection windows through their interfaces in `syscode/api/`, and the clock is the loop's. The
+// start-up fills every hook; until then a hook does nothing and a question answers no.
 #pragma once
 
 #include <cstdint>
@@ -61,12 +61,6 @@ struct SysHost {
   std::function<void()> collect_notifications = [] {};
   std::function<void(const rt::Value& record, std::function<void()> callback)> add_notification =
       [](const rt::Value&, const std::function<void()>&) {};
-  /// Opens the connection-lost window; `closed` runs when the player has closed it.
-  std::function<void(const std::string& message, std::function<void()> closed)> show_connection_lost =
-      [](const std::string&, const std::function<void()>&) {};
-  std::function<void()> show_connect_wait = [] {};
-  std::function<void()> hide_connect_wait = [] {};
-  std::function<bool()> connect_wait_shown = [] { return false; };
   /// Loads a main module's file: `progress` with fractions, then `done` once it is registered
   /// (inside the call when it already is).
   std::function<void(const std::string& module, std::function<void(double)> progress, std::function<void()> done)>

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "runtime/loop/Loop.h"
+#include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
@@ -63,7 +64,10 @@ void Sys::InstallHosts() {
   comm.connection_lost_visible = [] { return connection_lost_visible; };
   comm.show_connect_wait = [] { ShowConnectWait(); };
   comm.hide_connect_wait = [] { HideConnectWait(); };
-  comm.connect_wait_shown = [] { return SysHost::Current().connect_wait_shown(); };
+  comm.connect_wait_shown = [] {
+    const ConnectionWindowsApi* windows = ConnectionWindowsApi::Get();
+    return windows && windows->ConnectWaitShown();
+  };
   comm.communication_stopped = [](const std::string& message) { CommunicationStopped(message); };
   comm.process_data = [](const pugi::xml_node& xml) { ProcessDataXML(xml); };
   comm.process_cmd_answer = [](const pugi::xml_node& xml) { ProcessCMDAnswer(xml); };

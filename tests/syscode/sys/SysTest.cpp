@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ConnectionWindows.h"
 #include "SoundFixture.h"
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/net/HttpClient.h"
@@ -47,7 +48,7 @@ class FakeProcessor : public MainProcessor {
   bool commands_;
 };
 
-class SysTest : public ::testing::Test {
+class SysTest : public ::testing::Test, public ConnectionWindows {
  protected:
   void SetUp() override {
     FakeProcessor::shared.clear();
@@ -55,10 +56,7 @@ class SysTest : public ::testing::Test {
     ProcessorRegistry::Register(Sys::GAME_MODULE, std::make_shared<FakeProcessor>("game", true));
     SysHost& host = SysHost::Current();
     host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    host.show_connection_lost = [this](const std::string& message, std::function<void()> closed) {
-      windows.push_back(message);
-      close_window = std::move(closed);
-    };
+    InstallConnectionWindows();
     host.after_connect = [this] { first_data.push_back(Sys::screen); };
     Sys::Init(http, loop);
   }
@@ -90,8 +88,7 @@ class SysTest : public ::testing::Test {
   rt::VirtualClock clock;
   rt::Loop loop{clock};
   rt::HttpClient http{loop};
-  std::vector<std::string> events, windows;
-  std::function<void()> close_window;
+  std::vector<std::string> events;
   std::vector<std::string> first_data;  ///< the screen at each run of the first-data hook
 };
 
