@@ -28,6 +28,7 @@
 #include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/api/InGameChatApi.h"
 #include "syscode/api/MatchApi.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/StartWindowApi.h"
 #include "syscode/api/TutorialApi.h"
@@ -137,8 +138,7 @@ std::vector<Record> Records() {
   GameHost& game = GameHost::Current();
   return {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
-         {HOOK(notification_bar),
-          OPTIONAL_HOOK(mail_update, POST_OFFICE),
+         {OPTIONAL_HOOK(mail_update, POST_OFFICE),
           HOOK(load_internal_friends),
           HOOK(open_window),
           HOOK(load_bitmap),
@@ -148,9 +148,6 @@ std::vector<Record> Records() {
           HOOK(window_opened),
           OPTIONAL_HOOK(tournament_window, TOURNAMENT),
           OPTIONAL_HOOK(window_tag, LOBBY),
-          HOOK(notifications_init),
-          HOOK(collect_notifications),
-          HOOK(add_notification),
           HOOK(load_module),
           HOOK(show_module_wait),
           HOOK(update_frame),
@@ -319,6 +316,7 @@ std::vector<Hook> Interfaces() {
   return {
       {"VillageApi", [] { return VillageApi::Get() != nullptr; }},
       {"ConnectionWindowsApi", [] { return ConnectionWindowsApi::Get() != nullptr; }},
+      {"NotificationBarApi", [] { return NotificationBarApi::Get() != nullptr; }},
       {"TutorialApi", [] { return TutorialApi::Get() != nullptr; }},
       {"MatchApi", [] { return MatchApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"StartWindowApi", [] { return StartWindowApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},

@@ -2,16 +2,14 @@
 
 #include <utility>
 
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/SysHost.h"
 
 namespace syscode {
 
-bool NotificationItems::BarExists() {
-  const SysHost& host = SysHost::Current();
-  return host.notification_bar && host.notification_bar();
-}
+bool NotificationItems::BarExists() { return NotificationBarApi::BarExists(); }
 
 Notification NotificationItems::Make(const std::string& name, const std::string& icon, const std::string& icontype,
                                      const std::string& smallicon, const std::string& color, bool blink,

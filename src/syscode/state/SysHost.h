@@ -1,9 +1,9 @@
 // What the shared state needs of the parts of the client that stand above it: the friend list,
-// the picture loader, the display mirroring with its relay of global events, the window manager,
-// the base UI's notification bar, and the start-up. The services below it (the
+// the picture loader, the display mirroring with its relay of global events, the window manager
+// and the start-up. The services below it (the
 // configuration, the sound manager, the user cache, the page calls) it calls directly, the
-// village and the connection windows through their interfaces in `syscode/api/`, and the clock is the loop's. The
-// start-up fills every hook; until then a hook does nothing and a question answers no.
+// village, the connection windows and the notification bar through their interfaces in `syscode/api/`, and the clock is
+// the loop's. The start-up fills every hook; until then a hook does nothing and a question answers no.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,6 @@ class DisplayObject;
 namespace syscode {
 
 struct SysHost {
-  /// Whether the notification bar exists.
-  std::function<bool()> notification_bar;
   /// Shows the unread-mail item of the bar in its post-office form. Optional until the post
   /// office comes: the bar's mail item has no other form before it.
   std::function<void()> mail_update;
@@ -55,12 +53,6 @@ struct SysHost {
   /// Optional until the lobby and the friendly matches come, the only windows with such handlers.
   std::function<void(const std::string& window, const std::string& element, const rt::Value& tag)> window_tag =
       [](const std::string&, const std::string&, const rt::Value&) {};
-  /// The notification bar: made ready at the run's first player record, then brought up to date
-  /// at each one while the bar exists, and given new items.
-  std::function<void()> notifications_init = [] {};
-  std::function<void()> collect_notifications = [] {};
-  std::function<void(const rt::Value& record, std::function<void()> callback)> add_notification =
-      [](const rt::Value&, const std::function<void()>&) {};
   /// Loads a main module's file: `progress` with fractions, then `done` once it is registered
   /// (inside the call when it already is).
   std::function<void(const std::string& module, std::function<void(double)> progress, std::function<void()> done)>

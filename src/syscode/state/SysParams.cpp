@@ -1,4 +1,5 @@
 // The game parameters, question categories, features and the server's signal tags.
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -31,7 +32,7 @@ void HandleSignal(const std::string& word, SysHost& host) {
       host.load_internal_friends([] { SysHost::Current().DispatchGlobalEvent(Sys::FRIENDSCHANGED); });
     }
   } else if (word == "MESSAGESUPDATE") {
-    if (host.notification_bar && host.notification_bar() && host.mail_update) host.mail_update();
+    if (NotificationBarApi::BarExists() && host.mail_update) host.mail_update();
   } else if (word == "DELETED" || word == "DELETEME") {
     Util::ExternalCall("LogOut");
   }

@@ -4,6 +4,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
@@ -183,8 +184,8 @@ void Sys::HandleTag(const std::string& name, const rt::Value& tag, const TagTarg
   if (const auto it = handled.find(name); it != handled.end()) it->second(tag);
   SysHost& host = SysHost::Current();
   if (name == "MYDATA") {
-    if (first_mydata) host.notifications_init();
-    if (host.notification_bar && host.notification_bar()) host.collect_notifications();
+    if (NotificationBarApi* bar = NotificationBarApi::Get(); bar && first_mydata) bar->Init();
+    if (NotificationBarApi::BarExists()) CollectNotifications();
   } else if (name == "CHATMSG") {
     RouteChat(tag, targets);
   } else if (name == "HIDEMSG" || name == "MCUL" || name == "PCHATS" || name == "PCHUSERS") {

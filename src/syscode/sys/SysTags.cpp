@@ -1,6 +1,7 @@
 // Where the tag loop sends the tags that windows take: chat lines to the one window that shows
 // them, and rewards to their window or to the notification bar.
 #include "runtime/loop/Loop.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -57,8 +58,8 @@ void Sys::HandleReward(const rt::Value& tag) {
     return;
   }
   if (type == "VIDEOAD") return;
-  SysHost& host = SysHost::Current();
-  if (!host.notification_bar || !host.notification_bar()) return;
+  NotificationBarApi* bar = NotificationBarApi::Get();
+  if (!bar || !bar->Exists()) return;
   const std::string character = Util::StringVal(tag["CHARACTER"]);
   const rt::Value record = rt::Value::MakeRecord({
       {"name", "reward"},
@@ -70,7 +71,7 @@ void Sys::HandleReward(const rt::Value& tag) {
       {"smallicon_blink", true},
       {"text", RewardText(tag)},
   });
-  host.add_notification(record, [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); });
+  bar->Add(record, [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); });
 }
 
 }  // namespace syscode

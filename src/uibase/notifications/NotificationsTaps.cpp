@@ -5,11 +5,11 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ModulesHost.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
-#include "syscode/state/SysHost.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/notifications/Notifications.h"
@@ -95,6 +95,26 @@ void Notifications::OnStageMouseUp(rt::Event& event) {
 
 // ---- The hooks ----
 
+namespace {
+
+/// The bar as the core reaches it.
+class ProvidedBar : public syscode::NotificationBarApi {
+ public:
+  bool Exists() const override { return Notifications::mc != nullptr; }
+  void Init() override { Notifications::Init(); }
+  void Add(const rt::Value& record, std::function<void()> callback) override {
+    syscode::Notification item;
+    item.name = record["name"].Text("");
+    if (record["priority"].IsNumber()) item.priority = record["priority"].Number();
+    item.icon = record["icon"].Text("");
+    item.text = record["text"].Text("");
+    item.callback = std::move(callback);
+    Notifications::Add(item);
+  }
+};
+
+}  // namespace
+
 void Notifications::InstallHosts() {
   auto& core = syscode::NotificationsHost::Current();
   core.add = [](const syscode::Notification& record) { Add(record); };
@@ -103,19 +123,8 @@ void Notifications::InstallHosts() {
     CancelDelayed();
     SetState(State::In);
   };
-  auto& sys = syscode::SysHost::Current();
-  sys.notification_bar = [] { return mc != nullptr; };
-  sys.notifications_init = [] { Init(); };
-  sys.collect_notifications = [] { syscode::Sys::CollectNotifications(); };
-  sys.add_notification = [](const rt::Value& record, std::function<void()> callback) {
-    syscode::Notification item;
-    item.name = record["name"].Text("");
-    if (record["priority"].IsNumber()) item.priority = record["priority"].Number();
-    item.icon = record["icon"].Text("");
-    item.text = record["text"].Text("");
-    item.callback = std::move(callback);
-    Add(item);
-  };
+  static ProvidedBar bar;
+  syscode::NotificationBarApi::Provide(&bar);
   auto& modules = syscode::ModulesHost::Current();
   modules.notifications_created = [] { return mc != nullptr; };
   modules.notifications_hide = [] { Hide(); };

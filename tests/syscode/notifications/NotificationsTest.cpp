@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../web/WebFixture.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
@@ -32,7 +33,7 @@ class NotificationsTest : public WebFixture {
     NotificationsHost::Reset();
     ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
     SysHost& sys = SysHost::Current();
-    sys.notification_bar = [this] { return bar; };
+    NotificationBarApi::Provide(&standing_bar);
     sys.open_window = [this](const std::string& w, const rt::Value& p) { windows.push_back(w + " " + p.ToJson()); };
     VillageApi::Provide(&village);
     NotificationsHost& host = NotificationsHost::Current();
@@ -61,6 +62,7 @@ class NotificationsTest : public WebFixture {
   }
   void TearDown() override {
     VillageApi::Provide(nullptr);
+    NotificationBarApi::Provide(nullptr);
     Sys::ResetState();
     Sys::ResetNotifications();
     Friends::Reset();
@@ -82,6 +84,16 @@ class NotificationsTest : public WebFixture {
 
   ShownVillage village;
   bool bar = true;
+  /// The bar stands while `bar` is true; its items are those that the core's host records.
+  struct StandingBar : NotificationBarApi {
+    explicit StandingBar(const bool& shown) : shown_(shown) {}
+    bool Exists() const override { return shown_; }
+    void Init() override {}
+    void Add(const rt::Value&, std::function<void()>) override {}
+
+   private:
+    const bool& shown_;
+  } standing_bar{bar};
   std::map<std::string, Notification> items;
   std::map<std::string, std::string> answers;
   std::map<std::string, std::function<void()>> listeners;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "StateFixture.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
@@ -134,7 +135,7 @@ class SignalTest : public GameParamsTest {
   void SetUp() override {
     GameParamsTest::SetUp();
     SysHost& host = SysHost::Current();
-    host.notification_bar = [this] { return bar; };
+    NotificationBarApi::Provide(&standing_bar);
     host.mail_update = [this] { log.calls.push_back("mail"); };
     host.load_internal_friends = [this](std::function<void()> done) {
       log.calls.push_back("friends");
@@ -152,6 +153,7 @@ class SignalTest : public GameParamsTest {
     };
   }
   void TearDown() override {
+    NotificationBarApi::Provide(nullptr);
     Config::inbrowser = false;
     DisplayUtilHost::Reset();
     GameParamsTest::TearDown();
@@ -161,6 +163,16 @@ class SignalTest : public GameParamsTest {
   }
 
   bool bar = false;
+  /// The bar stands while `bar` is true.
+  struct StandingBar : NotificationBarApi {
+    explicit StandingBar(const bool& shown) : shown_(shown) {}
+    bool Exists() const override { return shown_; }
+    void Init() override {}
+    void Add(const rt::Value&, std::function<void()>) override {}
+
+   private:
+    const bool& shown_;
+  } standing_bar{bar};
   SignalLog log;
   rt::Value opened;
 };

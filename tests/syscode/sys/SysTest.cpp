@@ -10,6 +10,7 @@
 #include "SoundFixture.h"
 #include "runtime/audio/AudioDevice.h"
 #include "runtime/net/HttpClient.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
@@ -152,17 +153,23 @@ TEST_F(SysTest, RoutesEachChatLineToOneOpenWindow) {
 
 TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   std::vector<std::string> opened;
-  std::vector<rt::Value> notes;
-  std::function<void()> note_callback;
-  bool bar = true;
+  struct Bar : NotificationBarApi {
+    bool shown = true;
+    std::vector<rt::Value> notes;
+    std::function<void()> tapped;
+    bool Exists() const override { return shown; }
+    void Init() override {}
+    void Add(const rt::Value& record, std::function<void()> callback) override {
+      notes.push_back(record);
+      tapped = std::move(callback);
+    }
+    ~Bar() override { NotificationBarApi::Provide(nullptr); }
+  } bar;
+  NotificationBarApi::Provide(&bar);
+  const std::vector<rt::Value>& notes = bar.notes;
   SysHost& host = SysHost::Current();
   host.open_window = [&](const std::string& window, const rt::Value& p) {
     opened.push_back(window + " " + std::to_string(Util::NumberVal(p["type"])).substr(0, 1));
-  };
-  host.notification_bar = [&] { return bar; };
-  host.add_notification = [&](const rt::Value& record, std::function<void()> callback) {
-    notes.push_back(record);
-    note_callback = std::move(callback);
   };
   host.translate = [](const std::string& id) { return "[" + id + "]"; };
 
@@ -177,7 +184,7 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
       R"(<C R="0" /><STATE SCR="MINITOUR" /><REWARD TYPE="TRIALPAY" NOTIFICATION="lang:offer_done" CHARACTER="OWL" />)");
   Command(R"(<C R="0" /><REWARD TYPE="TOURNAMENT" NOTIFICATION="plain" />)");
   Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="Bravo" />)");
-  bar = false;
+  bar.shown = false;
   Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="unseen" />)");
   loop.RunFor(2 * Sys::REWARD_WINDOW_DELAY_MS);
   EXPECT_EQ(opened.size(), 1u) << "in a match no reward window opens";
@@ -189,7 +196,7 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   EXPECT_EQ(Util::StringVal(notes[2]["icon"]), "GETREWARD");
   EXPECT_EQ(Util::StringVal(notes[2]["name"]), "reward");
   EXPECT_EQ(Util::StringVal(Sys::tag_reward["NOTIFICATION"]), "unseen");
-  note_callback();
+  bar.tapped();
   EXPECT_EQ(opened.back(), "reward.Reward 3");
 }
 

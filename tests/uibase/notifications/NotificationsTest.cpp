@@ -7,6 +7,7 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -194,12 +195,13 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   EXPECT_TRUE(rt::ProcessMemory::TakeGiveBackRequest());
 }
 
-TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
-  EXPECT_TRUE(syscode::SysHost::Current().notification_bar());
+TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBar) {
+  syscode::NotificationBarApi* bar = syscode::NotificationBarApi::Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Exists());
   syscode::NotificationsHost::Current().add(Record("videoad"));
-  syscode::SysHost::Current().add_notification(
-      rt::Value::MakeRecord({{"name", "reward"}, {"icon", "GIFT"}, {"text", "Une récompense"}, {"priority", 50}}),
-      [] {});
+  bar->Add(rt::Value::MakeRecord({{"name", "reward"}, {"icon", "GIFT"}, {"text", "Une récompense"}, {"priority", 50}}),
+           [] {});
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward", "videoad"}));
   syscode::NotificationsHost::Current().remove("videoad");
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward"}));
@@ -213,7 +215,7 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
 
 TEST_F(NotificationsTest, ThePlayerRecordsCollectionReachesTheBar) {
   syscode::Sys::mydata.tutorialmission = "SELHALF,START";
-  syscode::SysHost::Current().collect_notifications();
+  syscode::Sys::CollectNotifications();
   syscode::Sys::mydata.tutorialmission.clear();
   EXPECT_EQ(Order(), (std::vector<std::string>{"tutorialmission"}));
   EXPECT_EQ(Notifications::items.front().mc->Name(), "tutorialmission") << "a script reaches an item by its name";
