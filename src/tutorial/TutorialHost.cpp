@@ -4,7 +4,6 @@
 
 #include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
@@ -41,7 +40,7 @@ TutorialHost Defaults() {
   };
   host.village_open = [] { return syscode::VillageApi::VillageShown(); };
   host.last_farm_state = [] { return syscode::Sys::mydata.xplevel <= LAST_NEW_FARM_LEVEL ? 1 : 0; };
-  host.village_redraw = [] { syscode::NotificationsHost::Current().village_redraw(); };
+  host.village_redraw = [] { syscode::VillageApi::RedrawVillage(); };
   return host;
 }
 

@@ -14,7 +14,6 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sys/ProcessorRegistry.h"
@@ -95,6 +94,11 @@ class ProvidedVillage : public syscode::VillageApi {
   void DrawHeader() override {
     if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
   }
+  void Redraw() override {
+    if (!VillageMap::mc) return;
+    VillageMap::mc->redrawVillage = true;
+    VillageMap::mc->OnMyDataChange();
+  }
 };
 
 ProvidedVillage provided_village;
@@ -106,11 +110,6 @@ void VillageMap::Register() {
   syscode::WinRegistration<VillageMap> registration(SYMBOL);
   syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
   tutorial_check = [](const std::string& action) { return syscode::TutorialApi::TutorialCheck(action); };
-  syscode::NotificationsHost::Current().village_redraw = [] {
-    if (!mc) return;
-    mc->redrawVillage = true;
-    mc->OnMyDataChange();
-  };
 }
 
 void VillageMap::Reset() {

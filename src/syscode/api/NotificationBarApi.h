@@ -1,12 +1,12 @@
-// What the shared state asks of the base UI's notification bar: whether it stands, to make it
-// ready at the run's first player record, and to take an item that the server offers (a
-// reward). The base UI provides it when it connects to the core; null before, and then the bar
+// What the core asks of the base UI's notification bar: whether it stands, to make it ready at
+// the run's first player record, to take, drop and show items, and to follow the module wait
+// overlay. The base UI provides it when it connects to the core; null before, and then the bar
 // counts as absent.
 #pragma once
 
-#include <functional>
+#include <string>
 
-#include "runtime/value/Value.h"
+#include "syscode/api/Notification.h"
 
 namespace syscode {
 
@@ -18,9 +18,11 @@ class NotificationBarApi {
   virtual bool Exists() const = 0;
   /// Makes the bar ready, at the run's first player record.
   virtual void Init() = 0;
-  /// Adds an item from its record (`name`, `priority`, `icon`, `text`); `callback` runs when the
-  /// player taps it.
-  virtual void Add(const rt::Value& record, std::function<void()> callback) = 0;
+  /// Adds an item, replacing one of the same name in its place.
+  virtual void Add(const Notification& item) = 0;
+  virtual void Remove(const std::string& name) = 0;
+  /// Cancels the bar's pending delayed state changes and slides it open.
+  virtual void SlideIn() = 0;
 
   /// The bar, or null while the base UI has provided none.
   static NotificationBarApi* Get() { return provided_; }

@@ -1,7 +1,8 @@
-// What the core and the other modules may ask of the village screen: whether it is shown, and
-// to draw its header again after a change of the game parameters or of the player record made
-// here on the client (the energy window's free refill). The village module provides it once
-// it is registered; null before.
+// What the core and the other modules may ask of the village screen: whether it is shown, to
+// draw its header again after a change of the game parameters or of the player record made here
+// on the client (the energy window's free refill), and to draw its header and buildings again
+// (a video offered or withdrawn, a workshop upgraded, the castle's statues moved). The village
+// module provides it once it is registered; null before.
 #pragma once
 
 namespace syscode {
@@ -15,6 +16,9 @@ class VillageApi {
   /// Draws the header's energy, gold and level again from the player record; nothing while the
   /// village is not shown.
   virtual void DrawHeader() = 0;
+  /// Draws the header and the buildings again from the player record at the village's next
+  /// chance; nothing while the village is not shown.
+  virtual void Redraw() = 0;
 
   /// The village, or null while no module provides it.
   static VillageApi* Get() { return provided_; }
@@ -23,6 +27,10 @@ class VillageApi {
 
   /// Whether the village screen is up; false while no module provides it.
   static bool VillageShown() { return provided_ && provided_->Shown(); }
+  /// Asks the village to draw itself again; nothing while no module provides it.
+  static void RedrawVillage() {
+    if (provided_) provided_->Redraw();
+  }
 
  private:
   static inline VillageApi* provided_ = nullptr;

@@ -4,7 +4,6 @@
 
 #include "syscode/api/NotificationBarApi.h"
 #include "syscode/lang/Lang.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/SysHost.h"
 
 namespace syscode {
@@ -28,7 +27,7 @@ Notification NotificationItems::Make(const std::string& name, const std::string&
 
 bool NotificationItems::Add(const Notification& item) {
   if (!BarExists()) return false;
-  NotificationsHost::Current().add(item);
+  NotificationBarApi::Get()->Add(item);
   return true;
 }
 

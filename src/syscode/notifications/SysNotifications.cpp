@@ -2,10 +2,11 @@
 #include <array>
 #include <string_view>
 
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TutorialApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/notifications/NotificationItems.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -50,11 +51,10 @@ void Sys::CheckTutorialMission() {
   const bool booster = std::find(MISSION_ICONS.begin(), MISSION_ICONS.end(), id) != MISSION_ICONS.end();
   Notification item = NotificationItems::Make("tutorialmission", booster ? id : MESSENGER, "icon", "TUTORIAL_MISSION",
                                               NotificationItems::GREEN, false, "tutm_notif_" + status + ":GENERIC",
-                                              [] { NotificationsHost::Current().tutorial_mission_check(); });
+                                              [] { TutorialApi::TutorialMissionCheck(); });
   item.priority = Notification::ALERT_PRIORITY;
   item.bg = status == "END" ? BG_END : BG_PLAIN;
-  NotificationItems::Add(item);
-  NotificationsHost::Current().slide_in();
+  if (NotificationItems::Add(item)) NotificationBarApi::Get()->SlideIn();
 }
 
 void Sys::CheckFriendInvites() {

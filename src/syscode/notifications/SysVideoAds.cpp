@@ -1,3 +1,4 @@
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
@@ -19,7 +20,7 @@ bool VillageShown() { return VillageApi::VillageShown(); }
 /// Marks the offer and redraws the village's header and buildings when it is shown.
 void SetVideoOffered(bool offered) {
   Sys::videoad_available = offered;
-  if (VillageShown()) NotificationsHost::Current().village_redraw();
+  if (VillageShown()) VillageApi::RedrawVillage();
 }
 
 void OnVideoTapped() {
@@ -60,7 +61,7 @@ void Sys::OnVideoAdsAvailable() {
 void Sys::OnVideoAdsUnavailable() {
   videoads_ready = false;
   if (!NotificationItems::BarExists()) return;
-  NotificationsHost::Current().remove(VIDEO_ITEM);
+  NotificationBarApi::Get()->Remove(VIDEO_ITEM);
   SetVideoOffered(false);
 }
 

@@ -58,20 +58,19 @@ void Sys::HandleReward(const rt::Value& tag) {
     return;
   }
   if (type == "VIDEOAD") return;
-  NotificationBarApi* bar = NotificationBarApi::Get();
-  if (!bar || !bar->Exists()) return;
+  if (!NotificationBarApi::BarExists()) return;
   const std::string character = Util::StringVal(tag["CHARACTER"]);
-  const rt::Value record = rt::Value::MakeRecord({
-      {"name", "reward"},
-      {"priority", REWARD_PRIORITY},
-      {"icon", character.empty() ? "GETREWARD" : character},
-      {"icontype", "icon"},
-      {"smallicon", "GETREWARD"},
-      {"smallicon_color", "0xFF0000"},
-      {"smallicon_blink", true},
-      {"text", RewardText(tag)},
-  });
-  bar->Add(record, [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); });
+  Notification item;
+  item.name = "reward";
+  item.priority = REWARD_PRIORITY;
+  item.icon = character.empty() ? "GETREWARD" : character;
+  item.icontype = "icon";
+  item.smallicon = "GETREWARD";
+  item.smallicon_color = "0xFF0000";
+  item.smallicon_blink = true;
+  item.text = RewardText(tag);
+  item.callback = [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); };
+  NotificationBarApi::Get()->Add(item);
 }
 
 }  // namespace syscode

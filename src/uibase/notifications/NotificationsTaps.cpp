@@ -1,5 +1,5 @@
 // The bar's answers to the player's touches: the opener, the items, taps beside the open bar and
-// swipes along the left edge; and the hooks through which the rest of the client reaches it.
+// swipes along the left edge; and the ways by which the rest of the client reaches it.
 #include <cmath>
 
 #include "runtime/display/Clip.h"
@@ -8,7 +8,6 @@
 #include "syscode/api/NotificationBarApi.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ModulesHost.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
@@ -93,7 +92,7 @@ void Notifications::OnStageMouseUp(rt::Event& event) {
   if (dx < 0 && state == State::In) SetState(State::Out);
 }
 
-// ---- The hooks ----
+// ---- The ways in ----
 
 namespace {
 
@@ -102,27 +101,19 @@ class ProvidedBar : public syscode::NotificationBarApi {
  public:
   bool Exists() const override { return Notifications::mc != nullptr; }
   void Init() override { Notifications::Init(); }
-  void Add(const rt::Value& record, std::function<void()> callback) override {
-    syscode::Notification item;
-    item.name = record["name"].Text("");
-    if (record["priority"].IsNumber()) item.priority = record["priority"].Number();
-    item.icon = record["icon"].Text("");
-    item.text = record["text"].Text("");
-    item.callback = std::move(callback);
-    Notifications::Add(item);
-  }
+  void Add(const syscode::Notification& item) override { Notifications::Add(item); }
+  void Remove(const std::string& name) override { Notifications::Remove(name); }
+  void SlideIn() override { Notifications::SlideIn(); }
 };
 
 }  // namespace
 
+void Notifications::SlideIn() {
+  CancelDelayed();
+  SetState(State::In);
+}
+
 void Notifications::InstallHosts() {
-  auto& core = syscode::NotificationsHost::Current();
-  core.add = [](const syscode::Notification& record) { Add(record); };
-  core.remove = [](const std::string& name) { Remove(name); };
-  core.slide_in = [] {
-    CancelDelayed();
-    SetState(State::In);
-  };
   static ProvidedBar bar;
   syscode::NotificationBarApi::Provide(&bar);
   auto& modules = syscode::ModulesHost::Current();

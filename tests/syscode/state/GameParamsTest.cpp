@@ -17,6 +17,7 @@ class FakeVillage : public VillageApi {
  public:
   bool Shown() const override { return shown; }
   void DrawHeader() override { ++redraws; }
+  void Redraw() override {}
 
   bool shown = false;
   int redraws = 0;
@@ -168,7 +169,9 @@ class SignalTest : public GameParamsTest {
     explicit StandingBar(const bool& shown) : shown_(shown) {}
     bool Exists() const override { return shown_; }
     void Init() override {}
-    void Add(const rt::Value&, std::function<void()>) override {}
+    void Add(const Notification&) override {}
+    void Remove(const std::string&) override {}
+    void SlideIn() override {}
 
    private:
     const bool& shown_;

@@ -155,18 +155,16 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   std::vector<std::string> opened;
   struct Bar : NotificationBarApi {
     bool shown = true;
-    std::vector<rt::Value> notes;
-    std::function<void()> tapped;
+    std::vector<Notification> notes;
     bool Exists() const override { return shown; }
     void Init() override {}
-    void Add(const rt::Value& record, std::function<void()> callback) override {
-      notes.push_back(record);
-      tapped = std::move(callback);
-    }
+    void Add(const Notification& item) override { notes.push_back(item); }
+    void Remove(const std::string&) override {}
+    void SlideIn() override {}
     ~Bar() override { NotificationBarApi::Provide(nullptr); }
   } bar;
   NotificationBarApi::Provide(&bar);
-  const std::vector<rt::Value>& notes = bar.notes;
+  const std::vector<Notification>& notes = bar.notes;
   SysHost& host = SysHost::Current();
   host.open_window = [&](const std::string& window, const rt::Value& p) {
     opened.push_back(window + " " + std::to_string(Util::NumberVal(p["type"])).substr(0, 1));
@@ -189,14 +187,19 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   loop.RunFor(2 * Sys::REWARD_WINDOW_DELAY_MS);
   EXPECT_EQ(opened.size(), 1u) << "in a match no reward window opens";
   ASSERT_EQ(notes.size(), 3u);
-  EXPECT_EQ(Util::StringVal(notes[0]["text"]), "[offer_done]");
-  EXPECT_EQ(Util::StringVal(notes[0]["icon"]), "OWL");
-  EXPECT_EQ(Util::StringVal(notes[1]["text"]), "[tournament_reward_notification]");
-  EXPECT_EQ(Util::StringVal(notes[2]["text"]), "Bravo");
-  EXPECT_EQ(Util::StringVal(notes[2]["icon"]), "GETREWARD");
-  EXPECT_EQ(Util::StringVal(notes[2]["name"]), "reward");
+  EXPECT_EQ(notes[0].text, "[offer_done]");
+  EXPECT_EQ(notes[0].icon, "OWL");
+  EXPECT_EQ(notes[1].text, "[tournament_reward_notification]");
+  EXPECT_EQ(notes[2].text, "Bravo");
+  EXPECT_EQ(notes[2].icon, "GETREWARD");
+  EXPECT_EQ(notes[2].name, "reward");
+  // The item carries its blinking red badge to the bar.
+  EXPECT_EQ(notes[2].icontype, "icon");
+  EXPECT_EQ(notes[2].smallicon, "GETREWARD");
+  EXPECT_EQ(notes[2].smallicon_color, "0xFF0000");
+  EXPECT_TRUE(notes[2].smallicon_blink);
   EXPECT_EQ(Util::StringVal(Sys::tag_reward["NOTIFICATION"]), "unseen");
-  bar.tapped();
+  notes[2].callback();
   EXPECT_EQ(opened.back(), "reward.Reward 3");
 }
 

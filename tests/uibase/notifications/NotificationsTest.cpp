@@ -8,7 +8,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/NotificationBarApi.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -27,7 +26,6 @@ class NotificationsTest : public UiFixture {
   }
   ~NotificationsTest() override {
     Notifications::Dispose();
-    syscode::NotificationsHost::Reset();
     syscode::SysHost::Reset();
   }
 
@@ -199,13 +197,12 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBar) {
   syscode::NotificationBarApi* bar = syscode::NotificationBarApi::Get();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->Exists());
-  syscode::NotificationsHost::Current().add(Record("videoad"));
-  bar->Add(rt::Value::MakeRecord({{"name", "reward"}, {"icon", "GIFT"}, {"text", "Une récompense"}, {"priority", 50}}),
-           [] {});
+  bar->Add(Record("videoad"));
+  bar->Add(Record("reward", 50));
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward", "videoad"}));
-  syscode::NotificationsHost::Current().remove("videoad");
+  bar->Remove("videoad");
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward"}));
-  syscode::NotificationsHost::Current().slide_in();
+  bar->SlideIn();
   EXPECT_EQ(Notifications::state, Notifications::State::In);
   EXPECT_EQ(OpenerIcon(), "BELL") << "until it has arrived";
   Run(600);
