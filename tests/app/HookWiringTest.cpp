@@ -33,6 +33,7 @@
 #include "syscode/api/StartWindowApi.h"
 #include "syscode/api/TutorialApi.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/chat/ChatHost.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/debug/DebugHost.h"
@@ -47,6 +48,8 @@
 #include "syscode/state/SysHost.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/web/WebHost.h"
+#include "syscode/windows/UIBase.h"
+#include "syscode/windows/WinMgr.h"
 #include "tutorial/TutorialHost.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/hall/HallHost.h"
@@ -81,7 +84,8 @@ struct Hook {
 };
 
 struct Record {
-  /// The header that declares it, below `src/`, and the record's type there.
+  /// The header that declares it, below `src/`, and the record's type there, with the class
+  /// that holds it where it is nested.
   std::string header;
   std::string type;
   std::vector<Hook> hooks;
@@ -184,6 +188,8 @@ std::vector<Record> Records() {
           HOOK(take_render_stat)}),
       Of("syscode/notifications/NotificationsHost.h", "NotificationsHost", START, NotificationsHost::Current(),
          {HOOK(listen_stage), HOOK(unlisten_stage), HOOK(dispatch_stage)}),
+      Of("syscode/windows/UIBase.h", "UIBase::Dialogs", START, UIBase::Installed(),
+         {HOOK(show_message), HOOK(ask_yes_no), HOOK(show_wait_anim), HOOK(hide_wait_anim)}),
       Of("syscode/chat/ChatHost.h", "ChatHost", START, ChatHost::Current(),
          {HOOK(send_command), HOOK(add_click), HOOK(set_button), HOOK(open_window), HOOK(window_shown),
           HOOK(replace_window)}),
@@ -268,9 +274,12 @@ std::string FileText(const std::filesystem::path& path) {
 
 /// The hooks that a header's text declares in the record's type, in their order.
 std::vector<std::string> HooksIn(const std::string& text, const std::string& type) {
-  const size_t start = text.find("struct " + type + " {");
+  const std::string local = type.substr(type.rfind(':') + 1);
+  const size_t start = text.find("struct " + local + " {");
   if (start == std::string::npos) return {};
-  const size_t end = text.find("\n};", start);
+  // A nested record ends at the brace of its own indentation.
+  const size_t line = text.rfind('\n', start) + 1;
+  const size_t end = text.find("\n" + text.substr(line, start - line) + "};", start);
   const std::string body = text.substr(start, end - start);
   static const std::regex hook(R"((?:std::function<[^;]*?>|TouchFunction)\s+(\w+)\s*[;{=])");
   std::vector<std::string> names;
@@ -308,6 +317,16 @@ std::vector<std::string> Without(const std::vector<std::string>& a, const std::v
   return rest;
 }
 
+/// The single hooks that stand outside any record: the core's way to make a symbol of the
+/// module files and to ask the base UI whether a list is being dragged.
+std::vector<Hook> LooseHooks() {
+  using namespace syscode;
+  return {
+      {"WinMgr::makesymbol", [] { return static_cast<bool>(WinMgr::makesymbol); }},
+      {"AvatarMov::scroll_dragging", [] { return static_cast<bool>(AvatarMov::scroll_dragging); }},
+  };
+}
+
 /// The interfaces of `syscode/api/` through which the core reaches the screens, each provided
 /// by its module once that is loaded and registered.
 std::vector<Hook> Interfaces() {
@@ -334,6 +353,9 @@ std::vector<std::string> Empty(const std::vector<Record>& records, FilledBy up_t
     for (const Hook& hook : record.hooks) {
       if (hook.by <= up_to && !hook.optional && !hook.filled()) empty.push_back(record.type + "::" + hook.name);
     }
+  }
+  for (const Hook& hook : LooseHooks()) {
+    if (hook.by <= up_to && !hook.optional && !hook.filled()) empty.push_back(hook.name);
   }
   for (const Hook& api : Interfaces()) {
     if (api.by <= up_to && !api.optional && !api.filled()) empty.push_back(api.name + " (not provided)");
@@ -425,6 +447,9 @@ TEST(HookWiringTest, TheCorePageNamesEveryHookAndWhyTheOptionalOnesMayStayEmpty)
             << "docs/core.md does not say why " << record.type << "::" << hook.name << " may stay empty";
       }
     }
+  }
+  for (const Hook& hook : LooseHooks()) {
+    EXPECT_NE(page.find("`" + hook.name + "`"), std::string::npos) << "docs/core.md does not name " << hook.name;
   }
 }
 

@@ -1,7 +1,6 @@
-// What the core asks of the base UI's notification bar: whether it stands, to make it ready at
-// the run's first player record, to take, drop and show items, and to follow the module wait
-// overlay. The base UI provides it when it connects to the core; null before, and then the bar
-// counts as absent.
+// What the core asks of the base UI's notification bar: whether it stands and whether it shows,
+// to make it ready at the run's first player record, and to take, drop and show items. The base UI provides it when it
+// connects to the core; null before, and then the bar counts as absent.
 #pragma once
 
 #include <string>
@@ -16,6 +15,8 @@ class NotificationBarApi {
 
   /// True once the bar has been made.
   virtual bool Exists() const = 0;
+  /// True while it stands on the screen (not hidden on a match map or while a module loads).
+  virtual bool Shown() const = 0;
   /// Makes the bar ready, at the run's first player record.
   virtual void Init() = 0;
   /// Adds an item, replacing one of the same name in its place.
@@ -31,6 +32,8 @@ class NotificationBarApi {
 
   /// Whether the bar exists; false while none is provided.
   static bool BarExists() { return provided_ && provided_->Exists(); }
+  /// Whether the bar shows; false while none is provided.
+  static bool BarShown() { return provided_ && provided_->Shown(); }
 
  private:
   static inline NotificationBarApi* provided_ = nullptr;

@@ -92,7 +92,7 @@ class Notifications {
   static void OnAlignFunc();
 
   /// Provides the core's interface to the bar and fills in the hooks through which the module
-  /// loader and the aligner reach it.
+  /// loader reaches it.
   static void InstallHosts();
   /// Everything back to the start of a run, the bar taken off the screen; for tests.
   static void Dispose();

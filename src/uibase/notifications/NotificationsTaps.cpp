@@ -100,6 +100,7 @@ namespace {
 class ProvidedBar : public syscode::NotificationBarApi {
  public:
   bool Exists() const override { return Notifications::mc != nullptr; }
+  bool Shown() const override { return Notifications::mc && Notifications::mc->Visible(); }
   void Init() override { Notifications::Init(); }
   void Add(const syscode::Notification& item) override { Notifications::Add(item); }
   void Remove(const std::string& name) override { Notifications::Remove(name); }
@@ -120,7 +121,6 @@ void Notifications::InstallHosts() {
   modules.notifications_created = [] { return mc != nullptr; };
   modules.notifications_hide = [] { Hide(); };
   modules.notifications_window_change = [] { OnWindowChange(); };
-  syscode::Aligner::notifications_shown = [] { return mc && mc->Visible(); };
 }
 
 void Notifications::Dispose() {

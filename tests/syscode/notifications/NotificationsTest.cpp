@@ -108,6 +108,7 @@ class NotificationsTest : public WebFixture {
   struct StandingBar : NotificationBarApi {
     explicit StandingBar(NotificationsTest& test) : test_(test) {}
     bool Exists() const override { return test_.bar; }
+    bool Shown() const override { return test_.bar; }
     void Init() override {}
     void Add(const Notification& item) override { test_.items[item.name] = item; }
     void Remove(const std::string& name) override { test_.items.erase(name); }

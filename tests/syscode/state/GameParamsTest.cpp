@@ -168,6 +168,7 @@ class SignalTest : public GameParamsTest {
   struct StandingBar : NotificationBarApi {
     explicit StandingBar(const bool& shown) : shown_(shown) {}
     bool Exists() const override { return shown_; }
+    bool Shown() const override { return shown_; }
     void Init() override {}
     void Add(const Notification&) override {}
     void Remove(const std::string&) override {}

@@ -157,6 +157,7 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
     bool shown = true;
     std::vector<Notification> notes;
     bool Exists() const override { return shown; }
+    bool Shown() const override { return shown; }
     void Init() override {}
     void Add(const Notification& item) override { notes.push_back(item); }
     void Remove(const std::string&) override {}

@@ -154,7 +154,7 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   syscode::Sys::tag_waitstate = rt::Value::MakeRecord({{"ROOMSEL", "0"}});
   Notifications::OnWindowChange();
   EXPECT_TRUE(Notifications::mc->Visible());
-  EXPECT_TRUE(syscode::Aligner::notifications_shown());
+  EXPECT_TRUE(syscode::NotificationBarApi::BarShown());
 
   EXPECT_TRUE(Notifications::Remove("a"));
   EXPECT_FALSE(Notifications::Remove("a"));
