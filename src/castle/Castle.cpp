@@ -10,10 +10,10 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -34,7 +34,7 @@ namespace castle {
 
 std::function<void(const Arrangement&)> Castle::on_arrangement = [](const Arrangement& arrangement) {
   syscode::Sys::castle_badges = rt::Value::ParseJson(ArrangementJson(arrangement)).value_or(rt::Value());
-  if (statues_changed) syscode::NotificationsHost::Current().village_redraw();
+  if (statues_changed) syscode::VillageApi::RedrawVillage();
   statues_changed = false;
 };
 

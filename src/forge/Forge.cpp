@@ -8,11 +8,11 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -475,7 +475,7 @@ void Forge::OnUpgradeResult(int result) {
     return;
   }
   if (result != 0) return;
-  syscode::NotificationsHost::Current().village_redraw();
+  syscode::VillageApi::RedrawVillage();
   Show(*this, "ARROW", false);
   if (auto panel = ChildByName("UPGRADEPANEL"))
     rt::Tween::To(panel, UPGRADE_BOUNCE, {{"scale", 1.08}}, {.ease = rt::Ease::SineInOut, .repeat = 3, .yoyo = true});

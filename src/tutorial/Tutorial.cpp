@@ -7,7 +7,6 @@
 
 #include "syscode/api/TutorialApi.h"
 #include "syscode/diag/DBG.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 
@@ -68,7 +67,6 @@ class DispatcherApi final : public syscode::TutorialApi {
 void Tutorial::InstallHooks() {
   static DispatcherApi dispatcher;
   syscode::TutorialApi::Provide(&dispatcher);
-  syscode::NotificationsHost::Current().tutorial_mission_check = [] { TutorialMissionCheck(); };
 }
 
 void Tutorial::Reset() {

@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
-#include "syscode/state/SysHost.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
 #include "syscode/windows/WinProtocol.h"
@@ -39,12 +38,9 @@ TutorialHost Defaults() {
   host.send = [](const std::string& command, const std::string& attributes) {
     syscode::Comm::SendCommand(command, attributes);
   };
-  host.village_open = [] {
-    const auto& shown = syscode::SysHost::Current().village_shown;
-    return shown && shown();
-  };
+  host.village_open = [] { return syscode::VillageApi::VillageShown(); };
   host.last_farm_state = [] { return syscode::Sys::mydata.xplevel <= LAST_NEW_FARM_LEVEL ? 1 : 0; };
-  host.village_redraw = [] { syscode::NotificationsHost::Current().village_redraw(); };
+  host.village_redraw = [] { syscode::VillageApi::RedrawVillage(); };
   return host;
 }
 

@@ -14,7 +14,6 @@
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sys/ProcessorRegistry.h"
@@ -91,6 +90,7 @@ std::shared_ptr<rt::DisplayObject> ByPath(const std::shared_ptr<rt::DisplayObjec
 /// The village as the other modules reach it.
 class ProvidedVillage : public syscode::VillageApi {
  public:
+  bool Shown() const override { return VillageMap::mc != nullptr; }
   void DrawHeader() override {
     if (VillageMap::mc) VillageMap::mc->HeaderInitLayout();
   }
@@ -99,6 +99,11 @@ class ProvidedVillage : public syscode::VillageApi {
     if (!VillageMap::mc) return;
     VillageMap::mc->PauseAllSounds();
     VillageMap::clientVisible = false;
+  }
+  void Redraw() override {
+    if (!VillageMap::mc) return;
+    VillageMap::mc->redrawVillage = true;
+    VillageMap::mc->OnMyDataChange();
   }
 };
 
@@ -111,11 +116,6 @@ void VillageMap::Register() {
   syscode::WinRegistration<VillageMap> registration(SYMBOL);
   syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
   tutorial_check = [](const std::string& action) { return syscode::TutorialApi::TutorialCheck(action); };
-  syscode::NotificationsHost::Current().village_redraw = [] {
-    if (!mc) return;
-    mc->redrawVillage = true;
-    mc->OnMyDataChange();
-  };
 }
 
 void VillageMap::Reset() {

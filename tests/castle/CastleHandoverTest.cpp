@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "castle/Castle.h"
-#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/state/Sys.h"
 
 namespace castle {
@@ -9,11 +9,20 @@ namespace {
 
 // The arrangement that the castle hands over at its close becomes the core's statue slots;
 // the village is asked to draw itself again only when a drop changed them.
+/// The village, counting how often it is asked to draw itself again.
+struct CountingVillage : syscode::VillageApi {
+  bool Shown() const override { return true; }
+  void DrawHeader() override {}
+  void Redraw() override { ++redraws; }
+  ~CountingVillage() override { Provide(nullptr); }
+  int redraws = 0;
+};
+
 TEST(CastleHandover, TheArrangementReachesTheCoreAndADropRedrawsTheVillageOnce) {
   syscode::Sys::ResetState();
-  syscode::NotificationsHost::Reset();
-  int redraws = 0;
-  syscode::NotificationsHost::Current().village_redraw = [&] { ++redraws; };
+  CountingVillage village;
+  syscode::VillageApi::Provide(&village);
+  const int& redraws = village.redraws;
 
   Arrangement slots;
   slots[0] = BadgeSlot{"CW1", 3};
@@ -30,7 +39,6 @@ TEST(CastleHandover, TheArrangementReachesTheCoreAndADropRedrawsTheVillageOnce) 
   EXPECT_EQ(redraws, 1);
   Castle::on_arrangement(slots);
   EXPECT_EQ(redraws, 1) << "the mark is spent";
-  syscode::NotificationsHost::Reset();
   syscode::Sys::ResetState();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
 #include "standin/Commands.h"
 #include "standin/Scheduler.h"
 #include "standin/Store.h"
@@ -59,7 +60,6 @@ class RecordFixture : public ::testing::Test {
     session_.screen = WaitHall::VILLAGE;
     syscode::Sys::ResetState();
     syscode::SysHost::Reset();
-    syscode::SysHost::Current().now_ms = [this] { return clock_.NowMs(); };
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -103,6 +103,8 @@ class RecordFixture : public ::testing::Test {
       std::filesystem::temp_directory_path() / ("standin-record-" + std::to_string(getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
   rt::VirtualClock clock_;
+  /// The client's state reads the time from the loop's clock.
+  rt::Loop loop_{clock_};
   ManualScheduler scheduler_{clock_};
   std::optional<Store> store_;
   Commands commands_;

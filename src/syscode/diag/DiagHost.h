@@ -52,8 +52,8 @@ struct DiagHost {
   std::function<bool()> usegpu = [] { return false; };
   std::function<std::string()> driverinfo = [] { return std::string(); };
   std::function<ClientState()> state = [] { return ClientState{}; };
-  /// The hosting page's console of the browser build, while tracing to it is switched on;
-  /// empty otherwise.
+  /// Hands a trace line to the hosting page's console; it reaches the page only in the browser
+  /// build, with a page bridge and with tracing to the page's console switched on.
   std::function<void(const std::string&)> page_console;
   /// Carries the reports; not owned; null while none is installed.
   rt::HttpClient* http = nullptr;

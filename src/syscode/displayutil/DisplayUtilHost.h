@@ -42,7 +42,9 @@ struct DisplayUtilHost {
   std::function<rt::Value(const std::string& module, const std::string& variable)> skin_variable =
       [](const std::string&, const std::string&) { return rt::Value(); };
 
-  /// The hosting page's script bridge; empty where there is none.
+  /// The hosting page's script bridge; empty where there is none. Optional: only a build that
+  /// runs inside a web page has a page to call, and this program has none, so page calls of
+  /// the browser's path are traced as unavailable.
   std::function<rt::Value(const std::string& name, const rt::Value& args)> page_bridge;
   /// Where relative request addresses start; the default is the web base address.
   std::function<std::string()> request_base;

@@ -2,16 +2,13 @@
 
 #include <utility>
 
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/lang/Lang.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/SysHost.h"
 
 namespace syscode {
 
-bool NotificationItems::BarExists() {
-  const SysHost& host = SysHost::Current();
-  return host.notification_bar && host.notification_bar();
-}
+bool NotificationItems::BarExists() { return NotificationBarApi::BarExists(); }
 
 Notification NotificationItems::Make(const std::string& name, const std::string& icon, const std::string& icontype,
                                      const std::string& smallicon, const std::string& color, bool blink,
@@ -30,7 +27,7 @@ Notification NotificationItems::Make(const std::string& name, const std::string&
 
 bool NotificationItems::Add(const Notification& item) {
   if (!BarExists()) return false;
-  NotificationsHost::Current().add(item);
+  NotificationBarApi::Get()->Add(item);
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/value/Value.h"
-#include "syscode/notifications/Notification.h"
+#include "syscode/api/Notification.h"
 
 namespace syscode {
 

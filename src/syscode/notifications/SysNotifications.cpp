@@ -2,11 +2,12 @@
 #include <array>
 #include <string_view>
 
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TutorialApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/notifications/NotificationItems.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -54,11 +55,10 @@ void Sys::CheckTutorialMission() {
   const bool booster = std::find(MISSION_ICONS.begin(), MISSION_ICONS.end(), id) != MISSION_ICONS.end();
   Notification item = NotificationItems::Make("tutorialmission", booster ? id : MESSENGER, "icon", "TUTORIAL_MISSION",
                                               NotificationItems::GREEN, false, text,
-                                              [] { NotificationsHost::Current().tutorial_mission_check(); });
+                                              [] { TutorialApi::TutorialMissionCheck(); });
   item.priority = Notification::ALERT_PRIORITY;
   item.bg = status == "END" ? BG_END : BG_PLAIN;
-  NotificationItems::Add(item);
-  NotificationsHost::Current().slide_in();
+  if (NotificationItems::Add(item)) NotificationBarApi::Get()->SlideIn();
 }
 
 void Sys::CheckFriendInvites() {

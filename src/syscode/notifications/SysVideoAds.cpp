@@ -1,7 +1,8 @@
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
-#include "syscode/state/SysHost.h"
 
 namespace syscode {
 namespace {
@@ -14,15 +15,12 @@ constexpr double VIDEO_LEVEL = 11;
 /// The reward window's offer of a video.
 constexpr int REWARD_VIDEO_OFFER = 1;
 
-bool VillageShown() {
-  const SysHost& host = SysHost::Current();
-  return host.village_shown && host.village_shown();
-}
+bool VillageShown() { return VillageApi::VillageShown(); }
 
 /// Marks the offer and redraws the village's header and buildings when it is shown.
 void SetVideoOffered(bool offered) {
   Sys::videoad_available = offered;
-  if (VillageShown()) NotificationsHost::Current().village_redraw();
+  if (VillageShown()) VillageApi::RedrawVillage();
 }
 
 void OnVideoTapped() {
@@ -63,7 +61,7 @@ void Sys::OnVideoAdsAvailable() {
 void Sys::OnVideoAdsUnavailable() {
   videoads_ready = false;
   if (!NotificationItems::BarExists()) return;
-  NotificationsHost::Current().remove(VIDEO_ITEM);
+  NotificationBarApi::Get()->Remove(VIDEO_ITEM);
   SetVideoOffered(false);
 }
 

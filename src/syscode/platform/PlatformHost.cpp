@@ -22,11 +22,7 @@ PlatformHost Defaults() {
   };
   host.pause_tweens = [] { rt::Tween::PauseAll(); };
   host.resume_tweens = [] { rt::Tween::ResumeAll(); };
-  host.stop_sounds = [] {
-    std::vector<std::string> playing;
-    for (const Sounds::Playing& p : Sounds::Playlist()) playing.push_back(p.name);
-    for (const std::string& name : playing) Sounds::StopAll(name);
-  };
+  host.stop_sounds = &Sounds::StopEverything;
   host.stop_communication = [](const std::string& reason, const std::string& info) {
     Comm::StopCommunication(reason, info);
   };

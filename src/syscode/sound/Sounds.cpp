@@ -271,10 +271,17 @@ void Sounds::SetVolumeFromSetting(const rt::Value& sndvol) {
   double number = std::numeric_limits<double>::quiet_NaN();
   if (!sndvol.IsAbsent() && !sndvol.IsNull()) number = Util::NumberVal(sndvol, number);
   const int value = std::isfinite(number) && number >= 0 ? static_cast<int>(std::floor(number)) : SNDVOL_ALL_ON;
-  const int music = value >> MUSIC_SHIFT;
+  // Music takes every bit from 8 on; a level past the highest is heard at the highest.
+  const int music = std::min(value >> MUSIC_SHIFT, LEVEL_STEPS);
   const int voice = (value >> VOICE_SHIFT) & LEVEL_MASK;
   const int effect = value & LEVEL_MASK;
   SetVolume(double(effect) / LEVEL_STEPS, double(voice) / LEVEL_STEPS, double(music) / LEVEL_STEPS);
+}
+
+void Sounds::StopEverything() {
+  std::vector<std::string> playing;
+  for (const Playing& p : S().playlist) playing.push_back(p.name);
+  for (const std::string& name : playing) StopAll(name);
 }
 
 int Sounds::ToggledSetting(int sndvol, int mask) { return (sndvol & mask) != 0 ? sndvol & ~mask : sndvol | mask; }

@@ -77,11 +77,14 @@ class Sounds {
   static void StopMusic(const std::string& name);
   /// Stops every playing instance of the name, of any kind.
   static void StopAll(const std::string& name);
+  /// Stops every sound that plays.
+  static void StopEverything();
   static bool IsPlaying(const std::string& name);
   /// The volumes of the three kinds, 0 to 1; playing channels follow at once.
   static void SetVolume(double effect, double voice, double music);
   /// Applies the player's setting `SNDVOL`: effect level in bits 0 to 3, voice in 4 to 7, music
-  /// in 8 to 11, each 0 to 15. A missing, non-numeric or negative value means all on.
+  /// from 8 on, each 0 to 15 (music above 15 plays at 15). A missing, non-numeric or negative
+  /// value means all on.
   static void SetVolumeFromSetting(const rt::Value& sndvol);
   /// The setting after a switch of the settings page: clears the mask's bits when any is set,
   /// else sets them all.

@@ -12,10 +12,7 @@ SysHost& SysHost::Current() {
 
 void SysHost::Reset() { Current() = SysHost(); }
 
-int64_t SysHost::NowMs() const {
-  if (now_ms) return now_ms();
-  return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0;
-}
+int64_t SysHost::NowMs() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
 
 void SysHost::DispatchGlobalEvent(const std::string& name) const {
   if (dispatch_global_event) {

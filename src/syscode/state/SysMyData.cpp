@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/codec/Hex.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/state/TagReading.h"
@@ -14,8 +16,6 @@ using namespace tagreading;
 namespace {
 
 constexpr int BITS_PER_HEX_DIGIT = 4;
-constexpr int SOUND_LEVEL_BITS = 4;
-constexpr int SOUND_LEVEL_MAX = 15;
 
 uint32_t Flags(const rt::Value& tag, std::string_view name) { return Whole<uint32_t>(Number(tag, name)); }
 
@@ -222,12 +222,6 @@ void ReadSound(const Reading& has, MyData& d) {
   d.sndvol = value < 0 ? MyData::FULL_SOUND : Whole<int>(value);
 }
 
-/// The level in the four bits at `shift`; music takes every bit from 8 on, held at the highest level.
-double SoundLevel(int sndvol, int shift, bool open_ended) {
-  const int level = open_ended ? sndvol >> shift : (sndvol >> shift) & SOUND_LEVEL_MAX;
-  return static_cast<double>(std::min(level, SOUND_LEVEL_MAX)) / SOUND_LEVEL_MAX;
-}
-
 }  // namespace
 
 std::vector<int> Sys::ExplodeSoldiers(std::string_view text) {
@@ -259,13 +253,10 @@ void Sys::tagproc_MYDATA(const rt::Value& tag) {
   d.received = true;
   mydata = std::move(d);
 
-  if (host.set_user_data) {
-    host.set_user_data(mydata.id, mydata.name, mydata.usecustomavatar ? mydata.customavatar : mydata.extavatar);
-  }
-  if (host.set_volume) {
-    host.set_volume(SoundLevel(mydata.sndvol, 0, false), SoundLevel(mydata.sndvol, SOUND_LEVEL_BITS, false),
-                    SoundLevel(mydata.sndvol, 2 * SOUND_LEVEL_BITS, true));
-  }
+  // The player's own name and picture show at once in lists, chat lines and avatars.
+  Extdata::SetUserData(std::to_string(mydata.id), rt::Value(mydata.name),
+                       rt::Value(mydata.usecustomavatar ? mydata.customavatar : mydata.extavatar));
+  Sounds::SetVolumeFromSetting(rt::Value(mydata.sndvol));
   host.DispatchGlobalEvent(MYDATACHANGE);
 }
 

@@ -1,7 +1,10 @@
 // The game parameters, question categories, features and the server's signal tags.
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/state/TagReading.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 
@@ -22,17 +25,16 @@ std::vector<double> Numbers(const std::string& item) {
 
 void HandleSignal(const std::string& word, SysHost& host) {
   if (word.starts_with(VIDEO_AD_PREFIX)) {
-    if (host.village_shown && host.village_shown() && host.video_ad_seen) {
-      host.video_ad_seen(word.substr(VIDEO_AD_PREFIX.size()));
-    }
+    // A seen video advertisement: the rewards come with the next player record, and the
+    // village has nothing to do on the signal itself.
   } else if (word == "FRIENDSUPDATE") {
     if (host.load_internal_friends) {
       host.load_internal_friends([] { SysHost::Current().DispatchGlobalEvent(Sys::FRIENDSCHANGED); });
     }
   } else if (word == "MESSAGESUPDATE") {
-    if (host.notification_bar && host.notification_bar() && host.mail_update) host.mail_update();
+    if (NotificationBarApi::BarExists() && host.mail_update) host.mail_update();
   } else if (word == "DELETED" || word == "DELETEME") {
-    if (host.page_call) host.page_call("LogOut");
+    Util::ExternalCall("LogOut");
   }
 }
 
@@ -86,8 +88,7 @@ void Sys::tagproc_GAMEPARAMS(const rt::Value& tag) {
   }
   gameparams = std::move(p);
 
-  SysHost& host = SysHost::Current();
-  if (host.village_shown && host.village_shown() && host.village_header_redraw) host.village_header_redraw();
+  if (VillageApi::VillageShown()) VillageApi::Get()->DrawHeader();
 }
 
 void Sys::tagproc_QCATS(const rt::Value& tag) {

@@ -6,6 +6,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
+#include "syscode/config/Config.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -28,9 +29,9 @@ std::string Lower(std::string text) {
 
 /// The image file name of a slot; "" when the category or the slot has none.
 std::string SlotFile(const std::string& category, int slot) {
-  const SysHost& host = SysHost::Current();
-  if (!host.external_skin || slot < 1) return {};
-  const auto names = host.external_skin(Lower(category));
+  const auto found = Config::external_skin.find(Lower(category));
+  if (found == Config::external_skin.end() || slot < 1) return {};
+  const std::vector<std::string>& names = found->second;
   return static_cast<size_t>(slot) <= names.size() ? names[static_cast<size_t>(slot) - 1] : std::string();
 }
 
@@ -77,7 +78,7 @@ void AddSlotMarker(rt::Container& parent, const rt::Rect& bounds, int slot) {
 void LoadSlot(const std::string& category, int slot, const std::shared_ptr<rt::DisplayObject>& placeholder) {
   const SysHost& host = SysHost::Current();
   if (!host.load_bitmap) return;
-  const std::string path = host.external_skin_path ? host.external_skin_path() : std::string();
+  const std::string& path = Config::external_skin_path;
   std::weak_ptr<rt::DisplayObject> weak = placeholder;
   host.load_bitmap(SKIN_SCHEME + path + "/" + SlotFile(category, slot),
                    [category, slot, weak](const std::shared_ptr<rt::DisplayObject>& image) {
@@ -101,7 +102,7 @@ void Sys::ExternalSkin(const std::string& category, const std::shared_ptr<rt::Di
 void Sys::LoadSkin(const std::string& category) {
   const auto found = skinsloading.find(category);
   if (found == skinsloading.end()) return;
-  const bool markers = SysHost::Current().show_slots && SysHost::Current().show_slots();
+  const bool markers = Config::show_slots;
   for (auto& [slot, registration] : found->second) {
     const auto placeholder = registration.lock();
     if (!placeholder || !placeholder->Parent()) continue;

@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include "runtime/loop/Loop.h"
+#include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
@@ -63,7 +65,10 @@ void Sys::InstallHosts() {
   comm.connection_lost_visible = [] { return connection_lost_visible; };
   comm.show_connect_wait = [] { ShowConnectWait(); };
   comm.hide_connect_wait = [] { HideConnectWait(); };
-  comm.connect_wait_shown = [] { return SysHost::Current().connect_wait_shown(); };
+  comm.connect_wait_shown = [] {
+    const ConnectionWindowsApi* windows = ConnectionWindowsApi::Get();
+    return windows && windows->ConnectWaitShown();
+  };
   comm.communication_stopped = [](const std::string& message) { CommunicationStopped(message); };
   comm.process_data = [](const pugi::xml_node& xml) { ProcessDataXML(xml); };
   comm.process_cmd_answer = [](const pugi::xml_node& xml) { ProcessCMDAnswer(xml); };
@@ -179,8 +184,8 @@ void Sys::HandleTag(const std::string& name, const rt::Value& tag, const TagTarg
   if (const auto it = handled.find(name); it != handled.end()) it->second(tag);
   SysHost& host = SysHost::Current();
   if (name == "MYDATA") {
-    if (first_mydata) host.notifications_init();
-    if (host.notification_bar && host.notification_bar()) host.collect_notifications();
+    if (NotificationBarApi* bar = NotificationBarApi::Get(); bar && first_mydata) bar->Init();
+    if (NotificationBarApi::BarExists()) CollectNotifications();
   } else if (name == "CHATMSG") {
     RouteChat(tag, targets);
   } else if (name == "HIDEMSG" || name == "MCUL" || name == "PCHATS" || name == "PCHUSERS") {

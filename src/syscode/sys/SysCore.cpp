@@ -1,8 +1,10 @@
 // The small operations of the shared state that the server link and the screens share.
+#include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 #include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -16,12 +18,14 @@ void Sys::CommunicationStopped(const std::string& message) {
   screen.clear();
   if (gsqc) gsqc->Clear();
   SysHost& host = SysHost::Current();
-  host.stop_sounds();
+  Sounds::StopEverything();
   host.unfreeze_events();
-  host.show_connection_lost(message, [remembered] {
-    connection_lost_visible = false;
-    Comm::ReConnect(remembered);
-  });
+  if (ConnectionWindowsApi* windows = ConnectionWindowsApi::Get()) {
+    windows->ShowConnectionLost(message, [remembered] {
+      connection_lost_visible = false;
+      Comm::ReConnect(remembered);
+    });
+  }
 }
 
 void Sys::OnUpdateFrame() {
@@ -31,9 +35,13 @@ void Sys::OnUpdateFrame() {
 
 void Sys::OnStageResize() { SysHost::Current().stage_resized(); }
 
-void Sys::ShowConnectWait() { SysHost::Current().show_connect_wait(); }
+void Sys::ShowConnectWait() {
+  if (ConnectionWindowsApi* windows = ConnectionWindowsApi::Get()) windows->ShowConnectWait();
+}
 
-void Sys::HideConnectWait() { SysHost::Current().hide_connect_wait(); }
+void Sys::HideConnectWait() {
+  if (ConnectionWindowsApi* windows = ConnectionWindowsApi::Get()) windows->HideConnectWait();
+}
 
 std::string Sys::FormatGetParamsStoc(rt::Value* record, bool addrnd) {
   rt::Value empty = rt::Value::MakeRecord();

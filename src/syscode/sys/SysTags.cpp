@@ -1,6 +1,7 @@
 // Where the tag loop sends the tags that windows take: chat lines to the one window that shows
 // them, and rewards to their window or to the notification bar.
 #include "runtime/loop/Loop.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -57,20 +58,19 @@ void Sys::HandleReward(const rt::Value& tag) {
     return;
   }
   if (type == "VIDEOAD") return;
-  SysHost& host = SysHost::Current();
-  if (!host.notification_bar || !host.notification_bar()) return;
+  if (!NotificationBarApi::BarExists()) return;
   const std::string character = Util::StringVal(tag["CHARACTER"]);
-  const rt::Value record = rt::Value::MakeRecord({
-      {"name", "reward"},
-      {"priority", REWARD_PRIORITY},
-      {"icon", character.empty() ? "GETREWARD" : character},
-      {"icontype", "icon"},
-      {"smallicon", "GETREWARD"},
-      {"smallicon_color", "0xFF0000"},
-      {"smallicon_blink", true},
-      {"text", RewardText(tag)},
-  });
-  host.add_notification(record, [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); });
+  Notification item;
+  item.name = "reward";
+  item.priority = REWARD_PRIORITY;
+  item.icon = character.empty() ? "GETREWARD" : character;
+  item.icontype = "icon";
+  item.smallicon = "GETREWARD";
+  item.smallicon_color = "0xFF0000";
+  item.smallicon_blink = true;
+  item.text = RewardText(tag);
+  item.callback = [] { OpenRewardWindow(rt::Value::MakeRecord({{"type", REWARD_OFFER}})); };
+  NotificationBarApi::Get()->Add(item);
 }
 
 }  // namespace syscode

@@ -4,13 +4,16 @@
 
 #include <sstream>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/extdata/Extdata.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/extdata/ExtdataHost.h"
+#include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/ModulesHost.h"
@@ -51,6 +54,11 @@ void ConnectDiagnostics(const SysInit::Services& services) {
   diag.client = [] { return Config::clienttype; };
   diag.indesigner = [] { return Config::indesigner; };
   diag.releaseversion = [] { return Config::releaseversion; };
+  diag.page_console = [](const std::string& line) {
+    if (!Config::inbrowser || !Config::tracetoconsole) return;
+    const auto& bridge = DisplayUtilHost::Current().page_bridge;
+    if (bridge) bridge("console.log", rt::Value::MakeList({rt::Value(line)}));
+  };
   diag.http = services.http;
 }
 
@@ -60,6 +68,17 @@ void ConnectState() {
   sys.after_connect = [] { SysInit::AfterConnect(); };
   sys.pageparam = [](const std::string& name) { return Config::pageparams[name]; };
   sys.extra_request = [](const std::string& path) { Util::ExtraRequest(path); };
+  sys.load_internal_friends = [](std::function<void()> done) { Friends::LoadInternalFriends(std::move(done)); };
+}
+
+/// The picture loader of the external skins and of the question windows' theme icons.
+void ConnectSkins() {
+  SysHost& sys = SysHost::Current();
+  sys.load_bitmap = [](const std::string& address, std::function<void(std::shared_ptr<rt::DisplayObject>)> done) {
+    MyLoader::LoadBitmap(address, [done = std::move(done)](std::shared_ptr<rt::Bitmap> picture, rt::Value&) {
+      done(std::move(picture));
+    });
+  };
 }
 
 void ConnectServicesOfData() {
@@ -90,6 +109,7 @@ void SysInit::ConnectServices() {
   ConnectWeb(services_);
   ConnectDiagnostics(services_);
   ConnectState();
+  ConnectSkins();
   ConnectServicesOfData();
   ModulesHost::Current().loop = services_.loop;
   SysInitScreens::ConnectDisplay();

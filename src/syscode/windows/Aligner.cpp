@@ -7,6 +7,7 @@
 
 #include "runtime/display/Container.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
@@ -27,7 +28,7 @@ rt::Rect FitRect(rt::DisplayObject& clip) {
 
 /// Takes the margins from the notification bar; true when they changed.
 bool UpdateMargins() {
-  const double left = Aligner::notifications_shown() ? Aligner::BAR_MARGIN : Aligner::EDGE_MARGIN;
+  const double left = NotificationBarApi::BarShown() ? Aligner::BAR_MARGIN : Aligner::EDGE_MARGIN;
   const bool changed = left != Aligner::margins.left;
   Aligner::margins = {left, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN};
   return changed;
@@ -137,7 +138,6 @@ void Aligner::Reset() {
   basescale = 1;
   autoaligned.clear();
   dpi = MirrorDpi;
-  notifications_shown = [] { return false; };
 }
 
 }  // namespace syscode

@@ -54,8 +54,6 @@ class Aligner {
 
   /// The screen's dots per inch: by default the mirroring's (the window's density).
   static std::function<double()> dpi;
-  /// Whether the notification bar is shown; the bar's class installs it.
-  static inline std::function<bool()> notifications_shown = [] { return false; };
 
   /// Called once at start-up with the stage size; does what StageResized does.
   static void Init(double width, double height);

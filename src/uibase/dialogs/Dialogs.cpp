@@ -1,6 +1,7 @@
 #include "uibase/dialogs/Dialogs.h"
 
 #include "runtime/module/SymbolClasses.h"
+#include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
@@ -27,6 +28,19 @@ template <class T>
 void Window() {
   syscode::WinRegistration<T> registration(T::SYMBOL);
 }
+
+/// The connection windows as the core reaches them.
+class ProvidedConnectionWindows : public syscode::ConnectionWindowsApi {
+ public:
+  void ShowConnectionLost(const std::string& message, std::function<void()> closed) override {
+    ConnectionLost::Show(message, [closed = std::move(closed)](const rt::Value&) {
+      if (closed) closed();
+    });
+  }
+  void ShowConnectWait() override { ConnectWait::Show(); }
+  void HideConnectWait() override { ConnectWait::Hide(); }
+  bool ConnectWaitShown() const override { return ConnectWait::mc != nullptr; }
+};
 }  // namespace
 
 void Dialogs::Register() {
@@ -51,15 +65,9 @@ void Dialogs::Register() {
 }
 
 void Dialogs::ConnectCore() {
+  static ProvidedConnectionWindows connection_windows;
+  syscode::ConnectionWindowsApi::Provide(&connection_windows);
   syscode::SysHost& sys = syscode::SysHost::Current();
-  sys.show_connection_lost = [](const std::string& message, std::function<void()> closed) {
-    ConnectionLost::Show(message, [closed = std::move(closed)](const rt::Value&) {
-      if (closed) closed();
-    });
-  };
-  sys.show_connect_wait = [] { ConnectWait::Show(); };
-  sys.hide_connect_wait = [] { ConnectWait::Hide(); };
-  sys.connect_wait_shown = [] { return ConnectWait::mc != nullptr; };
   sys.window_opened = [](const std::string& window) {
     return syscode::Modules::Loaded(window.substr(0, window.find('.'))) && syscode::WinMgr::WindowOpened(window);
   };

@@ -5,8 +5,8 @@
 // It is hidden on match maps, during room selection and while a module loads.
 //
 // Static state and operations only: the bar is built once, at the run's first player record,
-// and kept for the whole run. The core's collectors, the village and the friendly-game window
-// add and remove notices through the hosts that `InstallHosts` fills in.
+// and kept for the whole run. The core's collectors add and remove notices through the
+// interface that `InstallHosts` provides.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/tween/Tween.h"
-#include "syscode/notifications/Notification.h"
+#include "syscode/api/Notification.h"
 
 namespace rt {
 class Clip;
@@ -83,13 +83,16 @@ class Notifications {
   static void Hide();
   /// Slides the bar open or closed, in SLIDE_SECONDS or at once.
   static void SetState(State state, bool immediately = false);
+  /// Cancels the pending delayed state changes and slides the bar open.
+  static void SlideIn();
   /// After every change of the windows shown: shown outside match maps and room selection,
   /// nudged in the village, and moved above the windows.
   static void OnWindowChange();
   /// Lays the bar out for the present stage size.
   static void OnAlignFunc();
 
-  /// Fills in the hooks through which the core, the module loader and the aligner reach the bar.
+  /// Provides the core's interface to the bar and fills in the hooks through which the module
+  /// loader reaches it.
   static void InstallHosts();
   /// Everything back to the start of a run, the bar taken off the screen; for tests.
   static void Dispose();

@@ -1,15 +1,14 @@
 // The bar's answers to the player's touches: the opener, the items, taps beside the open bar and
-// swipes along the left edge; and the hooks through which the rest of the client reaches it.
+// swipes along the left edge; and the ways by which the rest of the client reaches it.
 #include <cmath>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ModulesHost.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
-#include "syscode/state/SysHost.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/notifications/Notifications.h"
@@ -93,34 +92,35 @@ void Notifications::OnStageMouseUp(rt::Event& event) {
   if (dx < 0 && state == State::In) SetState(State::Out);
 }
 
-// ---- The hooks ----
+// ---- The ways in ----
+
+namespace {
+
+/// The bar as the core reaches it.
+class ProvidedBar : public syscode::NotificationBarApi {
+ public:
+  bool Exists() const override { return Notifications::mc != nullptr; }
+  bool Shown() const override { return Notifications::mc && Notifications::mc->Visible(); }
+  void Init() override { Notifications::Init(); }
+  void Add(const syscode::Notification& item) override { Notifications::Add(item); }
+  void Remove(const std::string& name) override { Notifications::Remove(name); }
+  void SlideIn() override { Notifications::SlideIn(); }
+};
+
+}  // namespace
+
+void Notifications::SlideIn() {
+  CancelDelayed();
+  SetState(State::In);
+}
 
 void Notifications::InstallHosts() {
-  auto& core = syscode::NotificationsHost::Current();
-  core.add = [](const syscode::Notification& record) { Add(record); };
-  core.remove = [](const std::string& name) { Remove(name); };
-  core.slide_in = [] {
-    CancelDelayed();
-    SetState(State::In);
-  };
-  auto& sys = syscode::SysHost::Current();
-  sys.notification_bar = [] { return mc != nullptr; };
-  sys.notifications_init = [] { Init(); };
-  sys.collect_notifications = [] { syscode::Sys::CollectNotifications(); };
-  sys.add_notification = [](const rt::Value& record, std::function<void()> callback) {
-    syscode::Notification item;
-    item.name = record["name"].Text("");
-    if (record["priority"].IsNumber()) item.priority = record["priority"].Number();
-    item.icon = record["icon"].Text("");
-    item.text = record["text"].Text("");
-    item.callback = std::move(callback);
-    Add(item);
-  };
+  static ProvidedBar bar;
+  syscode::NotificationBarApi::Provide(&bar);
   auto& modules = syscode::ModulesHost::Current();
   modules.notifications_created = [] { return mc != nullptr; };
   modules.notifications_hide = [] { Hide(); };
   modules.notifications_window_change = [] { OnWindowChange(); };
-  syscode::Aligner::notifications_shown = [] { return mc && mc->Visible(); };
 }
 
 void Notifications::Dispose() {

@@ -108,7 +108,10 @@ struct HallHooks {
   /// Brings the waiting window up; `opened` comes once it has finished opening.
   std::function<void(std::function<void()> opened)> waiting_open;
   std::function<void()> sqadd_prepare_for_game;
+  /// Hands a mini-tournament tag to the bracket window. Optional until that window comes.
   std::function<void(const std::string& name, const rt::Value& tag)> minitournament_tag;
+  /// Hands a friendly room's tag to the friendly-match window, and empties its room list.
+  /// Optional until that window comes.
   std::function<void(const rt::Value& tag)> seproom;
   std::function<void()> clear_rooms;
 };

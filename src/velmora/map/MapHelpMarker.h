@@ -1,6 +1,6 @@
 // An area's map-booster holder: the record of the booster that the area offers during a pick
 // (its type and price) and whether the offer stands. The map makes one per area and never shows
-// it; the boosters' own code may make a richer one through the map's host.
+// it: an offer shows through the area's marker, the pick's candidates and the select ring.
 #pragma once
 
 #include <string>

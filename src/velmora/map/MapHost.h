@@ -1,8 +1,8 @@
 // What the map needs of the rest of the match screen, as hooks that the screen fills in when it
 // starts: the picking of an area (its pointer handler, its end and its arrow pulses, the select
-// ring), the map-booster holders, and the screen's clips that the map places. An empty hook does
-// nothing and an empty clip hook leaves that clip alone, so that the map stands on its own in
-// tests and before the screen is up.
+// ring) and the screen's clips that the map places. An empty hook does nothing and an empty clip
+// hook leaves that clip alone, so that the map stands on its own in tests and before the screen
+// is up.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,6 @@ class DisplayObject;
 
 namespace velmora {
 
-class MapHelpMarker;
-
 struct MapHost {
   /// The pick's pointer-down handler, registered on the map layer and on the shields.
   syscode::TouchFunction onmapmousedown;
@@ -28,8 +26,6 @@ struct MapHost {
   std::function<void()> prepareselectring;
   /// Starts the arrow pulses of this client's pick.
   std::function<void()> areaselectionstep;
-  /// Makes an area's booster holder; a plain holder when empty.
-  std::function<std::shared_ptr<MapHelpMarker>()> makemaphelpmarker;
 
   /// The game screen, over which the overlay captions lie; the pick clock (`MAPCLOCK`); the
   /// select ring (`SELECTRING`); the round table; the moving soldier (`ATTACKANIM`), whose

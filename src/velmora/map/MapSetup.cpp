@@ -96,7 +96,6 @@ void Map::MakeAreaShapes(rt::Container& movie) {
   for (auto& copy : copies) copy = std::dynamic_pointer_cast<rt::Container>(areas->FreshCopy());
   const rt::ColorTransform greyed = TransformOf(effects ? effects->ChildByName("DISABLED").get() : nullptr);
   const auto greyedfx = EffectsOf(effects ? effects->ChildByName("DISABLED").get() : nullptr);
-  MapHost& host = MapHost::Current();
   for (int n = 1; n <= areanum; ++n) {
     const std::string name = "A" + std::to_string(n);
     const size_t i = size_t(n);
@@ -118,7 +117,7 @@ void Map::MakeAreaShapes(rt::Container& movie) {
       }
     }
     if (!maphelpmarkers[i]) {
-      auto holder = host.makemaphelpmarker ? host.makemaphelpmarker() : rt::Make<MapHelpMarker>();
+      auto holder = rt::Make<MapHelpMarker>();
       holder->SetVisible(false);
       holder->active = false;
       maphelpmarkers[i] = holder;

@@ -57,8 +57,7 @@ class CommTest : public CommCryptFixture, protected ConnectionWindows {
       reports.push_back(rt::AsText(request.body));
       reply(rt::HttpResponse{});
     });
-    SysHost& host = SysHost::Current();
-    InstallConnectionWindows(host);
+    InstallConnectionWindows();
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, village);
     ProcessorRegistry::Register(Sys::GAME_MODULE, village);
     Sys::Init(http, loop);

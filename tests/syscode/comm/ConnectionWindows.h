@@ -7,24 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "syscode/state/SysHost.h"
+#include "syscode/api/ConnectionWindowsApi.h"
 
 namespace syscode {
 
-struct ConnectionWindows {
+struct ConnectionWindows : ConnectionWindowsApi {
   bool overlay = false;
   std::vector<std::string> windows;
   std::function<void()> close_window;
 
-  void InstallConnectionWindows(SysHost& host) {
-    host.show_connect_wait = [this] { overlay = true; };
-    host.hide_connect_wait = [this] { overlay = false; };
-    host.connect_wait_shown = [this] { return overlay; };
-    host.show_connection_lost = [this](const std::string& message, std::function<void()> closed) {
-      windows.push_back(message);
-      close_window = std::move(closed);
-    };
+  ~ConnectionWindows() override { ConnectionWindowsApi::Provide(nullptr); }
+  void InstallConnectionWindows() { ConnectionWindowsApi::Provide(this); }
+
+  void ShowConnectionLost(const std::string& message, std::function<void()> closed) override {
+    windows.push_back(message);
+    close_window = std::move(closed);
   }
+  void ShowConnectWait() override { overlay = true; }
+  void HideConnectWait() override { overlay = false; }
+  bool ConnectWaitShown() const override { return overlay; }
 };
 
 }  // namespace syscode

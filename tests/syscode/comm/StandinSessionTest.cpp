@@ -58,8 +58,7 @@ class StandinSessionTest : public ::testing::Test, protected ConnectionWindows {
     Config::serveraddress = Config::xsocketaddress = "127.0.0.1";
     Config::httpport = standin::LocalStandin::HTTPS_PORT;
     Config::xsocketport = standin::LocalStandin::SOCKET_PORT;
-    SysHost& host = SysHost::Current();
-    InstallConnectionWindows(host);
+    InstallConnectionWindows();
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, processor);
     ProcessorRegistry::Register(Sys::GAME_MODULE, processor);
     Sys::Init(http, loop);

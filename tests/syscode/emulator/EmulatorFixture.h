@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ConnectionWindows.h"
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/net/HttpClient.h"
@@ -55,7 +56,7 @@ class ListeningModule : public MainProcessor {
   bool ready = true;
 };
 
-class EmulatorFixture : public ::testing::Test {
+class EmulatorFixture : public ::testing::Test, public ConnectionWindows {
  protected:
   static constexpr const char* FRAME_KEY = "00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210";
 
@@ -74,10 +75,7 @@ class EmulatorFixture : public ::testing::Test {
     CommCrypt::Forget();
     ASSERT_TRUE(CommCrypt::SetDefaultKey(FRAME_KEY));
     Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "1"}});
-    SysHost& host = SysHost::Current();
-    host.show_connection_lost = [this](const std::string& message, const std::function<void()>&) {
-      lost.push_back(message);
-    };
+    InstallConnectionWindows();
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, module);
     ProcessorRegistry::Register(Sys::GAME_MODULE, module);
     Sys::Init(http, loop);
@@ -157,7 +155,8 @@ class EmulatorFixture : public ::testing::Test {
     std::string channel, text;
   };
   std::vector<Request> requests;
-  std::vector<std::string> lost;
+  /// The connection-lost windows asked for.
+  std::vector<std::string>& lost = windows;
 };
 
 }  // namespace syscode

@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "../web/WebFixture.h"
+#include "runtime/display/Clip.h"
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TutorialApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
@@ -14,6 +19,26 @@
 
 namespace syscode {
 namespace {
+
+/// The village, shown for the whole test; it counts its redraws.
+class ShownVillage : public VillageApi {
+ public:
+  bool Shown() const override { return true; }
+  void DrawHeader() override {}
+  void Redraw() override { ++redraws; }
+  int redraws = 0;
+};
+
+/// The tutorial dispatcher; it counts the player's taps on the mission item.
+class MissionTutorial : public TutorialApi {
+ public:
+  bool Check(const std::string&) override { return false; }
+  bool MissionCheck() override {
+    ++checks;
+    return true;
+  }
+  int checks = 0;
+};
 
 class NotificationsTest : public WebFixture {
  protected:
@@ -23,15 +48,15 @@ class NotificationsTest : public WebFixture {
     Friends::Reset();
     SysHost::Reset();
     NotificationsHost::Reset();
+    Modules::Reset();
+    Modules::SetModuleSwf("tutorial", rt::Make<rt::Clip>());
+    TutorialApi::Provide(&tutorial);
     ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
     SysHost& sys = SysHost::Current();
-    sys.notification_bar = [this] { return bar; };
+    NotificationBarApi::Provide(&standing_bar);
     sys.open_window = [this](const std::string& w, const rt::Value& p) { windows.push_back(w + " " + p.ToJson()); };
-    sys.village_shown = [] { return true; };
+    VillageApi::Provide(&village);
     NotificationsHost& host = NotificationsHost::Current();
-    host.add = [this](const Notification& item) { items[item.name] = item; };
-    host.remove = [this](const std::string& name) { items.erase(name); };
-    host.slide_in = [this] { ++slides; };
     host.listen_stage = [this](const std::string& name, std::function<void()> handler) {
       listeners[name] = std::move(handler);
     };
@@ -39,7 +64,6 @@ class NotificationsTest : public WebFixture {
     host.dispatch_stage = [this](const std::string& name, const rt::Value& params) {
       stage.push_back(name + (params.IsNull() ? "" : " " + params.ToJson()));
     };
-    host.village_redraw = [this] { ++redraws; };
     Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       const std::string path = r.url.substr(std::string(WEB).size());
       sent.push_back(path + (r.body.empty() ? "" : " " + rt::AsText(r.body)));
@@ -53,6 +77,10 @@ class NotificationsTest : public WebFixture {
     clock.Advance(5000);
   }
   void TearDown() override {
+    VillageApi::Provide(nullptr);
+    NotificationBarApi::Provide(nullptr);
+    TutorialApi::Provide(nullptr);
+    Modules::Reset();
     Sys::ResetState();
     Sys::ResetNotifications();
     Friends::Reset();
@@ -73,13 +101,27 @@ class NotificationsTest : public WebFixture {
     items[name].callback();
   }
 
+  ShownVillage village;
+  MissionTutorial tutorial;
   bool bar = true;
   std::map<std::string, Notification> items;
+  int slides = 0;
+  /// The bar stands while `bar` is true; it keeps its items by name and counts its slides in.
+  struct StandingBar : NotificationBarApi {
+    explicit StandingBar(NotificationsTest& test) : test_(test) {}
+    bool Exists() const override { return test_.bar; }
+    bool Shown() const override { return test_.bar; }
+    void Init() override {}
+    void Add(const Notification& item) override { test_.items[item.name] = item; }
+    void Remove(const std::string& name) override { test_.items.erase(name); }
+    void SlideIn() override { ++test_.slides; }
+
+   private:
+    NotificationsTest& test_;
+  } standing_bar{*this};
   std::map<std::string, std::string> answers;
   std::map<std::string, std::function<void()>> listeners;
   std::vector<std::string> sent, windows, stage;
-  int slides = 0;
-  int redraws = 0;
 };
 
 TEST_F(NotificationsTest, TheFirstCollectionSendsTheFiveQueriesAndLaterOnesOnlyAfterTheLimit) {
@@ -132,8 +174,6 @@ TEST_F(NotificationsTest, TheTutorialMissionItemFollowsTheMissionText) {
       {"TUTORIALMISSION:SELHALF,START+X;SELHALF=2", false, "", 0, ""},
       {"", false, "", 0, ""},
   };
-  int taps = 0;
-  NotificationsHost::Current().tutorial_mission_check = [&] { ++taps; };
   for (const Case& c : cases) {
     items.clear();
     slides = 0;
@@ -150,7 +190,7 @@ TEST_F(NotificationsTest, TheTutorialMissionItemFollowsTheMissionText) {
     EXPECT_EQ(item.smallicon_color, "0x00FF00");
     Tap("tutorialmission");
   }
-  EXPECT_EQ(taps, 4);
+  EXPECT_EQ(tutorial.checks, 4);
   bar = false;
   Sys::mydata.tutorialmission = "TUTORIALMISSION:SELHALF,START;SELHALF=2";
   items.clear();
@@ -234,7 +274,7 @@ TEST_F(NotificationsTest, AVideoAnswerOffersTheVideoUntilTheBrokerSaysNone) {
   listeners["VIDEOAD_VIDEO_AVAILABLE"]();
   EXPECT_TRUE(Sys::videoads_ready);
   EXPECT_TRUE(Sys::videoad_available);
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(village.redraws, 1);
   ASSERT_EQ(items.count("videoad"), 1u);
   EXPECT_EQ(items["videoad"].smallicon, "");
 

@@ -153,9 +153,17 @@ TEST_F(SoundsTest, SettingGivesTheThreeLevels) {
     double effect, voice, music;
   };
   const Case cases[] = {
-      {4095, 1, 1, 1},   {0x0F0, 0, 1, 0},       {0x50A, 10.0 / 15, 0, 5.0 / 15},
-      {"3840", 0, 0, 1}, {rt::Value(), 1, 1, 1}, {"none", 1, 1, 1},
-      {-1, 1, 1, 1},     {0, 0, 0, 0},
+      {4095, 1, 1, 1},
+      {0x0F0, 0, 1, 0},
+      {0x50A, 10.0 / 15, 0, 5.0 / 15},
+      {"3840", 0, 0, 1},
+      {rt::Value(), 1, 1, 1},
+      {"none", 1, 1, 1},
+      {-1, 1, 1, 1},
+      {0, 0, 0, 0},
+      // Music takes every bit from 8 on, and is never louder than its highest level.
+      {0x1F00, 0, 0, 1},
+      {65535, 1, 1, 1},
   };
   for (const Case& c : cases) {
     Sounds::SetVolumeFromSetting(c.sndvol);
@@ -242,6 +250,12 @@ TEST_F(SoundsTest, StoppingTakesTheKindGivenAndCallsNoEndCallback) {
   Sounds::PlayMusic("beep");
   Sounds::StopAll("beep");
   EXPECT_FALSE(Sounds::IsPlaying("beep"));
+  // A lost connection stops everything that plays, of every name and kind.
+  Loaded("horn", beep);
+  Sounds::PlayEffect("beep", 0, ended);
+  Sounds::PlayMusic("horn", 0, Sounds::DEFAULT_LOOPS, ended);
+  Sounds::StopEverything();
+  EXPECT_TRUE(Sounds::Playlist().empty());
   loop.RunFor(2000);
   EXPECT_EQ(ends, 1);
 }

@@ -2,13 +2,40 @@
 #include <vector>
 
 #include "StateFixture.h"
+#include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/VillageApi.h"
+#include "syscode/config/Config.h"
+#include "syscode/displayutil/DisplayUtilHost.h"
 
 namespace syscode {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class GameParamsTest : public StateFixture {};
+/// The village as the state sees it: shown or not, and how often its header was drawn.
+class FakeVillage : public VillageApi {
+ public:
+  bool Shown() const override { return shown; }
+  void DrawHeader() override { ++redraws; }
+  void Redraw() override {}
+
+  bool shown = false;
+  int redraws = 0;
+};
+
+class GameParamsTest : public StateFixture {
+ protected:
+  void SetUp() override {
+    StateFixture::SetUp();
+    VillageApi::Provide(&village);
+  }
+  void TearDown() override {
+    VillageApi::Provide(nullptr);
+    StateFixture::TearDown();
+  }
+
+  FakeVillage village;
+};
 
 TEST_F(GameParamsTest, ReadsCostsOffersPricesUpgradesAndBadgeBonuses) {
   Sys::tagproc_GAMEPARAMS(Tag(R"(<GAMEPARAMS NRG="3,5" MP="1,100,5,450,10,800|2,40" )"
@@ -62,15 +89,14 @@ TEST_F(GameParamsTest, ReadsPositionsNamedByTheServerOnlyInsideTheLists) {
 }
 
 TEST_F(GameParamsTest, RedrawsTheVillageHeaderOnlyWhileTheVillageIsShown) {
-  bool shown = false;
-  int redraws = 0;
-  SysHost::Current().village_shown = [&] { return shown; };
-  SysHost::Current().village_header_redraw = [&] { ++redraws; };
   Sys::tagproc_GAMEPARAMS(Tag("<GAMEPARAMS/>"));
-  EXPECT_EQ(redraws, 0);
-  shown = true;
+  EXPECT_EQ(village.redraws, 0);
+  village.shown = true;
   Sys::tagproc_GAMEPARAMS(Tag("<GAMEPARAMS/>"));
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(village.redraws, 1);
+  VillageApi::Provide(nullptr);  // no village module: nothing to draw, and no fault
+  Sys::tagproc_GAMEPARAMS(Tag("<GAMEPARAMS/>"));
+  EXPECT_EQ(village.redraws, 1);
 }
 
 TEST_F(GameParamsTest, ListsQuestionCategoriesInTheOrderSent) {
@@ -105,31 +131,52 @@ struct SignalLog {
   std::function<void()> friends_arrived;
 };
 
-class SignalTest : public StateFixture {
+class SignalTest : public GameParamsTest {
  protected:
   void SetUp() override {
-    StateFixture::SetUp();
+    GameParamsTest::SetUp();
     SysHost& host = SysHost::Current();
-    host.village_shown = [this] { return village; };
-    host.notification_bar = [this] { return bar; };
-    host.video_ad_seen = [this](const std::string& text) { log.calls.push_back("video:" + text); };
+    NotificationBarApi::Provide(&standing_bar);
     host.mail_update = [this] { log.calls.push_back("mail"); };
     host.load_internal_friends = [this](std::function<void()> done) {
       log.calls.push_back("friends");
       log.friends_arrived = std::move(done);
     };
-    host.page_call = [this](const std::string& name) { log.calls.push_back("page:" + name); };
+    // Only a build inside a web page carries page calls out, through the page's bridge.
+    Config::inbrowser = true;
+    DisplayUtilHost::Current().page_bridge = [this](const std::string& name, const rt::Value&) {
+      log.calls.push_back("page:" + name);
+      return rt::Value();
+    };
     host.open_window = [this](const std::string& window, const rt::Value& props) {
       log.calls.push_back(window);
       opened = props;
     };
   }
+  void TearDown() override {
+    NotificationBarApi::Provide(nullptr);
+    Config::inbrowser = false;
+    DisplayUtilHost::Reset();
+    GameParamsTest::TearDown();
+  }
   void Signal(const std::string& data) {
     Sys::tagproc_NOTIFICATIONS(Tag(R"(<NOTIFICATIONS DATA=")" + data + R"("/>)"));
   }
 
-  bool village = false;
   bool bar = false;
+  /// The bar stands while `bar` is true.
+  struct StandingBar : NotificationBarApi {
+    explicit StandingBar(const bool& shown) : shown_(shown) {}
+    bool Exists() const override { return shown_; }
+    bool Shown() const override { return shown_; }
+    void Init() override {}
+    void Add(const Notification&) override {}
+    void Remove(const std::string&) override {}
+    void SlideIn() override {}
+
+   private:
+    const bool& shown_;
+  } standing_bar{bar};
   SignalLog log;
   rt::Value opened;
 };
@@ -145,12 +192,12 @@ TEST_F(SignalTest, CarriesOutEachSignalWordOnItsOwn) {
   log.calls.clear();
   bar = true;
   Signal("MESSAGESUPDATE,SPONSORPAY:abc:1,UNKNOWN,,DELETED,DELETEME");
-  EXPECT_EQ(log.calls, (Strings{"mail", "page:LogOut", "page:LogOut"}));  // no video word off the village
+  EXPECT_EQ(log.calls, (Strings{"mail", "page:LogOut", "page:LogOut"}));
   log.calls.clear();
-  village = true;
-  Signal("SPONSORPAY:abc:1");
-  EXPECT_EQ(log.calls, (Strings{"video:abc:1"}));
-  log.calls.clear();
+  village.shown = true;
+  Signal("SPONSORPAY:abc:1");  // the rewards of a seen video come with the next player record
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_EQ(village.redraws, 0);
   Sys::tagproc_NOTIFICATIONS(Tag("<NOTIFICATIONS/>"));
   EXPECT_TRUE(log.calls.empty());
 }

@@ -27,7 +27,7 @@ TEST_F(MyDataTest, HoldsOnlyTheMissingIdBeforeTheFirstTag) {
 }
 
 TEST_F(MyDataTest, ReadsAFullTagAndAnnouncesTheChangeOnce) {
-  now = 123456;
+  clock.Advance(123456);
   const MyData& d =
       Apply(R"(ID="4242" NAME="Lucie" COUNTRY="FR" SEX="2" BIRTHDAY="1990-04-01" GAMECOUNT="77" FLAGS="3" )"
             R"(WINDOWFLAGS="5" CASTLELEVEL="3,4" XPPACK="150, 2, 100, 300" ACTLEAGUE="6" VEP="5012,4800,6100" )"
@@ -74,7 +74,7 @@ TEST_F(MyDataTest, ReadsAFullTagAndAnnouncesTheChangeOnce) {
   EXPECT_EQ(d.shieldmission, 255u);
   EXPECT_EQ(d.shieldmission_rt, 26u);
   EXPECT_EQ(d.sndvol, 291);
-  EXPECT_EQ(user, (Strings{"4242", "Lucie", "a1b2"}));
+  EXPECT_EQ(User("4242"), (Strings{"4242", "Lucie", "a1b2"}));
   EXPECT_EQ(events, (Strings{"MYDATACHANGE"}));
 }
 
@@ -182,11 +182,11 @@ TEST_F(MyDataTest, ReadsEachFieldByItsRules) {
 
 TEST_F(MyDataTest, GivesTheUserCacheTheBuiltInAvatarOnlyWhenItIsInUse) {
   Apply(R"(ID="7" NAME="Paul" USECUSTOMAVATAR="1" CUSTOMAVATAR="" EXTAVATAR="https://pic/e.png")");
-  EXPECT_EQ(user, (Strings{"7", "Paul", "https://pic/e.png"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paul", "https://pic/e.png"}));
   Apply(R"(ID="7" NAME="Paul" USECUSTOMAVATAR="0" CUSTOMAVATAR="c3" EXTAVATAR="https://pic/e.png")");
-  EXPECT_EQ(user, (Strings{"7", "Paul", "https://pic/e.png"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paul", "https://pic/e.png"}));
   Apply(R"(ID="7" NAME="Paule" USECUSTOMAVATAR="1" CUSTOMAVATAR="c3")");
-  EXPECT_EQ(user, (Strings{"7", "Paule", "c3"}));
+  EXPECT_EQ(User("7"), (Strings{"7", "Paule", "c3"}));
 }
 
 TEST_F(MyDataTest, ATagKeepsTheFieldsOfTheAttributesItLeavesOut) {
@@ -229,29 +229,29 @@ TEST_F(MyDataTest, ATagKeepsTheFieldsOfTheAttributesItLeavesOut) {
 struct SoundCase {
   const char* attributes;
   int sndvol;
-  Volumes volumes;
+  double effects, voice, music;
 };
 
-TEST_F(MyDataTest, SplitsTheSoundSettingsIntoThreeVolumes) {
+TEST_F(MyDataTest, SetsTheThreeVolumesOfTheSoundManagerFromTheSoundSetting) {
   const SoundCase cases[] = {
-      {"", 4095, {1, 1, 1}},
-      {R"(SNDVOL="-5")", 4095, {1, 1, 1}},
-      {R"(SNDVOL="291")", 291, {3.0 / 15, 2.0 / 15, 1.0 / 15}},
-      {R"(SNDVOL="291.9")", 291, {3.0 / 15, 2.0 / 15, 1.0 / 15}},
-      {R"(SNDVOL="0")", 0, {0, 0, 0}},
-      {R"(SNDVOL="loud")", 4095, {1, 1, 1}},
+      {"", 4095, 1, 1, 1},
+      {R"(SNDVOL="-5")", 4095, 1, 1, 1},
+      {R"(SNDVOL="291")", 291, 3.0 / 15, 2.0 / 15, 1.0 / 15},
+      {R"(SNDVOL="291.9")", 291, 3.0 / 15, 2.0 / 15, 1.0 / 15},
+      {R"(SNDVOL="0")", 0, 0, 0, 0},
+      {R"(SNDVOL="loud")", 4095, 1, 1, 1},
       // Music takes every bit from 8 on; a level past the highest is heard at the highest.
-      {R"(SNDVOL="65535")", 65535, {1, 1, 1}},
-      {R"(SNDVOL="4294967296")", std::numeric_limits<int>::max(), {1, 1, 1}},
-      {R"(SNDVOL="1e30")", 4095, {1, 1, 1}},
+      {R"(SNDVOL="65535")", 65535, 1, 1, 1},
+      {R"(SNDVOL="4294967296")", std::numeric_limits<int>::max(), 1, 1, 1},
+      {R"(SNDVOL="1e30")", 4095, 1, 1, 1},
   };
-  for (const auto& c : cases) {
+  for (const SoundCase& c : cases) {
     SCOPED_TRACE(c.attributes);
-    volumes = {};
+    Sounds::SetVolume(-1, -1, -1);
     EXPECT_EQ(Apply(c.attributes).sndvol, c.sndvol);
-    EXPECT_DOUBLE_EQ(volumes.effects, c.volumes.effects);
-    EXPECT_DOUBLE_EQ(volumes.voice, c.volumes.voice);
-    EXPECT_DOUBLE_EQ(volumes.music, c.volumes.music);
+    EXPECT_DOUBLE_EQ(Sounds::volume_effect, c.effects);
+    EXPECT_DOUBLE_EQ(Sounds::volume_voice, c.voice);
+    EXPECT_DOUBLE_EQ(Sounds::volume_music, c.music);
   }
 }
 

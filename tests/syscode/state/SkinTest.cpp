@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
+#include "syscode/config/Config.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -39,11 +39,8 @@ class SkinTest : public ::testing::Test {
     Sys::ResetState();
     SysHost::Reset();
     SysHost& host = SysHost::Current();
-    host.external_skin = [this](const std::string& category) {
-      const auto found = skins.find(category);
-      return found == skins.end() ? std::vector<std::string>() : found->second;
-    };
-    host.external_skin_path = [] { return std::string("//cdn.velmora.net/skins"); };
+    Config::external_skin = {{"tournament", {"a.png", "", "c.png"}}};
+    Config::external_skin_path = "//cdn.velmora.net/skins";
     host.load_bitmap = [this](const std::string& address, Loaded done) {
       requests.push_back(address);
       pending.push_back(std::move(done));
@@ -58,13 +55,15 @@ class SkinTest : public ::testing::Test {
   void TearDown() override {
     SysHost::Reset();
     Sys::ResetState();
+    Config::external_skin.clear();
+    Config::external_skin_path.clear();
+    Config::show_slots = false;
   }
 
   void RegisterAll() {
     for (int i = 1; i <= 3; ++i) Sys::ExternalSkin("Tournament", slots[i - 1], i);
   }
 
-  std::map<std::string, std::vector<std::string>> skins{{"tournament", {"a.png", "", "c.png"}}};
   std::vector<std::string> requests;
   std::vector<Loaded> pending;
   int swaps = 0;
@@ -148,7 +147,7 @@ TEST_F(SkinTest, IgnoresUnknownCategoriesAndSlotsOutsideTheList) {
 }
 
 TEST_F(SkinTest, MarksEachHandledSlotWhenAsked) {
-  SysHost::Current().show_slots = [] { return true; };
+  Config::show_slots = true;
   RegisterAll();
   const int before = layout->NumChildren();
   Sys::LoadSkin("Tournament");

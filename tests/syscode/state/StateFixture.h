@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
-
-struct Volumes {
-  double effects = -1, voice = -1, music = -1;
-};
 
 class StateFixture : public ::testing::Test {
  protected:
@@ -23,25 +23,30 @@ class StateFixture : public ::testing::Test {
     Sys::ResetState();
     SysHost::Reset();
     SysHost& host = SysHost::Current();
-    host.now_ms = [this] { return now; };
     host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    host.set_volume = [this](double e, double v, double m) { volumes = {e, v, m}; };
-    host.set_user_data = [this](int64_t id, const std::string& name, const std::string& avatar) {
-      user = {std::to_string(id), name, avatar};
-    };
+    Extdata::Reset();
+    Sounds::Reset();
   }
   void TearDown() override {
     SysHost::Reset();
     Sys::ResetState();
+    Extdata::Reset();
+    Sounds::Reset();
   }
 
   /// The tag record of one element written as XML.
   static rt::Value Tag(const std::string& xml) { return Util::XMLTagToObject(xml); }
 
-  int64_t now = 0;
+  /// The state reads the time from the loop's clock.
+  rt::VirtualClock clock;
+  rt::Loop loop{clock};
   std::vector<std::string> events;
-  Volumes volumes;
-  std::vector<std::string> user;
+
+  /// The user cache's entry of an id: id, name and avatar; empty when it has none.
+  static std::vector<std::string> User(const std::string& id) {
+    const ExtUser* user = Extdata::GetUserData(rt::Value(id));
+    return user ? std::vector<std::string>{user->id, user->name, user->avatar} : std::vector<std::string>{};
+  }
 };
 
 }  // namespace syscode

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "ConnectionWindows.h"
+#include "SoundFixture.h"
+#include "runtime/audio/AudioDevice.h"
 #include "runtime/net/HttpClient.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
@@ -14,6 +18,8 @@
 #include "syscode/diag/MyTrace.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/sequencer/SqControl.h"
+#include "syscode/sound/Sounds.h"
+#include "syscode/sound/SoundsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/sys/ProcessorRegistry.h"
@@ -43,7 +49,7 @@ class FakeProcessor : public MainProcessor {
   bool commands_;
 };
 
-class SysTest : public ::testing::Test {
+class SysTest : public ::testing::Test, public ConnectionWindows {
  protected:
   void SetUp() override {
     FakeProcessor::shared.clear();
@@ -51,10 +57,7 @@ class SysTest : public ::testing::Test {
     ProcessorRegistry::Register(Sys::GAME_MODULE, std::make_shared<FakeProcessor>("game", true));
     SysHost& host = SysHost::Current();
     host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
-    host.show_connection_lost = [this](const std::string& message, std::function<void()> closed) {
-      windows.push_back(message);
-      close_window = std::move(closed);
-    };
+    InstallConnectionWindows();
     host.after_connect = [this] { first_data.push_back(Sys::screen); };
     Sys::Init(http, loop);
   }
@@ -86,8 +89,7 @@ class SysTest : public ::testing::Test {
   rt::VirtualClock clock;
   rt::Loop loop{clock};
   rt::HttpClient http{loop};
-  std::vector<std::string> events, windows;
-  std::function<void()> close_window;
+  std::vector<std::string> events;
   std::vector<std::string> first_data;  ///< the screen at each run of the first-data hook
 };
 
@@ -151,17 +153,22 @@ TEST_F(SysTest, RoutesEachChatLineToOneOpenWindow) {
 
 TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   std::vector<std::string> opened;
-  std::vector<rt::Value> notes;
-  std::function<void()> note_callback;
-  bool bar = true;
+  struct Bar : NotificationBarApi {
+    bool shown = true;
+    std::vector<Notification> notes;
+    bool Exists() const override { return shown; }
+    bool Shown() const override { return shown; }
+    void Init() override {}
+    void Add(const Notification& item) override { notes.push_back(item); }
+    void Remove(const std::string&) override {}
+    void SlideIn() override {}
+    ~Bar() override { NotificationBarApi::Provide(nullptr); }
+  } bar;
+  NotificationBarApi::Provide(&bar);
+  const std::vector<Notification>& notes = bar.notes;
   SysHost& host = SysHost::Current();
   host.open_window = [&](const std::string& window, const rt::Value& p) {
     opened.push_back(window + " " + std::to_string(Util::NumberVal(p["type"])).substr(0, 1));
-  };
-  host.notification_bar = [&] { return bar; };
-  host.add_notification = [&](const rt::Value& record, std::function<void()> callback) {
-    notes.push_back(record);
-    note_callback = std::move(callback);
   };
   host.translate = [](const std::string& id) { return "[" + id + "]"; };
 
@@ -176,19 +183,24 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
       R"(<C R="0" /><STATE SCR="MINITOUR" /><REWARD TYPE="TRIALPAY" NOTIFICATION="lang:offer_done" CHARACTER="OWL" />)");
   Command(R"(<C R="0" /><REWARD TYPE="TOURNAMENT" NOTIFICATION="plain" />)");
   Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="Bravo" />)");
-  bar = false;
+  bar.shown = false;
   Command(R"(<C R="0" /><REWARD TYPE="LEVEL" NOTIFICATION="unseen" />)");
   loop.RunFor(2 * Sys::REWARD_WINDOW_DELAY_MS);
   EXPECT_EQ(opened.size(), 1u) << "in a match no reward window opens";
   ASSERT_EQ(notes.size(), 3u);
-  EXPECT_EQ(Util::StringVal(notes[0]["text"]), "[offer_done]");
-  EXPECT_EQ(Util::StringVal(notes[0]["icon"]), "OWL");
-  EXPECT_EQ(Util::StringVal(notes[1]["text"]), "[tournament_reward_notification]");
-  EXPECT_EQ(Util::StringVal(notes[2]["text"]), "Bravo");
-  EXPECT_EQ(Util::StringVal(notes[2]["icon"]), "GETREWARD");
-  EXPECT_EQ(Util::StringVal(notes[2]["name"]), "reward");
+  EXPECT_EQ(notes[0].text, "[offer_done]");
+  EXPECT_EQ(notes[0].icon, "OWL");
+  EXPECT_EQ(notes[1].text, "[tournament_reward_notification]");
+  EXPECT_EQ(notes[2].text, "Bravo");
+  EXPECT_EQ(notes[2].icon, "GETREWARD");
+  EXPECT_EQ(notes[2].name, "reward");
+  // The item carries its blinking red badge to the bar.
+  EXPECT_EQ(notes[2].icontype, "icon");
+  EXPECT_EQ(notes[2].smallicon, "GETREWARD");
+  EXPECT_EQ(notes[2].smallicon_color, "0xFF0000");
+  EXPECT_TRUE(notes[2].smallicon_blink);
   EXPECT_EQ(Util::StringVal(Sys::tag_reward["NOTIFICATION"]), "unseen");
-  note_callback();
+  notes[2].callback();
   EXPECT_EQ(opened.back(), "reward.Reward 3");
 }
 
@@ -300,6 +312,28 @@ TEST_F(SysTest, CommandResultsThreeElevenAndTwelveOpenOneConnectionLostWindow) {
   close_window();
   EXPECT_FALSE(Sys::connection_lost_visible);
   EXPECT_EQ(Comm::connstate, 3) << "the button logs in again";
+}
+
+TEST_F(SysTest, ALostConnectionSilencesEverySoundUnderItsWindow) {
+  rt::AudioDevice device(loop, rt::AudioOptions{.open_output = false});
+  struct Silenced {
+    ~Silenced() {
+      Sounds::Reset();
+      SoundsHost::Reset();
+    }
+  } silenced;  // before the device goes
+  SoundsHost::Current().load = [](const std::string& address, SoundsHost::LoadDone done) {
+    done({.address = address, .ok = true, .data = rt::ReadFixture("beep.mp3")});
+  };
+  for (const char* name : {"horn", "theme"}) Sounds::SetSound(name, std::string(name) + ".mp3", "test");
+  Sounds::LoadSounds("test");
+  Sounds::PlayEffect("horn");
+  Sounds::PlayMusic("theme");
+  ASSERT_EQ(Sounds::Playlist().size(), 2u);
+
+  Command(R"(<C R="12" />)");
+  EXPECT_EQ(windows, (std::vector<std::string>{"gs_error_12"}));
+  EXPECT_TRUE(Sounds::Playlist().empty());
 }
 
 TEST(SysOperations, TogglesTheSoundBitsOfAMask) {

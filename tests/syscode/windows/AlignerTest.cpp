@@ -7,6 +7,7 @@
 #include "WinFixture.h"
 #include "runtime/device/Window.h"
 #include "runtime/display/Sprite.h"
+#include "syscode/api/NotificationBarApi.h"
 
 namespace syscode {
 namespace {
@@ -22,7 +23,23 @@ std::shared_ptr<rt::Sprite> Window(rt::Rect bounds) {
   return clip;
 }
 
-class AlignerTest : public WinFixture {};
+/// The notification bar, shown while `shown` is true.
+struct Bar : NotificationBarApi {
+  bool shown = false;
+  bool Exists() const override { return true; }
+  bool Shown() const override { return shown; }
+  void Init() override {}
+  void Add(const Notification&) override {}
+  void Remove(const std::string&) override {}
+  void SlideIn() override {}
+};
+
+class AlignerTest : public WinFixture {
+ protected:
+  AlignerTest() { NotificationBarApi::Provide(&bar); }
+  ~AlignerTest() override { NotificationBarApi::Provide(nullptr); }
+  Bar bar;
+};
 
 TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
   struct Case {
@@ -40,7 +57,7 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " dpi " << c.dpi << (c.bar ? " bar" : ""));
     Aligner::dpi = [&] { return c.dpi; };
-    Aligner::notifications_shown = [&] { return c.bar; };
+    bar.shown = c.bar;
     Aligner::StageResized(c.width, c.height);
     Aligner::CenterWindow(clip.get());
     EXPECT_NEAR(clip->ScaleX(), c.scale, 1e-6);
@@ -78,8 +95,8 @@ TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDispla
   WinMgr::basemc->AddChild(clip);
   Aligner::SetAutoAlign(clip);
   EXPECT_DOUBLE_EQ(clip->X(), 190);  // 5 + 790 / 2 - (400 / 2 + 10)
-  bool shown = true;
-  Aligner::notifications_shown = [&] { return shown; };
+  bool& shown = bar.shown;
+  shown = true;
   Aligner::SetMargins();  // the bar shows: everything is re-fitted at once
   EXPECT_DOUBLE_EQ(Aligner::margins.left, 25);
   EXPECT_DOUBLE_EQ(clip->X(), 200);  // 25 + 770 / 2 - 210

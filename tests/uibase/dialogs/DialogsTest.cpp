@@ -7,6 +7,7 @@
 #include "DialogsFixture.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
+#include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/windows/UIBase.h"
@@ -270,16 +271,17 @@ TEST_F(DialogsTest, TheConnectionWindowsCloseByButtonOrBackKeyAndThenCallBack) {
   EXPECT_EQ(WinMgr::currentwindow, nullptr);
 }
 
-TEST_F(DialogsTest, TheCoreReachesTheConnectionWindowsAndTheQuestionThroughItsHooks) {
+TEST_F(DialogsTest, TheCoreReachesTheConnectionWindowsAndTheQuestionThroughTheirInterfaces) {
   Dialogs::ConnectCore();
-  syscode::SysHost& sys = syscode::SysHost::Current();
-  sys.show_connect_wait();
-  EXPECT_TRUE(sys.connect_wait_shown());
-  sys.hide_connect_wait();
-  EXPECT_FALSE(sys.connect_wait_shown());
+  syscode::ConnectionWindowsApi* windows = syscode::ConnectionWindowsApi::Get();
+  ASSERT_NE(windows, nullptr);
+  windows->ShowConnectWait();
+  EXPECT_TRUE(windows->ConnectWaitShown());
+  windows->HideConnectWait();
+  EXPECT_FALSE(windows->ConnectWaitShown());
 
   int reconnects = 0;
-  sys.show_connection_lost(syscode::Lang::Get("server_connect_error"), [&] { ++reconnects; });
+  windows->ShowConnectionLost(syscode::Lang::Get("server_connect_error"), [&] { ++reconnects; });
   ConnectionLost* lost = WaitFor<ConnectionLost>();
   ASSERT_NE(lost, nullptr);
   Settle();

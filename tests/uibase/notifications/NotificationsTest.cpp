@@ -7,7 +7,7 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
-#include "syscode/notifications/NotificationsHost.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -26,7 +26,6 @@ class NotificationsTest : public UiFixture {
   }
   ~NotificationsTest() override {
     Notifications::Dispose();
-    syscode::NotificationsHost::Reset();
     syscode::SysHost::Reset();
   }
 
@@ -155,7 +154,7 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   syscode::Sys::tag_waitstate = rt::Value::MakeRecord({{"ROOMSEL", "0"}});
   Notifications::OnWindowChange();
   EXPECT_TRUE(Notifications::mc->Visible());
-  EXPECT_TRUE(syscode::Aligner::notifications_shown());
+  EXPECT_TRUE(syscode::NotificationBarApi::BarShown());
 
   EXPECT_TRUE(Notifications::Remove("a"));
   EXPECT_FALSE(Notifications::Remove("a"));
@@ -194,16 +193,16 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   EXPECT_TRUE(rt::ProcessMemory::TakeGiveBackRequest());
 }
 
-TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
-  EXPECT_TRUE(syscode::SysHost::Current().notification_bar());
-  syscode::NotificationsHost::Current().add(Record("videoad"));
-  syscode::SysHost::Current().add_notification(
-      rt::Value::MakeRecord({{"name", "reward"}, {"icon", "GIFT"}, {"text", "Une récompense"}, {"priority", 50}}),
-      [] {});
+TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBar) {
+  syscode::NotificationBarApi* bar = syscode::NotificationBarApi::Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Exists());
+  bar->Add(Record("videoad"));
+  bar->Add(Record("reward", 50));
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward", "videoad"}));
-  syscode::NotificationsHost::Current().remove("videoad");
+  bar->Remove("videoad");
   EXPECT_EQ(Order(), (std::vector<std::string>{"reward"}));
-  syscode::NotificationsHost::Current().slide_in();
+  bar->SlideIn();
   EXPECT_EQ(Notifications::state, Notifications::State::In);
   EXPECT_EQ(OpenerIcon(), "BELL") << "until it has arrived";
   Run(600);
@@ -214,7 +213,7 @@ TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBarThroughTheirHosts) {
 TEST_F(NotificationsTest, ThePlayerRecordsCollectionReachesTheBar) {
   LoadTexts({"missions"});  // a mission is announced only in words the wording holds
   syscode::Sys::mydata.tutorialmission = "SELHALF,START";
-  syscode::SysHost::Current().collect_notifications();
+  syscode::Sys::CollectNotifications();
   syscode::Sys::mydata.tutorialmission.clear();
   EXPECT_EQ(Order(), (std::vector<std::string>{"tutorialmission"}));
   EXPECT_EQ(Notifications::items.front().mc->Name(), "tutorialmission") << "a script reaches an item by its name";

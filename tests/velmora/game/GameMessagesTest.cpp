@@ -1,5 +1,6 @@
 // The game module's handling of a message: the change of screen, the tag pass, the one command
 // of a STATE and the limit on a message's elements.
+#include "ConnectionWindows.h"
 #include "GameFixture.h"
 #include "runtime/display/Sprite.h"
 #include "syscode/diag/DBG.h"
@@ -81,10 +82,9 @@ TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
 }
 
 TEST_F(GameMessagesTest, AMessageOfMoreThanFiveHundredElementsStopsTheLinkInsteadOfStalling) {
-  std::vector<std::string> lost;
-  syscode::SysHost::Current().show_connection_lost = [&lost](const std::string& message, const std::function<void()>&) {
-    lost.push_back(message);
-  };
+  syscode::ConnectionWindows connection;
+  connection.InstallConnectionWindows();
+  const std::vector<std::string>& lost = connection.windows;
   std::vector<std::string> errors;
   syscode::DBG::Reset();
   std::string elements;
