@@ -52,9 +52,6 @@ class WaitingGameMov : public syscode::Win {
   /// Called by the match's preparation on the open window: hides the cancel button and queues a
   /// short pause and the close on the global sequencer.
   void sqadd_PrepareForGame();
-
- private:
-  void PlaceTip();
 };
 
 }  // namespace velmora
