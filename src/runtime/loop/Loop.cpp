@@ -148,9 +148,7 @@ void Loop::Protect(const std::function<void()>& fn) {
   }
 }
 
-void Loop::SetErrorObserver(std::function<void(const std::string&)> observer) {
-  ErrorObserver() = std::move(observer);
-}
+void Loop::SetErrorObserver(std::function<void(const std::string&)> observer) { ErrorObserver() = std::move(observer); }
 
 void Loop::ReportException(std::exception_ptr error) {
   std::string what = "unknown exception";
