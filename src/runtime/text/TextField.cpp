@@ -72,7 +72,8 @@ double TextField::State::ScrollTop() const {
   const double top = lines.empty() ? 0 : lines[first].top;
   const double spare = height - 2 * GUTTER - layout.Height();
   if (valign == VerticalAlign::Top || first > 0 || spare <= 0) return top;
-  return top - (valign == VerticalAlign::Middle ? spare / 2 : spare);
+  // Moved by whole units, so that a text at scale 1 stays on whole pixels as a top one does.
+  return top - std::round(valign == VerticalAlign::Middle ? spare / 2 : spare);
 }
 
 // ---- Construction and content ----

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
@@ -183,7 +184,8 @@ TEST(LayoutTest, AlignmentPlacesLinesAndMarginsShrinkTheWrap) {
 }
 
 // A text shorter than its box stands at the top, in the middle or at the bottom of it, whatever
-// its number of lines; one taller than the box starts at the top and scrolls from there.
+// its number of lines, moved by whole units; one taller than the box starts at the top and
+// scrolls from there.
 TEST(LayoutTest, VerticalAlignmentPlacesAShortTextInItsBoxAndATallOneAtTheTop) {
   constexpr double BOX = 120, GUTTER = TextField::GUTTER;
   for (const char* text : {"un", "un\ndeux", "un\ndeux\ntrois"}) {
@@ -191,15 +193,17 @@ TEST(LayoutTest, VerticalAlignmentPlacesAShortTextInItsBoxAndATallOneAtTheTop) {
     auto field = Field(text, 200);
     field->SetHeight(BOX);
     const double top = field->CharBoundaries(0).y;
-    const double bottom = field->CharBoundaries(field->Length() - 1).Bottom();
+    const double height = field->CharBoundaries(field->Length() - 1).Bottom() - top;
     EXPECT_NEAR(top, GUTTER, 0.01);
-    field->SetVerticalAlign(VerticalAlign::Middle);
-    EXPECT_NEAR(field->CharBoundaries(0).y - GUTTER,
-                BOX - GUTTER - (field->CharBoundaries(field->Length() - 1).Bottom()), 0.01);
-    field->SetVerticalAlign(VerticalAlign::Bottom);
-    EXPECT_NEAR(field->CharBoundaries(field->Length() - 1).Bottom(), BOX - GUTTER, 0.01);
-    EXPECT_NEAR(field->CharBoundaries(0).y - top, BOX - GUTTER - bottom, 0.01) << "the whole text moves as one";
-    EXPECT_EQ(field->LineIndexAtPoint(10, field->CharBoundaries(0).y + 1), 0) << "points follow the text";
+    const double spare = BOX - 2 * GUTTER - height;
+    for (auto [align, offset] : {std::pair{VerticalAlign::Middle, std::round(spare / 2)},
+                                 std::pair{VerticalAlign::Bottom, std::round(spare)}}) {
+      field->SetVerticalAlign(align);
+      EXPECT_NEAR(field->CharBoundaries(0).y, top + offset, 0.01);
+      EXPECT_NEAR(field->CharBoundaries(field->Length() - 1).Bottom(), top + offset + height, 0.01)
+          << "the whole text moves as one";
+      EXPECT_EQ(field->LineIndexAtPoint(10, top + offset + 1), 0) << "points follow the text";
+    }
   }
   auto tall = Field("1\n2\n3\n4\n5\n6\n7\n8", 100);
   tall->SetHeight(3 * tall->GetLineMetrics(0).height);
