@@ -35,13 +35,17 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# A test binary of GoogleTest cases, registered with CTest case by case.
+# A test binary of GoogleTest cases, registered with CTest case by case, and once more whole,
+# twice over in a shuffled order (`whole.NAME`, labelled `whole`), so that state one case leaves
+# behind for the next is caught. Its runner fails a case on a loop error it did not expect.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock velmora_test_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  add_test(NAME whole.${name} COMMAND ${name} --gtest_repeat=2 --gtest_shuffle)
+  set_tests_properties(whole.${name} PROPERTIES LABELS whole ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt, in alphabetical

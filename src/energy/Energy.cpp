@@ -30,11 +30,6 @@ using syscode::Util;
 
 namespace {
 
-/// The info text's top for one, two and three or more lines, so that it stays centred.
-constexpr double INFO_TOP_ONE = 27, INFO_TOP_TWO = 18, INFO_TOP_MORE = 9;
-/// Where the info box stands in the window; the tops above are within it.
-constexpr double INFO_BOX_TOP = 132;
-
 std::shared_ptr<rt::DisplayObject> PartOf(const std::shared_ptr<rt::DisplayObject>& root, const char* a,
                                           const char* b) {
   auto first = std::dynamic_pointer_cast<rt::Container>(root);
@@ -105,17 +100,7 @@ void Energy::DrawPage(const std::string& frame) {
       button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { Hide(); }));
     }
   }
-  PlaceInfo();
   DrawEnergy();
-}
-
-void Energy::PlaceInfo() {
-  auto info = Part("INFO");
-  auto field = uibase::LabelField(info);
-  if (!info || !field) return;
-  const int lines = field->NumLines();
-  const double top = lines <= 1 ? INFO_TOP_ONE : lines == 2 ? INFO_TOP_TWO : INFO_TOP_MORE;
-  info->SetY(INFO_BOX_TOP + top);
 }
 
 void Energy::DrawEnergy() {

@@ -56,7 +56,6 @@ class Energy : public syscode::Win {
  private:
   std::shared_ptr<rt::DisplayObject> Part(const char* name) const { return ChildByName(name); }
   void SetText(const char* part, const std::string& text);
-  void PlaceInfo();
 
   std::string page_ = BUY;
   std::string shown_;

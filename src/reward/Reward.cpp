@@ -165,11 +165,6 @@ void Reward::Draw() {
     // A reward that came without words leaves no empty bubble beside its character.
     bubble->SetVisible(!speech.empty());
     WriteLabel(*bubble, "FIELD", speech);
-    if (auto label = bubble->ChildByName("FIELD"))
-      if (auto field = uibase::LabelField(label)) {
-        const int lines = field->NumLines();
-        label->SetY(lines <= 1 ? 38 : lines == 2 ? 28 : lines == 3 ? 18 : 9);
-      }
   }
   if (auto btn = Part("BTN")) WriteLabel(*btn, "BTN_LABEL", caption);
   auto act = [weak, offer](syscode::TouchEvent&) {

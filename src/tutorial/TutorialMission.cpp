@@ -107,16 +107,13 @@ void TutorialMission::DrawPage() {
   if (auto npc = Child<uibase::VuzoCharacters>("NPC")) npc->Set(mission.booster);
   if (auto bg = ChildByName("BOOSTERBG")) bg->SetVisible(index > 0);
   const std::string& name = syscode::Sys::mydata.name;
-  auto place = [this](const char* bubble, const std::string& text, bool npc) {
+  auto place = [this](const char* bubble, const std::string& text) {
     auto holder = Child<rt::Container>(bubble);
-    auto label = holder ? holder->ChildByName("FIELD") : nullptr;
-    auto field = uibase::LabelField(label);
-    if (!field) return;
-    syscode::Util::SetText(*field, text);
-    label->SetY(npc ? TutorialWin::NpcTextY(field->NumLines()) : TutorialWin::AvatarTextY(field->NumLines()));
+    if (auto field = holder ? uibase::LabelField(holder->ChildByName("FIELD")) : nullptr)
+      syscode::Util::SetText(*field, text);
   };
-  place("NPCTEXT", TutorialWin::WithName(texts[size_t(index)].first, name), true);
-  place("AVATARTEXT", TutorialWin::WithName(texts[size_t(index)].second, name), false);
+  place("NPCTEXT", TutorialWin::WithName(texts[size_t(index)].first, name));
+  place("AVATARTEXT", TutorialWin::WithName(texts[size_t(index)].second, name));
   syscode::Imitation::UpdateAll(this);
 }
 

@@ -73,19 +73,6 @@ std::string TutorialWin::WithName(const std::string& line, const std::string& na
   return at == std::string::npos ? line : line.substr(0, at) + name + line.substr(at + 2);
 }
 
-double TutorialWin::NpcTextY(int lines) {
-  if (lines <= 1) return 39;
-  if (lines == 2) return 29;
-  if (lines == 3) return 18;
-  return 9;
-}
-
-double TutorialWin::AvatarTextY(int lines) {
-  if (lines <= 1) return 20;
-  if (lines == 2) return 10;
-  return 0;
-}
-
 int TutorialWin::BoosterOf(const Member& member, const std::string& action) {
   if (member.booster > 0) return member.booster;
   const auto colon = action.find(':');
@@ -194,20 +181,15 @@ void TutorialWin::DrawPage() {
     if (auto bg = ChildByName("BOOSTERBG2")) bg->SetVisible(backdrop);
   }
   const std::string& name = syscode::Sys::mydata.name;
-  PlaceText("NPCTEXT", WithName(texts[size_t(index)].first, name), true);
-  PlaceText("AVATARTEXT", WithName(texts[size_t(index)].second, name), false);
+  PlaceText("NPCTEXT", WithName(texts[size_t(index)].first, name));
+  PlaceText("AVATARTEXT", WithName(texts[size_t(index)].second, name));
   syscode::Imitation::UpdateAll(this);
 }
 
-void TutorialWin::PlaceText(const char* bubble, const std::string& text, bool npc) {
+void TutorialWin::PlaceText(const char* bubble, const std::string& text) {
   auto holder = Child<rt::Container>(bubble);
-  if (!holder) return;
-  auto label = holder->ChildByName("FIELD");
-  auto field = uibase::LabelField(label);
-  if (!field) return;
-  syscode::Util::SetText(*field, text);
-  const int lines = field->NumLines();
-  label->SetY(npc ? NpcTextY(lines) : AvatarTextY(lines));
+  if (auto field = holder ? uibase::LabelField(holder->ChildByName("FIELD")) : nullptr)
+    syscode::Util::SetText(*field, text);
 }
 
 void TutorialWin::OnNextClicked() {

@@ -78,9 +78,6 @@ class TutorialWin : public syscode::Win {
   static Page PageIds(const std::string& stem, int page);
   /// The first "$1" of a line becomes the player's display name.
   static std::string WithName(const std::string& line, const std::string& name);
-  /// Where a bubble's field stands for its number of lines.
-  static double NpcTextY(int lines);
-  static double AvatarTextY(int lines);
   /// The booster a workshop member opens: its own, or the one after the ":" of the action.
   static int BoosterOf(const Member& member, const std::string& action);
   /// The pages of the level-up tutorial; empty when no village screen is open.
@@ -89,7 +86,7 @@ class TutorialWin : public syscode::Win {
  private:
   void BindButtons();
   void FollowUpWorkshop();
-  void PlaceText(const char* bubble, const std::string& text, bool npc);
+  void PlaceText(const char* bubble, const std::string& text);
 
   const Member& member_;
 };

@@ -5,6 +5,7 @@
 
 #include "../uibase/dialogs/DialogsFixture.h"
 #include "components/ComponentClasses.h"
+#include "support/LoopErrors.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "testmodule/TestModule.h"
 #include "uibase/widgets/List.h"
@@ -94,6 +95,7 @@ TEST_F(TestModuleTest, ShowingItAgainSetsItUpAgainOnTop) {
 }
 
 TEST_F(TestModuleTest, TheInviteButtonClosesItBeforeAskingForTheInvitation) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   TestModule::Show();
   loop.RunFor(SETTLE_MS);
   syscode::Modules::SetModuleData("invite", "invite");  // a row, but no file yet

@@ -120,14 +120,10 @@ TEST_F(TutorialTest, TheNameActionWaitsForTheAvatarWindowOrEndsInABuildWithoutOn
   EXPECT_EQ(sent, std::vector<std::string>{"SEENWINDOW WINDOW=\"WIN:AVATAR\""}) << "no tutorial waits for ever";
 }
 
-TEST(TutorialPages, IdsNamesAndTextPlacesFollowThePage) {
+TEST(TutorialPages, IdsAndNamesFollowThePage) {
   EXPECT_EQ(TutorialWin::PageIds("tut_2_selhalf", 1), (TutorialWin::Page{"tut_2_selhalf_s00", "tut_2_selhalf_s01"}));
   EXPECT_EQ(TutorialWin::PageIds("tut_2_selhalf", 5), (TutorialWin::Page{"tut_2_selhalf_s08", "tut_2_selhalf_s09"}));
   EXPECT_EQ(TutorialWin::WithName("Salut $1, $1 !", "Aline"), "Salut Aline, $1 !");
-  for (auto [lines, npc, avatar] : {std::tuple{1, 39., 20.}, {2, 29., 10.}, {3, 18., 0.}, {4, 9., 0.}, {7, 9., 0.}}) {
-    EXPECT_EQ(TutorialWin::NpcTextY(lines), npc) << lines;
-    EXPECT_EQ(TutorialWin::AvatarTextY(lines), avatar) << lines;
-  }
   const auto& members = Members();
   ASSERT_EQ(members.size(), 12u);
   EXPECT_EQ(TutorialWin::BoosterOf(members[2], "UL:AIRBORNE"), 5);

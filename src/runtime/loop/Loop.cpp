@@ -11,6 +11,11 @@
 namespace rt {
 
 namespace {
+
+std::function<void(const std::string&)>& ErrorObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
 Loop* current = nullptr;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
@@ -143,6 +148,8 @@ void Loop::Protect(const std::function<void()>& fn) {
   }
 }
 
+void Loop::SetErrorObserver(std::function<void(const std::string&)> observer) { ErrorObserver() = std::move(observer); }
+
 void Loop::ReportException(std::exception_ptr error) {
   std::string what = "unknown exception";
   try {
@@ -151,6 +158,7 @@ void Loop::ReportException(std::exception_ptr error) {
     what = e.what();
   } catch (...) {
   }
+  if (const auto& observer = ErrorObserver()) observer(what);
   if (on_error_) {
     try {
       on_error_(what);

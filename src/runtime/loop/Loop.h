@@ -130,6 +130,9 @@ class Loop : public Owner {
 
   /// Where errors caught at a turn go (default: standard error).
   void SetErrorHandler(std::function<void(const std::string&)> handler) { on_error_ = std::move(handler); }
+  /// Sees every error that any loop of the process reports, besides that loop's own handler: the
+  /// tests' runner fails the running test on one it was not told to expect. Empty: none.
+  static void SetErrorObserver(std::function<void(const std::string&)> observer);
   /// Runs `fn`, reporting any exception instead of letting it through.
   void Protect(const std::function<void()>& fn);
 

@@ -291,7 +291,7 @@ struct Library::State : std::enable_shared_from_this<State> {
   static std::function<std::shared_ptr<DisplayObject>()> LabelMaker(const ElementDef& e, const TextStyle& style) {
     TextFormat format = style.format;
     if (e.align) format.align = *e.align;
-    return [format, size = *e.size, text = e.text, wrap = e.wrap, html = e.html, cache = e.cache] {
+    return [format, size = *e.size, text = e.text, wrap = e.wrap, html = e.html, valign = e.valign, cache = e.cache] {
       auto holder = Make<Clip>();
       auto field = Make<TextField>();
       field->SetName("FIELD");
@@ -300,6 +300,7 @@ struct Library::State : std::enable_shared_from_this<State> {
       field->SetMultiline(wrap || text.find('\n') != std::string::npos);
       field->SetWidth(size.x);
       field->SetHeight(size.y);
+      field->SetVerticalAlign(valign);
       field->SetSelectable(false);
       if (html)
         field->SetHtmlText(text);

@@ -46,6 +46,7 @@ struct ElementDef {
   bool wrap = false;   ///< label: wrap lines inside the box
   bool html = false;   ///< label: the text is simple HTML (b, font, br, entities)
   std::optional<TextAlign> align;
+  VerticalAlign valign = VerticalAlign::Top;  ///< label: where a text shorter than the box stands
   Point at;
   std::optional<Point> size;
   Point scale{1, 1};

@@ -188,6 +188,14 @@ class FileParser {
     Fail(node, "align", "takes left, center, right or justify");
   }
 
+  VerticalAlign VAlign(const pugi::xml_node& node) const {
+    const std::string_view v = node.attribute("valign").value();
+    if (v.empty() || v == "top") return VerticalAlign::Top;
+    if (v == "middle") return VerticalAlign::Middle;
+    if (v == "bottom") return VerticalAlign::Bottom;
+    Fail(node, "valign", "takes top, middle or bottom");
+  }
+
   std::string QualifiedName(const pugi::xml_node& node) const {
     std::string name = node.attribute("name").value();
     if (name.empty()) Fail(node, "symbol", "a symbol needs a name");
@@ -287,13 +295,14 @@ class FileParser {
     } else if (tag == "label") {
       e.kind = ElementKind::Label;
       CheckAttributes(node, {"name", "style", "at", "size", "scale", "rotation", "alpha", "visible", "text", "wrap",
-                             "html", "align", "cache", "mask"});
+                             "html", "align", "valign", "cache", "mask"});
       e.style = node.attribute("style").value();
       if (e.style.empty()) Fail(node, "label", "names no style");
       e.text = node.attribute("text") ? Text(node, "text", vars) : Expand(node.child_value(), vars);
       e.wrap = Flag(node, "wrap", false);
       e.html = Flag(node, "html", false);
       if (node.attribute("align")) e.align = Align(node);
+      e.valign = VAlign(node);
       if (!node.attribute("size")) Fail(node, e.style, "a label needs a size");
     } else {
       Fail(node, node.name(), "unknown element");

@@ -66,7 +66,7 @@ PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const Sym
 bool SameChild(const ElementDef& a, const ElementDef& b) {
   return !a.name.empty() && a.name == b.name && a.kind == b.kind && a.symbol == b.symbol && a.file == b.file &&
          a.vars == b.vars && a.grid == b.grid && a.style == b.style && a.text == b.text && a.wrap == b.wrap &&
-         a.html == b.html && a.align == b.align && a.cache == b.cache;
+         a.html == b.html && a.align == b.align && a.valign == b.valign && a.cache == b.cache;
 }
 
 }  // namespace

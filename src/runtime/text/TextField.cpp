@@ -69,7 +69,11 @@ int TextField::State::DisplayToText(int d) const {
 double TextField::State::ScrollTop() const {
   const auto& lines = layout.Lines();
   const size_t first = static_cast<size_t>(std::clamp(scrollV, 1, static_cast<int>(lines.size())) - 1);
-  return lines.empty() ? 0 : lines[first].top;
+  const double top = lines.empty() ? 0 : lines[first].top;
+  const double spare = height - 2 * GUTTER - layout.Height();
+  if (valign == VerticalAlign::Top || first > 0 || spare <= 0) return top;
+  // Moved by whole units, so that a text at scale 1 stays on whole pixels as a top one does.
+  return top - std::round(valign == VerticalAlign::Middle ? spare / 2 : spare);
 }
 
 // ---- Construction and content ----
@@ -179,6 +183,11 @@ bool TextField::Multiline() const { return s_->multiline; }
 void TextField::SetMultiline(bool on) { s_->multiline = on, Relayout(); }
 AutoSize TextField::GetAutoSize() const { return s_->autoSize; }
 void TextField::SetAutoSize(AutoSize mode) { s_->autoSize = mode, Relayout(); }
+VerticalAlign TextField::GetVerticalAlign() const { return s_->valign; }
+void TextField::SetVerticalAlign(VerticalAlign align) {
+  s_->valign = align;
+  Invalidate();
+}
 bool TextField::Border() const { return s_->border; }
 bool TextField::Background() const { return s_->background; }
 uint32_t TextField::BorderColor() const { return s_->borderColor; }

@@ -75,6 +75,8 @@ class TextField : public DisplayObject {
   void SetMultiline(bool on);
   AutoSize GetAutoSize() const;
   void SetAutoSize(AutoSize mode);
+  VerticalAlign GetVerticalAlign() const;
+  void SetVerticalAlign(VerticalAlign align);
   bool Border() const;
   uint32_t BorderColor() const;
   void SetBorder(bool on, uint32_t rgb = 0x000000);

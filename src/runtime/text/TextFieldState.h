@@ -25,6 +25,7 @@ struct TextField::State {
   bool wordWrap = false;
   bool multiline = false;
   AutoSize autoSize = AutoSize::None;
+  VerticalAlign valign = VerticalAlign::Top;
   bool border = false, background = false;
   uint32_t borderColor = 0x000000, backgroundColor = 0xffffff;
   bool selectable = true;
@@ -66,7 +67,8 @@ struct TextField::State {
   int ComposeAt() const { return std::min(anchor, caret); }
   int TextToDisplay(int i) const;
   int DisplayToText(int d) const;
-  /// The top of the first line shown.
+  /// The top of the first line shown, in the text's space; below zero where the text stands
+  /// lower in its box than its top.
   double ScrollTop() const;
 };
 

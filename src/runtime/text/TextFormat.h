@@ -8,6 +8,8 @@
 namespace rt {
 
 enum class TextAlign { Left, Center, Right, Justify };
+/// Where a text that leaves room in its box stands in it; a taller text starts at the top.
+enum class VerticalAlign { Top, Middle, Bottom };
 
 struct TextFormat {
   /// A font family installed on the system, optionally followed by a weight ("Vollkorn

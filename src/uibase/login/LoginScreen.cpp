@@ -38,8 +38,6 @@ constexpr const char* KING = "KING";
 /// The sites whose own logo the art holds; every other site shows "xe".
 constexpr const char* LOGO_SITES = "|ar|bg|br|de|es|pl|ro|ru|si|tr|us|xa|xs|cz|hu|";
 constexpr const char* OTHER_LOGO = "xe";
-/// The y of the guest text for a text of 1, 2, 3, and 4 or more lines.
-constexpr double GUEST_TEXT_Y[] = {65, 47, 28, 0};
 constexpr double DIMMED = 0.5;
 
 }  // namespace
@@ -182,11 +180,7 @@ void LoginScreen::Draw(Panel panel) {
 void LoginScreen::DrawInput() {
   auto panel = PanelClip(PANEL_INPUT);
   if (auto npc = std::dynamic_pointer_cast<VuzoCharacters>(panel->ChildByName("NPC"))) npc->Set(KING);
-  if (auto guest = Field(PANEL_INPUT, "TXT_GUEST")) {
-    Lang::Set(guest, "login_win_new_player");
-    const int lines = std::clamp(guest->NumLines(), 1, static_cast<int>(std::size(GUEST_TEXT_Y)));
-    guest->SetY(GUEST_TEXT_Y[lines - 1]);
-  }
+  if (auto guest = Field(PANEL_INPUT, "TXT_GUEST")) Lang::Set(guest, "login_win_new_player");
   for (auto [child, id] : {std::pair{"TXT_REGISTER", "login_win_welcome_txt"},
                            {"TXT_LOGIN", "login"},
                            {"TXT_PROBLEM", "problem_with_login"},

@@ -33,8 +33,6 @@ constexpr double DESIGN_HEIGHT = 480;
 constexpr double ITEM_STEP = Notifications::ITEM_HEIGHT + Notifications::GAP;
 constexpr double ITEM_SECONDS = 0.3;
 constexpr double ITEM_STAGGER = 0.05;
-/// The text field's y for a text of 1, 2, 3 and 4 lines.
-constexpr double TEXT_Y[] = {27, 20, 10, 0};
 
 std::shared_ptr<rt::Clip> MakeSymbol(const std::string& symbol) {
   if (!syscode::WinMgr::makesymbol) throw std::runtime_error("Notifications: no symbol maker for " + symbol);
@@ -160,11 +158,7 @@ void Notifications::Add(const syscode::Notification& record) {
 
 void Notifications::FillItem(BarItem& item) {
   if (auto holder = std::dynamic_pointer_cast<rt::Container>(ChildOf(item.mc, "FIELD"))) {
-    if (auto field = holder->Child<rt::TextField>("FIELD")) {
-      syscode::Util::SetText(*field, item.record.text);
-      const int lines = field->NumLines();
-      if (lines >= 1 && lines <= static_cast<int>(std::size(TEXT_Y))) field->SetY(TEXT_Y[lines - 1]);
-    }
+    if (auto field = holder->Child<rt::TextField>("FIELD")) syscode::Util::SetText(*field, item.record.text);
   }
   ShowIcon(ChildOf(item.mc, "ICONSET"), item.record.icon);
   if (auto alert = ChildOf(item.mc, "ALERT")) alert->SetVisible(item.priority <= ALERT_PRIORITY);

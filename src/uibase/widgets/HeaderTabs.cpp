@@ -154,11 +154,8 @@ void HeaderTabs::SlideTab(Tab& tab, const char* transition, const char* label, d
 
 void HeaderTabs::FillCaption(Tab& tab) {
   const auto fieldmc = Part(*tab.mc, "FIELDMC");
-  const auto label = fieldmc ? fieldmc->ChildByName("CAPTION") : nullptr;
-  const auto field = LabelField(label);
-  if (!field) return;
-  syscode::Lang::Set(field, tab.title);
-  if (field->NumLines() > 1) label->SetY(TWO_LINE_CAPTION_Y);
+  if (const auto field = fieldmc ? LabelField(fieldmc->ChildByName("CAPTION")) : nullptr)
+    syscode::Lang::Set(field, tab.title);
 }
 
 void HeaderTabs::Reorder(const std::vector<std::shared_ptr<rt::Clip>>& newOrder,

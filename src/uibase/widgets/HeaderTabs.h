@@ -27,8 +27,6 @@ class HeaderTabs : public rt::SymbolClip {
   static constexpr double SLIDE_SECONDS = 0.3;
   static constexpr int BADGE_FRAMES = 29;
   static constexpr double BADGE_SECONDS = 1;
-  /// A caption of more than one line moves up to here.
-  static constexpr double TWO_LINE_CAPTION_Y = -8;
   static constexpr const char* LOCK_ICON = "LOCK";
 
   /// What the strip keeps of each tab.

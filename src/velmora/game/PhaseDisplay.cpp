@@ -46,10 +46,7 @@ constexpr double BOARD_STAY = 1.3;
 constexpr double SHADE_ALPHA = 0.4;
 constexpr double SHADE_SECONDS = 0.3;
 constexpr double SHADE_PAUSE = 0.2;
-constexpr double CAPTION_TOP = -5;
 constexpr double TABLE_FADE_SECONDS = 0.5;
-constexpr double OPPNAME_ONE_LINE = -85;
-constexpr double OPPNAME_TWO_LINES = -100;
 constexpr double GAMESTATE_WITH_ROUND = -177;
 constexpr double GAMESTATE_ALONE = -160;
 /// Room left beside a line's text, so that its outline does not touch the bubble's edge.
@@ -321,11 +318,7 @@ void PhaseDisplay::sqadd_ShowTurn() {
   if (!board || caption.empty() || Game::gameround > 1) return;
   if (auto bg = board->Child<rt::Clip>("BG")) bg->GotoAndStop(1);
   if (auto icon = board->Child<rt::Clip>("ICON")) icon->GotoAndStop(Game::state);
-  auto label = board->ChildByName("CAPTION");
-  if (auto field = Util::FieldOf(label)) {
-    Util::SetText(*field, syscode::Lang::Get(caption));
-    label->SetY(CAPTION_TOP - field->TextHeight() / 2);
-  }
+  if (auto field = Util::FieldOf(board->ChildByName("CAPTION"))) Util::SetText(*field, syscode::Lang::Get(caption));
   const double w = syscode::Aligner::stagewidth, h = syscode::Aligner::stageheight;
   if (shade) {
     shade->SetPosition(0, 0);
@@ -407,7 +400,6 @@ void PhaseDisplay::InitInfo() {
                                  ? syscode::Lang::Get("xy_turns", p->name)
                                  : syscode::Lang::Get("nth_opponent", Game::nextplayer == Game::myopp1 ? 1 : 2);
     Util::SetText(*field, text);
-    oppname->SetY(field->NumLines() <= 1 ? OPPNAME_ONE_LINE : OPPNAME_TWO_LINES);
   }
   if (auto character = info->ChildByName("CHAR")) {
     const double sx = std::abs(character->ScaleX());

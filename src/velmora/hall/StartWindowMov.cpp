@@ -55,10 +55,6 @@ constexpr double INVENTORY_Y_FULL = 226;
 constexpr double INVENTORY_Y_BEGINNER = 326;
 constexpr double INVENTORY_X_FULL = 268;
 constexpr double INVENTORY_X_BEGINNER = 144;
-/// The veteran's second sentence starts below the lines of the first.
-constexpr double NPC_TEXT_TOP = 6;
-constexpr double NPC_LINE = 21;
-constexpr double NPC_GAP = 2;
 constexpr double ROOM_STEP = 120;
 constexpr double MENU_CENTRE = 380;
 /// The room row is placed inside STARTMENU, which stands at this x.
@@ -331,10 +327,10 @@ void StartWindowMov::ApplyLook(Look look) {
     auto second = npcs->ChildByName("TXT2");
     SetLabelLang(first, "start_win_npc1");
     SetLabelLang(second, "start_win_npc2");
-    if (auto field = uibase::LabelField(first); field && second) {
-      first->SetY(NPC_TEXT_TOP);
-      second->SetY(NPC_TEXT_TOP + field->NumLines() * NPC_LINE + NPC_GAP);
-    }
+    // The second sentence starts below the lines of the first, on a whole unit so that it is drawn
+    // as crisply.
+    if (auto field = uibase::LabelField(first); field && second)
+      second->SetY(std::round(first->Y() + field->TextHeight()));
   }
   if (auto menu = Part("STARTMENU")) menu->SetY(MENU_Y_BEGINNER);
 }
@@ -401,11 +397,7 @@ void StartWindowMov::SetupRoom(rt::Clip& button, const rt::Value& room, bool& no
     case RoomKind::Other: break;
   }
   SetLocked(button, locked, id, kind);
-  // A caption of one line sits on the second line.
-  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) {
-    field->SetText(caption);
-    if (field->NumLines() <= 1) field->SetText("\n" + caption);
-  }
+  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) field->SetText(caption);
   Imitation::UpdateAll(&button);
 }
 

@@ -20,11 +20,6 @@ namespace {
 
 const syscode::WinRegistration<WaitingGameMov> REGISTRATION(WaitingGameMov::SYMBOL);
 
-/// The tip's box in the layout: a short tip stands in its middle.
-constexpr double TIP_TOP = 70;
-constexpr double TIP_LINE = 21;
-constexpr int TIP_LINES = 4;
-
 uibase::MissionList* Missions(const WaitingGameMov& window) {
   return dynamic_cast<uibase::MissionList*>(window.ChildByName("MISSION_LIST").get());
 }
@@ -53,16 +48,7 @@ void WaitingGameMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*pr
   if (auto* missions = Missions(*this)) missions->Start();
   tipid = TIP_PREFIX + std::to_string(syscode::Util::Random(LAST_TIP, 0));
   if (auto field = uibase::LabelField(ChildByName("LABEL"))) field->SetText(syscode::Lang::Get(tipid));
-  PlaceTip();
   if (auto* npc = dynamic_cast<uibase::VuzoCharacters*>(ChildByName("NPC").get())) npc->Set("VETERAN");
-}
-
-void WaitingGameMov::PlaceTip() {
-  auto label = ChildByName("LABEL");
-  auto field = uibase::LabelField(label);
-  if (!label || !field) return;
-  const int lines = std::max(1, std::min(TIP_LINES, field->NumLines()));
-  label->SetY(TIP_TOP + (TIP_LINES - lines) * TIP_LINE / 2);
 }
 
 void WaitingGameMov::AfterOpen() {

@@ -59,7 +59,6 @@ class WaitingGameMov : public syscode::Win {
   void sqadd_PrepareForGame();
 
  private:
-  void PlaceTip();
   static void OnExitRoomAnswered();
 
   static inline rt::Timer exitnews_;

@@ -1,4 +1,5 @@
 #include "runtime/loop/Loop.h"
+#include "support/LoopErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,7 @@ TEST_F(LoopTest, WorkSplitOverFramesRunsOncePartAfterEachFrameEvent) {
 }
 
 TEST_F(LoopTest, AnExceptionIsReportedAndTheLoopGoesOn) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
   int after = 0;
@@ -229,6 +231,7 @@ TEST_F(LoopTest, OnTheVirtualClockWorkComesBackAfterAFrameEventOfALaterTurn) {
 }
 
 TEST_F(LoopTest, WorkThatThrowsIsReportedAndDeliversNothingWhileTheRestComesBack) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
   bool failed_delivered = false, next_delivered = false;

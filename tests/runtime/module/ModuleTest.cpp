@@ -61,6 +61,7 @@ TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
         <place name="BOX" symbol="Box" at="10,20" size="40,10"/>
         <label name="INFO" style="body" at="0,30" size="100,24" text="Élève çà"/>
         <label name="RICH" style="body" size="100,24" html="true"><![CDATA[Prix : <b>20</b>]]></label>
+        <label name="LOW" style="body" size="100,60" valign="bottom" text="Bas"/>
       </symbol></module>)"}});
   auto window = library->Create("demo.Window");
   EXPECT_EQ(window->SymbolName(), "demo.Window");
@@ -81,6 +82,8 @@ TEST(ModuleTest, ASymbolBuildsItsNamedChildrenAndKnowsItsSymbol) {
   EXPECT_DOUBLE_EQ(field->DefaultFormat().size, 18);
   EXPECT_DOUBLE_EQ(field->Width(), 100);
   EXPECT_EQ(window->Child<Clip>("RICH")->Child<TextField>("FIELD")->Text(), "Prix : 20");
+  EXPECT_EQ(field->GetVerticalAlign(), VerticalAlign::Top) << "a label without valign starts at its top";
+  EXPECT_EQ(window->Child<Clip>("LOW")->Child<TextField>("FIELD")->GetVerticalAlign(), VerticalAlign::Bottom);
   ASSERT_EQ(info->Filters().size(), 1u);  // the style's outline
   EXPECT_EQ(info->Filters()[0].kind, Filter::Kind::Glow);
   EXPECT_EQ(info->Filters()[0].color, 0x33200fu);
@@ -406,6 +409,8 @@ TEST(ModuleTest, MistakesNameTheFileTheLineAndTheName) {
       {"<symbol name=\"A\">\n<label style=\"none\" size=\"9,9\"/></symbol>", "a.xml:2: none: no such text style"},
       {"<symbol name=\"A\">\n<place symbol=\"other.B\"/></symbol>", "a.xml:2: other.B: module 'other' is not known"},
       {"<symbol name=\"A\">\n<wobble/></symbol>", "a.xml:2: wobble: unknown element"},
+      {"<symbol name=\"A\">\n<label style=\"body\" size=\"9,9\" valign=\"centre\"/></symbol>",
+       "a.xml:2: valign: takes top, middle or bottom"},
       {"<symbol name=\"A\">\n<draw file=\"square.svg\"></symbol>", "a.xml:2:"},
       {"<symbol name=\"A\">\n<draw file=\"square.svg\" grid=\"10,10,10,10\"/></symbol>", "square.svg: the nine-slice"},
       {"<symbol name=\"A\">\n<repeat count=\"100000\"/></symbol>", "a.xml:2: count:"},

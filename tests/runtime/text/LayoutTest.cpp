@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
@@ -203,6 +204,39 @@ TEST(LayoutTest, AlignmentPlacesLinesAndMarginsShrinkTheWrap) {
   wide->SetTextFormat(margins);
   EXPECT_GT(wide->NumLines(), lines);
   EXPECT_NEAR(wide->GetLineMetrics(0).x, 42, 0.01);
+}
+
+// A text shorter than its box stands at the top, in the middle or at the bottom of it, whatever
+// its number of lines, moved by whole units; one taller than the box starts at the top and
+// scrolls from there.
+TEST(LayoutTest, VerticalAlignmentPlacesAShortTextInItsBoxAndATallOneAtTheTop) {
+  constexpr double BOX = 120, GUTTER = TextField::GUTTER;
+  for (const char* text : {"un", "un\ndeux", "un\ndeux\ntrois"}) {
+    SCOPED_TRACE(text);
+    auto field = Field(text, 200);
+    field->SetHeight(BOX);
+    const double top = field->CharBoundaries(0).y;
+    const double height = field->CharBoundaries(field->Length() - 1).Bottom() - top;
+    EXPECT_NEAR(top, GUTTER, 0.01);
+    const double spare = BOX - 2 * GUTTER - height;
+    for (auto [align, offset] : {std::pair{VerticalAlign::Middle, std::round(spare / 2)},
+                                 std::pair{VerticalAlign::Bottom, std::round(spare)}}) {
+      field->SetVerticalAlign(align);
+      EXPECT_NEAR(field->CharBoundaries(0).y, top + offset, 0.01);
+      EXPECT_NEAR(field->CharBoundaries(field->Length() - 1).Bottom(), top + offset + height, 0.01)
+          << "the whole text moves as one";
+      EXPECT_EQ(field->LineIndexAtPoint(10, top + offset + 1), 0) << "points follow the text";
+    }
+  }
+  auto tall = Field("1\n2\n3\n4\n5\n6\n7\n8", 100);
+  tall->SetHeight(3 * tall->GetLineMetrics(0).height);
+  for (VerticalAlign align : {VerticalAlign::Middle, VerticalAlign::Bottom}) {
+    tall->SetScrollV(1);
+    tall->SetVerticalAlign(align);
+    EXPECT_NEAR(tall->CharBoundaries(0).y, GUTTER, 0.01);
+    tall->SetScrollV(2);
+    EXPECT_NEAR(tall->CharBoundaries(2).y, GUTTER, 0.01) << "scrolled, the second line is at the top";
+  }
 }
 
 TEST(LayoutTest, PointsMapToLinesAndCharacters) {

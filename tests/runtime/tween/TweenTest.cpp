@@ -12,6 +12,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/loop/Loop.h"
+#include "support/LoopErrors.h"
 
 namespace rt {
 namespace {
@@ -518,6 +519,7 @@ TEST(TweenLoopTest, TweensEndWithTheirLoop) {
 }
 
 TEST_F(TweenTest, ACallbackThatThrowsIsReportedAndTheOthersGoOn) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
   auto other = Make<Shape>();

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "../web/WebFixture.h"
+#include "support/LoopErrors.h"
 #include "syscode/diag/DBG.h"
 
 namespace syscode {
@@ -102,6 +103,7 @@ TEST_F(ReportTest, ADesignerRunTracesEveryReportAndSendsNone) {
 }
 
 TEST_F(ReportTest, AnErrorThatReachesTheLoopIsReportedAndAnEmptyOneIsNot) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   DBG::AddErrorLogger(loop);
   EXPECT_EQ(TraceLog().find("logger ready"), std::string::npos) << "the readiness line is hidden";
   loop.Post([] { throw std::runtime_error("broken handler"); });

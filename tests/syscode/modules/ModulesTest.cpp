@@ -22,6 +22,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
 #include "runtime/net/LocalNetwork.h"
+#include "support/LoopErrors.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/modules/ModulesHost.h"
@@ -225,6 +226,7 @@ TEST_F(ModulesTest, ABatchLoadsAModuleWithWhatItNeedsAndRegistersThemAtTheEnd) {
 }
 
 TEST_F(ModulesTest, AFailedBatchRaisesNamesTheModuleAndEndsTheLoadingPhase) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   Modules::Init();
   Modules::SetModuleData("broken", "assets/modules/broken");
   EXPECT_THROW(Modules::LoadModule("nosuch", [] {}), std::runtime_error);

@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/PictureCodec.h"
+#include "support/LoopErrors.h"
 
 namespace syscode {
 namespace {
@@ -156,6 +157,7 @@ TEST_F(MyLoaderTest, ADamagedSoundGivesNull) {
 }
 
 TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
   WebHost::Current().file_reference = [](const std::string& a) { return a + "?v=2"; };
   std::vector<std::string> read_from;
   WebHost::Current().read_module = [&](rt::ByteView bytes, const std::string& source) {

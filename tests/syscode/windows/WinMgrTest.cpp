@@ -11,6 +11,7 @@
 #include "WinFixture.h"
 #include "runtime/display/SvgDocument.h"
 #include "runtime/module/ModuleParser.h"
+#include "support/LoopErrors.h"
 #include "syscode/modules/ClassSpace.h"
 
 namespace syscode {
@@ -486,7 +487,8 @@ namespace syscode {
 namespace {
 
 TEST_F(WinMgrTest, AModuleThatNeverLoadsDoesNotHoldTheQueueForEver) {
-  Modules::SetModuleData("ghost", "ghost");  // no such file
+  const testsupport::ExpectLoopErrors expected;  // the errors are the point
+  Modules::SetModuleData("ghost", "ghost");      // no such file
   WinMgr::OpenWindow("ghost.Ghost", Props("ghost"));
   Settle();
   EXPECT_NE(WinMgr::loadingwindow, nullptr);

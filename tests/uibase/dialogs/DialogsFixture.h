@@ -14,8 +14,13 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/SysHost.h"
+#include "uibase/dialogs/AppDeactivated.h"
+#include "uibase/dialogs/ConnectWait.h"
 #include "uibase/dialogs/DialogText.h"
 #include "uibase/dialogs/Dialogs.h"
+#include "uibase/dialogs/LoginMessageWin.h"
+#include "uibase/dialogs/LogoutWindow.h"
+#include "uibase/dialogs/WaitAnim.h"
 #include "uibase/widgets/WidgetClasses.h"
 
 namespace uibase {
@@ -41,6 +46,12 @@ class DialogsFixture : public syscode::WinFixture {
     EXPECT_TRUE(loaded);
   }
   ~DialogsFixture() override {
+    // A dialog still open at the end keeps its single instance, which the next test would find.
+    ConnectWait::Hide();
+    WaitAnim::globalinstance.reset();
+    LoginMessageWin::mc.reset();
+    LogoutWindow::mc.reset();
+    AppDeactivated::mc.reset();
     syscode::Lang::Reset();
     syscode::SysHost::Reset();
     syscode::PlatformHost::Reset();

@@ -28,13 +28,6 @@ using syscode::WinMgr;
 
 class DialogsTest : public DialogsFixture {
  protected:
-  ~DialogsTest() override {
-    ConnectWait::Hide();
-    WaitAnim::globalinstance.reset();
-    LoginMessageWin::mc.reset();
-    LogoutWindow::mc.reset();
-    AppDeactivated::mc.reset();
-  }
   /// A picture of a winter sky over hills, as the back end would attach to an offer.
   void WritePicture(const std::string& file) {
     auto scene = rt::Make<rt::Sprite>();

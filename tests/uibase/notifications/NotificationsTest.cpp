@@ -125,20 +125,18 @@ TEST_F(NotificationsTest, AnOpenBarAddsAtTheBottomUntilTheNextAddWhileClosed) {
   EXPECT_EQ(Order(), (std::vector<std::string>{"urgent", "b", "a"}));
 }
 
-TEST_F(NotificationsTest, TheTextSitsByItsNumberOfLines) {
+TEST_F(NotificationsTest, TheTextStandsInTheMiddleOfItsCardWhateverItsNumberOfLines) {
   Notifications::Add(Record("one", {}, "Court"));
   Notifications::Add(
       Record("long", {}, "Une très longue notification qui prend beaucoup de place sur plusieurs lignes"));
+  ASSERT_EQ(Text(Notifications::items[1])->NumLines(), 1);
+  ASSERT_GE(Text(Notifications::items[0])->NumLines(), 2);
   for (const BarItem& item : Notifications::items) {
     auto field = Text(item);
-    const int lines = field->NumLines();
-    ASSERT_GE(lines, 1);
-    if (lines <= 4) {
-      EXPECT_DOUBLE_EQ(field->Y(), (std::vector<double>{27, 20, 10, 0})[lines - 1]) << lines;
-    }
+    const double top = field->CharBoundaries(0).y;
+    const double bottom = field->CharBoundaries(field->Length() - 1).Bottom();
+    EXPECT_NEAR(top, field->Height() - bottom, 1.0) << field->Text() << ": in the middle, to a whole unit";
   }
-  EXPECT_EQ(Text(Notifications::items[1])->NumLines(), 1);
-  EXPECT_GE(Text(Notifications::items[0])->NumLines(), 2);
 }
 
 TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {

@@ -36,6 +36,8 @@ class GameFixture : public ::testing::Test {
     syscode::Sys::tag_state = syscode::Sys::tag_cmd = syscode::Sys::tag_question = syscode::Sys::tag_tipquestion =
         rt::Value();
     syscode::Sys::screen.clear();
+    // A stopped link leaves the connection-lost window up, which refuses the next one.
+    syscode::Sys::connection_lost_visible = false;
     ResetModel();
   }
 

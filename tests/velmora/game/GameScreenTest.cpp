@@ -258,6 +258,8 @@ class GameModuleTest : public uibase::WidgetFixture {
     Sys::screen.clear();
     GameHost::Current() = GameHost{};
     Game::ResetForTests();
+    // The shown module made the map view: the next screen would take it for its own.
+    Map::ResetForTests();
   }
   pugi::xml_node Message(pugi::xml_document& doc, const std::string& elements) {
     doc.load_string(("<LISTEN><H R=\"0\"/>" + elements + "</LISTEN>").c_str());

@@ -22,7 +22,6 @@ class StartWindowTest : public HallFixture {
       auto button = Find(window, "STARTMENU.BTN" + std::to_string(n));
       if (!button || !button->Visible()) continue;
       std::string caption = LabelText(button->ChildByName("CAPTION"));
-      if (!caption.empty() && caption[0] == '\n') caption.erase(0, 1);
       shown.push_back(caption);
     }
     return shown;
