@@ -6,6 +6,7 @@
 
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
 #include "syscode/link/CommMessage.h"
@@ -351,8 +352,8 @@ void GameServer::PushNews(int64_t uid, std::string elements) {
 
 std::string GameServer::HeaderTag(char channel, std::string_view cid, int64_t mn, int result,
                                   std::string_view extra) const {
-  std::string tag = std::string("<") + channel + " CID=\"" + syscode::CommMessage::EscapeAttr(cid) + "\" MN=\"" +
-                    std::to_string(mn) + "\" R=\"" + std::to_string(result) + "\"";
+  std::string tag =
+      std::string("<") + channel + " " + rt::XmlAttributes{{"CID", cid}, {"MN", mn}, {"R", result}}.Text();
   if (!extra.empty()) tag += " " + std::string(extra);
   return tag + " />" + std::string(CRLF);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
@@ -121,12 +122,9 @@ void AdventCalendar::Draw() {
   if (auto back = Part("BACK"))
     if (auto snow = back->ChildByName("SNOW"))
       snow->SetVisible(syscode::Config::siteid != "tr" && syscode::Config::siteid != "xa");
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   if (auto ok = Child<uibase::VuzoButton>("BTN")) {
     ok->SetLang("okay");
-    ok->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
+    ok->AddEventClick(rt::Bind(this, &AdventCalendar::Hide));
     ok->SetVisible(state == "SHOW");
     ok->SetAlpha(1);
   }
@@ -151,9 +149,7 @@ void AdventCalendar::Draw() {
       // The highlight pulses by its opacity, which the mirror follows by itself.
       rt::Tween::FromTo(shape, HIGHLIGHT_SECONDS, {{"alpha", 0.2}}, {{"alpha", 1}},
                         {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
-    Imitation::AddEventClick(*day, [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnDayClick();
-    });
+    Imitation::AddEventClick(*day, rt::Bind(this, &AdventCalendar::OnDayClick));
   }
   Imitation::UpdateAll(this);
 }

@@ -106,7 +106,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
     if (shown) partners->GotoAndStop(siteid);
   }
   if (rt::Stage* stage = root->GetStage())
-    resize_ = stage->AddListener(rt::events::RESIZE, rt::Guard(this, [this](rt::Event&) { Layout(); }));
+    resize_ = stage->AddListener(rt::events::RESIZE, rt::Bind(this, &Loader11::Layout));
   Log("Starting loader...mobile: " + syscode::Util::StringVal(boot["mobile"]));
   root->AddChild(SharedAs<Loader11>());
   Layout();
@@ -118,7 +118,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
     core = syscode::Util::StringVal(boot["appbaseurl"]) + CORE_PATH;
   }
   LoadSWF(CORE_STEP, core,
-          rt::Guard(this, [this](const std::shared_ptr<rt::Container>& loaded) { OnCoreLoaded(loaded); }));
+          rt::Bind(this, &Loader11::OnCoreLoaded));
 }
 
 void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {
@@ -138,7 +138,7 @@ void Loader11::LoadSWF(const std::string& step, const std::string& url, ModuleCa
   const std::string path = address.substr(0, address.find('?'));
   if (!path.ends_with(rt::ModuleArchive::EXTENSION)) address.insert(path.size(), rt::ModuleArchive::EXTENSION);
   loading_ = syscode::ClassSpace::Load(address, rt::Bind(this, &Loader11::OnModuleLoaded),
-                                       rt::Guard(this, [this](int64_t loaded, int64_t total) {
+                                       rt::Bind(this, [this](int64_t loaded, int64_t total) {
                                          if (total > 0)
                                            SetProgress(static_cast<double>(loaded) / static_cast<double>(total));
                                        }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
@@ -106,7 +107,6 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   QueryOffers();
   if (auto tabs = ChildByName("TABS")) tabs->SetVisible(false);
   prepared = true;
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Bank::Hide));
   uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   if (auto partner = ChildByName("PARTNERINFO")) partner->SetVisible(false);
@@ -122,9 +122,7 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
 void Bank::QueryOffers() {
   std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
-    syscode::Platform::QueryMarketItems(HasFlag(Config::UF_ELDORADO), [weak](const rt::Value& items) {
-      if (auto self = weak.lock()) self->OnStoreItems(items);
-    });
+    syscode::Platform::QueryMarketItems(HasFlag(Config::UF_ELDORADO), rt::Bind(this, &Bank::OnStoreItems));
     return;
   }
   // This build has no web payment system: the shop has nothing to sell and closes.
@@ -176,7 +174,7 @@ void Bank::ProcessFaceOffers(const rt::Value& answer) {
 
 void Bank::AfterOpen() {
   if (Config::desktop || normal_items.IsList() || mobile_items.IsList()) {
-    if (!HasFlag(Config::UF_SEENBANKWINDOW)) syscode::Comm::SendCommand("SEENWINDOW", "WINDOW=\"BANK:FIRST_VISIT\"");
+    if (!HasFlag(Config::UF_SEENBANKWINDOW)) syscode::Comm::SendCommand("SEENWINDOW", rt::XmlAttributes{{"WINDOW", "BANK:FIRST_VISIT"}});
     DrawTabs();
     return;
   }
@@ -241,10 +239,7 @@ void Bank::DrawList(const rt::Value& items, bool normal) {
     if (auto buy = std::dynamic_pointer_cast<uibase::VuzoButton>(slot->ChildByName("BTNBUY"))) {
       buy->SetIcon("CHECKOUT");
       buy->SetEnabled(true);
-      std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-      buy->AddEventClick([weak, i](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Buy(i);
-      });
+      buy->AddEventClick(rt::Bind(this, &Bank::Buy, i));
     }
   }
   Imitation::UpdateAll(this);
@@ -285,9 +280,9 @@ bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const s
   WriteLabel(panel, "INPUT", "");
   WriteLabel(panel, "ERROR", "");
   // The texts come from the web back end: escaped, they cannot add markup to the panel.
-  const std::string safeprice = Util::StrXmlSafe(price);
-  const std::string safekeyword = Util::StrXmlSafe(keyword);
-  const std::string safecode = Util::StrXmlSafe(shortcode);
+  const std::string safeprice = rt::XmlAttributes::Escape(price);
+  const std::string safekeyword = rt::XmlAttributes::Escape(keyword);
+  const std::string safecode = rt::XmlAttributes::Escape(shortcode);
   if (auto field = LabelIn(panel, "PRICE")) field->SetHtmlText(ReplaceAll(field->HtmlText(), "[FULLPRICE]", safeprice));
   if (auto field = LabelIn(panel, "TODO")) {
     std::string html = field->HtmlText();
@@ -313,10 +308,7 @@ void Bank::ShowGiftCode() {
   if (auto partner = ChildByName("PARTNERINFO")) partner->SetVisible(false);
   if (auto send = Child<uibase::VuzoButton>("BTN")) {
     send->SetIcon("PIPE");
-    std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-    send->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->SendGiftCode();
-    });
+    send->AddEventClick(rt::Bind(this, &Bank::SendGiftCode));
   }
   Imitation::UpdateAll(this);
 }

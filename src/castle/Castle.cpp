@@ -101,23 +101,15 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   DrawTax();
   dragdrop = std::make_shared<DragAndDrop>(
       ChildByName("DRAGDROP"),
-      [weak] {
-        if (auto self = weak.lock()) self->OnDrop();
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->OnCancel();
-      });
+      rt::Bind(this, &Castle::OnDrop),
+      rt::Bind(this, &Castle::OnCancel));
   if (!badges_loaded) LoadBadges("list");
   if (auto list = CardList()) {
     auto row = list->ChildByName("S1");
     list->Set(
         "S", rt::Value::MakeList(), (row ? row->Height() : 0) + 4, 1,
-        [weak](rt::Clip& r, int i) {
-          if (auto self = weak.lock()) self->OnClickItem(r, i);
-        },
-        [weak](rt::Clip& r, int i) {
-          if (auto self = weak.lock()) self->DrawItem(r, i);
-        },
+        rt::Bind(this, &Castle::OnClickItem),
+        rt::Bind(this, &Castle::DrawItem),
         ChildByName("SCROLLRECT2"), std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SB2")));
   }
   for (int slot = 1; slot <= SLOTS; ++slot) {
@@ -125,9 +117,7 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
     if (!statue) continue;
     dragdrop->AddTarget(statue);
     statue->SetVisible(false);
-    Imitation::AddEventClick(*statue, [weak, slot](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnSlotClick(slot);
-    });
+    Imitation::AddEventClick(*statue, rt::Bind(this, &Castle::OnSlotClick, slot));
   }
   if (auto info = PartOf(*this, "CARDINFO"))
     if (auto close = std::dynamic_pointer_cast<uibase::VuzoButton>(info->ChildByName("CLOSE"))) close->SetIcon("X");
@@ -135,10 +125,7 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
 
 void Castle::AfterOpen() {
   std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  mydata_listener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock()) self->OnMyDataChange();
-  });
-  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydata_listener_);
+  mydata_listener_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Castle::OnMyDataChange));
   if (auto info = PartOf(*this, "CARDINFO")) {
     auto hide = [weak](syscode::TouchEvent&) {
       if (auto self = weak.lock())
@@ -165,7 +152,6 @@ void Castle::AfterClose() {
   StopTimers();
   if (badges_loaded) SetCastleBadges();
   on_arrangement(castle_badges);
-  if (mydata_listener_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydata_listener_);
   if (auto area = ChildByName("SCROLLRECT2")) Imitation::SetMaskedMov(*area, nullptr);
   if (dragdrop) dragdrop->Remove();
   dragdrop.reset();
@@ -214,10 +200,7 @@ void Castle::DrawTax() {
   if (auto panel = PartOf(*this, "COLLECT")) {
     if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
       button->SetLang("collect_tax");
-      std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-      button->AddEventClick([weak](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->CollectTax();
-      });
+      button->AddEventClick(rt::Bind(this, &Castle::CollectTax));
       button->SetEnabled(d.taxtotal >= 0);
     }
   }
@@ -241,10 +224,7 @@ void Castle::UpdateRemainingTime() {
     Imitation::UpdateAll(bar.get());
   }
   if (!updatetimer_.Active()) {
-    std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-    updatetimer_ = rt::Loop::Current().Every(TICK_MS, [weak] {
-      if (auto self = weak.lock()) self->UpdateRemainingTime();
-    });
+    updatetimer_ = rt::Loop::Current().Every(TICK_MS, rt::Bind(this, &Castle::UpdateRemainingTime));
   }
 }
 
@@ -268,10 +248,7 @@ void Castle::OnMyDataChange() {
   }
   SetText("MYGOLDS", syscode::Util::FormatNumber(Sys::mydata.gold));
   if (auto tax = ChildByName("TAXMOV")) tax->SetVisible(false);
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->DrawTax();
-  });
+  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, rt::Bind(this, [this] { if (mc.get() == this) DrawTax(); }));
 }
 
 void Castle::LoadBadges(const std::string& cmd) {
@@ -280,11 +257,8 @@ void Castle::LoadBadges(const std::string& cmd) {
   if (initialized) syscode::WinMgr::ShowLoadWait();
   rt::Value query = rt::Value::MakeRecord({{"cmd", cmd}});
   const std::string path = std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(&query);
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   syscode::JsQuery::Load(
-      [weak](rt::Value& args) {
-        if (auto self = weak.lock(); self && mc == self) self->OnBadgesLoaded(args[0]);
-      },
+      rt::Bind(this, [this](rt::Value& args) { if (mc.get() == this) OnBadgesLoaded(args[0]); }),
       rt::Value::MakeList(), path);
 }
 

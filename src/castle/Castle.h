@@ -105,7 +105,7 @@ class Castle : public syscode::Win {
   rt::Timer redraw_later_;
   rt::Connection pulse_;
   std::function<void()> onclose_;
-  syscode::Util::EventHandler mydata_listener_;
+  rt::ScopedConnection mydata_listener_;
   bool new_collected_ = false;
   bool set_pending_ = false;
 };

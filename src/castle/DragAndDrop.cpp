@@ -36,9 +36,7 @@ void DragAndDrop::AddTarget(std::shared_ptr<rt::DisplayObject> target) { targets
 void DragAndDrop::Listen(bool on) {
   if (on) {
     std::weak_ptr<DragAndDrop> weak = weak_from_this();
-    frames_ = rt::Loop::Current().AddFrameListener([weak] {
-      if (auto self = weak.lock()) self->FrameStep();
-    });
+    frames_ = rt::Loop::Current().AddFrameListener(rt::Bind(this, &DragAndDrop::FrameStep));
     onmove_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
       if (auto self = weak.lock()) self->PointerMove(self->pointer());
     });
@@ -51,9 +49,7 @@ void DragAndDrop::Listen(bool on) {
       if (const rt::Point p = self->pointer(); p.x != self->mouse_.x || p.y != self->mouse_.y) self->PointerMove(p);
       self->FrameStep();
     });
-    onrelease_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-      if (auto self = weak.lock()) self->PointerRelease();
-    });
+    onrelease_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &DragAndDrop::PointerRelease));
     syscode::Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, onmove_);
     // A drag that a click starts must not end with the release of that very click: the release
     // is listened to from the next turn on.

@@ -84,7 +84,7 @@ void ButtonComponent::Setup() {
   CONTAINER->AddChild(CAPTION);
   AddChild(CONTAINER);
   Activate();
-  rt::Tween::DelayedCall(0, rt::Guard(this, [this] {
+  rt::Tween::DelayedCall(0, rt::Bind(this, [this] {
                            if (needfirstdraw_) Draw();
                          }));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
@@ -13,6 +14,7 @@
 #include "syscode/emulator/RuzaPlayer.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/notifications/NotificationsHost.h"
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
@@ -112,15 +114,12 @@ void Forge::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   GotoAndStop("NORMAL");
   Util::StopAllChildrenMov(this);
   Show(*this, "CARDINFO", false);
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNX", rt::Bind(this, &Forge::Hide));
   uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   for (int k = 1; k <= OFFERS; ++k) {
     if (auto buy = Child<uibase::VuzoButton>("BTNBUY" + std::to_string(k))) {
       buy->SetIcon("CHECKOUT");
-      buy->AddEventClick([weak, k](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Buy(k);
-      });
+      buy->AddEventClick(rt::Bind(this, &Forge::Buy, k));
     }
   }
   DrawTabs();
@@ -250,10 +249,7 @@ void Forge::DrawWorkshop() {
     if (auto collect = std::dynamic_pointer_cast<uibase::VuzoButton>(booster->ChildByName("BTNCOLLECT"))) {
       collect->SetVisible(true);
       collect->SetLang("collect");
-      std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-      collect->AddEventClick([weak](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Collect();
-      });
+      collect->AddEventClick(rt::Bind(this, &Forge::Collect));
     }
     if (auto chr = Part("CHAR")) WriteLabel(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
   } else {
@@ -289,10 +285,7 @@ void Forge::DrawCountdown() {
   }
   Imitation::UpdateAll(booster.get());
   if (!countdown_.Active()) {
-    std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-    countdown_ = rt::Loop::Current().Every(TICK_MS, [weak] {
-      if (auto self = weak.lock()) self->DrawCountdown();
-    });
+    countdown_ = rt::Loop::Current().Every(TICK_MS, rt::Bind(this, &Forge::DrawCountdown));
   }
 }
 
@@ -329,10 +322,7 @@ void Forge::DrawUpgrade() {
       if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(inner->ChildByName("BTNUPGRADE"))) {
         button->SetLang("upgrade_it");
         button->SetVisible(allowed);
-        std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-        button->AddEventClick([weak](syscode::TouchEvent&) {
-          if (auto self = weak.lock()) self->Upgrade();
-        });
+        button->AddEventClick(rt::Bind(this, &Forge::Upgrade));
       }
     }
     if (Sys::mydata.action == "GIFT:SELHALF_UP" && !tutorialUpgradeReady)
@@ -378,9 +368,10 @@ void Forge::Buy(int k) {
     OnBuyResult(0);
     return;
   }
-  char attributes[160];
-  std::snprintf(attributes, sizeof attributes, R"(HELP="%s" INDEX="%d" PRICE="%.0f" AMOUNT="%.0f")",
-                BoosterName(b).c_str(), k, offer.price, offer.amount);
+  const rt::XmlAttributes attributes{{"HELP", BoosterName(b)},
+                                     {"INDEX", k},
+                                     {"PRICE", rt::Value::FormatNumber(std::round(offer.price))},
+                                     {"AMOUNT", rt::Value::FormatNumber(std::round(offer.amount))}};
   std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
   syscode::Comm::SendCommand("BUYHELP", attributes, [weak](int result, const pugi::xml_node&, const rt::Value&) {
     if (auto self = weak.lock(); self && mc == self) {
@@ -397,7 +388,7 @@ void Forge::OnBuyResult(int result) {
     return;
   }
   animateReward = false;
-  if (result == RESULT_NOT_ENOUGH_GOLD) OpenBank();
+  if (result == syscode::RESULT_NOT_ENOUGH_GOLD) OpenBank();
 }
 
 void Forge::OpenBank() {
@@ -408,11 +399,8 @@ void Forge::OpenBank() {
 
 void Forge::Collect() {
   if (auto booster = Part("BOOSTER")) Show(*booster, "BTNCOLLECT", false);
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("COLLECTHELP", "HELP=\"" + BoosterName(Booster()) + "\"",
-                             [weak](int result, const pugi::xml_node&, const rt::Value&) {
-                               if (auto self = weak.lock(); self && mc == self && result == 0) self->BoosterAnim();
-                             });
+  syscode::Comm::SendCommand("COLLECTHELP", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
+                             rt::Bind(this, [this](int result) { if (mc.get() == this && result == 0) BoosterAnim(); }));
 }
 
 void Forge::BoosterAnim() {
@@ -465,15 +453,12 @@ void Forge::Upgrade() {
     if (auto inner = PartOf(*panel, "PANEL")) Show(*inner, "BTNUPGRADE", false);
   Show(*this, "TUTUPGRARR2", false);
   tutorialUpgradeReady = true;
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("UPGRADEFORGE", "HELP=\"" + BoosterName(Booster()) + "\"",
-                             [weak](int result, const pugi::xml_node&, const rt::Value&) {
-                               if (auto self = weak.lock(); self && mc == self) self->OnUpgradeResult(result);
-                             });
+  syscode::Comm::SendCommand("UPGRADEFORGE", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
+                             rt::Bind(this, [this](int result) { if (mc.get() == this) OnUpgradeResult(result); }));
 }
 
 void Forge::OnUpgradeResult(int result) {
-  if (result == RESULT_NOT_ENOUGH_GOLD) {
+  if (result == syscode::RESULT_NOT_ENOUGH_GOLD) {
     OpenBank();
     DrawPage();
     return;
@@ -483,10 +468,7 @@ void Forge::OnUpgradeResult(int result) {
   Show(*this, "ARROW", false);
   if (auto panel = ChildByName("UPGRADEPANEL"))
     rt::Tween::To(panel, UPGRADE_BOUNCE, {{"scale", 1.08}}, {.ease = rt::Ease::SineInOut, .repeat = 3, .yoyo = true});
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->DrawPage();
-  });
+  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, rt::Bind(this, [this] { if (mc.get() == this) DrawPage(); }));
 }
 
 }  // namespace forge

@@ -5,7 +5,9 @@
 
 #include "gameover/GameOverChat.h"
 #include "gameover/GameOverHost.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
@@ -410,10 +412,7 @@ void GameOver::AfterOpen() {
   const bool allowed = !syscode::Config::ios && Util::StringVal(prop["type"]) == "GAME" && gametype != "TOURNAMENT" &&
                        gametype != "MINITOURNAMENT" && Level() >= TIP_LEVELS;
   if (!allowed) return;
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  videolistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock()) self->OnVideoAvailable();
-  });
+  videolistener_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &GameOver::OnVideoAvailable));
   Imitation::AddStageEventListener(VIDEO_AVAILABLE, videolistener_);
   // The video broker answers for the player named in the query.
   syscode::CustomEvent query(VIDEO_QUERY, rt::Value::MakeRecord({{"userid", Sys::mydata.id}}));
@@ -469,7 +468,7 @@ void GameOver::AfterClose() {
   std::string attributes;
   if (videoad_play) {
     if (syscode::Config::mobile) {
-      attributes = "WH=\"VILLAGE\"";
+      attributes = rt::XmlAttributes{{"WH", "VILLAGE"}};
     } else {
       syscode::Platform::silentactivate = true;
       Imitation::DispatchStageEvent(VIDEO_START);

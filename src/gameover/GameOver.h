@@ -53,7 +53,6 @@ class GameOver : public syscode::Win {
   static constexpr int TOURNAMENT_CLOSE_SECONDS = 15;
   static constexpr int TUTORIAL_TEXTS = 7;
   /// `SERIESHELP` answers this when the player has too little gold.
-  static constexpr int NOT_ENOUGH_GOLD = 77;
   static constexpr int SERIES_BOOSTERS = 5;
   static constexpr int CHAT_PAGE = 10;
   static constexpr int MISSIONS_PAGE = 9;

@@ -78,7 +78,7 @@ class GameOverChat : public rt::SymbolClip {
   std::shared_ptr<rt::TextField> Input() const;
   double MaskHeight() const;
 
-  syscode::Util::EventHandler tagslistener_;
+  rt::ScopedConnection tagslistener_;
   uibase::ChatPanel panel_;
 };
 

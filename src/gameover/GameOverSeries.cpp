@@ -2,9 +2,11 @@
 // player's stock or for gold, and what the window shows after each answer.
 #include "gameover/GameOver.h"
 #include "gameover/GameOverHost.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "syscode/config/Config.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/Button.h"
@@ -23,7 +25,7 @@ constexpr int FIRST_SERIES_UNLOCK = 15;
 constexpr int SAVED = 0;
 
 std::string GameIdAttribute() {
-  return "GAMEID=\"" + Util::StrXmlSafe(Util::StringVal(Sys::tag_brokenseries["GAMEID"])) + "\"";
+  return rt::XmlAttributes{{"GAMEID", Util::StringVal(Sys::tag_brokenseries["GAMEID"])}};
 }
 
 }  // namespace
@@ -63,14 +65,14 @@ void GameOver::OnSerialYes() {
   if (yes) yes->btnenabled = false;
   if (no) no->btnenabled = false;
   std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  GameOverHost::Current().send_command("SERIESHELP", "CMD=\"USE\" " + GameIdAttribute(), [weak](int result) {
+  GameOverHost::Current().send_command("SERIESHELP", rt::XmlAttributes{{"CMD", "USE"}}.Text() + " " + GameIdAttribute(), [weak](int result) {
     auto self = weak.lock();
     if (!self || mc != self) return;
     for (const char* path : {"BUTTONPANEL.BTNOK", "BUTTONPANEL.BTNNO"})
       if (uibase::Button* button = self->ButtonAt(path)) button->btnenabled = true;
     if (result == SAVED) {
       self->Draw(SAVE);
-    } else if (result == NOT_ENOUGH_GOLD) {
+    } else if (result == syscode::RESULT_NOT_ENOUGH_GOLD) {
       GameOverHost::Current().open_window("bank.Bank", rt::Value::MakeRecord({{"funnelid", "GameOver"}}));
     } else {
       // Any other answer saved nothing: the offer stays, and the player hears why.

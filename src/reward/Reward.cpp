@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
@@ -137,9 +139,7 @@ void Reward::Draw() {
   if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
     close->SetEnabled(true);
     close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
+    close->AddEventClick(rt::Bind(this, &Reward::Hide));
   }
   if (auto anim = ChildByName("ANIM_GOLD")) anim->SetVisible(false);
   const int chest = tag.IsRecord() ? int(Util::NumberVal(tag["CHEST"])) : 0;
@@ -196,7 +196,6 @@ void Reward::Draw() {
 void Reward::DrawBoosters() {
   auto inventory = Part("INVENTORY");
   const auto& names = Sys::HelpFieldNames();
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   for (int i = 1; i <= BOOSTERS && inventory; ++i) {
     auto slot = std::dynamic_pointer_cast<rt::Container>(inventory->ChildByName("BOOSTER" + std::to_string(i)));
     if (!slot) continue;
@@ -256,7 +255,7 @@ void Reward::Collect() {
   }
   const rt::Value collected = tag;
   std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  syscode::Comm::SendCommand("GETREWARD", "ID=\"" + rt::Value::FormatNumber(Util::NumberVal(collected["ID"])) + "\"",
+  syscode::Comm::SendCommand("GETREWARD", rt::XmlAttributes{{"ID", rt::Value::FormatNumber(Util::NumberVal(collected["ID"]))}},
                              [weak, collected](int result, const pugi::xml_node&, const rt::Value&) {
                                // The held reward is dropped only when it is the one collected: a reward that came in
                                // the meantime waits for the next opening.
@@ -289,10 +288,7 @@ void Reward::NextGift() {
     AnimateGold();
     return;
   }
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  close_ = rt::Loop::Current().After(CLOSE_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->Hide();
-  });
+  close_ = rt::Loop::Current().After(CLOSE_MS, rt::Bind(this, [this] { if (mc.get() == this) Hide(); }));
 }
 
 void Reward::Reveal(const std::string& slotname, const std::string& caption) {

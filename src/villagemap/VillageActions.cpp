@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "runtime/tween/Tween.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
@@ -74,7 +75,7 @@ void VillageMap::BuildingButtonClick(const std::string& targetname) {
   const syscode::MyData& d = Sys::mydata;
   if (t == "START_VELMORA") {
     syscode::Comm::SendCommand(
-        "CHANGEWAITHALL", "WH=\"GAME\"",
+        "CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
         [](int result, const pugi::xml_node&, const rt::Value&) { OnChangeWaithallResult(result); });
   } else if (t == "RANKLIST") {
     OpenWindow("ranklist.Ranklist");
@@ -131,7 +132,7 @@ void VillageMap::ForgeGate(const std::string& t) {
   if (!syscode::WinClasses::Find("forge.Forge")) return;
   auto properties = std::make_shared<syscode::WinProperties>();
   properties->values = std::move(values);
-  properties->callbackfunc = rt::Guard(this, [this](const rt::Value&) { OnMyDataChange(); });
+  properties->callbackfunc = rt::Bind(this, &VillageMap::OnMyDataChange);
   syscode::WinMgr::OpenWindow("forge.Forge", properties);
 }
 

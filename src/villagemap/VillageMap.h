@@ -245,7 +245,7 @@ class VillageMap : public syscode::Win {
   /// the last screen may outlive the frame ticker at the end of the program.
   rt::Connection frame_;
   std::shared_ptr<std::function<void(rt::Event&)>> resizehandler_;
-  std::shared_ptr<std::function<void(rt::Event&)>> mydatahandler_;
+  rt::ScopedConnection mydatachange_;
   rt::Timer lifeupdatetimer_;
   rt::Timer tutorialcheck_;
   std::vector<rt::Timer> delayed_;

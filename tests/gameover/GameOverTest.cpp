@@ -2,6 +2,7 @@
 // series offer with each answer of the server, and pictures of every frame and page.
 #include "GameOverFixture.h"
 #include "syscode/api/ResultApi.h"
+#include "syscode/link/ResultCode.h"
 #include "uibase/widgets/HeaderTabs.h"
 
 namespace gameover {
@@ -119,7 +120,7 @@ TEST_F(GameOverTest, OnlyASavedSeriesShowsTheSaveFrameAndTheOfferStaysOnAnyOther
   EXPECT_EQ(sent.back().command, "SERIESHELP");
   EXPECT_EQ(sent.back().attributes, "CMD=\"USE\" GAMEID=\"g&quot;1\"");
   EXPECT_FALSE(ButtonOf(*window, "BUTTONPANEL.BTNNO")->btnenabled) << "no taps while the command is pending";
-  results.back()(GameOver::NOT_ENOUGH_GOLD);
+  results.back()(syscode::RESULT_NOT_ENOUGH_GOLD);
   EXPECT_EQ(window->framelabel, GameOver::SERIAL);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, "bank.Bank");

@@ -64,6 +64,11 @@ void Util::AddEventListener(rt::EventDispatcher& target, const std::string& type
   ListenerRegistry::Add(target, type, handler, capture, priority, weak);
 }
 
+rt::Connection Util::Subscribe(rt::EventDispatcher& target, const std::string& type, std::function<void(rt::Event&)> fn,
+                               bool capture, int32_t priority) {
+  return ListenerRegistry::Subscribe(target, type, std::move(fn), capture, priority);
+}
+
 void Util::RemoveEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                bool capture) {
   ListenerRegistry::Remove(target, type, handler, capture);

@@ -41,7 +41,7 @@ void Ruza::StartRobotActions() {
     if (fastbots) delay = FASTBOT_MS;
     if (pausebots) delay = PAUSEBOT_MS;
     // The timer lives in the robot's record: a new match's records, or leaving, stop it.
-    robot->robotcommandtimer = TheLoop().After(delay, rt::Guard(Life(), [seat] { RobotAction(seat); }));
+    robot->robotcommandtimer = TheLoop().After(delay, rt::Bind(Life(), [seat] { RobotAction(seat); }));
   }
 }
 

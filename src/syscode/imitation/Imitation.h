@@ -26,6 +26,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "syscode/util/Util.h"
@@ -332,9 +333,11 @@ class Imitation {
   static void RemoveStageEventListener(const std::string& name, const EventHandler& handler);
   /// Dispatches `event` on the stage, or, without one, a plain event of that name.
   static void DispatchStageEvent(const std::string& name, rt::Event* event = nullptr);
-  /// Registers the handler for the named event on the root clip; nothing before `Init`.
-  static void AddGlobalListener(const std::string& name, const EventHandler& handler);
-  static void RemoveGlobalListener(const std::string& name, const EventHandler& handler);
+  /// Listens for the named event on the root clip for as long as the returned subscription
+  /// lives: keep it as a member of the listener's owner, whose end ends it. Nothing before
+  /// `Init`.
+  [[nodiscard]] static rt::ScopedConnection AddGlobalListener(const std::string& name,
+                                                              std::function<void(rt::Event&)> fn);
   /// Dispatches `event`, or a plain event of that name, on the root clip; nothing before
   /// `Init`.
   static void DispatchGlobalEvent(const std::string& name, rt::Event* event = nullptr);

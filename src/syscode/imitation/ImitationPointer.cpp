@@ -112,12 +112,9 @@ void Imitation::DispatchStageEvent(const std::string& name, rt::Event* event) {
   }
 }
 
-void Imitation::AddGlobalListener(const std::string& name, const EventHandler& handler) {
-  if (rootmc && handler) Util::AddEventListener(*rootmc, name, handler);
-}
-
-void Imitation::RemoveGlobalListener(const std::string& name, const EventHandler& handler) {
-  if (rootmc && handler) Util::RemoveEventListener(*rootmc, name, handler);
+rt::ScopedConnection Imitation::AddGlobalListener(const std::string& name, std::function<void(rt::Event&)> fn) {
+  if (!rootmc || !fn) return {};
+  return Util::Subscribe(*rootmc, name, std::move(fn));
 }
 
 void Imitation::DispatchGlobalEvent(const std::string& name, rt::Event* event) {

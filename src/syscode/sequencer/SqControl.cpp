@@ -145,7 +145,7 @@ void SqControl::ArmTick() {
   const int64_t now = rt::Loop::Current().NowMs();
   ticks_ = std::max(ticks_ + 1, int64_t(double(now - starttime) / TICK_MS) + 1);
   const int64_t due = starttime + std::llround(double(ticks_) * TICK_MS);
-  timer_ = rt::Loop::Current().After(due - now, rt::Guard(this, [this] {
+  timer_ = rt::Loop::Current().After(due - now, rt::Bind(this, [this] {
                                        if (!running) return;
                                        ArmTick();
                                        DoStep();
@@ -197,7 +197,7 @@ void SqControl::AddWaitingSoundStep(const std::string& animid, std::function<voi
   SqStep* self = step.get();
   step->Start = [self, play = std::move(play)] {
     // The sound manager calls back at the sound's end, or at once when it cannot play it.
-    play(rt::Guard(self->CurrentLife(), [self] { self->Next(); }));
+    play(rt::Bind(self->CurrentLife(), [self] { self->Next(); }));
   };
 }
 
@@ -322,7 +322,7 @@ SqControl::StepRef SqControl::AddTimelineAnim(const std::shared_ptr<rt::Clip>& c
     if (first == 0) first = 1;
     if (last == 0) last = target->TotalFrames();
     target->GotoAndStop(first);
-    target->SetFrameAction(last, rt::Guard(self->CurrentLife(), [self, weak, last, withchildren] {
+    target->SetFrameAction(last, rt::Bind(self->CurrentLife(), [self, weak, last, withchildren] {
                              auto reached = weak.lock();
                              if (!reached) return;
                              reached->Stop();

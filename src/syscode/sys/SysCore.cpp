@@ -1,5 +1,6 @@
 // The small operations of the shared state that the server link and the screens share.
 #include "syscode/comm/Comm.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 #include "syscode/sequencer/SqControl.h"
@@ -48,7 +49,7 @@ std::string Sys::FunnelVersion() { return std::to_string(Version::value) + "/" +
 int64_t Sys::ToggleSound(int64_t mask) {
   int64_t sndvol = mydata.sndvol;
   sndvol = (sndvol & mask) != 0 ? sndvol & ~mask : sndvol | mask;
-  Comm::SendCommand("SETDATA", "SNDVOL=\"" + std::to_string(sndvol) + "\"");
+  Comm::SendCommand("SETDATA", rt::XmlAttributes{{"SNDVOL", sndvol}});
   return sndvol;
 }
 

@@ -83,7 +83,7 @@ void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shar
   loadermc->PrepareModule("clientparams");
   clientparams_ =
       Config::LoadClientParams(*services_.loader, params,
-                               rt::Guard(&owner_,
+                               rt::Bind(&owner_,
                                          [] {
                                            clientparams_loaded_ = true;
                                            OnClientParamsLoaded();
@@ -220,7 +220,7 @@ void SysInit::OnImitationStarted() {
   Imitation::SetBitmapScale(*mark, -1);
   Imitation::UpdateAll();
   gpu_mark_ = rt::Tween::To(mark, GPU_MARK_GROW_SECONDS, {{"scale", scale}},
-                            {.ease = rt::Ease::BounceOut, .onComplete = rt::Guard(&owner_, [] {
+                            {.ease = rt::Ease::BounceOut, .onComplete = rt::Bind(&owner_, [] {
                                                             gpu_mark_.reset();
                                                             ImitationInitialized();
                                                           })});

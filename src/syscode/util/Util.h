@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/loop/Calendar.h"
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 
 namespace pugi {
@@ -115,9 +116,8 @@ class Util {
   /// feed into one line feed.
   static std::string StrTrim(std::string_view text);
   static std::string Trim(std::string_view text) { return StrTrim(text); }
-  /// Drops control characters and escapes the five XML specials: safe inside a double-quoted
-  /// attribute and inside the HTML of a text field.
-  static std::string StrXmlSafe(std::string_view text);
+  /// A typed chat line without control characters and trimmed; raw otherwise, since the
+  /// command's writer escapes it.
   static std::string CleanupChatMessage(const rt::Value& value);
   /// Simple upper case, except that the four forms of the letter i all become "i".
   static std::string UpperCase(std::string_view text);
@@ -227,6 +227,10 @@ class Util {
   /// go, the listener does nothing and leaves the registry.
   static void AddEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                bool capture = false, int32_t priority = 0, bool weak = false);
+  /// Adds `fn` through the same road for as long as the returned connection stands; the
+  /// connection removes it, and does nothing once the target has gone.
+  static rt::Connection Subscribe(rt::EventDispatcher& target, const std::string& type,
+                                  std::function<void(rt::Event&)> fn, bool capture = false, int32_t priority = 0);
   /// Removes the registration made with the same target, type, handler and phase.
   static void RemoveEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                   bool capture = false);

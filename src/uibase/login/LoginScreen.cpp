@@ -73,9 +73,9 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
   }
   ReadStoredRecords();
   MakeInputs();
-  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) {
+  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event&) {
     // The manager announces a change before it records it: look once it has.
-    rt::Loop::Current().Post(rt::Guard(this, [this] { OnWindowChange(); }));
+    rt::Loop::Current().Post(rt::Bind(this, &LoginScreen::OnWindowChange));
   }));
   Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
@@ -207,9 +207,7 @@ void LoginScreen::DrawInput() {
       auto clip = std::dynamic_pointer_cast<rt::Container>(panel->ChildByName(box));
       if (!clip) continue;
       if (auto tick = clip->ChildByName("CHECK")) tick->SetVisible(false);
-      Imitation::AddEventClick(*clip, [weak, box](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->ToggleCheck(box);
-      });
+      Imitation::AddEventClick(*clip, rt::Bind(this, &LoginScreen::ToggleCheck, box));
     }
     Listen(PANEL_INPUT, "BTN_FACEBOOK", &LoginScreen::OnSocialLogin);
   }

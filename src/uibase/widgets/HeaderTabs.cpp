@@ -95,7 +95,7 @@ void HeaderTabs::SetActiveTab(const std::shared_ptr<rt::Clip>& target) {
   animating = true;
   const std::weak_ptr<rt::Clip> weak = target;
   const std::shared_ptr<syscode::SqControl> sequencer = syscode::Sys::gsqc;
-  auto step = rt::Guard(this, [this, weak] { Slide(weak); });
+  auto step = rt::Bind(this, [this, weak] { Slide(weak); });
   if (sequencer) sequencer->AddCallBack2(step);
   syscode::Imitation::CollectChildrenAll(this);
   current = tab->position;
@@ -115,7 +115,7 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
   if (!active) return;
   if (!target->Visible()) {
     // A hidden tab has no slide to wait for: clicks count again from the next frame.
-    rt::Tween::DelayedCall(0, rt::Guard(this, [this] { animating = false; }));
+    rt::Tween::DelayedCall(0, rt::Bind(this, [this] { animating = false; }));
   }
   const int place = active->position;
   for (Tab& tab : tabs_) {
@@ -134,10 +134,10 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
       syscode::Imitation::CollectChildrenAll(tab.mc.get());
       syscode::Imitation::FreeBitmapAll(tab.mc.get());
       rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"x", tab.origx}},
-                    {.ease = rt::Ease::CubicOut, .onComplete = rt::Guard(this, [this] {
+                    {.ease = rt::Ease::CubicOut, .onComplete = rt::Bind(this, [this] {
                                                    // Clicks count again from the frame after the slide.
                                                    rt::Tween::DelayedCall(
-                                                       0, rt::Guard(this, [this] { animating = false; }));
+                                                       0, rt::Bind(this, [this] { animating = false; }));
                                                  })});
     }
   }

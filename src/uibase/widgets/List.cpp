@@ -91,7 +91,7 @@ void List::OnScroll(double position) {
   first = static_cast<int>(std::floor(position));
   if (draw_pending_) return;
   draw_pending_ = true;
-  rt::Tween::DelayedCall(0, rt::Guard(this, [this] {
+  rt::Tween::DelayedCall(0, rt::Bind(this, [this] {
                            draw_pending_ = false;
                            Draw(false);
                          }));

@@ -100,7 +100,7 @@ class IngameChat : public rt::SymbolClip {
 
   bool dragging_ = false;
   rt::Point dragoffset_;
-  syscode::Util::EventHandler tagslistener_;
+  rt::ScopedConnection tagslistener_;
   uibase::ChatPanel panel_;
   syscode::Util::EventHandler movelistener_;
 };

@@ -8,12 +8,14 @@
 
 #include "ConnectionWindows.h"
 #include "TestGameServer.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -116,7 +118,7 @@ TEST_F(CommTest, LogsInWithThePerLoginKeyThenListensAndSaysReady) {
 
   const TestGameServer::Request& login = *server.Last("LOGIN");
   EXPECT_EQ(login.flags, 0) << "the login goes under the default key";
-  EXPECT_NE(login.text.find(R"(<LOGIN UID="5&quot; ADMIN=&quot;1" NAME="Zoé &lt;b&gt;"  KV="3" KD=")"),
+  EXPECT_NE(login.text.find(R"(<LOGIN UID="5&quot; ADMIN=&quot;1" NAME="Zoé &lt;b&gt;" KV="3" KD=")"),
             std::string::npos)
       << login.text;
   EXPECT_NE(login.text.find(R"(SIGN="s1gn" PSID="0" CC=")" + std::to_string(Comm::clientcc) + R"(" WH="" />)"),
@@ -183,6 +185,33 @@ TEST_F(CommTest, SendsCommandsOneAtATimeEachAfterThePreviousCallback) {
   ASSERT_TRUE(Wait([&] { return events.size() == 2; }));
   EXPECT_EQ(events, (std::vector<std::string>{"one R0 1 x", "three R0 3"})) << "a gone owner's callback never runs";
   EXPECT_EQ(Comm::connstate, 5) << "result 5 changes nothing";
+}
+
+/// A window that waits for the answers of its commands.
+struct AnsweredWindow : std::enable_shared_from_this<AnsweredWindow> {
+  std::vector<int> results;
+  void OnAnswer(int result) { results.push_back(result); }
+};
+
+TEST_F(CommTest, AnAnswerBoundToAWindowThatHasClosedFindsNobody) {
+  LogInTo("VILLAGE");
+  server.respond = [this](const TestGameServer::Request& r) -> std::optional<std::string> {
+    if (r.channel == "C") return std::nullopt;  // answered by the test
+    return server.Default(r);
+  };
+  auto open = std::make_shared<AnsweredWindow>();
+  auto closed = std::make_shared<AnsweredWindow>();
+  std::weak_ptr<AnsweredWindow> closed_life = closed;
+  Comm::SendCommand("BUYENERGY", "", rt::Bind(closed.get(), &AnsweredWindow::OnAnswer));
+  Comm::SendCommand("SETDATA", "", rt::Bind(open.get(), &AnsweredWindow::OnAnswer));
+  closed.reset();
+  ASSERT_TRUE(closed_life.expired());
+  ASSERT_TRUE(Wait([&] { return server.Last("BUYENERGY") != nullptr; }));
+  server.Reply(*server.Last("BUYENERGY"), server.Answer(*server.Last("BUYENERGY"), RESULT_NOT_ENOUGH_GOLD));
+  ASSERT_TRUE(Wait([&] { return server.Last("SETDATA") != nullptr; })) << "the queue goes on past the late answer";
+  server.Reply(*server.Last("SETDATA"), server.Answer(*server.Last("SETDATA"), RESULT_OK));
+  ASSERT_TRUE(Wait([&] { return !open->results.empty(); }));
+  EXPECT_EQ(open->results, std::vector<int>{RESULT_OK});
 }
 
 TEST_F(CommTest, RepeatsALateCommandByHttpAndCallsBackOnce) {

@@ -2,6 +2,8 @@
 // rooms and their numbers, and a second visit.
 #include "EmulatorFixture.h"
 
+#include "runtime/codec/XmlAttributes.h"
+
 namespace syscode {
 namespace {
 
@@ -31,7 +33,7 @@ TEST_F(EmulatorChatTest, TheFirstLobbyAnswerFillsTheMainRoom) {
 TEST_F(EmulatorChatTest, TheClientsLineComesBackUnchangedAtOnce) {
   const std::string line = "Tu as vu ça ? \"<b>\" & 'toi'";
   const int64_t sent = loop.NowMs();
-  Command("CHATMSG", "MSG=\"" + Util::StrXmlSafe(line) + "\"");
+  Command("CHATMSG", rt::XmlAttributes{{"MSG", line}});
   const Delivered& echo = NextListen();
   EXPECT_EQ(echo.at - sent, Ruza::INSTANT_DELAY_MS);
   pugi::xml_document doc;
