@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "standin/Commands.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "standin/Commands.h"
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
 #include "syscode/link/CommMessage.h"

@@ -1,7 +1,7 @@
 #include "standin/PlayerTags.h"
 
-#include "runtime/codec/XmlAttributes.h"
 #include "rules/Experience.h"
+#include "runtime/codec/XmlAttributes.h"
 
 namespace standin {
 

@@ -82,18 +82,16 @@ void AdventCalendar::Prepare(const std::shared_ptr<syscode::WinProperties>& prop
 }
 
 void AdventCalendar::Send(const std::string& cmd) {
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
-  syscode::JsQuery::Load(
-      [weak, cmd](rt::Value& args) {
-        auto self = weak.lock();
-        if (!self || mc != self) return;
-        if (cmd == "show")
-          self->OnAdventStateResult(args[0]);
-        else
-          self->OnWindowOpenResult(args[0]);
-      },
-      rt::Value::MakeList(), std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(nullptr, true),
-      rt::Value::MakeRecord({{"cmd", cmd}, {"advent", advent}}));
+  syscode::JsQuery::Load(rt::Bind(this,
+                                  [this, cmd](rt::Value& args) {
+                                    if (mc.get() != this) return;
+                                    if (cmd == "show")
+                                      OnAdventStateResult(args[0]);
+                                    else
+                                      OnWindowOpenResult(args[0]);
+                                  }),
+                         rt::Value::MakeList(), std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(nullptr, true),
+                         rt::Value::MakeRecord({{"cmd", cmd}, {"advent", advent}}));
 }
 
 void AdventCalendar::OnAdventStateResult(const rt::Value& answer) {
@@ -251,7 +249,6 @@ void AdventCalendar::PlayGiftAnim() {
   auto bar = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_ANIM"));
   if (cons >= 1 && cons <= DAYS && bar)
     if (auto segment = ChildByName("C_" + std::to_string(cons))) bar->SetY(segment->Y());
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   if (bar) {
     bar->SetVisible(true);
     bar->GotoAndStop(1);
@@ -261,18 +258,17 @@ void AdventCalendar::PlayGiftAnim() {
            if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
          }});
   }
-  rt::Tween::DelayedCall(SEGMENT_AT, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self || cons < 1 || cons > DAYS) return;
-    if (auto segment = std::dynamic_pointer_cast<rt::Clip>(self->ChildByName("C_" + std::to_string(cons))))
-      Goto2(*segment);
-  });
-  rt::Tween::DelayedCall(BAR_END, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    if (auto b = self->ChildByName("C_ANIM")) b->SetVisible(false);
-    self->GoldCheck();
-  });
+  rt::Tween::DelayedCall(
+      SEGMENT_AT, rt::Bind(this, [this] {
+        if (mc.get() != this || cons < 1 || cons > DAYS) return;
+        if (auto segment = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_" + std::to_string(cons))))
+          Goto2(*segment);
+      }));
+  rt::Tween::DelayedCall(BAR_END, rt::Bind(this, [this] {
+                           if (mc.get() != this) return;
+                           if (auto b = ChildByName("C_ANIM")) b->SetVisible(false);
+                           GoldCheck();
+                         }));
 }
 
 void AdventCalendar::GoldCheck() {
@@ -289,16 +285,15 @@ void AdventCalendar::GoldCheck() {
     ShowOk();
     return;
   }
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
-  PlayClip(jump, 15, 0.4 + 0.1 * k, 0.1, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    for (int j = 0; j < GOLD_GIFTS; ++j)
-      if (auto a = self->ChildByName("ANIM_GOLD_" + std::to_string(j))) a->SetVisible(false);
-    PlayClip(std::dynamic_pointer_cast<rt::Clip>(self->ChildByName("ANIM_CHEST")), 10, 0.5, 0.1, [weak] {
-      if (auto s = weak.lock(); s && mc == s) s->ShowOk();
-    });
-  });
+  PlayClip(jump, 15, 0.4 + 0.1 * k, 0.1, rt::Bind(this, [this] {
+             if (mc.get() != this) return;
+             for (int j = 0; j < GOLD_GIFTS; ++j)
+               if (auto a = ChildByName("ANIM_GOLD_" + std::to_string(j))) a->SetVisible(false);
+             PlayClip(std::dynamic_pointer_cast<rt::Clip>(ChildByName("ANIM_CHEST")), 10, 0.5, 0.1,
+                      rt::Bind(this, [this] {
+                        if (mc.get() == this) ShowOk();
+                      }));
+           }));
 }
 
 void AdventCalendar::ShowOk() {

@@ -117,8 +117,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
   } else {
     core = syscode::Util::StringVal(boot["appbaseurl"]) + CORE_PATH;
   }
-  LoadSWF(CORE_STEP, core,
-          rt::Bind(this, &Loader11::OnCoreLoaded));
+  LoadSWF(CORE_STEP, core, rt::Bind(this, &Loader11::OnCoreLoaded));
 }
 
 void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {

@@ -120,15 +120,13 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
 }
 
 void Bank::QueryOffers() {
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     syscode::Platform::QueryMarketItems(HasFlag(Config::UF_ELDORADO), rt::Bind(this, &Bank::OnStoreItems));
     return;
   }
   // This build has no web payment system: the shop has nothing to sell and closes.
-  no_payment_ = rt::Loop::Current().After(NO_PAYMENT_MS, [weak] {
-    if (auto self = weak.lock()) self->ProcessFaceOffers(rt::Value::MakeRecord({{"error", 1}}));
-  });
+  no_payment_ = rt::Loop::Current().After(
+      NO_PAYMENT_MS, rt::Bind(this, &Bank::ProcessFaceOffers, rt::Value::MakeRecord({{"error", 1}})));
 }
 
 void Bank::Released() {
@@ -174,7 +172,8 @@ void Bank::ProcessFaceOffers(const rt::Value& answer) {
 
 void Bank::AfterOpen() {
   if (Config::desktop || normal_items.IsList() || mobile_items.IsList()) {
-    if (!HasFlag(Config::UF_SEENBANKWINDOW)) syscode::Comm::SendCommand("SEENWINDOW", rt::XmlAttributes{{"WINDOW", "BANK:FIRST_VISIT"}});
+    if (!HasFlag(Config::UF_SEENBANKWINDOW))
+      syscode::Comm::SendCommand("SEENWINDOW", rt::XmlAttributes{{"WINDOW", "BANK:FIRST_VISIT"}});
     DrawTabs();
     return;
   }
@@ -185,18 +184,8 @@ void Bank::DrawTabs() {
   auto tabs = Child<uibase::HeaderTabs>("TABS");
   if (!tabs) return;
   tabs->SetVisible(true);
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-  tabs->Set(
-      {"payment_system_cc_title", "payment_system_sms_title", "bank_board_game_tab"}, {"PAY_CC", "PAY_SMS", "LIST"},
-      [weak](int tab) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->currenttype = tab;
-        if (tab == 1) self->DrawList(self->normal_items, true);
-        if (tab == 2) self->DrawList(self->mobile_items, false);
-        if (tab == 3) self->ShowGiftCode();
-      },
-      1);
+  tabs->Set({"payment_system_cc_title", "payment_system_sms_title", "bank_board_game_tab"},
+            {"PAY_CC", "PAY_SMS", "LIST"}, rt::Bind(this, &Bank::OnTab), 1);
   const bool sms = sms_items.IsList() &&
                    std::find(std::begin(SMS_SITES), std::end(SMS_SITES), Config::siteid) != std::end(SMS_SITES);
   const bool gift = Config::bank_board_game == "1";
@@ -252,24 +241,32 @@ void Bank::SetBuyEnabled(bool enabled) {
         buy->SetEnabled(enabled);
 }
 
+void Bank::OnTab(int tab) {
+  currenttype = tab;
+  if (tab == 1) DrawList(normal_items, true);
+  if (tab == 2) DrawList(mobile_items, false);
+  if (tab == 3) ShowGiftCode();
+}
+
 void Bank::Buy(int slot) {
   const rt::Value& items = ItemsShown();
   if (!items.IsList() || size_t(slot) >= items.Size()) return;
   const rt::Value& offer = items[size_t(slot)];
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     SetBuyEnabled(false);
-    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]), [weak](bool done) {
-      auto self = weak.lock();
-      if (!self || mc != self) return;
-      self->SetBuyEnabled(true);
-      if (done) self->Hide();
-    });
+    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]),
+                                           rt::Bind(this, &Bank::OnStorePurchase));
     return;
   }
   syscode::Platform::PurchaseMarketItems(offer["pack"], Util::StringVal(offer["pricepoint_id"]), {});
   SetBuyEnabled(false);
   QueryOffers();
+}
+
+void Bank::OnStorePurchase(bool done) {
+  if (mc.get() != this) return;
+  SetBuyEnabled(true);
+  if (done) Hide();
 }
 
 bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const std::string& price,
@@ -319,30 +316,29 @@ void Bank::SendGiftCode() {
   if (code.empty()) return;
   auto send = Child<uibase::VuzoButton>("BTN");
   if (send) send->SetEnabled(false);
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-  syscode::JsQuery::Load(
-      [weak](rt::Value& args) {
-        auto self = weak.lock();
-        if (!self || mc != self) return;
-        if (auto button = self->Child<uibase::VuzoButton>("BTN")) button->SetEnabled(true);
-        const rt::Value& answer = args[0];
-        const double error = Util::NumberVal(answer["error"]);
-        auto field = LabelIn(*self, "ERROR");
-        if (!field) return;
-        if (error > GIFT_QUERY_FAILURE) {
-          Util::SetText(*field, Lang::Get("gift_code_try_again"));
-          Tint(*field, RED);
-        } else if (error > 0) {
-          Util::SetText(*field, Util::StringVal(answer["errormsg"]));
-          Tint(*field, RED);
-        } else {
-          Util::SetText(*field, Lang::Get("you_have_received_n_golds",
-                                          Util::FormatNumber(Util::NumberVal(answer["data"]["gold"]))));
-          Tint(*field, GREEN);
-        }
-      },
-      rt::Value::MakeList(), "client_giftcode.php?" + Sys::FormatGetParamsStoc(nullptr, true),
-      rt::Value::MakeRecord({{"code", code}}));
+  syscode::JsQuery::Load(rt::Bind(this, &Bank::OnGiftCodeAnswer), rt::Value::MakeList(),
+                         "client_giftcode.php?" + Sys::FormatGetParamsStoc(nullptr, true),
+                         rt::Value::MakeRecord({{"code", code}}));
+}
+
+void Bank::OnGiftCodeAnswer(rt::Value& args) {
+  if (mc.get() != this) return;
+  if (auto button = Child<uibase::VuzoButton>("BTN")) button->SetEnabled(true);
+  const rt::Value& answer = args[0];
+  const double error = Util::NumberVal(answer["error"]);
+  auto field = LabelIn(*this, "ERROR");
+  if (!field) return;
+  if (error > GIFT_QUERY_FAILURE) {
+    Util::SetText(*field, Lang::Get("gift_code_try_again"));
+    Tint(*field, RED);
+  } else if (error > 0) {
+    Util::SetText(*field, Util::StringVal(answer["errormsg"]));
+    Tint(*field, RED);
+  } else {
+    Util::SetText(*field,
+                  Lang::Get("you_have_received_n_golds", Util::FormatNumber(Util::NumberVal(answer["data"]["gold"]))));
+    Tint(*field, GREEN);
+  }
 }
 
 void Bank::Hide() {

@@ -53,6 +53,7 @@ class Bank : public syscode::Win {
   void DrawTabs();
   void ShowGiftCode();
   void SendGiftCode();
+  void OnGiftCodeAnswer(rt::Value& args);
   void Hide();
 
   /// The bonus percentage shown in a slot: from the offer's gold amounts, else fixed ones for
@@ -68,6 +69,8 @@ class Bank : public syscode::Win {
 
  private:
   void QueryOffers();
+  void OnTab(int tab);
+  void OnStorePurchase(bool done);
   void SetBuyEnabled(bool enabled);
   void Released();
   const rt::Value& ItemsShown() const { return normal_shown ? normal_items : mobile_items; }

@@ -83,13 +83,10 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
       if (properties->callbackfunc) properties->callbackfunc(rt::Value::MakeList());
     };
   }
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Castle::Hide));
   // No help while a badge is being dragged.
-  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB, [weak] {
-    auto self = weak.lock();
-    return self && !(self->dragdrop && self->dragdrop->active());
-  });
+  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB,
+                                   rt::Bind(this, [this] { return !(dragdrop && dragdrop->active()); }));
   syscode::Util::StopAllChildrenMov(this);
   if (auto place = PartOf(*this, "CASTLE")) {
     auto building = uibase::Building::Create(uibase::Building::CASTLE_CLASS);
@@ -99,18 +96,14 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   for (const char* hidden : {"ASSETS", "CARDINFO", "DRAGDROP", "NEWBADGESINFO", "NPC"})
     if (auto child = ChildByName(hidden)) child->SetVisible(false);
   DrawTax();
-  dragdrop = std::make_shared<DragAndDrop>(
-      ChildByName("DRAGDROP"),
-      rt::Bind(this, &Castle::OnDrop),
-      rt::Bind(this, &Castle::OnCancel));
+  dragdrop = std::make_shared<DragAndDrop>(ChildByName("DRAGDROP"), rt::Bind(this, &Castle::OnDrop),
+                                           rt::Bind(this, &Castle::OnCancel));
   if (!badges_loaded) LoadBadges("list");
   if (auto list = CardList()) {
     auto row = list->ChildByName("S1");
-    list->Set(
-        "S", rt::Value::MakeList(), (row ? row->Height() : 0) + 4, 1,
-        rt::Bind(this, &Castle::OnClickItem),
-        rt::Bind(this, &Castle::DrawItem),
-        ChildByName("SCROLLRECT2"), std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SB2")));
+    list->Set("S", rt::Value::MakeList(), (row ? row->Height() : 0) + 4, 1, rt::Bind(this, &Castle::OnClickItem),
+              rt::Bind(this, &Castle::DrawItem), ChildByName("SCROLLRECT2"),
+              std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SB2")));
   }
   for (int slot = 1; slot <= SLOTS; ++slot) {
     auto statue = Statue(slot);
@@ -124,13 +117,9 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
 }
 
 void Castle::AfterOpen() {
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   mydata_listener_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Castle::OnMyDataChange));
   if (auto info = PartOf(*this, "CARDINFO")) {
-    auto hide = [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock())
-        if (auto panel = self->ChildByName("CARDINFO")) panel->SetVisible(false);
-    };
+    auto hide = rt::Bind(info.get(), &rt::DisplayObject::SetVisible, false);
     Imitation::AddEventClick(*info, hide);
     if (auto close = std::dynamic_pointer_cast<uibase::VuzoButton>(info->ChildByName("CLOSE")))
       close->AddEventClick(hide);
@@ -230,13 +219,11 @@ void Castle::UpdateRemainingTime() {
 
 void Castle::CollectTax() {
   if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  SetCastleBadges([weak] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    if (auto panel = self->ChildByName("COLLECT")) panel->SetVisible(false);
+  SetCastleBadges(rt::Bind(this, [this] {
+    if (mc.get() != this) return;
+    if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
     syscode::Comm::SendCommand("COLLECTTAX", "");
-  });
+  }));
 }
 
 void Castle::OnMyDataChange() {
@@ -248,7 +235,9 @@ void Castle::OnMyDataChange() {
   }
   SetText("MYGOLDS", syscode::Util::FormatNumber(Sys::mydata.gold));
   if (auto tax = ChildByName("TAXMOV")) tax->SetVisible(false);
-  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, rt::Bind(this, [this] { if (mc.get() == this) DrawTax(); }));
+  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, rt::Bind(this, [this] {
+                                              if (mc.get() == this) DrawTax();
+                                            }));
 }
 
 void Castle::LoadBadges(const std::string& cmd) {
@@ -257,9 +246,11 @@ void Castle::LoadBadges(const std::string& cmd) {
   if (initialized) syscode::WinMgr::ShowLoadWait();
   rt::Value query = rt::Value::MakeRecord({{"cmd", cmd}});
   const std::string path = std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(&query);
-  syscode::JsQuery::Load(
-      rt::Bind(this, [this](rt::Value& args) { if (mc.get() == this) OnBadgesLoaded(args[0]); }),
-      rt::Value::MakeList(), path);
+  syscode::JsQuery::Load(rt::Bind(this,
+                                  [this](rt::Value& args) {
+                                    if (mc.get() == this) OnBadgesLoaded(args[0]);
+                                  }),
+                         rt::Value::MakeList(), path);
 }
 
 void Castle::OnBadgesLoaded(const rt::Value& answer) {
@@ -306,16 +297,13 @@ void Castle::ShowNewBadges() {
   if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
     button->SetLang(plural ? "collect_badges" : "collect_badge");
     button->SetEnabled(true);
-    std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-    button->AddEventClick([weak](syscode::TouchEvent&) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->new_collected_ = true;
+    button->AddEventClick(rt::Bind(this, [this] {
+      new_collected_ = true;
       for (const char* part : {"NEWBADGESINFO", "NPC"})
-        if (auto child = self->ChildByName(part)) child->SetVisible(false);
-      self->DrawTax();
-      self->LoadBadges("addnewbadges");
-    });
+        if (auto child = ChildByName(part)) child->SetVisible(false);
+      DrawTax();
+      LoadBadges("addnewbadges");
+    }));
   }
   rt::Tween::To(panel, 0.8, {{"scaleX", 1.05}, {"scaleY", 1.2}},
                 {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
@@ -490,10 +478,7 @@ void Castle::OnSlotClick(int slot) {
     if (list->GetVisibleItem(hand_id)) {
       list->Draw();
     } else if (list->scrollbar) {
-      std::weak_ptr<uibase::List> weak = list;
-      list->scrollbar->ScrollTo(hand_id, SCROLL_SECONDS, [weak] {
-        if (auto l = weak.lock()) l->Draw();
-      });
+      list->scrollbar->ScrollTo(hand_id, SCROLL_SECONDS, rt::Bind(list.get(), &uibase::List::Draw, true));
     }
   }
   DrawArrows();
@@ -507,23 +492,21 @@ void Castle::OnDrop() {
   statue_ids[size_t(slot - 1)] = hand_id;
   const BadgeCard& card = cards.cards[size_t(hand_id)];
   castle_badges[size_t(slot - 1)] = BadgeSlot{card.type, card.level};
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   if (previous >= 0) {
     // A swap: the displaced badge hangs at the pointer, ready to go back where it came from.
     hand_id = previous;
     SetStatue(PartOf(*this, "DRAGDROP"), previous, true);
-    rt::Loop::Current().Post([weak, target] {
-      auto self = weak.lock();
-      if (!self || mc != self || !self->dragdrop) return;
-      self->dragdrop->DragBack(target);
-      if (auto list = self->CardList()) list->Draw();
-    });
+    rt::Loop::Current().Post(rt::Bind(this, [this, target] {
+      if (mc.get() != this || !dragdrop) return;
+      dragdrop->DragBack(target);
+      if (auto list = CardList()) list->Draw();
+    }));
   } else {
     hand_id = -1;
-    rt::Loop::Current().Post([weak] {
-      if (auto self = weak.lock(); self && mc == self)
-        if (auto list = self->CardList()) list->Draw();
-    });
+    rt::Loop::Current().Post(rt::Bind(this, [this] {
+      if (mc.get() != this) return;
+      if (auto list = CardList()) list->Draw();
+    }));
   }
   SetStatue(std::static_pointer_cast<rt::Container>(target), statue_ids[size_t(slot - 1)], false);
   last_tax_value = Sys::mydata.badgebonus;

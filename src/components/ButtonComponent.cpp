@@ -195,11 +195,6 @@ void ButtonComponent::SetWordWrap(bool wordwrap) {
   LayoutCaption();
 }
 
-void ButtonComponent::SetTestCaption(const std::string& caption) {
-  testcaption_ = caption;
-  LayoutCaption();
-}
-
 void ButtonComponent::SetCaption(const std::string& text) {
   syscode::Util::SetText(*CAPTION, text);
   DrawNow();

@@ -146,10 +146,16 @@ void Forge::Hide() {
   syscode::WinMgr::CloseWindow(this);
 }
 
+void Forge::OnTab(int tab) {
+  if (animateReward) return;
+  currentpage = tab;
+  DrawTabs();
+  DrawPage();
+}
+
 void Forge::DrawTabs() {
   auto tabs = Child<uibase::HeaderTabs>("TABS");
   if (!tabs) return;
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
   if (!tabs_built_) {
     tabs_built_ = true;
     std::vector<std::string> titles, icons;
@@ -158,16 +164,7 @@ void Forge::DrawTabs() {
       icons.push_back(real ? BoosterName(i + Offset()) : "NO_ICON");
       titles.push_back(real ? "helpname_" + uibase::AsciiLower(BoosterName(i + Offset())) : "");
     }
-    tabs->Set(
-        titles, icons,
-        [weak](int tab) {
-          auto self = weak.lock();
-          if (!self || animateReward) return;
-          self->currentpage = tab;
-          self->DrawTabs();
-          self->DrawPage();
-        },
-        currentpage);
+    tabs->Set(titles, icons, rt::Bind(this, &Forge::OnTab), currentpage);
     if (type == "serial")
       for (int i = 3; i <= FORGE_TABS; ++i)
         if (auto tab = tabs->TabClip(i)) tab->SetVisible(false);
@@ -372,14 +369,13 @@ void Forge::Buy(int k) {
                                      {"INDEX", k},
                                      {"PRICE", rt::Value::FormatNumber(std::round(offer.price))},
                                      {"AMOUNT", rt::Value::FormatNumber(std::round(offer.amount))}};
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("BUYHELP", attributes, [weak](int result, const pugi::xml_node&, const rt::Value&) {
-    if (auto self = weak.lock(); self && mc == self) {
-      self->OnBuyResult(result);
-    } else {
-      animateReward = false;
-    }
-  });
+  // A window gone with the answer still on its way has cleared the flag as it closed.
+  syscode::Comm::SendCommand("BUYHELP", attributes, rt::Bind(this, [this](int result) {
+                               if (mc.get() == this)
+                                 OnBuyResult(result);
+                               else
+                                 animateReward = false;
+                             }));
 }
 
 void Forge::OnBuyResult(int result) {
@@ -400,7 +396,9 @@ void Forge::OpenBank() {
 void Forge::Collect() {
   if (auto booster = Part("BOOSTER")) Show(*booster, "BTNCOLLECT", false);
   syscode::Comm::SendCommand("COLLECTHELP", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
-                             rt::Bind(this, [this](int result) { if (mc.get() == this && result == 0) BoosterAnim(); }));
+                             rt::Bind(this, [this](int result) {
+                               if (mc.get() == this && result == 0) BoosterAnim();
+                             }));
 }
 
 void Forge::BoosterAnim() {
@@ -436,15 +434,14 @@ void Forge::BoosterAnim() {
   sequencer_->Clear();
   sequencer_->AddDelay(0.001);
   syscode::Anim::AnimateRewardTo(sequencer_.get(), flying_, stock, from, int32_t(fresh));
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  sequencer_->AddCallBack2([weak] {
-    if (auto self = weak.lock(); self && mc == self) {
-      self->flying_.reset();
-      self->DrawTabs();
-      self->DrawPage();
+  sequencer_->AddCallBack2(rt::Bind(this, [this] {
+    if (mc.get() == this) {
+      flying_.reset();
+      DrawTabs();
+      DrawPage();
     }
     animateReward = false;
-  });
+  }));
   sequencer_->Start();
 }
 
@@ -454,7 +451,9 @@ void Forge::Upgrade() {
   Show(*this, "TUTUPGRARR2", false);
   tutorialUpgradeReady = true;
   syscode::Comm::SendCommand("UPGRADEFORGE", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
-                             rt::Bind(this, [this](int result) { if (mc.get() == this) OnUpgradeResult(result); }));
+                             rt::Bind(this, [this](int result) {
+                               if (mc.get() == this) OnUpgradeResult(result);
+                             }));
 }
 
 void Forge::OnUpgradeResult(int result) {
@@ -468,7 +467,9 @@ void Forge::OnUpgradeResult(int result) {
   Show(*this, "ARROW", false);
   if (auto panel = ChildByName("UPGRADEPANEL"))
     rt::Tween::To(panel, UPGRADE_BOUNCE, {{"scale", 1.08}}, {.ease = rt::Ease::SineInOut, .repeat = 3, .yoyo = true});
-  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, rt::Bind(this, [this] { if (mc.get() == this) DrawPage(); }));
+  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, rt::Bind(this, [this] {
+                                              if (mc.get() == this) DrawPage();
+                                            }));
 }
 
 }  // namespace forge

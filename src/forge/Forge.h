@@ -56,6 +56,7 @@ class Forge : public syscode::Win {
   int Offset() const { return type == "serial" ? SERIAL_OFFSET : 0; }
   int TabCount() const { return type == "serial" ? SERIAL_TABS : FORGE_TABS; }
 
+  void OnTab(int tab);
   void DrawTabs();
   void DrawPage();
   void DrawCountdown();

@@ -448,14 +448,11 @@ void GameOver::ShowVideoOffer() {
   SetButton("BTNSKIP", "bank_cancel_videoad_skip", &GameOver::Hide);
   if (auto* get = ButtonAt("BTNGET")) {
     get->SetLang("bank_cancel_videoad_get");
-    std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-    get->AddEventClick([weak](syscode::TouchEvent&) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->videoad_play = true;
-      self->Hide();
+    get->AddEventClick(rt::Bind(this, [this] {
+      videoad_play = true;
+      Hide();
       Util::ExternalCall("TrackState", rt::Value::MakeList({"GAMEOVER_START", ""}));
-    });
+    }));
   }
   Util::ExternalCall("TrackState", rt::Value::MakeList({"GAMEOVER_OFFER", ""}));
   Imitation::UpdateAll(this);
@@ -513,10 +510,7 @@ void GameOver::SetButton(const std::string& path, const std::string& langid, voi
   uibase::Button* button = ButtonAt(path);
   if (!button) return;
   if (!langid.empty()) button->SetLang(langid);
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  button->AddEventClick([weak, action](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) ((*self).*action)();
-  });
+  button->AddEventClick(rt::Bind(this, action));
 }
 
 void GameOver::GotoFrameOf(const std::string& path, const rt::Value& frame) const {

@@ -103,7 +103,6 @@ class GameOver : public syscode::Win {
   static GameOverRecord GetGameOverData();
   /// The record with the broken series saved.
   static GameOverRecord GetLastGameOverData();
-  static GameOverRecord GetDefaultGameOverData() { return {}; }
   /// Starts the clan query; its answer lands in `clanprop`.
   static void LoadMyClanProperties();
   static void SetMyClanProperties(const rt::Value& answer);
@@ -120,6 +119,7 @@ class GameOver : public syscode::Win {
 
   // ---- The series offer ----
   void OnSerialYes();
+  void OnSerialYesAnswer(int result);
   void OnSerialNo();
 
  private:

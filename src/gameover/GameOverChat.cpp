@@ -111,11 +111,11 @@ void GameOverChat::OnSendClick() {
   Util::SetRTLEditText(*input, "");
 }
 
-void GameOverChat::Hold(const std::string& escaped) {
+void GameOverChat::Hold(const std::string& text) {
   if (HoldsMessages())
-    msgbuffer.push_back(escaped);
+    msgbuffer.push_back(text);
   else
-    SendMessageCommand(escaped);
+    SendMessageCommand(text);
 }
 
 void GameOverChat::SendText(const std::string& text) { Hold(text); }
@@ -148,10 +148,7 @@ void GameOverChat::GoBottom() {
 void GameOverChat::OnScroll(double position) {
   if (!chatbuf) return;
   chatbuf->top = position;
-  std::weak_ptr<GameOverChat> weak = std::static_pointer_cast<GameOverChat>(shared_from_this());
-  rt::Loop::Current().Post([weak] {
-    if (auto self = weak.lock()) self->DrawLines(false);
-  });
+  rt::Loop::Current().Post(rt::Bind(this, &GameOverChat::DrawLines, false));
 }
 
 void GameOverChat::OnWheel(rt::Event& event) {
@@ -175,18 +172,6 @@ void GameOverChat::ShowChatState() {
   Imitation::UpdateAll(this);
 }
 
-void GameOverChat::OnEnableClick() {
-  if (syscode::Sys::mydata.chatban) return;
-  syscode::MatchApi* match = syscode::MatchApi::Get();
-  syscode::MatchSeat* me = match ? match->Seat(match->iam()) : nullptr;
-  if (!me) return;
-  me->chatstate ^= CHAT_OFF_BIT;
-  GameOverHost::Current().send_command("SETCHATSTATE", rt::XmlAttributes{{"ENABLED", IsChatEnabled() ? 1 : 0}},
-                                       [](int) {});
-  ShowChatState();
-  if (auto input = Input()) Imitation::SetFocus(*input);
-}
-
 void GameOverChat::Show() {
   SetVisible(true);
   if (auto input = ChildByName("INPUT")) Imitation::EnableInput(*input, true);
@@ -202,11 +187,6 @@ void GameOverChat::Hide() {
 void GameOverChat::BringToFront() {
   if (!mc) return;
   if (auto* parent = mc->Parent()) parent->SetChildIndex(mc.get(), parent->NumChildren() - 1);
-}
-
-void GameOverChat::FloodBlockReady() {
-  if (mc)
-    if (auto send = mc->ChildByName("BTNSEND")) send->SetAlpha(1);
 }
 
 void GameOverChat::Remove() {

@@ -77,10 +77,7 @@ void GameOver::DrawTabs() {
   tabsdrawn_ = true;
   std::vector<std::string> titles(std::begin(TITLES), std::end(TITLES));
   std::vector<std::string> icons(std::begin(ICONS), std::end(ICONS));
-  strip->Set(
-      titles, icons,
-      rt::Bind(this, &GameOver::OnVuzoTabClick),
-      1);
+  strip->Set(titles, icons, rt::Bind(this, &GameOver::OnVuzoTabClick), 1);
   const GameOverRecord& r = PageRecord();
   const double values[5] = {Level() <= TIP_LEVELS ? 100 : r.basexp, r.pppxp, r.opplevelxp, r.xpcw + r.xpcw2, r.allyxp};
   std::vector<std::shared_ptr<rt::Clip>> order;

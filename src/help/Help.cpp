@@ -96,10 +96,7 @@ void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(Part("TABS"))) {
     std::vector<std::string> titles, icons(std::begin(ICONS), std::end(ICONS));
     for (int t = 1; t <= TOPICS; ++t) titles.push_back(TabTitleId(t));
-    tabs->Set(
-        titles, icons,
-        rt::Bind(this, &Help::ShowTab),
-        paramtab);
+    tabs->Set(titles, icons, rt::Bind(this, &Help::ShowTab), paramtab);
   }
 }
 

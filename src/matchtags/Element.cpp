@@ -14,9 +14,7 @@ Element& Element::Attr(std::string_view name, int64_t value) {
   return *this;
 }
 
-std::string Element::Open() const {
-  return "<" + name_ + (attributes_.Empty() ? "" : " ") + attributes_.Text();
-}
+std::string Element::Open() const { return "<" + name_ + (attributes_.Empty() ? "" : " ") + attributes_.Text(); }
 
 std::string Element::Text() const { return Open() + " />"; }
 

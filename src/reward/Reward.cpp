@@ -135,7 +135,6 @@ void Reward::AfterClose() {
 
 void Reward::Draw() {
   GotoAndStop(1);
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
     close->SetEnabled(true);
     close->SetIcon("X");
@@ -172,18 +171,7 @@ void Reward::Draw() {
       }
   }
   if (auto btn = Part("BTN")) WriteLabel(*btn, "BTN_LABEL", caption);
-  auto act = [weak, offer](syscode::TouchEvent&) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (offer) {
-      if (auto close = self->Child<uibase::VuzoButton>("BTNCLOSE")) close->SetEnabled(false);
-      if (self->properties_) self->properties_->fadeOut = "zoom_in";
-      watchedafterclose = true;
-      self->Hide();
-    } else {
-      self->Collect();
-    }
-  };
+  auto act = rt::Bind(this, &Reward::OnChestButton, offer);
   if (auto btn = ChildByName("BTN")) Imitation::AddEventClick(*btn, act);
   if (auto pipe = Child<uibase::VuzoButton>("BTN_PIPE")) {
     pipe->SetVisible(offer);
@@ -191,6 +179,14 @@ void Reward::Draw() {
     pipe->SetEnabled(true);
     pipe->AddEventClick(act);
   }
+}
+
+void Reward::OnChestButton(bool offer) {
+  if (!offer) return Collect();
+  if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) close->SetEnabled(false);
+  if (properties_) properties_->fadeOut = "zoom_in";
+  watchedafterclose = true;
+  Hide();
 }
 
 void Reward::DrawBoosters() {
@@ -254,15 +250,16 @@ void Reward::Collect() {
     Imitation::FreeBitmapAll(chests.get());
   }
   const rt::Value collected = tag;
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  syscode::Comm::SendCommand("GETREWARD", rt::XmlAttributes{{"ID", rt::Value::FormatNumber(Util::NumberVal(collected["ID"]))}},
-                             [weak, collected](int result, const pugi::xml_node&, const rt::Value&) {
-                               // The held reward is dropped only when it is the one collected: a reward that came in
-                               // the meantime waits for the next opening.
+  auto shown = rt::Bind(this, [this, collected](int result) {
+    if (mc.get() == this) OnRewardCollected(result, collected);
+  });
+  syscode::Comm::SendCommand("GETREWARD",
+                             rt::XmlAttributes{{"ID", rt::Value::FormatNumber(Util::NumberVal(collected["ID"]))}},
+                             [collected, shown](int result, const pugi::xml_node&, const rt::Value&) mutable {
+                               // The held reward is dropped, even with the window gone, only when it is the one
+                               // collected: a reward that came in the meantime waits for the next opening.
                                if (Sys::tag_reward == collected) Sys::tag_reward = rt::Value();
-                               auto self = weak.lock();
-                               if (!self || mc != self) return;
-                               self->OnRewardCollected(result, collected);
+                               shown(result);
                              });
 }
 
@@ -288,7 +285,9 @@ void Reward::NextGift() {
     AnimateGold();
     return;
   }
-  close_ = rt::Loop::Current().After(CLOSE_MS, rt::Bind(this, [this] { if (mc.get() == this) Hide(); }));
+  close_ = rt::Loop::Current().After(CLOSE_MS, rt::Bind(this, [this] {
+                                       if (mc.get() == this) Hide();
+                                     }));
 }
 
 void Reward::Reveal(const std::string& slotname, const std::string& caption) {
@@ -336,7 +335,6 @@ void Reward::AnimateBooster(const Gift& gift) {
     return;
   }
   const rt::Point target{inventory->X() + slot->X() + 30, inventory->Y() + slot->Y()};
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   for (int k = 0; k < gift.value; ++k) {
     auto icon = std::dynamic_pointer_cast<uibase::VuzoIconset>(syscode::WinMgr::MakeSymbol("uibase.VuzoIconset"));
     if (!icon) break;
@@ -351,13 +349,12 @@ void Reward::AnimateBooster(const Gift& gift) {
                    .delay = FIRST_FLIGHT + FLIGHT_STEP * k,
                    .bezier = {{{"x", start_.x}, {"y", start_.y - LIFT}},
                               {{"x", target.x}, {"y", target.y}, {"scale", FLY_SCALE}}},
-                   .onComplete = [weak, icon, i, stock, last] {
-                     auto self = weak.lock();
-                     if (!self || mc != self) return;
-                     self->Reveal("B" + std::to_string(i), Util::FormatNumber(stock));
+                   .onComplete = rt::Bind(this, [this, icon, i, stock, last] {
+                     if (mc.get() != this) return;
+                     Reveal("B" + std::to_string(i), Util::FormatNumber(stock));
                      if (auto parent = icon->ParentPtr()) parent->RemoveChild(icon.get());
-                     if (last) self->NextGift();
-                   }});
+                     if (last) NextGift();
+                   })});
   }
   Burst({start_.x + 20, start_.y + 10});
   if (auto value = std::dynamic_pointer_cast<rt::Container>(slot)) {
@@ -381,15 +378,13 @@ void Reward::AnimateGold() {
     syscode::Anim::ValueRollUp(sequencer_.get(), goldfield, int32_t(Sys::mydata.gold - g), int32_t(Sys::mydata.gold));
     sequencer_->Start();
   }
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  auto done = [weak, g] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    self->Reveal("GOLD", Util::FormatNumber(g));
-    if (auto a = self->ChildByName("ANIM_GOLD")) a->SetVisible(false);
+  auto done = rt::Bind(this, [this, g] {
+    if (mc.get() != this) return;
+    Reveal("GOLD", Util::FormatNumber(g));
+    if (auto a = ChildByName("ANIM_GOLD")) a->SetVisible(false);
     gold = 0;
-    self->NextGift();
-  };
+    NextGift();
+  });
   if (!anim) {
     done();
     return;

@@ -148,7 +148,9 @@ void TutorialMission::BoosterAnim() {
                    .onComplete = [flyer] { flyer->SetVisible(false); }});
   }
   // The close waits for the last booster; a window already closed by the back key is left alone.
-  rt::Tween::DelayedCall(delay + FLIGHT_SECONDS, rt::Bind(this, [this] { if (mc.get() == this) Hide(); }));
+  rt::Tween::DelayedCall(delay + FLIGHT_SECONDS, rt::Bind(this, [this] {
+                           if (mc.get() == this) Hide();
+                         }));
 }
 
 void TutorialMission::Hide() { syscode::WinMgr::CloseWindow(this); }
@@ -156,8 +158,8 @@ void TutorialMission::Hide() { syscode::WinMgr::CloseWindow(this); }
 void TutorialMission::AfterClose() {
   Tutorial::MissionWindowClosed();
   if (mission.status == RUNNING || mission.id.empty()) return;
-  TutorialHost::Current().send(
-      "SEENWINDOW", rt::XmlAttributes{{"WINDOW", std::string(Tutorial::MISSION_MARK) + mission.id}});
+  TutorialHost::Current().send("SEENWINDOW",
+                               rt::XmlAttributes{{"WINDOW", std::string(Tutorial::MISSION_MARK) + mission.id}});
 }
 
 static const syscode::WinRegistration<TutorialMission> TUTORIAL_MISSION(TutorialMission::SYMBOL);

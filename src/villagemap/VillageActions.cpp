@@ -6,8 +6,8 @@
 
 #include <pugixml.hpp>
 
-#include "runtime/tween/Tween.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"

@@ -183,12 +183,13 @@ void VillageMap::Show() {
 }
 
 void VillageMap::AfterAvatarWin() {
-  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}}, [](int, const pugi::xml_node&, const rt::Value&) {
-    if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
-    auto properties = std::make_shared<syscode::WinProperties>();
-    properties->values.Set("page", FRIENDLY_CODE_PAGE);
-    syscode::WinMgr::OpenWindow(FRIENDLY_GAME, properties);
-  });
+  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
+                             [](int, const pugi::xml_node&, const rt::Value&) {
+                               if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
+                               auto properties = std::make_shared<syscode::WinProperties>();
+                               properties->values.Set("page", FRIENDLY_CODE_PAGE);
+                               syscode::WinMgr::OpenWindow(FRIENDLY_GAME, properties);
+                             });
 }
 
 void VillageMap::ProcessDataXML(const pugi::xml_node& xml) {
@@ -227,8 +228,7 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   map_ = Child(Self(), "MAP");
   header_ = Child(Self(), "HEADER");
   auto self = Self();
-  resizehandler_ =
-      std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &VillageMap::StageOnResize));
+  resizehandler_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &VillageMap::StageOnResize));
   Imitation::AddStageEventListener(rt::events::RESIZE, resizehandler_);
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &VillageMap::OnMyDataChange));
   syscode::UIBase::HideWaitAnim();
@@ -250,8 +250,7 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   MapDraw();
   TiledBackgroundInit();
   if (rt::Loop::HasCurrent())
-    tutorialcheck_ =
-        rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Bind(this, &VillageMap::CheckAutoplayTutorials));
+    tutorialcheck_ = rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Bind(this, &VillageMap::CheckAutoplayTutorials));
   if (AutoStartVideoAd) {
     syscode::Platform::silentactivate = true;
     Imitation::DispatchStageEvent("VIDEOAD_START_VIDEO");
@@ -311,8 +310,6 @@ void VillageMap::StageOnResize() {
   if (inventory_) InventoryResize();
   syscode::WinMgr::UpdateBackground();
 }
-
-int VillageMap::GetLastFarmState() const { return Sys::mydata.xplevel <= FARM_CYCLE ? 1 : 0; }
 
 MapItem* VillageMap::FindItem(const std::string& name) {
   for (MapItem& item : items_)

@@ -120,10 +120,6 @@ class VillageMap : public syscode::Win {
   void OnMyDataChange();
   /// The header's redraw, which the core and the energy window call.
   void HeaderInitLayout(bool full = true);
-  /// 1 while the player's level is at most 40 (a level-up adds a farm), else 0.
-  int GetLastFarmState() const;
-  void PauseAllSounds() {}
-  void ResumeAllSounds() {}
 
   /// When set, the next change of the player record draws the tiles anew.
   bool redrawVillage = false;

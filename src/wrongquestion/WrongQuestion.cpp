@@ -56,8 +56,7 @@ void WrongQuestion::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
     comment->SetMaxChars(MAX_COMMENT);
     comment->SetText("");
     if (syscode::Config::rtl) syscode::Imitation::RTLEditSetup(*comment);
-    change_ =
-        std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &WrongQuestion::OnCommentChange));
+    change_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &WrongQuestion::OnCommentChange));
     Util::AddEventListener(*comment, rt::events::CHANGE, change_);
   }
   const rt::Value& tag = syscode::Sys::tag_wrongq;

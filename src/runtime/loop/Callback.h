@@ -49,12 +49,15 @@ class Owner {
 class UnheldOwner : public std::logic_error {
  public:
   explicit UnheldOwner(const std::type_info& type)
-      : std::logic_error(std::string("a callback was bound to an owner that no shared_ptr holds yet: ") + type.name()) {}
+      : std::logic_error(std::string("a callback was bound to an owner that no shared_ptr holds yet: ") + type.name()) {
+  }
 };
 
 namespace detail {
 template <class T>
-concept SharedOwned = requires(T* t) { t->weak_from_this(); };
+concept SharedOwned = requires(T* t) {
+  t->weak_from_this();
+};
 
 template <class T>
 std::weak_ptr<const void> LifeOf(T* self) {
@@ -102,20 +105,23 @@ constexpr size_t LongestPrefix() {
 
 /// Calls `fn` with as many of the leading arguments as it takes.
 template <class F, class... A>
-void CallWithPrefix(F& fn, A&&... args) {
+decltype(auto) CallWithPrefix(F& fn, A&&... args) {
   using Args = std::tuple<A&&...>;
   constexpr size_t n = LongestPrefix<F&, Args>();
   static_assert(n != NO_PREFIX, "the callback takes none of the arguments it is called with");
   auto all = std::forward_as_tuple(std::forward<A>(args)...);
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    std::invoke(fn, std::get<I>(std::move(all))...);
-  }(std::make_index_sequence<n>{});
+  const auto call = [&]<size_t... I>(std::index_sequence<I...>)->decltype(auto) {
+    return std::invoke(fn, std::get<I>(std::move(all))...);
+  };
+  return call(std::make_index_sequence<n>{});
 }
 
 template <class F>
 auto Tied(std::weak_ptr<const void> life, F fn) {
   return [life = std::move(life), fn = std::move(fn)](auto&&... args) mutable {
-    if (auto pin = life.lock()) CallWithPrefix(fn, std::forward<decltype(args)>(args)...);
+    using Result = std::remove_cvref_t<decltype(CallWithPrefix(fn, std::forward<decltype(args)>(args)...))>;
+    if (auto pin = life.lock()) return CallWithPrefix(fn, std::forward<decltype(args)>(args)...);
+    if constexpr (!std::is_void_v<Result>) return Result{};
   };
 }
 }  // namespace detail
@@ -125,7 +131,8 @@ auto Tied(std::weak_ptr<const void> life, F fn) {
 /// (`Bind(this, [this] { ... })`). The result may be called any number of times, with the
 /// arguments its caller passes; the callback takes as many of them as it accepts, from the
 /// first, so a click handler needs no event and an answer handler no more than the result code.
-/// It does nothing once the owner is gone. Binding to an object that no shared_ptr holds yet
+/// It does nothing once the owner is gone; one that answers gives a default value then (false,
+/// zero, empty). Binding to an object that no shared_ptr holds yet
 /// throws `UnheldOwner`.
 template <class T, class F, class... Bound>
 auto Bind(T* owner, F fn, Bound... bound) {

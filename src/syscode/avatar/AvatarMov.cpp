@@ -172,7 +172,7 @@ void AvatarMov::ShowExternal(const std::string& uid, const std::string& address,
   }
   // The cache never calls back for a picture that fails to load: the placeholder stays.
   ImageCache::LoadImage(rt::Bind(this, [this, uid, ready](const std::shared_ptr<rt::Bitmap>& picture,
-                                                           rt::Value&) { ShowPicture(picture, uid, ready, 1, true); }),
+                                                          rt::Value&) { ShowPicture(picture, uid, ready, 1, true); }),
                         rt::Value::MakeList(), address);
 }
 

@@ -183,13 +183,12 @@ void VuzoChatMessageBuffer::DrawAvatar(rt::Clip& row, const VuzoChatMessage& lin
 
 void VuzoChatMessageBuffer::StartJoin(const std::string& code) {
   fgcode = code;
-  listener_ = Imitation::AddGlobalListener(GAMETAGSPROCESSED, rt::Bind(this, &VuzoChatMessageBuffer::OnGameTagsProcessed));
+  listener_ =
+      Imitation::AddGlobalListener(GAMETAGSPROCESSED, rt::Bind(this, &VuzoChatMessageBuffer::OnGameTagsProcessed));
   ChatHost::Current().send_command("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}}, {});
 }
 
-void VuzoChatMessageBuffer::StopListening() {
-  listener_.Disconnect();
-}
+void VuzoChatMessageBuffer::StopListening() { listener_.Disconnect(); }
 
 void VuzoChatMessageBuffer::OnGameTagsProcessed() {
   StopListening();
@@ -198,7 +197,8 @@ void VuzoChatMessageBuffer::OnGameTagsProcessed() {
     ChatHost::Current().replace_window(FRIENDLY_WINDOW, rt::Value::MakeRecord({{"page", 2}}));
     return;
   }
-  ChatHost::Current().send_command("ENTERSEPROOM", rt::XmlAttributes{{"CODE", fgcode}}, rt::Bind(this, &VuzoChatMessageBuffer::OnEnterResult));
+  ChatHost::Current().send_command("ENTERSEPROOM", rt::XmlAttributes{{"CODE", fgcode}},
+                                   rt::Bind(this, &VuzoChatMessageBuffer::OnEnterResult));
 }
 
 void VuzoChatMessageBuffer::OnEnterResult(int result) {

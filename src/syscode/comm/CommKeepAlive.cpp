@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "syscode/comm/Comm.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/comm/CommLink.h"
 #include "syscode/diag/DBG.h"

@@ -76,7 +76,7 @@ void ListenerRegistry::Add(rt::EventDispatcher& target, const std::string& type,
 }
 
 rt::Connection ListenerRegistry::Subscribe(rt::EventDispatcher& target, const std::string& type,
-                                          std::function<void(rt::Event&)> fn, bool capture, int32_t priority) {
+                                           std::function<void(rt::Event&)> fn, bool capture, int32_t priority) {
   auto handler = std::make_shared<std::function<void(rt::Event&)>>(std::move(fn));
   Add(target, type, handler, capture, priority, false);
   const std::weak_ptr<rt::EventDispatcher> life = target.weak_from_this();

@@ -130,12 +130,6 @@ std::string Util::NewPostId(const std::string& userid) {
 
 double Util::GetPlayerVersion() { return DBG::GetVersion(); }
 
-void Util::Sleep(int32_t ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
-  while (std::chrono::steady_clock::now() < until) {
-  }
-}
-
 void Util::OnCheckBoxClicked(rt::Event& event) {
   auto* box = dynamic_cast<rt::Container*>(event.CurrentTarget());
   if (!box) return;

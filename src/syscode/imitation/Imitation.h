@@ -188,8 +188,6 @@ class Imitation {
   static void Restart();
   /// Sets the context menu of the init clip (any value the start-up builds; kept as given).
   static void SetContextMenu(rt::Value menu);
-  /// The menu last given to `SetContextMenu`.
-  static const rt::Value& ContextMenu();
 
   /// What the mirroring shows now, stage-sized, as one picture: read back from the back buffer
   /// on the GPU path (after a fresh `Render`), or the fallback sprite tree drawn over the stage
@@ -271,9 +269,6 @@ class Imitation {
   static std::string GetRTLEditText(rt::TextField& field);
   /// Scrolls the field's native input (its editor's on the right-to-left site) to a line.
   static void SetScrollV(rt::TextField& field, int line);
-  /// The current and the greatest scroll line of that input; 0 when there is none.
-  static int GetScrollV(rt::TextField& field);
-  static int GetMaxScrollV(rt::TextField& field);
 
   // ---- Pointer input (the touch manager holds the table) ----
 
@@ -286,7 +281,6 @@ class Imitation {
   static void AddEventMouseUp(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   static void AddEventMouseOver(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   static void AddEventMouseOut(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
-  static void AddEventMouseMove(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   /// Gives the object an entry without functions: it takes every pointer event that hits it so
   /// that nothing below gets one (dimming shaders, overlays, waiting animations).
   static void AddButtonStop(rt::DisplayObject& object);
@@ -374,8 +368,6 @@ class Imitation {
   static double ActiveRenderPix();
   /// The heat overlay's red and blue images; null unless `showhot` made them.
   static GpuImage* HeatImage(bool blue);
-  /// The init clip that `Init` was handed; null before.
-  static rt::Container* InitClip();
   /// The root clip's node; null before `Init`.
   static Imitator* RootNode();
   /// The stage's pointer position now, in stage pixels.

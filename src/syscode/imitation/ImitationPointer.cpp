@@ -38,10 +38,6 @@ void Imitation::AddEventMouseOut(rt::DisplayObject& o, TouchFunction fn, const r
   TouchManager::AddEventHandler(o, TouchHandler::MOUSEOUT, std::move(fn), params);
 }
 
-void Imitation::AddEventMouseMove(rt::DisplayObject& o, TouchFunction fn, const rt::Value& params) {
-  TouchManager::AddEventHandler(o, TouchHandler::MOUSEMOVE, std::move(fn), params);
-}
-
 void Imitation::AddButtonStop(rt::DisplayObject& object) { TouchManager::AddButtonStop(object); }
 
 void Imitation::RemoveEvents(rt::DisplayObject* object) { TouchManager::RemoveHandler(object); }

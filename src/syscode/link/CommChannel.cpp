@@ -97,9 +97,9 @@ void CommChannel::SendHTTP() {
   http_requests_.emplace(request, rt::Transfer());
   rt::HttpRequest post = rt::HttpRequest::PostBytes(url, rqtextenc_);
   post.max_response_bytes = FrameReader::DEFAULT_MAX_FRAME_BYTES;  // the same cap as on the sockets
-  rt::Transfer transfer = http_.Send(
-      std::move(post),
-      rt::Bind(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
+  rt::Transfer transfer =
+      http_.Send(std::move(post),
+                 rt::Bind(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
   // A request that cannot start has already called back and left the list.
   if (auto it = http_requests_.find(request); it != http_requests_.end()) it->second = std::move(transfer);
 }

@@ -146,8 +146,7 @@ void Android::FacebookLogin(const std::string& appid, Callback cb) {
   }
   facebook_sso_callback_ = std::move(cb);
   fb_task_progress = true;
-  services_.social->Login(appid, FACEBOOK_PERMISSIONS,
-                          rt::Bind(this, &Android::OnFacebookEvent));
+  services_.social->Login(appid, FACEBOOK_PERMISSIONS, rt::Bind(this, &Android::OnFacebookEvent));
 }
 
 void Android::FacebookLogout(const std::string& appurl, const Callback& /*cb*/) {
@@ -162,8 +161,7 @@ void Android::FacebookInvite(const std::string& recipients, const std::string& t
   }
   facebook_sso_callback_ = std::move(cb);
   fb_task_progress = true;
-  services_.social->GameRequest(message, title, recipients,
-                                rt::Bind(this, &Android::OnFacebookEvent));
+  services_.social->GameRequest(message, title, recipients, rt::Bind(this, &Android::OnFacebookEvent));
 }
 
 void Android::OnFacebookEvent(const SocialEvent& event) {

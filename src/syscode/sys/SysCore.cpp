@@ -1,6 +1,6 @@
 // The small operations of the shared state that the server link and the screens share.
-#include "syscode/comm/Comm.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 #include "syscode/sequencer/SqControl.h"

@@ -84,10 +84,10 @@ void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shar
   clientparams_ =
       Config::LoadClientParams(*services_.loader, params,
                                rt::Bind(&owner_,
-                                         [] {
-                                           clientparams_loaded_ = true;
-                                           OnClientParamsLoaded();
-                                         }),
+                                        [] {
+                                          clientparams_loaded_ = true;
+                                          OnClientParamsLoaded();
+                                        }),
                                // An unreadable file is not reported: the sequence goes on only once it has been read.
                                [](const std::string& error) { Util::DebugConsole(error); });
 }

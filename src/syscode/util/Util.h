@@ -189,8 +189,6 @@ class Util {
                                                                          std::vector<double>& positions,
                                                                          double shadow = DEFAULT_SLICE_SHADOW);
   static std::shared_ptr<rt::DisplayObject> RenderText(const rt::TextField& field);
-  static void SwapTextToBitmap(rt::TextField& field);
-  static std::vector<rt::Filter> CopyFilters(const rt::DisplayObject& object);
   static std::shared_ptr<rt::Shape> DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
                                                              double width, double height);
   /// The clip that now stands in the display tree: the skin's instance, or the clip itself.
@@ -250,8 +248,6 @@ class Util {
   static std::string NewPostId(const std::string& userid);
   /// The runtime's major and minor version as one number.
   static double GetPlayerVersion();
-  /// Returns when that many milliseconds of real time have passed; nothing else runs meanwhile.
-  static void Sleep(int32_t ms);
   /// Toggles the check mark `CHECK` of the clicked check box.
   static void OnCheckBoxClicked(rt::Event& event);
 

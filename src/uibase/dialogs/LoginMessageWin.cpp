@@ -71,7 +71,7 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
   btn2->SetVisible(values["close_btn"].Bool());
   if (auto icon = Child<rt::Clip>("ICON")) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
-  countdown_.Start(btn2, count, [this] { syscode::WinMgr::CloseWindow(this); });
+  countdown_.Start(btn2, count, rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
   if (picture) LoadPicture(img);
 }
 

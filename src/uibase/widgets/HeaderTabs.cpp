@@ -216,10 +216,6 @@ void HeaderTabs::Freeze() {
   for (Tab& tab : tabs_) syscode::Imitation::RemoveEvents(tab.mc.get());
 }
 
-void HeaderTabs::Unfreeze() {
-  for (Tab& tab : tabs_) Listen(tab);
-}
-
 void HeaderTabs::FreeTabBitmaps() {
   for (Tab& tab : tabs_) syscode::Imitation::FreeBitmapAll(tab.mc.get());
 }

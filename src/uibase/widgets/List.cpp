@@ -203,8 +203,4 @@ std::shared_ptr<rt::Clip> List::GetVisibleItem(int id) const {
   return nullptr;
 }
 
-void List::UnSet() {
-  if (scrollrect) syscode::Imitation::RemoveEventMask(*scrollrect);
-}
-
 }  // namespace uibase

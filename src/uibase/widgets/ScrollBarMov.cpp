@@ -269,10 +269,10 @@ void ScrollBarMov::ScrollTo(double pos, double delay, std::function<void()> onco
   scrolltween_ =
       rt::Tween::Progression(delay, {.ease = rt::Ease::QuadOut,
                                      .onUpdate = rt::Bind(this,
-                                                           [this, from, pos](double progress) {
-                                                             firstpos = from + (pos - from) * progress;
-                                                             ApplyScrollTo();
-                                                           }),
+                                                          [this, from, pos](double progress) {
+                                                            firstpos = from + (pos - from) * progress;
+                                                            ApplyScrollTo();
+                                                          }),
                                      .onComplete = rt::Bind(this, [this, oncomplete = std::move(oncomplete)] {
                                        scrolltween_.reset();
                                        if (oncomplete) oncomplete();

@@ -352,8 +352,7 @@ void ChatStatusBar::OnChatEnableClick() {
     if (!Game::ValidSeat(Game::iam)) return;
     Game::players[static_cast<size_t>(Game::iam)].chatstate ^= MatchPlayer::CHAT_OFF;
     on = IngameChat::IsChatEnabled();
-    syscode::ChatHost::Current().send_command("SETCHATSTATE", rt::XmlAttributes{{"ENABLED", on ? 1 : 0}},
-                                              [](int) {});
+    syscode::ChatHost::Current().send_command("SETCHATSTATE", rt::XmlAttributes{{"ENABLED", on ? 1 : 0}}, [](int) {});
   }
   auto bar = Bar();
   if (!bar) return;

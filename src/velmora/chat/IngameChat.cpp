@@ -86,7 +86,8 @@ void IngameChat::Create() {
   mute1 = false;
   mute2 = false;
   disabled = false;
-  window->tagslistener_ = Imitation::AddGlobalListener(Game::EVENT_TAGS_PROCESSED, [](rt::Event&) { OnGameTagsProcessed(); });
+  window->tagslistener_ =
+      Imitation::AddGlobalListener(Game::EVENT_TAGS_PROCESSED, [](rt::Event&) { OnGameTagsProcessed(); });
   if (auto* close = dynamic_cast<uibase::VuzoButton*>(window->ChildByName("BTNX").get())) {
     close->SetIcon(CLOSE_ICON);
     close->AddEventClick([](syscode::TouchEvent&) { Hide(); });
@@ -123,31 +124,27 @@ void IngameChat::Show() {
   }
   if (!mc->Visible()) Align();
   mc->SetVisible(true);
-  std::weak_ptr<IngameChat> weak = mc;
-  rt::Loop::Current().Post([weak] {
-    auto self = weak.lock();
-    if (!self || !self->Visible()) return;
-    if (auto input = self->ChildByName("INPUT")) Imitation::EnableInput(*input, true);
-    if (auto field = self->Input()) Imitation::SetFocus(*field);
-    self->StartDrag();
-  });
+  rt::Loop::Current().Post(rt::Bind(mc.get(), &IngameChat::TakeInput));
   Imitation::UpdateAll(mc.get());
+}
+
+void IngameChat::TakeInput() {
+  if (!Visible()) return;
+  if (auto input = ChildByName("INPUT")) Imitation::EnableInput(*input, true);
+  if (auto field = Input()) Imitation::SetFocus(*field);
+  StartDrag();
 }
 
 void IngameChat::StartDrag() {
   auto header = ChildByName("HEADER");
   if (!header) return;
-  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
-  Imitation::AddEventMouseDown(*header, [weak](syscode::TouchEvent& event) {
-    auto self = weak.lock();
-    if (!self || !self->Parent()) return;
-    const rt::Point pointer = Imitation::GlobalToLocal({event.stageX, event.stageY}, *self->Parent());
-    self->dragoffset_ = {pointer.x - self->X(), pointer.y - self->Y()};
-    self->dragging_ = true;
-  });
-  Imitation::AddEventMouseUp(*header, [weak](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) self->dragging_ = false;
-  });
+  Imitation::AddEventMouseDown(*header, rt::Bind(this, [this](syscode::TouchEvent& event) {
+    if (!Parent()) return;
+    const rt::Point pointer = Imitation::GlobalToLocal({event.stageX, event.stageY}, *Parent());
+    dragoffset_ = {pointer.x - X(), pointer.y - Y()};
+    dragging_ = true;
+  }));
+  Imitation::AddEventMouseUp(*header, rt::Bind(this, [this] { dragging_ = false; }));
   if (!movelistener_) {
     movelistener_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &IngameChat::OnPointerMove));
     Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, movelistener_);
@@ -245,11 +242,11 @@ void IngameChat::OnSendClick() {
   Util::SetRTLEditText(*input, "");
 }
 
-void IngameChat::Hold(const std::string& escaped) {
+void IngameChat::Hold(const std::string& text) {
   if (Game::KeepBufferedMessages())
-    msgbuffer.push_back(escaped);
+    msgbuffer.push_back(text);
   else
-    SendMessageCommand(escaped);
+    SendMessageCommand(text);
 }
 
 void IngameChat::SendText(const std::string& text) {
@@ -276,12 +273,7 @@ void IngameChat::OnScroll(double position) {
   DrawLater();
 }
 
-void IngameChat::DrawLater() {
-  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
-  rt::Loop::Current().Post([weak] {
-    if (auto self = weak.lock()) self->DrawChatMessages(false);
-  });
-}
+void IngameChat::DrawLater() { rt::Loop::Current().Post(rt::Bind(this, &IngameChat::DrawChatMessages, false)); }
 
 void IngameChat::OnWheel(rt::Event& event) {
   auto* wheel = dynamic_cast<rt::MouseEvent*>(&event);

@@ -203,8 +203,8 @@ void StartWindowMov::SetUpHeader() {
 
 void StartWindowMov::AfterOpen() {
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, [this] {
-                                                  if (mc.get() == this) DrawMyData();
-                                                }));
+                                                 if (mc.get() == this) DrawMyData();
+                                               }));
   minitimer_ = rt::Loop::Current().Every(MINI_TICK_MS, rt::Bind(this, &StartWindowMov::OnMiniTick));
   tournamenttimer_ = rt::Loop::Current().Every(TOURNAMENT_TICK_MS, rt::Bind(this, &StartWindowMov::OnTournamentTick));
 }
@@ -504,22 +504,6 @@ void StartWindowMov::UpdateShutdownWait() {
   SetShown(panel, shutdown);
   if (shutdown)
     if (auto* wait = dynamic_cast<uibase::ShutdownWait*>(panel.get())) wait->Draw();
-}
-
-void StartWindowMov::ShowNotification() {
-  if (!friendly_icon) return;
-  auto notify = friendly_icon->ChildByName("NOTIFY");
-  if (!notify || notify->Visible()) return;
-  notify->SetVisible(true);
-  rt::Tween::FromTo(friendly_icon, NOTIFY_SECONDS, {{"scaleX", 1}, {"scaleY", 1}},
-                    {{"scaleX", NOTIFY_SCALE}, {"scaleY", NOTIFY_SCALE}},
-                    {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
-}
-
-void StartWindowMov::HideNotification() {
-  if (!friendly_icon) return;
-  SetShown(friendly_icon->ChildByName("NOTIFY"), false);
-  rt::Tween::KillTweensOf(friendly_icon.get());
 }
 
 }  // namespace velmora

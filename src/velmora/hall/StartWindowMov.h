@@ -105,9 +105,6 @@ class StartWindowMov : public syscode::Win {
   /// VILLAGE_RETRY_MS while the hall is still shown.
   static void SendBackToVillage();
   static inline rt::Timer backtothevillage_retry_;
-  /// The friendly room's notice, started and stopped by the friendly-game module.
-  void ShowNotification();
-  void HideNotification();
   /// The room buttons shown, in order, as room records; for the hall's drawing and for tests.
   const std::vector<rt::Value>& ListedRooms() const { return listed_; }
 

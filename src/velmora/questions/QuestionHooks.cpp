@@ -41,10 +41,6 @@ const MatchArea& QuestionHooks::Attacked() {
   return Game::ValidArea(Game::attackedarea) ? Game::areas[static_cast<size_t>(Game::attackedarea)] : NONE;
 }
 
-bool QuestionHooks::WarWatcher() {
-  return InState(MatchState::War) && Game::iam != Game::offender && Game::iam != Game::defender;
-}
-
 double QuestionHooks::CleanTop() { return Map::cleanheight > 0 ? Map::cleany : 0; }
 
 double QuestionHooks::CleanHeight() { return Map::cleanheight > 0 ? Map::cleanheight : syscode::Aligner::stageheight; }

@@ -47,9 +47,6 @@ class QuestionHooks {
   static const MatchPlayer& Seat(int seat);
   /// The attacked area's record; an empty one while none is attacked.
   static const MatchArea& Attacked();
-  static bool InState(MatchState state) { return Game::state == static_cast<int>(state); }
-  /// In war and neither attacker nor defender.
-  static bool WarWatcher();
   /// The seconds of a command tag's `TO`, 15 without one, held within 0 to an hour.
   static int ClockSeconds(const rt::Value& cmd);
   /// The map's free rectangle, top and height in stage units; the stage while no map is laid out.

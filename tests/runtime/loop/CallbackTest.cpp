@@ -28,7 +28,8 @@ TEST(CallbackTest, TheCallbackTakesTheLeadingArgumentsItAccepts) {
   std::function<void(std::string&)> click = Bind(panel.get(), &Panel::OnClick);
   std::function<void(int, const std::string&, double)> answer = Bind(panel.get(), &Panel::OnAnswer);
   std::function<void(int, bool)> row = Bind(panel.get(), &Panel::OnRow, std::string("shop"));
-  std::function<void(int)> lambda = Bind(panel.get(), [&panel](int n) { panel->heard.push_back("n" + std::to_string(n)); });
+  std::function<void(int)> lambda =
+      Bind(panel.get(), [&panel](int n) { panel->heard.push_back("n" + std::to_string(n)); });
   std::string event = "tap";
   click(event);
   answer(77, "<R />", 1.5);

@@ -40,8 +40,7 @@ TEST_F(HooksTest, TheCoresHooksReachTheMirroring) {
   EXPECT_NE(UtilHost::Current().rtl_editor, nullptr);
 
   int heard = 0;
-  const rt::ScopedConnection subscription =
-      Imitation::AddGlobalListener("TAGSPROCESSED", [&](rt::Event&) { ++heard; });
+  const rt::ScopedConnection subscription = Imitation::AddGlobalListener("TAGSPROCESSED", [&](rt::Event&) { ++heard; });
   SysHost::Current().dispatch_global_event("TAGSPROCESSED");
   EXPECT_EQ(heard, 1);
 
