@@ -12,6 +12,10 @@ endif()
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The checked build links position-dependent programs: with the sanitizers' metadata a
+  # position-independent test binary carries some 50 MB of relocations, a third of its size, and
+  # the build folder holds some eighty of them.
+  add_link_options(-no-pie)
 endif()
 # Coverage for the fuzzer in every library; only the fuzz targets link the fuzzer's own main.
 if(VELMORA_FUZZ)
@@ -20,11 +24,14 @@ if(VELMORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A helper for a folder of the runtime or of the game: one static library named after it.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# A helper for a folder of the runtime or of the game: one static library named after it, which
+# sees the headers of what it links and no others (cmake/Layers.cmake).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  velmora_layer_library(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 

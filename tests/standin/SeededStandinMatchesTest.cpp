@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "../rules/ScoreLedger.h"
+#include "../serverside/rules/ScoreLedger.h"
 #include "MatchFixture.h"
 #include "rules/SeededRandom.h"
 #include "standin/PlayerTags.h"

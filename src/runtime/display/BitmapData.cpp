@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Canvas.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/display/ImageSurface.h"
 #include "runtime/display/PictureCodec.h"
 #include "runtime/display/Renderer.h"
@@ -126,6 +128,31 @@ void BitmapData::DrawBitmap(const BitmapData& source, const Matrix& m, double al
   cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_paint_with_alpha(cr, alpha);
   cairo_destroy(cr);
+  MarkDirty();
+}
+
+void BitmapData::DrawOwnContent(const DisplayObject& source, const Matrix& m) {
+  cairo_t* cr = cairo_create(surface_);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_set_matrix(cr, &cm);
+  Canvas canvas(cr, std::sqrt(std::abs(m.Determinant())), true);
+  source.DrawContent(canvas);
+  cairo_destroy(cr);
+  MarkDirty();
+}
+
+void BitmapData::ApplyColorTransform(const ColorTransform& color) {
+  if (color.IsIdentity()) return;
+  cairo_surface_flush(surface_);
+  unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int y = 0; y < height_; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < width_; ++x) {
+      if (row[x] >> 24) row[x] = Premultiply(color.Apply(Unpremultiply(row[x])));
+    }
+  }
   MarkDirty();
 }
 

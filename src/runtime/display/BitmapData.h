@@ -58,6 +58,11 @@ class BitmapData {
   void CopyPixels(const BitmapData& source, const Rect& area, Point to);
   /// Draws another picture into this one.
   void DrawBitmap(const BitmapData& source, const Matrix& matrix = {}, double alpha = 1, bool smoothing = true);
+  /// Draws only what `source` draws itself, without its children, through `matrix` (source space
+  /// to pixels), smoothed.
+  void DrawOwnContent(const DisplayObject& source, const Matrix& matrix);
+  /// Passes the painted pixels through `color`; pixels with no paint at all stay clear.
+  void ApplyColorTransform(const ColorTransform& color);
 
   /// The picture as PNG bytes.
   std::vector<uint8_t> EncodePng() const;

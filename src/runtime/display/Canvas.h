@@ -6,6 +6,9 @@ typedef struct _cairo cairo_t;
 
 namespace rt {
 
+class BitmapData;
+struct Matrix;
+
 class Canvas {
  public:
   Canvas(cairo_t* cr, double pixels_per_unit, bool smoothing = true)
@@ -14,6 +17,11 @@ class Canvas {
   /// Device pixels per unit of the object's coordinates (for text hinting and picture detail).
   double PixelsPerUnit() const { return pixels_per_unit_; }
   bool Smoothing() const { return smoothing_; }
+
+  /// Draws `picture` through `place` (picture pixels to the object's coordinates), smoothed when
+  /// both `smoothing` and the canvas ask for it. Its edge pixels reach outward, so that a scaled
+  /// picture keeps a solid rim instead of fading into what lies beyond it.
+  void DrawPicture(const BitmapData& picture, const Matrix& place, bool smoothing) const;
 
  private:
   cairo_t* cr_;

@@ -2,7 +2,6 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
-#include "syscode/debug/DebugHost.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/imitation/Imitation.h"
@@ -51,39 +50,11 @@ void InstallCore() {
   UtilHost::Current().rtl_editor = &editor;
 }
 
-void InstallDebug() {
-  DebugHost& debug = DebugHost::Current();
-  debug.stage_width = [] { return double(StageWidth()); };
-  debug.stage_height = [] { return double(StageHeight()); };
-  debug.collect_stats = [] {
-    const ImitationStats s = Imitation::CollectStats();
-    return MirrorStats{s.count,      s.containers, s.imitatornum, s.container,
-                       s.invisibles, s.caches,     s.masks,       s.maskedchilds};
-  };
-  debug.take_render_stat = [] {
-    const ImitationRenderStat s = Imitation::GetRenderStat();
-    RenderStat r;
-    r.update_ms = s.updateTimes;
-    r.render_ms = s.renderTimes;
-    r.textures = s.textureCount;
-    r.texture_bytes = s.textureSurface;
-    r.targets = s.renderCount;
-    r.target_bytes = s.renderSurface;
-    r.pointer_handlers = s.touchHandlers;
-    r.pointer_masks = s.touchMasks;
-    r.frozen_handlers = s.touchFrozens;
-    r.bitmaps_generated = s.generateCount;
-    r.generation_ms = s.generateTime;
-    return r;
-  };
-}
-
 }  // namespace
 
 void ImitationHooks::Install() {
   InstallDisplay();
   InstallCore();
-  InstallDebug();
 }
 
 }  // namespace syscode

@@ -1,14 +1,11 @@
 // The images of the mirror nodes: their rectangle and scale, the images of leaves, cached
 // objects and clones, combined subtrees, and masks.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
 
-#include "runtime/display/Canvas.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
@@ -85,22 +82,6 @@ rt::ColorTransform WithoutAlpha(rt::ColorTransform ct) {
   ct.alphaMultiplier = 1;
   ct.alphaOffset = 0;
   return ct;
-}
-
-/// Applies a colour transform to the painted pixels of a picture.
-void ApplyColor(rt::BitmapData& target, const rt::ColorTransform& ct) {
-  if (ct.IsIdentity()) return;
-  cairo_surface_t* s = target.Surface();
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < target.Height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-    for (int x = 0; x < target.Width(); ++x) {
-      if (row[x] >> 24) row[x] = rt::BitmapData::Premultiply(ct.Apply(rt::BitmapData::Unpremultiply(row[x])));
-    }
-  }
-  target.MarkDirty();
 }
 
 }  // namespace
@@ -194,15 +175,8 @@ void Imitator::DrawOwnContent(rt::BitmapData& target, const rt::Matrix& m, const
   const rt::DisplayObject* o = Object();
   if (!o) return;
   rt::BitmapData layer(target.Width(), target.Height(), true, 0);
-  cairo_t* cr = cairo_create(layer.Surface());
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  cairo_set_matrix(cr, &cm);
-  rt::Canvas canvas(cr, std::sqrt(std::abs(m.Determinant())), true);
-  o->DrawContent(canvas);
-  cairo_destroy(cr);
-  layer.MarkDirty();
-  ApplyColor(layer, color);
+  layer.DrawOwnContent(*o, m);
+  layer.ApplyColorTransform(color);
   target.DrawBitmap(layer);
 }
 

@@ -1,9 +1,8 @@
 #include "syscode/imitation/TouchManager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
+#include "runtime/device/PointerCursor.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
@@ -314,11 +313,7 @@ void TouchManager::Poll() {
 void TouchManager::ShowCursor(bool hand) {
   if (hand == handcursor) return;
   handcursor = hand;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // System cursors live as long as the program; SDL frees them at exit.
-  static SDL_Cursor* const arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  static SDL_Cursor* const pointing = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  SDL_SetCursor(hand ? pointing : arrow);
+  rt::ShowPointerCursor(hand ? rt::PointerCursor::HAND : rt::PointerCursor::ARROW);
 }
 
 }  // namespace syscode

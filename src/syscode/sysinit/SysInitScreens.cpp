@@ -13,6 +13,7 @@
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/config/Config.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/debug/DebugMirror.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/friends/FriendsHost.h"
 #include "syscode/imitation/Imitation.h"
@@ -103,6 +104,7 @@ void SysInitScreens::ConnectDialogs() {
 
 void SysInitScreens::ConnectDisplay() {
   ImitationHooks::Install();
+  DebugMirror::Install();
   ConnectDialogs();
   DisplayUtilHost& display = DisplayUtilHost::Current();
   display.new_instance = [](const std::string& module, const std::string& name) -> std::shared_ptr<rt::DisplayObject> {

@@ -57,6 +57,26 @@ TEST(RenderTest, AStagePaintsOnlyAfterAChange) {
   EXPECT_EQ(screen.GetPixel32(0, 0), 0xff102030u);
 }
 
+TEST(RenderTest, AnObjectsOwnContentIsDrawnWithoutItsChildrenAndTintedOnlyWherePainted) {
+  auto holder = Make<Sprite>();
+  holder->GetGraphics().BeginFill(0xff0000);
+  holder->GetGraphics().DrawRect(0, 0, 4, 4);
+  auto child = Make<Shape>();
+  child->GetGraphics().BeginFill(0x0000ff);
+  child->GetGraphics().DrawRect(6, 6, 2, 2);
+  holder->AddChild(child);
+
+  BitmapData picture(16, 16);
+  picture.DrawOwnContent(*holder, Matrix::Scaling(2, 2));
+  EXPECT_EQ(picture.GetPixel32(7, 7), 0xffff0000u);
+  EXPECT_EQ(picture.GetPixel32(9, 9), 0u);
+  EXPECT_EQ(picture.GetPixel32(13, 13), 0u) << "the child is not drawn";
+
+  picture.ApplyColorTransform(ColorTransform::Tint(0x00ff00));
+  EXPECT_EQ(picture.GetPixel32(7, 7), 0xff00ff00u);
+  EXPECT_EQ(picture.GetPixel32(13, 13), 0u) << "a clear pixel takes no colour";
+}
+
 TEST(RenderTest, PixelsRoundTripThroughStraightAlpha) {
   BitmapData b(4, 4);
   b.SetPixel32(1, 1, 0x80ff0000);

@@ -3,6 +3,7 @@
 #include "MirrorFixture.h"
 #include "runtime/display/Sprite.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/debug/DebugMirror.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/imitation/ImitationHooks.h"
@@ -19,6 +20,7 @@ class HooksTest : public MirrorFixture, public ::testing::Test {
   void SetUp() override {
     StartMirror(Path::Sprites);
     ImitationHooks::Install();
+    DebugMirror::Install();
   }
   void TearDown() override {
     SysHost::Reset();
