@@ -48,10 +48,7 @@ void PlayClip(const std::shared_ptr<rt::Clip>& clip, int last, double seconds, d
   rt::Tween::To(clip, seconds, {{"frame", last}},
                 {.ease = rt::Ease::Linear,
                  .delay = delay,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(clip)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
+                 .onUpdate = syscode::Imitation::FollowFrames(clip),
                  .onComplete = std::move(done)});
 }
 
@@ -224,15 +221,12 @@ void AdventCalendar::PlayGiftAnim() {
       flyer->SetVisible(true);
       const double tx = boosters->X() + slot->X() * boosters->ScaleX();
       const double ty = boosters->Y() + slot->Y() * boosters->ScaleY();
-      std::weak_ptr<rt::Container> weakflyer = flyer;
       rt::Tween::To(
           flyer, FLY_SECONDS, {{"x", tx}, {"y", ty}},
           {.ease = rt::Ease::SineInOut,
            .delay = FLY_DELAY,
            .bezier = {{{"x", flyer->X()}, {"y", flyer->Y() - LIFT}}, {{"x", tx}, {"y", ty}, {"scale", PEAK * s}}},
-           .onComplete = [weakflyer] {
-             if (auto f = weakflyer.lock()) f->SetVisible(false);
-           }});
+           .onComplete = rt::Bind(flyer.get(), &rt::DisplayObject::SetVisible, false)});
       if (auto glow = slot->ChildByName("GLOW")) {
         glow->SetVisible(true);
         rt::Tween::FromTo(glow, 1, {{"alpha", 0}}, {{"alpha", 1}}, {.delay = 0.4});
@@ -252,11 +246,8 @@ void AdventCalendar::PlayGiftAnim() {
   if (bar) {
     bar->SetVisible(true);
     bar->GotoAndStop(1);
-    rt::Tween::To(
-        bar, BAR_SECONDS, {{"frame", 9}},
-        {.ease = rt::Ease::Linear, .delay = BAR_START, .onUpdate = [c = std::weak_ptr<rt::Clip>(bar)](double) {
-           if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-         }});
+    rt::Tween::To(bar, BAR_SECONDS, {{"frame", 9}},
+                  {.ease = rt::Ease::Linear, .delay = BAR_START, .onUpdate = syscode::Imitation::FollowFrames(bar)});
   }
   rt::Tween::DelayedCall(
       SEGMENT_AT, rt::Bind(this, [this] {

@@ -222,7 +222,7 @@ void Castle::CollectTax() {
   SetCastleBadges(rt::Bind(this, [this] {
     if (mc.get() != this) return;
     if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
-    syscode::Comm::SendCommand("COLLECTTAX", "");
+    syscode::Comm::SendCommand("COLLECTTAX");
   }));
 }
 
@@ -537,9 +537,7 @@ void Castle::DrawArrows() {
     auto statue = Statue(slot);
     if (statue && !statue->Visible() && anyfree)
       rt::Tween::To(base, 0.75, {{"frame", 30}},
-                    {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = [c = std::weak_ptr<rt::Clip>(base)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     }});
+                    {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = syscode::Imitation::FollowFrames(base)});
   }
 }
 

@@ -140,7 +140,7 @@ void Energy::UpdateNextLifeTime() {
   if (field) Util::SetText(*field, remaining > 0 ? Util::FormatRemaining(rt::Value(remaining)) : "00:00");
 }
 
-void Energy::OnBtnRefill() { syscode::Comm::SendCommand("BUYENERGY", "", rt::Bind(this, &Energy::OnRefillCallback)); }
+void Energy::OnBtnRefill() { syscode::Comm::SendCommand("BUYENERGY", {}, rt::Bind(this, &Energy::OnRefillCallback)); }
 
 void Energy::OnRefillCallback(int result) {
   if (result != syscode::RESULT_NOT_ENOUGH_GOLD) return;

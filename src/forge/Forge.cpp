@@ -325,11 +325,8 @@ void Forge::DrawUpgrade() {
     if (Sys::mydata.action == "GIFT:SELHALF_UP" && !tutorialUpgradeReady)
       if (auto arrow = std::dynamic_pointer_cast<rt::Clip>(ChildByName("TUTUPGRARR2"))) {
         arrow->SetVisible(true);
-        rt::Tween::To(
-            arrow, ARROW_FRAMES / 60.0, {{"frame", ARROW_FRAMES}},
-            {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = [c = std::weak_ptr<rt::Clip>(arrow)](double) {
-               if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-             }});
+        rt::Tween::To(arrow, ARROW_FRAMES / 60.0, {{"frame", ARROW_FRAMES}},
+                      {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = syscode::Imitation::FollowFrames(arrow)});
       }
   } else {
     GotoAndStop("KING");

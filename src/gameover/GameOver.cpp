@@ -462,7 +462,7 @@ void GameOver::AfterClose() {
   Sys::tag_brokenseries = nullptr;
   GameOverChat::Remove();
   const bool match = Util::StringVal(prop["type"]) == "GAME";
-  std::string attributes;
+  rt::XmlAttributes attributes;
   if (videoad_play) {
     if (syscode::Config::mobile) {
       attributes = rt::XmlAttributes{{"WH", "VILLAGE"}};

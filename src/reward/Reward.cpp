@@ -255,7 +255,7 @@ void Reward::Collect() {
   });
   syscode::Comm::SendCommand("GETREWARD",
                              rt::XmlAttributes{{"ID", rt::Value::FormatNumber(Util::NumberVal(collected["ID"]))}},
-                             [collected, shown](int result, const pugi::xml_node&, const rt::Value&) mutable {
+                             [collected, shown](int result, const pugi::xml_node&) mutable {
                                // The held reward is dropped, even with the window gone, only when it is the one
                                // collected: a reward that came in the meantime waits for the next opening.
                                if (Sys::tag_reward == collected) Sys::tag_reward = rt::Value();
@@ -311,16 +311,10 @@ void Reward::Burst(rt::Point at) {
   burst->GotoAndStop(1);
   std::weak_ptr<rt::Clip> weak = burst;
   rt::Tween::To(burst, 1, {{"frame", BURST_FRAMES}},
-                {.ease = rt::Ease::Linear,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(burst)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
-                 .onComplete =
-                     [weak] {
-                       if (auto b = weak.lock())
-                         if (auto parent = b->ParentPtr()) parent->RemoveChild(b.get());
-                     }});
+                {.ease = rt::Ease::Linear, .onUpdate = syscode::Imitation::FollowFrames(burst), .onComplete = [weak] {
+                   if (auto b = weak.lock())
+                     if (auto parent = b->ParentPtr()) parent->RemoveChild(b.get());
+                 }});
 }
 
 void Reward::AnimateBooster(const Gift& gift) {
@@ -392,12 +386,7 @@ void Reward::AnimateGold() {
   anim->SetVisible(true);
   anim->GotoAndStop(1);
   rt::Tween::To(anim, 1, {{"frame", 15}},
-                {.ease = rt::Ease::Linear,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(anim)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
-                 .onComplete = done});
+                {.ease = rt::Ease::Linear, .onUpdate = syscode::Imitation::FollowFrames(anim), .onComplete = done});
 }
 
 }  // namespace reward

@@ -135,8 +135,8 @@ void Tutorial::TutorialFinished() {
   }
   // The action comes from the server; it is escaped so that no text can add attributes or
   // elements to the command.
-  const std::string attributes = rt::XmlAttributes{{"WINDOW", action}};
-  syscode::DBG::Trace("TutorialFinished: ", std::string("SEENWINDOW: ") + attributes);
+  const rt::XmlAttributes attributes{{"WINDOW", action}};
+  syscode::DBG::Trace("TutorialFinished: ", "SEENWINDOW: " + attributes.Text());
   TutorialHost::Current().send(SEENWINDOW, attributes);
 }
 

@@ -74,9 +74,8 @@ void VillageMap::BuildingButtonClick(const std::string& targetname) {
   if (t == "MAP" || t.empty()) return;
   const syscode::MyData& d = Sys::mydata;
   if (t == "START_VELMORA") {
-    syscode::Comm::SendCommand(
-        "CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
-        [](int result, const pugi::xml_node&, const rt::Value&) { OnChangeWaithallResult(result); });
+    syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
+                               [](int result, const pugi::xml_node&) { OnChangeWaithallResult(result); });
   } else if (t == "RANKLIST") {
     OpenWindow("ranklist.Ranklist");
   } else if (t == "POSTOFFICE") {

@@ -183,13 +183,12 @@ void VillageMap::Show() {
 }
 
 void VillageMap::AfterAvatarWin() {
-  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
-                             [](int, const pugi::xml_node&, const rt::Value&) {
-                               if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
-                               auto properties = std::make_shared<syscode::WinProperties>();
-                               properties->values.Set("page", FRIENDLY_CODE_PAGE);
-                               syscode::WinMgr::OpenWindow(FRIENDLY_GAME, properties);
-                             });
+  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}}, [](int, const pugi::xml_node&) {
+    if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
+    auto properties = std::make_shared<syscode::WinProperties>();
+    properties->values.Set("page", FRIENDLY_CODE_PAGE);
+    syscode::WinMgr::OpenWindow(FRIENDLY_GAME, properties);
+  });
 }
 
 void VillageMap::ProcessDataXML(const pugi::xml_node& xml) {

@@ -83,7 +83,7 @@ void WrongQuestion::OnCommentChange() {
   if (const auto report = Btn("BTNREPORT")) report->SetEnabled(Comment().size() > MIN_COMMENT);
 }
 
-void WrongQuestion::Send(const std::string& cmd, const std::string& params) {
+void WrongQuestion::Send(const std::string& cmd, const rt::XmlAttributes& params) {
   if (send_command)
     send_command(cmd, params);
   else

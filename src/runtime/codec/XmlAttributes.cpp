@@ -42,6 +42,12 @@ XmlAttributes& XmlAttributes::AddNumber(std::string_view name, int64_t value) {
   return *this;
 }
 
+XmlAttributes& XmlAttributes::Append(const XmlAttributes& more) {
+  if (!text_.empty() && !more.text_.empty()) text_ += ' ';
+  text_ += more.text_;
+  return *this;
+}
+
 void XmlAttributes::AddRaw(std::string_view name, std::string_view written) {
   if (!text_.empty()) text_ += ' ';
   text_ += name;

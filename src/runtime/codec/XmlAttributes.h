@@ -34,6 +34,8 @@ class XmlAttributes {
   XmlAttributes& Add(std::string_view name, std::integral auto value) {
     return AddNumber(name, static_cast<int64_t>(value));
   }
+  /// Adds the attributes of `more`, already written, after these.
+  XmlAttributes& Append(const XmlAttributes& more);
 
   /// The attributes separated by single blanks, without a leading one; empty without any.
   const std::string& Text() const { return text_; }

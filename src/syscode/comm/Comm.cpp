@@ -75,7 +75,7 @@ void Comm::Connect(const std::string& screen) {
   Login(screen);
 }
 
-std::string Comm::LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen) {
+rt::XmlAttributes Comm::LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen) {
   // Every value that comes from the page, the web login or the server is escaped, so that none
   // can end its attribute; ordinary values stay as they are.
   return rt::XmlAttributes{{"UID", Config::loginuserid},
@@ -113,14 +113,13 @@ void Comm::Login(const std::string& screen) {
   if (connstate < LinkSession::STATE_LOGGED_IN) StartConnCheckAnim(!reconnect);
 }
 
-void Comm::SendCommand(const std::string& cmd, const std::string& params, CommResult onresult,
-                       std::optional<std::weak_ptr<void>> obj, rt::Value args) {
+void Comm::SendCommand(const std::string& cmd, const rt::XmlAttributes& attributes, CommResult onresult) {
   if (connstate < LinkSession::STATE_LOGIN_SENT || !link_()) {
     DBG::Trace("Comm.SendCommand \"" + cmd + "\", not connected, state:" + std::to_string(connstate) + " at " +
                Util::FormatTimeStamp(true, true));
     return;
   }
-  cmdqueue.push_back(CommCommand{cmd, params, std::move(onresult), std::move(obj), std::move(args)});
+  cmdqueue.push_back(CommCommand{cmd, attributes.Text(), std::move(onresult)});
   RunQueue();
 }
 
@@ -147,7 +146,7 @@ void Comm::Ready() {
   if (connstate < LinkSession::STATE_LOGGED_IN || iamready) return;
   if (listening) {
     iamready = true;
-    SendCommand("READY", "");
+    SendCommand("READY");
   } else {
     Listen(true);
   }
@@ -223,11 +222,7 @@ void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
   } else {
     host.process_cmd_answer(xml);
   }
-  if (record && record->onresult && (!record->obj || !record->obj->expired())) {
-    // Pin the owner while its callback runs.
-    const std::shared_ptr<void> pin = record->obj ? record->obj->lock() : nullptr;
-    record->onresult(result, xml, record->args);
-  }
+  if (record && record->onresult) record->onresult(result, xml);
   RunQueue();
 }
 

@@ -201,6 +201,9 @@ class Imitation {
   /// subtree (frees its images when it is cached as one bitmap) and, with `regenerate`,
   /// updates it now as `UpdateAll` with an object does.
   static void GotoFrame(rt::Clip& clip, const FrameRef& frame, bool regenerate = true);
+  /// A tween's update for a clip whose frame it plays: tells the mirror each frame the clip
+  /// reaches, for as long as the clip lives.
+  static std::function<void(double)> FollowFrames(const std::shared_ptr<rt::Clip>& clip);
   /// Without object: the whole-mirror update. With one: updates its subtree now and delays the
   /// global sequencer by the time this took; nothing for a subtree that does not show, itself or
   /// under a hidden parent, whose images the whole-mirror update makes once it shows. Nothing

@@ -6,6 +6,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/util/Util.h"
 
@@ -300,9 +301,9 @@ std::shared_ptr<SqTweenStep> SqControl::AddFadeIn(const std::shared_ptr<rt::Disp
     }
     target->SetAlpha(0);
     self->AddTweenTo(target, seconds, {{"alpha", 1}},
-                     {.ease = rt::Ease::Linear, .delay = FADE_IN_DELAY_SECONDS, .onStart = [weak] {
-                        if (auto shown = weak.lock()) shown->SetVisible(true);
-                      }});
+                     {.ease = rt::Ease::Linear,
+                      .delay = FADE_IN_DELAY_SECONDS,
+                      .onStart = rt::Bind(target.get(), &rt::DisplayObject::SetVisible, true)});
   };
   return step;
 }

@@ -443,7 +443,7 @@ void StartWindowMov::EnterRoom(int64_t roomid) {
   rt::XmlAttributes attributes{{"ROOM", roomid}};
   if (!friendlist_sent_to_gs) attributes.Add("FRIENDS", FriendIds());
   HallHost::Send("ENTERROOM", attributes,
-                 [](int result, const pugi::xml_node& answer, const rt::Value&) { OnEnterRoomResult(result, answer); });
+                 [](int result, const pugi::xml_node& answer) { OnEnterRoomResult(result, answer); });
 }
 
 void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer) {

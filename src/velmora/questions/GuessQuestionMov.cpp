@@ -446,10 +446,9 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
   Game::mylastguess = static_cast<int>(mytip);
   FlyMyTip();
   if (INPUT)
-    rt::Tween::To(INPUT, INPUT_FADE_SECONDS, {{"alpha", 0}},
-                  {.ease = rt::Ease::Linear, .onComplete = [weak = std::weak_ptr<rt::Clip>(INPUT)] {
-                     if (auto input = weak.lock()) input->SetVisible(false);
-                   }});
+    rt::Tween::To(
+        INPUT, INPUT_FADE_SECONDS, {{"alpha", 0}},
+        {.ease = rt::Ease::Linear, .onComplete = rt::Bind(INPUT.get(), &rt::DisplayObject::SetVisible, false)});
   DrawShootInfo();
   auto& sqc = *syscode::Sys::gsqc;
   if (!sqc.running) sqc.Start();
@@ -473,9 +472,9 @@ void GuessQuestionMov::FlyMyTip() {
   Preload(MYANSWERBOX);
   const double x = mytipboxnum == 1 ? -310 : 310;
   rt::Tween::To(MYANSWERBOX, 0.5, {{"x", x}, {"y", 178}},
-                {.ease = rt::Ease::CubicOut, .delay = 0.001, .onStart = [weak = std::weak_ptr<rt::Clip>(MYANSWERBOX)] {
-                   if (auto box = weak.lock()) box->SetVisible(true);
-                 }});
+                {.ease = rt::Ease::CubicOut,
+                 .delay = 0.001,
+                 .onStart = rt::Bind(MYANSWERBOX.get(), &rt::DisplayObject::SetVisible, true)});
 }
 
 // ---- Booster replies ----

@@ -19,7 +19,7 @@ void QuestionHooks::Reset() {
   shader = {};
 }
 
-void QuestionHooks::Send(const std::string& cmd, const std::string& params, syscode::CommResult result) {
+void QuestionHooks::Send(const std::string& cmd, const rt::XmlAttributes& params, syscode::CommResult result) {
   if (send_command) {
     send_command(cmd, params, std::move(result));
     return;

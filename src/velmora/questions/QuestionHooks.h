@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/CommCommand.h"
 #include "velmora/game/Game.h"
 
@@ -25,7 +26,7 @@ class QuestionHooks {
   static constexpr int DEFAULT_CLOCK_SECONDS = 15;
 
   /// Sends a command to the server; the client's link unless a test sets it.
-  static inline std::function<void(const std::string& cmd, const std::string& params, syscode::CommResult result)>
+  static inline std::function<void(const std::string& cmd, const rt::XmlAttributes& params, syscode::CommResult result)>
       send_command;
   /// Fades out the info bubble of the round table.
   static inline std::function<void()> hide_info_bubble;
@@ -39,7 +40,7 @@ class QuestionHooks {
   /// Every hook empty.
   static void Reset();
   /// Through `send_command`, else the client's link.
-  static void Send(const std::string& cmd, const std::string& params, syscode::CommResult result = {});
+  static void Send(const std::string& cmd, const rt::XmlAttributes& params = {}, syscode::CommResult result = {});
   /// Rebuilds the chat status bar.
   static void UpdateChatButtons();
 

@@ -195,7 +195,7 @@ void QuestionWindow::OnBoosterButtonClick(syscode::TouchEvent& event) {
   HideBoosterButtons();
   const int forquestion = question;
   QuestionHooks::Send("HELP", rt::XmlAttributes{{"HELP", id}},
-                      rt::Bind(this, [this, forquestion](int result, const pugi::xml_node& answer, const rt::Value&) {
+                      rt::Bind(this, [this, forquestion](int result, const pugi::xml_node& answer) {
                         // A reply to an earlier question's booster has nothing left to act on.
                         if (forquestion == question) OnHelpCommandResult(result, answer);
                       }));
@@ -282,7 +282,7 @@ void QuestionWindow::OnWRQReportClick(syscode::TouchEvent& event) {
   }
   Imitation::RemoveEvents(button.get());
   button->SetAlpha(DIMMED_ALPHA);
-  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK", "");
+  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK");
 }
 
 // ---- Boxes, flags and the subject ----
@@ -370,14 +370,8 @@ void QuestionWindow::Burst(const std::shared_ptr<rt::Clip>& burst, double delay)
                     {{"alpha", 0}, {"scaleX", 2}, {"scaleY", 1.5}},
                     {.ease = rt::Ease::Linear,
                      .delay = delay,
-                     .onStart =
-                         [weak = std::weak_ptr<rt::Clip>(burst)] {
-                           if (auto b = weak.lock()) b->SetVisible(true);
-                         },
-                     .onComplete =
-                         [weak = std::weak_ptr<rt::Clip>(burst)] {
-                           if (auto b = weak.lock()) b->SetVisible(false);
-                         }});
+                     .onStart = rt::Bind(burst.get(), &rt::DisplayObject::SetVisible, true),
+                     .onComplete = rt::Bind(burst.get(), &rt::DisplayObject::SetVisible, false)});
 }
 
 void QuestionWindow::LoopClip(const std::shared_ptr<rt::Clip>& clip, double fps) {
@@ -460,9 +454,7 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
     rt::Tween::To(WINANIM, WINANIM_SECONDS, {{"frame", WINANIM->TotalFrames()}},
                   {.ease = rt::Ease::Linear,
                    .onUpdate = AnnounceFrames(WINANIM),
-                   .onComplete = [weak = std::weak_ptr<rt::Clip>(WINANIM)] {
-                     if (auto w = weak.lock()) w->SetVisible(false);
-                   }});
+                   .onComplete = rt::Bind(WINANIM.get(), &rt::DisplayObject::SetVisible, false)});
     syscode::Sounds::PlayEffect("question_in");
   }
 }

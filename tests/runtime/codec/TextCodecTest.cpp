@@ -113,6 +113,9 @@ TEST(XmlAttributesTest, WritesInOrderWithSingleBlanksAndNumbersInDecimal) {
   XmlAttributes attributes{{"ROOM", 12}, {"WH", "GAME"}};
   attributes.Add("FRIENDS", "1,2").Add("ID", int64_t{9007199254740993});
   EXPECT_EQ(attributes.Text(), R"(ROOM="12" WH="GAME" FRIENDS="1,2" ID="9007199254740993")");
+  XmlAttributes command{{"CMD", "A&B"}};
+  command.Append(XmlAttributes()).Append(XmlAttributes{{"TO", 15}});
+  EXPECT_EQ(command.Text(), R"(CMD="A&amp;B" TO="15")") << "appended attributes are not escaped again";
   EXPECT_TRUE(XmlAttributes().Empty());
   EXPECT_EQ(XmlAttributes::Escape(R"(<"'&>)"), "&lt;&quot;&apos;&amp;&gt;");
 }

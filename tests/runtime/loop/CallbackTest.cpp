@@ -41,14 +41,17 @@ TEST(CallbackTest, TheCallbackTakesTheLeadingArgumentsItAccepts) {
 TEST(CallbackTest, ACallbackWhoseOwnerHasGoneDoesNothing) {
   auto panel = std::make_shared<Panel>();
   std::function<void(int)> answer = Bind(panel.get(), &Panel::OnAnswer);
+  std::function<bool()> allowed = Bind(panel.get(), [] { return true; });
   auto token = std::make_shared<char>();
   int by_token = 0;
   std::function<void()> tied = Bind(std::weak_ptr<char>(token), [&by_token] { ++by_token; });
+  EXPECT_TRUE(allowed());
   panel.reset();
   token.reset();
   answer(0);  // must not touch the freed panel; the sanitizer would tell
   tied();
   EXPECT_EQ(by_token, 0);
+  EXPECT_FALSE(allowed()) << "a question put to a gone owner is answered no";
 }
 
 struct EarlyBinder : std::enable_shared_from_this<EarlyBinder> {
