@@ -27,12 +27,10 @@ bool HasTranslation(const std::string& id) { return syscode::Lang::Get(id) != "(
 /// The end of a tab's turn to the front or back: the mirror is told of the frame it stops on,
 /// or it would go on showing a frame of the turn.
 std::function<void()> AnnounceLastFrame(const std::shared_ptr<rt::Clip>& tab) {
-  return [weak = std::weak_ptr<rt::Clip>(tab)] {
-    if (const auto shown = weak.lock()) {
-      syscode::Imitation::FreeBitmapAll(shown.get());
-      syscode::Imitation::UpdateAll(shown.get());
-    }
-  };
+  return rt::Bind(tab.get(), [shown = tab.get()] {
+    syscode::Imitation::FreeBitmapAll(shown);
+    syscode::Imitation::UpdateAll(shown);
+  });
 }
 }  // namespace
 
