@@ -10,22 +10,13 @@
 
 #include "runtime/loop/Clock.h"
 #include "standin/GameSession.h"
+#include "syscode/link/ResultCode.h"
 
 namespace standin {
 
 /// Result codes of the header tag `R`.
-enum Result : int {
-  RESULT_OK = 0,
-  RESULT_UNKNOWN_COMMAND = 1,
-  RESULT_LOGIN_REFUSED = 2,
-  RESULT_NO_SESSION = 3,  ///< the client logs in again
-  RESULT_BAD_REQUEST = 5,
-  RESULT_NOT_NOW = 8,  ///< the record does not allow it now: a run not finished, a locked booster...
-  RESULT_NOT_ENOUGH_GOLD = 77,
-  RESULT_NOT_ENOUGH_ENERGY = 79,
-  RESULT_OUT_OF_ENERGY_NOTICE = 87,  ///< the first time: the energy was refilled for free
-  RESULT_NO_NAME = 88,
-};
+using Result = syscode::ResultCode;
+using enum syscode::ResultCode;
 
 using Attributes = std::map<std::string, std::string>;
 

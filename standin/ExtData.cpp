@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "standin/Commands.h"
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
@@ -51,9 +52,12 @@ CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
     const auto id = IdOf(token);
     const auto user = id ? Lookup(store, *id) : std::nullopt;
     if (!user) continue;
-    users += "<USER ID=\"" + std::to_string(user->id) + "\" NAME=\"" + syscode::CommMessage::EscapeAttr(user->name) +
-             "\" USECUSTOM=\"" + UseCustom(*user) + "\" CUSTOM=\"" + syscode::CommMessage::EscapeAttr(user->custom) +
-             "\" IMGURL=\"\" />";
+    const rt::XmlAttributes tag{{"ID", user->id},
+                                {"NAME", user->name},
+                                {"USECUSTOM", UseCustom(*user)},
+                                {"CUSTOM", user->custom},
+                                {"IMGURL", ""}};
+    users += "<USER " + tag.Text() + " />";
   }
   return CommandAnswer{RESULT_OK, "<EXTDATA>" + users + "</EXTDATA>\r\n"};
 }

@@ -4,8 +4,10 @@
 
 #include <charconv>
 
+#include "matchtags/Element.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
 #include "syscode/link/CommMessage.h"
@@ -162,7 +164,7 @@ void GameServer::HandleIdentify(Socket& socket, const Frame& frame) {
     session->second->sockets.insert(socket.route.id);
   }
   log_("game/TCP: IDENTIFY " + std::string(known ? "accepted" : "refused"));
-  Send(socket.route, FrameCodec::Seal("<IDENTIFY R=\"" + std::to_string(result) + "\" />", keys_.DefaultKey(), 0),
+  Send(socket.route, FrameCodec::Seal(matchtags::Element("IDENTIFY").Attr("R", result).Text(), keys_.DefaultKey(), 0),
        false);
 }
 
@@ -336,7 +338,7 @@ void GameServer::AnswerHeldListen(GameSession& session) {
 
 void GameServer::HandleHeartbeat(GameSession* session, const Request& request, const AnswerRoute& route) {
   const bool holds = session->held && !session->held->routes.empty();
-  const std::string status = "S=\"" + std::to_string(holds ? HEARTBEAT_HOLDS_LISTEN : 0) + "\"";
+  const std::string status = rt::XmlAttributes{{"S", holds ? HEARTBEAT_HOLDS_LISTEN : 0}};
   Deliver(route, 'H', SealFor(session, 'H', HeaderTag('H', session->cid, request.mn, RESULT_OK, status)));
 }
 
@@ -351,8 +353,8 @@ void GameServer::PushNews(int64_t uid, std::string elements) {
 
 std::string GameServer::HeaderTag(char channel, std::string_view cid, int64_t mn, int result,
                                   std::string_view extra) const {
-  std::string tag = std::string("<") + channel + " CID=\"" + syscode::CommMessage::EscapeAttr(cid) + "\" MN=\"" +
-                    std::to_string(mn) + "\" R=\"" + std::to_string(result) + "\"";
+  std::string tag =
+      std::string("<") + channel + " " + rt::XmlAttributes{{"CID", cid}, {"MN", mn}, {"R", result}}.Text();
   if (!extra.empty()) tag += " " + std::string(extra);
   return tag + " />" + std::string(CRLF);
 }

@@ -1,7 +1,7 @@
 #include "standin/PlayerTags.h"
 
-#include "matchtags/Element.h"
 #include "rules/Experience.h"
+#include "runtime/codec/XmlAttributes.h"
 
 namespace standin {
 
@@ -23,11 +23,9 @@ constexpr int UNLOCK_ITEMS = FIRST_BOOSTER_UNLOCK + PlayerRecord::BOOSTERS;
 constexpr int OFFERS = 3;
 /// Bonus percentages of the eight badges at their levels 1 to 7.
 
-std::string Attr(const char* name, const std::string& value) {
-  return std::string(" ") + name + "=\"" + matchtags::Element::Escape(value) + "\"";
-}
+std::string Attr(const char* name, const std::string& value) { return " " + rt::XmlAttributes{{name, value}}.Text(); }
 
-std::string Attr(const char* name, int64_t value) { return Attr(name, std::to_string(value)); }
+std::string Attr(const char* name, int64_t value) { return " " + rt::XmlAttributes{{name, value}}.Text(); }
 
 template <typename F>
 std::string JoinBoosters(const char* separator, F item) {

@@ -2,6 +2,7 @@
 // a mission or the shop's first visit as seen and moves the player's tutorials on; GETREWARD
 // collects a waiting reward, whose chest may cost gold ("not enough gold" when it does not
 // reach). Both answer with the player's new record.
+#include "runtime/codec/XmlAttributes.h"
 #include "standin/Commands.h"
 #include "standin/PlayerTags.h"
 #include "standin/ProgressNews.h"
@@ -68,9 +69,7 @@ void NewsFor(int64_t uid, std::string elements) {
 }
 
 std::string RewardTag(const PendingReward& reward) {
-  auto attr = [](const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + syscode::CommMessage::EscapeAttr(value) + "\"";
-  };
+  auto attr = [](const char* name, const std::string& value) { return " " + rt::XmlAttributes{{name, value}}.Text(); };
   std::string tag = "<REWARD" + attr("ID", std::to_string(reward.id)) + attr("TYPE", reward.type) +
                     attr("CHEST", std::to_string(reward.chest)) + attr("GOLD", std::to_string(reward.gold));
   if (!reward.message.empty()) tag += attr("MESSAGE", reward.message);

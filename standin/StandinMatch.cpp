@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "matchtags/Element.h"
 #include "matchtags/ResultTags.h"
 #include "rules/Experience.h"
 #include "rules/Match.h"
@@ -588,7 +589,7 @@ CommandAnswer StandinMatch::Help(GameSession& s, const Attributes& a) {
   std::string values;
   for (int v : answer->values) values += (values.empty() ? "" : ",") + std::to_string(v);
   const Player* player = store_.FindById(s.uid);
-  return {RESULT_OK, "<HELP HELP=\"" + id + "\" RESULT=\"" + values + "\" />" + CRLF +
+  return {RESULT_OK, matchtags::Element("HELP").Attr("HELP", id).Attr("RESULT", values).Text() + CRLF +
                          (player ? PlayerTags::Both(*player, clock_.EpochMs()) : "")};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "matchtags/Element.h"
 #include "standin/PlayerTags.h"
 
 namespace standin {
@@ -50,15 +51,16 @@ const GameRoom* WaitHall::Room(int id) {
 }
 
 std::string WaitHall::StateElement(const std::string& screen) {
-  return "<STATE SCR=\"" + screen + "\" PO=\"" + std::to_string(PLAYERS_ONLINE) + "\" />" + CRLF;
+  return matchtags::Element("STATE").Attr("SCR", screen).Attr("PO", PLAYERS_ONLINE).Text() + CRLF;
 }
 
 std::string WaitHall::HallElements(const GameSession& session) {
   std::string elements;
   for (const GameRoom& room : ROOMS)
-    elements += "<GAMEROOM ID=\"" + std::to_string(room.id) + "\" TITLE=\"" + room.title + "\" TYPE=\"" +
-                std::to_string(room.type) + "\" />" + CRLF;
-  return elements + "<WAITSTATE ROOMSEL=\"" + std::to_string(session.room) + "\" SEPROOMSEL=\"0\" />" + CRLF;
+    elements +=
+        matchtags::Element("GAMEROOM").Attr("ID", room.id).Attr("TITLE", room.title).Attr("TYPE", room.type).Text() +
+        CRLF;
+  return elements + matchtags::Element("WAITSTATE").Attr("ROOMSEL", session.room).Attr("SEPROOMSEL", 0).Text() + CRLF;
 }
 
 void WaitHall::AddCommands(Commands& commands) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
@@ -47,10 +48,7 @@ void PlayClip(const std::shared_ptr<rt::Clip>& clip, int last, double seconds, d
   rt::Tween::To(clip, seconds, {{"frame", last}},
                 {.ease = rt::Ease::Linear,
                  .delay = delay,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(clip)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
+                 .onUpdate = syscode::Imitation::FollowFrames(clip),
                  .onComplete = std::move(done)});
 }
 
@@ -81,18 +79,16 @@ void AdventCalendar::Prepare(const std::shared_ptr<syscode::WinProperties>& prop
 }
 
 void AdventCalendar::Send(const std::string& cmd) {
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
-  syscode::JsQuery::Load(
-      [weak, cmd](rt::Value& args) {
-        auto self = weak.lock();
-        if (!self || mc != self) return;
-        if (cmd == "show")
-          self->OnAdventStateResult(args[0]);
-        else
-          self->OnWindowOpenResult(args[0]);
-      },
-      rt::Value::MakeList(), std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(nullptr, true),
-      rt::Value::MakeRecord({{"cmd", cmd}, {"advent", advent}}));
+  syscode::JsQuery::Load(rt::Bind(this,
+                                  [this, cmd](rt::Value& args) {
+                                    if (mc.get() != this) return;
+                                    if (cmd == "show")
+                                      OnAdventStateResult(args[0]);
+                                    else
+                                      OnWindowOpenResult(args[0]);
+                                  }),
+                         rt::Value::MakeList(), std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(nullptr, true),
+                         rt::Value::MakeRecord({{"cmd", cmd}, {"advent", advent}}));
 }
 
 void AdventCalendar::OnAdventStateResult(const rt::Value& answer) {
@@ -121,12 +117,9 @@ void AdventCalendar::Draw() {
   if (auto back = Part("BACK"))
     if (auto snow = back->ChildByName("SNOW"))
       snow->SetVisible(syscode::Config::siteid != "tr" && syscode::Config::siteid != "xa");
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   if (auto ok = Child<uibase::VuzoButton>("BTN")) {
     ok->SetLang("okay");
-    ok->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
+    ok->AddEventClick(rt::Bind(this, &AdventCalendar::Hide));
     ok->SetVisible(state == "SHOW");
     ok->SetAlpha(1);
   }
@@ -151,9 +144,7 @@ void AdventCalendar::Draw() {
       // The highlight pulses by its opacity, which the mirror follows by itself.
       rt::Tween::FromTo(shape, HIGHLIGHT_SECONDS, {{"alpha", 0.2}}, {{"alpha", 1}},
                         {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
-    Imitation::AddEventClick(*day, [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnDayClick();
-    });
+    Imitation::AddEventClick(*day, rt::Bind(this, &AdventCalendar::OnDayClick));
   }
   Imitation::UpdateAll(this);
 }
@@ -230,15 +221,12 @@ void AdventCalendar::PlayGiftAnim() {
       flyer->SetVisible(true);
       const double tx = boosters->X() + slot->X() * boosters->ScaleX();
       const double ty = boosters->Y() + slot->Y() * boosters->ScaleY();
-      std::weak_ptr<rt::Container> weakflyer = flyer;
       rt::Tween::To(
           flyer, FLY_SECONDS, {{"x", tx}, {"y", ty}},
           {.ease = rt::Ease::SineInOut,
            .delay = FLY_DELAY,
            .bezier = {{{"x", flyer->X()}, {"y", flyer->Y() - LIFT}}, {{"x", tx}, {"y", ty}, {"scale", PEAK * s}}},
-           .onComplete = [weakflyer] {
-             if (auto f = weakflyer.lock()) f->SetVisible(false);
-           }});
+           .onComplete = rt::Bind(flyer.get(), &rt::DisplayObject::SetVisible, false)});
       if (auto glow = slot->ChildByName("GLOW")) {
         glow->SetVisible(true);
         rt::Tween::FromTo(glow, 1, {{"alpha", 0}}, {{"alpha", 1}}, {.delay = 0.4});
@@ -255,28 +243,23 @@ void AdventCalendar::PlayGiftAnim() {
   auto bar = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_ANIM"));
   if (cons >= 1 && cons <= DAYS && bar)
     if (auto segment = ChildByName("C_" + std::to_string(cons))) bar->SetY(segment->Y());
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
   if (bar) {
     bar->SetVisible(true);
     bar->GotoAndStop(1);
-    rt::Tween::To(
-        bar, BAR_SECONDS, {{"frame", 9}},
-        {.ease = rt::Ease::Linear, .delay = BAR_START, .onUpdate = [c = std::weak_ptr<rt::Clip>(bar)](double) {
-           if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-         }});
+    rt::Tween::To(bar, BAR_SECONDS, {{"frame", 9}},
+                  {.ease = rt::Ease::Linear, .delay = BAR_START, .onUpdate = syscode::Imitation::FollowFrames(bar)});
   }
-  rt::Tween::DelayedCall(SEGMENT_AT, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self || cons < 1 || cons > DAYS) return;
-    if (auto segment = std::dynamic_pointer_cast<rt::Clip>(self->ChildByName("C_" + std::to_string(cons))))
-      Goto2(*segment);
-  });
-  rt::Tween::DelayedCall(BAR_END, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    if (auto b = self->ChildByName("C_ANIM")) b->SetVisible(false);
-    self->GoldCheck();
-  });
+  rt::Tween::DelayedCall(
+      SEGMENT_AT, rt::Bind(this, [this] {
+        if (mc.get() != this || cons < 1 || cons > DAYS) return;
+        if (auto segment = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_" + std::to_string(cons))))
+          Goto2(*segment);
+      }));
+  rt::Tween::DelayedCall(BAR_END, rt::Bind(this, [this] {
+                           if (mc.get() != this) return;
+                           if (auto b = ChildByName("C_ANIM")) b->SetVisible(false);
+                           GoldCheck();
+                         }));
 }
 
 void AdventCalendar::GoldCheck() {
@@ -293,16 +276,15 @@ void AdventCalendar::GoldCheck() {
     ShowOk();
     return;
   }
-  std::weak_ptr<AdventCalendar> weak = std::static_pointer_cast<AdventCalendar>(shared_from_this());
-  PlayClip(jump, 15, 0.4 + 0.1 * k, 0.1, [weak] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    for (int j = 0; j < GOLD_GIFTS; ++j)
-      if (auto a = self->ChildByName("ANIM_GOLD_" + std::to_string(j))) a->SetVisible(false);
-    PlayClip(std::dynamic_pointer_cast<rt::Clip>(self->ChildByName("ANIM_CHEST")), 10, 0.5, 0.1, [weak] {
-      if (auto s = weak.lock(); s && mc == s) s->ShowOk();
-    });
-  });
+  PlayClip(jump, 15, 0.4 + 0.1 * k, 0.1, rt::Bind(this, [this] {
+             if (mc.get() != this) return;
+             for (int j = 0; j < GOLD_GIFTS; ++j)
+               if (auto a = ChildByName("ANIM_GOLD_" + std::to_string(j))) a->SetVisible(false);
+             PlayClip(std::dynamic_pointer_cast<rt::Clip>(ChildByName("ANIM_CHEST")), 10, 0.5, 0.1,
+                      rt::Bind(this, [this] {
+                        if (mc.get() == this) ShowOk();
+                      }));
+           }));
 }
 
 void AdventCalendar::ShowOk() {

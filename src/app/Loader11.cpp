@@ -108,7 +108,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
     if (shown) partners->GotoAndStop(siteid);
   }
   if (rt::Stage* stage = root->GetStage())
-    resize_ = stage->AddListener(rt::events::RESIZE, rt::Guard(this, [this](rt::Event&) { Layout(); }));
+    resize_ = stage->AddListener(rt::events::RESIZE, rt::Bind(this, &Loader11::Layout));
   Log("Starting loader...mobile: " + syscode::Util::StringVal(boot["mobile"]));
   root->AddChild(SharedAs<Loader11>());
   Layout();
@@ -119,8 +119,7 @@ void Loader11::Start(const std::shared_ptr<rt::Container>& root, const rt::Value
   } else {
     core = syscode::Util::StringVal(boot["appbaseurl"]) + CORE_PATH;
   }
-  LoadSWF(CORE_STEP, core,
-          rt::Guard(this, [this](const std::shared_ptr<rt::Container>& loaded) { OnCoreLoaded(loaded); }));
+  LoadSWF(CORE_STEP, core, rt::Bind(this, &Loader11::OnCoreLoaded));
 }
 
 void Loader11::OnCoreLoaded(const std::shared_ptr<rt::Container>& core) {
@@ -140,7 +139,7 @@ void Loader11::LoadSWF(const std::string& step, const std::string& url, ModuleCa
   const std::string path = address.substr(0, address.find('?'));
   if (!path.ends_with(rt::ModuleArchive::EXTENSION)) address.insert(path.size(), rt::ModuleArchive::EXTENSION);
   loading_ = syscode::ClassSpace::Load(address, rt::Bind(this, &Loader11::OnModuleLoaded),
-                                       rt::Guard(this, [this](int64_t loaded, int64_t total) {
+                                       rt::Bind(this, [this](int64_t loaded, int64_t total) {
                                          if (total > 0)
                                            SetProgress(static_cast<double>(loaded) / static_cast<double>(total));
                                        }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
@@ -107,7 +108,6 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   QueryOffers();
   if (auto tabs = ChildByName("TABS")) tabs->SetVisible(false);
   prepared = true;
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Bank::Hide));
   uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   if (auto partner = ChildByName("PARTNERINFO")) partner->SetVisible(false);
@@ -121,25 +121,18 @@ void Bank::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
 }
 
 void Bank::QueryOffers() {
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
-    syscode::Platform::QueryMarketItems(HasFlag(Config::UF_ELDORADO), [weak](const rt::Value& items) {
-      if (auto self = weak.lock()) self->OnStoreItems(items);
-    });
+    syscode::Platform::QueryMarketItems(HasFlag(Config::UF_ELDORADO), rt::Bind(this, &Bank::OnStoreItems));
     return;
   }
   if (const std::optional<OfferQuery> query = WebOfferQuery()) {
-    syscode::JsQuery::Load(
-        [weak](rt::Value& args) {
-          if (auto self = weak.lock()) self->ProcessFaceOffers(args[0]);
-        },
-        rt::Value::MakeList(), query->path, query->body);
+    syscode::JsQuery::Load(rt::Bind(this, [this](rt::Value& args) { ProcessFaceOffers(args[0]); }),
+                           rt::Value::MakeList(), query->path, query->body);
     return;
   }
   // No payment system for this login: the shop has nothing to sell and closes.
-  no_payment_ = rt::Loop::Current().After(NO_PAYMENT_MS, [weak] {
-    if (auto self = weak.lock()) self->ProcessFaceOffers(rt::Value::MakeRecord({{"error", 1}}));
-  });
+  no_payment_ = rt::Loop::Current().After(
+      NO_PAYMENT_MS, rt::Bind(this, &Bank::ProcessFaceOffers, rt::Value::MakeRecord({{"error", 1}})));
 }
 
 void Bank::Released() {
@@ -185,7 +178,8 @@ void Bank::ProcessFaceOffers(const rt::Value& answer) {
 
 void Bank::AfterOpen() {
   if (Config::desktop || normal_items.IsList() || mobile_items.IsList()) {
-    if (!HasFlag(Config::UF_SEENBANKWINDOW)) syscode::Comm::SendCommand("SEENWINDOW", "WINDOW=\"BANK:FIRST_VISIT\"");
+    if (!HasFlag(Config::UF_SEENBANKWINDOW))
+      syscode::Comm::SendCommand("SEENWINDOW", rt::XmlAttributes{{"WINDOW", "BANK:FIRST_VISIT"}});
     DrawTabs();
     return;
   }
@@ -196,18 +190,8 @@ void Bank::DrawTabs() {
   auto tabs = Child<uibase::HeaderTabs>("TABS");
   if (!tabs) return;
   tabs->SetVisible(true);
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-  tabs->Set(
-      {"payment_system_cc_title", "payment_system_sms_title", "bank_board_game_tab"}, {"PAY_CC", "PAY_SMS", "LIST"},
-      [weak](int tab) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->currenttype = tab;
-        if (tab == 1) self->DrawList(self->normal_items, true);
-        if (tab == 2) self->ShowSmsTab();
-        if (tab == 3) self->ShowGiftCode();
-      },
-      1);
+  tabs->Set({"payment_system_cc_title", "payment_system_sms_title", "bank_board_game_tab"},
+            {"PAY_CC", "PAY_SMS", "LIST"}, rt::Bind(this, &Bank::OnTab), 1);
   const bool sms = sms_items.IsList() &&
                    std::find(std::begin(SMS_SITES), std::end(SMS_SITES), Config::siteid) != std::end(SMS_SITES);
   const bool gift = Config::bank_board_game == "1";
@@ -251,10 +235,7 @@ void Bank::DrawList(const rt::Value& items, bool normal) {
     if (auto buy = std::dynamic_pointer_cast<uibase::VuzoButton>(slot->ChildByName("BTNBUY"))) {
       buy->SetIcon("CHECKOUT");
       buy->SetEnabled(true);
-      std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-      buy->AddEventClick([weak, i](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Buy(i);
-      });
+      buy->AddEventClick(rt::Bind(this, &Bank::Buy, i));
     }
   }
   Imitation::UpdateAll(this);
@@ -267,24 +248,21 @@ void Bank::SetBuyEnabled(bool enabled) {
         buy->SetEnabled(enabled);
 }
 
+void Bank::OnTab(int tab) {
+  currenttype = tab;
+  if (tab == 1) DrawList(normal_items, true);
+  if (tab == 2) ShowSmsTab();
+  if (tab == 3) ShowGiftCode();
+}
+
 void Bank::Buy(int slot) {
   const rt::Value& items = ItemsShown();
   if (!items.IsList() || size_t(slot) >= items.Size()) return;
   const rt::Value& offer = items[size_t(slot)];
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
   if (Mobile()) {
     SetBuyEnabled(false);
-    syscode::Platform::PurchaseMarketItems(
-        offer["id"], Util::StringVal(offer["price"]), [weak](syscode::Platform::Purchase outcome) {
-          auto self = weak.lock();
-          if (!self || mc != self) return;
-          self->SetBuyEnabled(true);
-          if (outcome == syscode::Platform::Purchase::Failed) return;
-          self->Hide();
-          // Paid but not yet credited: the gold comes with the next start, and the player knows it.
-          if (outcome == syscode::Platform::Purchase::Pending)
-            syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
-        });
+    syscode::Platform::PurchaseMarketItems(offer["id"], Util::StringVal(offer["price"]),
+                                           rt::Bind(this, &Bank::OnStorePurchase));
     return;
   }
   const std::string pack = Util::StringVal(offer["pack"]), pricepoint = Util::StringVal(offer["pricepoint_id"]);
@@ -303,6 +281,16 @@ void Bank::Buy(int slot) {
   QueryOffers();
 }
 
+void Bank::OnStorePurchase(syscode::Platform::Purchase outcome) {
+  if (mc.get() != this) return;
+  SetBuyEnabled(true);
+  if (outcome == syscode::Platform::Purchase::Failed) return;
+  Hide();
+  // Paid but not yet credited: the gold comes with the next start, and the player knows it.
+  if (outcome == syscode::Platform::Purchase::Pending)
+    syscode::UIBase::ShowMessage(Lang::Get("bank_purchase_pending_title"), Lang::Get("bank_purchase_pending"));
+}
+
 bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const std::string& price,
                           const std::string& keyword, const std::string& shortcode, double gold, const std::string&) {
   auto clip = dynamic_cast<rt::Clip*>(&panel);
@@ -311,9 +299,9 @@ bool Bank::SetupSMSWindow(rt::Container& panel, const std::string& site, const s
   WriteLabel(panel, "INPUT", "");
   WriteLabel(panel, "ERROR", "");
   // The texts come from the web back end: escaped, they cannot add markup to the panel.
-  const std::string safeprice = Util::StrXmlSafe(price);
-  const std::string safekeyword = Util::StrXmlSafe(keyword);
-  const std::string safecode = Util::StrXmlSafe(shortcode);
+  const std::string safeprice = rt::XmlAttributes::Escape(price);
+  const std::string safekeyword = rt::XmlAttributes::Escape(keyword);
+  const std::string safecode = rt::XmlAttributes::Escape(shortcode);
   if (auto field = LabelIn(panel, "PRICE")) field->SetHtmlText(ReplaceAll(field->HtmlText(), "[FULLPRICE]", safeprice));
   if (auto field = LabelIn(panel, "TODO")) {
     std::string html = field->HtmlText();
@@ -339,10 +327,7 @@ void Bank::ShowGiftCode() {
   if (auto partner = ChildByName("PARTNERINFO")) partner->SetVisible(false);
   if (auto send = Child<uibase::VuzoButton>("BTN")) {
     send->SetIcon("PIPE");
-    std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-    send->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->SendGiftCode();
-    });
+    send->AddEventClick(rt::Bind(this, &Bank::SendGiftCode));
   }
   Imitation::UpdateAll(this);
 }
@@ -353,30 +338,29 @@ void Bank::SendGiftCode() {
   if (code.empty()) return;
   auto send = Child<uibase::VuzoButton>("BTN");
   if (send) send->SetEnabled(false);
-  std::weak_ptr<Bank> weak = std::static_pointer_cast<Bank>(shared_from_this());
-  syscode::JsQuery::Load(
-      [weak](rt::Value& args) {
-        auto self = weak.lock();
-        if (!self || mc != self) return;
-        if (auto button = self->Child<uibase::VuzoButton>("BTN")) button->SetEnabled(true);
-        const rt::Value& answer = args[0];
-        const double error = Util::NumberVal(answer["error"]);
-        auto field = LabelIn(*self, "ERROR");
-        if (!field) return;
-        if (error > GIFT_QUERY_FAILURE) {
-          Util::SetText(*field, Lang::Get("gift_code_try_again"));
-          Tint(*field, RED);
-        } else if (error > 0) {
-          Util::SetText(*field, Util::StringVal(answer["errormsg"]));
-          Tint(*field, RED);
-        } else {
-          Util::SetText(*field, Lang::Get("you_have_received_n_golds",
-                                          Util::FormatNumber(Util::NumberVal(answer["data"]["gold"]))));
-          Tint(*field, GREEN);
-        }
-      },
-      rt::Value::MakeList(), "client_giftcode.php?" + Sys::FormatGetParamsStoc(nullptr, true),
-      rt::Value::MakeRecord({{"code", code}}));
+  syscode::JsQuery::Load(rt::Bind(this, &Bank::OnGiftCodeAnswer), rt::Value::MakeList(),
+                         "client_giftcode.php?" + Sys::FormatGetParamsStoc(nullptr, true),
+                         rt::Value::MakeRecord({{"code", code}}));
+}
+
+void Bank::OnGiftCodeAnswer(rt::Value& args) {
+  if (mc.get() != this) return;
+  if (auto button = Child<uibase::VuzoButton>("BTN")) button->SetEnabled(true);
+  const rt::Value& answer = args[0];
+  const double error = Util::NumberVal(answer["error"]);
+  auto field = LabelIn(*this, "ERROR");
+  if (!field) return;
+  if (error > GIFT_QUERY_FAILURE) {
+    Util::SetText(*field, Lang::Get("gift_code_try_again"));
+    Tint(*field, RED);
+  } else if (error > 0) {
+    Util::SetText(*field, Util::StringVal(answer["errormsg"]));
+    Tint(*field, RED);
+  } else {
+    Util::SetText(*field,
+                  Lang::Get("you_have_received_n_golds", Util::FormatNumber(Util::NumberVal(answer["data"]["gold"]))));
+    Tint(*field, GREEN);
+  }
 }
 
 void Bank::Hide() {

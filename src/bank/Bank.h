@@ -12,6 +12,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/value/Value.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace rt {
@@ -68,6 +69,7 @@ class Bank : public syscode::Win {
   void ShowSmsTab();
   void ShowSmsPage();
   void SendSmsCode();
+  void OnGiftCodeAnswer(rt::Value& args);
   void Hide();
 
   /// The bonus percentage shown in a slot: from the offer's gold amounts, else fixed ones for
@@ -91,6 +93,8 @@ class Bank : public syscode::Win {
  private:
   void QueryOffers();
   void DrawPartnerButton();
+  void OnTab(int tab);
+  void OnStorePurchase(syscode::Platform::Purchase outcome);
   void SetBuyEnabled(bool enabled);
   void Released();
   const rt::Value& ItemsShown() const { return normal_shown ? normal_items : mobile_items; }

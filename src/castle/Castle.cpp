@@ -91,13 +91,10 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
       if (properties->callbackfunc) properties->callbackfunc(rt::Value::MakeList());
     };
   }
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Castle::Hide));
   // No help while a badge is being dragged.
-  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB, [weak] {
-    auto self = weak.lock();
-    return self && !(self->dragdrop && self->dragdrop->active());
-  });
+  uibase::WindowButtons::SetUpHelp(*this, HELP_TAB,
+                                   rt::Bind(this, [this] { return !(dragdrop && dragdrop->active()); }));
   syscode::Util::StopAllChildrenMov(this);
   if (auto place = PartOf(*this, "CASTLE")) {
     auto building = uibase::Building::Create(uibase::Building::CASTLE_CLASS);
@@ -107,51 +104,30 @@ void Castle::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   for (const char* hidden : {"ASSETS", "CARDINFO", "DRAGDROP", "NEWBADGESINFO", "NPC"})
     if (auto child = ChildByName(hidden)) child->SetVisible(false);
   DrawTax();
-  dragdrop = std::make_shared<DragAndDrop>(
-      ChildByName("DRAGDROP"),
-      [weak] {
-        if (auto self = weak.lock()) self->OnDrop();
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->OnCancel();
-      });
+  dragdrop = std::make_shared<DragAndDrop>(ChildByName("DRAGDROP"), rt::Bind(this, &Castle::OnDrop),
+                                           rt::Bind(this, &Castle::OnCancel));
   if (!badges_loaded) LoadBadges("list");
   if (auto list = CardList()) {
     auto row = list->ChildByName("S1");
-    list->Set(
-        "S", rt::Value::MakeList(), (row ? row->Height() : 0) + 4, 1,
-        [weak](rt::Clip& r, int i) {
-          if (auto self = weak.lock()) self->OnClickItem(r, i);
-        },
-        [weak](rt::Clip& r, int i) {
-          if (auto self = weak.lock()) self->DrawItem(r, i);
-        },
-        ChildByName("SCROLLRECT2"), std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SB2")));
+    list->Set("S", rt::Value::MakeList(), (row ? row->Height() : 0) + 4, 1, rt::Bind(this, &Castle::OnClickItem),
+              rt::Bind(this, &Castle::DrawItem), ChildByName("SCROLLRECT2"),
+              std::dynamic_pointer_cast<uibase::ScrollBarMov>(ChildByName("SB2")));
   }
   for (int slot = 1; slot <= SLOTS; ++slot) {
     auto statue = Statue(slot);
     if (!statue) continue;
     dragdrop->AddTarget(statue);
     statue->SetVisible(false);
-    Imitation::AddEventClick(*statue, [weak, slot](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnSlotClick(slot);
-    });
+    Imitation::AddEventClick(*statue, rt::Bind(this, &Castle::OnSlotClick, slot));
   }
   if (auto info = PartOf(*this, "CARDINFO"))
     if (auto close = std::dynamic_pointer_cast<uibase::VuzoButton>(info->ChildByName("CLOSE"))) close->SetIcon("X");
 }
 
 void Castle::AfterOpen() {
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  mydata_listener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock()) self->OnMyDataChange();
-  });
-  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydata_listener_);
+  mydata_listener_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Castle::OnMyDataChange));
   if (auto info = PartOf(*this, "CARDINFO")) {
-    auto hide = [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock())
-        if (auto panel = self->ChildByName("CARDINFO")) panel->SetVisible(false);
-    };
+    auto hide = rt::Bind(info.get(), &rt::DisplayObject::SetVisible, false);
     Imitation::AddEventClick(*info, hide);
     if (auto close = std::dynamic_pointer_cast<uibase::VuzoButton>(info->ChildByName("CLOSE")))
       close->AddEventClick(hide);
@@ -179,7 +155,6 @@ void Castle::AfterClose() {
   StopTimers();
   if (badges_loaded) SetCastleBadges();
   on_arrangement(castle_badges);
-  if (mydata_listener_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydata_listener_);
   if (auto area = ChildByName("SCROLLRECT2")) Imitation::SetMaskedMov(*area, nullptr);
   if (dragdrop) dragdrop->Remove();
   dragdrop.reset();
@@ -228,10 +203,7 @@ void Castle::DrawTax() {
   if (auto panel = PartOf(*this, "COLLECT")) {
     if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
       button->SetLang("collect_tax");
-      std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-      button->AddEventClick([weak](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->CollectTax();
-      });
+      button->AddEventClick(rt::Bind(this, &Castle::CollectTax));
       button->SetEnabled(d.taxtotal >= 0);
     }
   }
@@ -255,25 +227,20 @@ void Castle::UpdateRemainingTime() {
     Imitation::UpdateAll(bar.get());
   }
   if (!updatetimer_.Active()) {
-    std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-    updatetimer_ = rt::Loop::Current().Every(TICK_MS, [weak] {
-      if (auto self = weak.lock()) self->UpdateRemainingTime();
-    });
+    updatetimer_ = rt::Loop::Current().Every(TICK_MS, rt::Bind(this, &Castle::UpdateRemainingTime));
   }
 }
 
 void Castle::CollectTax() {
   if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  SetCastleBadges([weak](bool saved) {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
+  SetCastleBadges(rt::Bind(this, [this](bool saved) {
+    if (mc.get() != this) return;
     // The tax counts the badges as the back end keeps them: collecting after a failed save
     // would pay a bonus that the next visit no longer shows. The tax stays due.
-    if (!saved) return self->DrawTax();
-    if (auto panel = self->ChildByName("COLLECT")) panel->SetVisible(false);
-    syscode::Comm::SendCommand("COLLECTTAX", "");
-  });
+    if (!saved) return DrawTax();
+    if (auto panel = ChildByName("COLLECT")) panel->SetVisible(false);
+    syscode::Comm::SendCommand("COLLECTTAX");
+  }));
 }
 
 void Castle::OnMyDataChange() {
@@ -284,10 +251,9 @@ void Castle::OnMyDataChange() {
     return;
   }
   FlyTaxToGold(ClampedGold(prevgold), ClampedGold(Sys::mydata.gold));
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->DrawTax();
-  });
+  redraw_later_ = rt::Loop::Current().After(COLLECT_REDRAW_MS, rt::Bind(this, [this] {
+                                              if (mc.get() == this) DrawTax();
+                                            }));
 }
 
 void Castle::FlyTaxToGold(int32_t from, int32_t to) {
@@ -311,12 +277,11 @@ void Castle::LoadBadges(const std::string& cmd) {
   if (initialized) syscode::WinMgr::ShowLoadWait();
   rt::Value query = rt::Value::MakeRecord({{"cmd", cmd}});
   const std::string path = std::string(QUERY_PATH) + Sys::FormatGetParamsStoc(&query);
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-  syscode::JsQuery::Load(
-      [weak](rt::Value& args) {
-        if (auto self = weak.lock(); self && mc == self) self->OnBadgesLoaded(args[0]);
-      },
-      rt::Value::MakeList(), path);
+  syscode::JsQuery::Load(rt::Bind(this,
+                                  [this](rt::Value& args) {
+                                    if (mc.get() == this) OnBadgesLoaded(args[0]);
+                                  }),
+                         rt::Value::MakeList(), path);
 }
 
 void Castle::OnBadgesLoaded(const rt::Value& answer) {
@@ -363,16 +328,13 @@ void Castle::ShowNewBadges() {
   if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(panel->ChildByName("BTNCOLLECT"))) {
     button->SetLang(plural ? "collect_badges" : "collect_badge");
     button->SetEnabled(true);
-    std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
-    button->AddEventClick([weak](syscode::TouchEvent&) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->new_collected_ = true;
+    button->AddEventClick(rt::Bind(this, [this] {
+      new_collected_ = true;
       for (const char* part : {"NEWBADGESINFO", "NPC"})
-        if (auto child = self->ChildByName(part)) child->SetVisible(false);
-      self->DrawTax();
-      self->LoadBadges("addnewbadges");
-    });
+        if (auto child = ChildByName(part)) child->SetVisible(false);
+      DrawTax();
+      LoadBadges("addnewbadges");
+    }));
   }
   rt::Tween::To(panel, 0.8, {{"scaleX", 1.05}, {"scaleY", 1.2}},
                 {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
@@ -548,10 +510,7 @@ void Castle::OnSlotClick(int slot) {
     if (list->GetVisibleItem(hand_id)) {
       list->Draw();
     } else if (list->scrollbar) {
-      std::weak_ptr<uibase::List> weak = list;
-      list->scrollbar->ScrollTo(hand_id, SCROLL_SECONDS, [weak] {
-        if (auto l = weak.lock()) l->Draw();
-      });
+      list->scrollbar->ScrollTo(hand_id, SCROLL_SECONDS, rt::Bind(list.get(), &uibase::List::Draw, true));
     }
   }
   DrawArrows();
@@ -565,23 +524,21 @@ void Castle::OnDrop() {
   statue_ids[size_t(slot - 1)] = hand_id;
   const BadgeCard& card = cards.cards[size_t(hand_id)];
   castle_badges[size_t(slot - 1)] = BadgeSlot{card.type, card.level};
-  std::weak_ptr<Castle> weak = std::static_pointer_cast<Castle>(shared_from_this());
   if (previous >= 0) {
     // A swap: the displaced badge hangs at the pointer, ready to go back where it came from.
     hand_id = previous;
     SetStatue(PartOf(*this, "DRAGDROP"), previous, true);
-    rt::Loop::Current().Post([weak, target] {
-      auto self = weak.lock();
-      if (!self || mc != self || !self->dragdrop) return;
-      self->dragdrop->DragBack(target);
-      if (auto list = self->CardList()) list->Draw();
-    });
+    rt::Loop::Current().Post(rt::Bind(this, [this, target] {
+      if (mc.get() != this || !dragdrop) return;
+      dragdrop->DragBack(target);
+      if (auto list = CardList()) list->Draw();
+    }));
   } else {
     hand_id = -1;
-    rt::Loop::Current().Post([weak] {
-      if (auto self = weak.lock(); self && mc == self)
-        if (auto list = self->CardList()) list->Draw();
-    });
+    rt::Loop::Current().Post(rt::Bind(this, [this] {
+      if (mc.get() != this) return;
+      if (auto list = CardList()) list->Draw();
+    }));
   }
   SetStatue(std::static_pointer_cast<rt::Container>(target), statue_ids[size_t(slot - 1)], false);
   last_tax_value = Sys::mydata.badgebonus;
@@ -612,9 +569,7 @@ void Castle::DrawArrows() {
     auto statue = Statue(slot);
     if (statue && !statue->Visible() && anyfree)
       rt::Tween::To(base, 0.75, {{"frame", 30}},
-                    {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = [c = std::weak_ptr<rt::Clip>(base)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     }});
+                    {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = syscode::Imitation::FollowFrames(base)});
   }
 }
 

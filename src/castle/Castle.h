@@ -116,7 +116,7 @@ class Castle : public syscode::Win {
   std::shared_ptr<rt::Bitmap> flying_;
   rt::Connection pulse_;
   std::function<void()> onclose_;
-  syscode::Util::EventHandler mydata_listener_;
+  rt::ScopedConnection mydata_listener_;
   bool new_collected_ = false;
   bool set_pending_ = false;
 };

@@ -6,6 +6,7 @@
 #include "runtime/display/Container.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/imitation/Imitation.h"
 
@@ -35,33 +36,20 @@ void DragAndDrop::AddTarget(std::shared_ptr<rt::DisplayObject> target) { targets
 
 void DragAndDrop::Listen(bool on) {
   if (on) {
-    std::weak_ptr<DragAndDrop> weak = weak_from_this();
-    frames_ = rt::Loop::Current().AddFrameListener([weak] {
-      if (auto self = weak.lock()) self->FrameStep();
-    });
-    onmove_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-      if (auto self = weak.lock()) self->PointerMove(self->pointer());
-    });
+    onmove_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this] { PointerMove(pointer()); }));
     // The mirror learns the pointer's place at its next frame, after the stage's event: each
     // frame also takes a new place as a move.
-    frames_.Disconnect();
-    frames_ = rt::Loop::Current().AddFrameListener([weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (const rt::Point p = self->pointer(); p.x != self->mouse_.x || p.y != self->mouse_.y) self->PointerMove(p);
-      self->FrameStep();
-    });
-    onrelease_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-      if (auto self = weak.lock()) self->PointerRelease();
-    });
+    frames_ = rt::Loop::Current().AddFrameListener(rt::Bind(this, [this] {
+      if (const rt::Point p = pointer(); p.x != mouse_.x || p.y != mouse_.y) PointerMove(p);
+      FrameStep();
+    }));
+    onrelease_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &DragAndDrop::PointerRelease));
     syscode::Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, onmove_);
     // A drag that a click starts must not end with the release of that very click: the release
     // is listened to from the next turn on.
-    rt::Loop::Current().Post([weak, handler = onrelease_] {
-      auto self = weak.lock();
-      if (self && self->active_ && self->onrelease_ == handler)
-        syscode::Imitation::AddStageEventListener(rt::events::MOUSE_UP, handler);
-    });
+    rt::Loop::Current().Post(rt::Bind(this, [this, handler = onrelease_] {
+      if (active_ && onrelease_ == handler) syscode::Imitation::AddStageEventListener(rt::events::MOUSE_UP, handler);
+    }));
     return;
   }
   frames_.Disconnect();
@@ -144,20 +132,13 @@ void DragAndDrop::PointerRelease() {
 void DragAndDrop::TweenPhase(double from, double to) {
   StopPhaseTween();
   phase_ = from;
-  std::weak_ptr<DragAndDrop> weak = weak_from_this();
-  phasetween_ = rt::Tween::Progression(PHASE_SECONDS, {.ease = rt::Ease::Linear,
-                                                       .onUpdate =
-                                                           [weak, from, to](double p) {
-                                                             if (auto self = weak.lock())
-                                                               self->phase_ = from + (to - from) * p;
-                                                           },
-                                                       .onComplete =
-                                                           [weak, to] {
-                                                             auto self = weak.lock();
-                                                             if (!self) return;
-                                                             self->phase_ = to;
-                                                             if (!self->dragging_) self->Drop();
-                                                           }});
+  phasetween_ = rt::Tween::Progression(
+      PHASE_SECONDS, {.ease = rt::Ease::Linear,
+                      .onUpdate = rt::Bind(this, [this, from, to](double p) { phase_ = from + (to - from) * p; }),
+                      .onComplete = rt::Bind(this, [this, to] {
+                        phase_ = to;
+                        if (!dragging_) Drop();
+                      })});
 }
 
 void DragAndDrop::StopPhaseTween() {

@@ -84,7 +84,7 @@ void ButtonComponent::Setup() {
   CONTAINER->AddChild(CAPTION);
   AddChild(CONTAINER);
   Activate();
-  rt::Tween::DelayedCall(0, rt::Guard(this, [this] {
+  rt::Tween::DelayedCall(0, rt::Bind(this, [this] {
                            if (needfirstdraw_) Draw();
                          }));
 }
@@ -192,11 +192,6 @@ void ButtonComponent::SetIconParam(const std::string& icon) {
 
 void ButtonComponent::SetWordWrap(bool wordwrap) {
   wordwrap_ = wordwrap;
-  LayoutCaption();
-}
-
-void ButtonComponent::SetTestCaption(const std::string& caption) {
-  testcaption_ = caption;
   LayoutCaption();
 }
 

@@ -66,7 +66,6 @@ class ButtonComponent : public Component, public uibase::Button {
   bool wordwrap() const { return wordwrap_; }
   void SetWordWrap(bool wordwrap);
   const std::string& testcaption() const { return testcaption_; }
-  void SetTestCaption(const std::string& caption);
 
   void SetCaption(const std::string& text = "") override;
   void SetLang(const std::string& id) override;
@@ -84,8 +83,6 @@ class ButtonComponent : public Component, public uibase::Button {
   void OnMouseDown(syscode::TouchEvent& event);
   void OnMouseUp(syscode::TouchEvent& event);
   void OnMouseClick(syscode::TouchEvent& event);
-
-  const std::string& CurrentBaseLabel() const { return baselabel_; }
 
  protected:
   void Setup() override;

@@ -32,7 +32,7 @@ void CharacterComponent::Setup() {
     AddChild(mc);
     syscode::Util::StopAllChildrenMov(mc.get());
   }
-  rt::Tween::DelayedCall(0, rt::Guard(this, [this] {
+  rt::Tween::DelayedCall(0, rt::Bind(this, [this] {
                            if (needfirstdraw_) Draw();
                          }));
 }

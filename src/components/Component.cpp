@@ -43,7 +43,7 @@ void Component::SetSize(double w, double h) {
 void Component::ScheduleDraw() {
   if (draw_pending_ || !rt::Loop::HasCurrent()) return;
   draw_pending_ = true;
-  draw_listener_ = rt::Loop::Current().AddFrameListener(rt::Guard(this, [this] {
+  draw_listener_ = rt::Loop::Current().AddFrameListener(rt::Bind(this, [this] {
     draw_pending_ = false;
     draw_listener_ = {};
     Draw();

@@ -13,6 +13,7 @@
 #include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
@@ -50,18 +51,13 @@ void Energy::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   const std::string asked = properties ? Util::StringVal(properties->values["page"]) : "";
   page_ = asked == WARNING ? WARNING : BUY;
   Util::StopAllChildrenMov(this);
-  mydatahandler_ =
-      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnMyDataChange(); }));
-  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Energy::OnMyDataChange));
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Energy::Hide));
   if (auto* npc = dynamic_cast<uibase::VuzoCharacters*>(Part("NPC").get())) npc->Set("VETERAN");
   DrawPage(page_);
 }
 
-void Energy::AfterClose() {
-  if (mydatahandler_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
-  lifeupdatetimer_ = rt::Timer();
-}
+void Energy::AfterClose() { lifeupdatetimer_ = rt::Timer(); }
 
 void Energy::Hide() { syscode::WinMgr::CloseWindow(this); }
 
@@ -83,21 +79,21 @@ void Energy::DrawPage(const std::string& frame) {
     if (button) {
       button->SetLang("refill_please");
       button->SetEnabled(!full);
-      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { OnBtnRefill(); }));
+      button->AddEventClick(rt::Bind(this, &Energy::OnBtnRefill));
     }
   } else if (frame == WARNING) {
     SetText("INFO", syscode::Lang::Get("energy_info_warning"));
     if (button) {
       button->SetLang("uh_i_know");
       button->SetEnabled(true);
-      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { FreeRefill(); }));
+      button->AddEventClick(rt::Bind(this, &Energy::FreeRefill));
     }
   } else {
     SetText("INFO", syscode::Lang::Get("energy_info_free"));
     if (button) {
       button->SetLang("thank_you");
       button->SetEnabled(true);
-      button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { Hide(); }));
+      button->AddEventClick(rt::Bind(this, &Energy::Hide));
     }
   }
   DrawEnergy();
@@ -114,7 +110,7 @@ void Energy::DrawEnergy() {
       Util::SetText(*field, Util::FormatNumber(d.energy) + " / " + Util::FormatNumber(d.energymax));
   }
   if (!lifeupdatetimer_.Active() && rt::Loop::HasCurrent())
-    lifeupdatetimer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Guard(this, [this] { UpdateNextLifeTime(); }));
+    lifeupdatetimer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Bind(this, &Energy::UpdateNextLifeTime));
   UpdateNextLifeTime();
 }
 
@@ -129,14 +125,10 @@ void Energy::UpdateNextLifeTime() {
   if (field) Util::SetText(*field, remaining > 0 ? Util::FormatRemaining(rt::Value(remaining)) : "00:00");
 }
 
-void Energy::OnBtnRefill() {
-  syscode::Comm::SendCommand(
-      "BUYENERGY", "",
-      rt::Guard(this, [this](int result, const pugi::xml_node&, const rt::Value&) { OnRefillCallback(result); }));
-}
+void Energy::OnBtnRefill() { syscode::Comm::SendCommand("BUYENERGY", {}, rt::Bind(this, &Energy::OnRefillCallback)); }
 
 void Energy::OnRefillCallback(int result) {
-  if (result != NOT_ENOUGH_GOLD) return;
+  if (result != syscode::RESULT_NOT_ENOUGH_GOLD) return;
   if (!syscode::WinClasses::Find("bank.Bank")) return;
   auto properties = std::make_shared<syscode::WinProperties>();
   properties->values.Set("funnelid", "Energy");

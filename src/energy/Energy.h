@@ -27,7 +27,6 @@ class Energy : public syscode::Win {
   static constexpr const char* FREE = "FREE";
   /// What the refill costs, as the window shows it.
   static constexpr const char* COST = "20000";
-  static constexpr int NOT_ENOUGH_GOLD = 77;
   static constexpr int64_t COUNTDOWN_MS = 1000;
 
   static inline std::shared_ptr<Energy> mc;
@@ -60,7 +59,7 @@ class Energy : public syscode::Win {
   std::string page_ = BUY;
   std::string shown_;
   rt::Timer lifeupdatetimer_;
-  std::shared_ptr<std::function<void(rt::Event&)>> mydatahandler_;
+  rt::ScopedConnection mydatachange_;
 };
 
 }  // namespace energy

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
@@ -13,6 +14,7 @@
 #include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -111,15 +113,12 @@ void Forge::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   GotoAndStop("NORMAL");
   Util::StopAllChildrenMov(this);
   Show(*this, "CARDINFO", false);
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
   uibase::WindowButtons::SetUpClose(*this, "BTNX", rt::Bind(this, &Forge::Hide));
   uibase::WindowButtons::SetUpHelp(*this, HELP_TAB);
   for (int k = 1; k <= OFFERS; ++k) {
     if (auto buy = Child<uibase::VuzoButton>("BTNBUY" + std::to_string(k))) {
       buy->SetIcon("CHECKOUT");
-      buy->AddEventClick([weak, k](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Buy(k);
-      });
+      buy->AddEventClick(rt::Bind(this, &Forge::Buy, k));
     }
   }
   DrawTabs();
@@ -146,10 +145,16 @@ void Forge::Hide() {
   syscode::WinMgr::CloseWindow(this);
 }
 
+void Forge::OnTab(int tab) {
+  if (animateReward) return;
+  currentpage = tab;
+  DrawTabs();
+  DrawPage();
+}
+
 void Forge::DrawTabs() {
   auto tabs = Child<uibase::HeaderTabs>("TABS");
   if (!tabs) return;
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
   if (!tabs_built_) {
     tabs_built_ = true;
     std::vector<std::string> titles, icons;
@@ -158,16 +163,7 @@ void Forge::DrawTabs() {
       icons.push_back(real ? BoosterName(i + Offset()) : "NO_ICON");
       titles.push_back(real ? "helpname_" + uibase::AsciiLower(BoosterName(i + Offset())) : "");
     }
-    tabs->Set(
-        titles, icons,
-        [weak](int tab) {
-          auto self = weak.lock();
-          if (!self || animateReward) return;
-          self->currentpage = tab;
-          self->DrawTabs();
-          self->DrawPage();
-        },
-        currentpage);
+    tabs->Set(titles, icons, rt::Bind(this, &Forge::OnTab), currentpage);
     if (type == "serial")
       for (int i = 3; i <= FORGE_TABS; ++i)
         if (auto tab = tabs->TabClip(i)) tab->SetVisible(false);
@@ -249,10 +245,7 @@ void Forge::DrawWorkshop() {
     if (auto collect = std::dynamic_pointer_cast<uibase::VuzoButton>(booster->ChildByName("BTNCOLLECT"))) {
       collect->SetVisible(true);
       collect->SetLang("collect");
-      std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-      collect->AddEventClick([weak](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->Collect();
-      });
+      collect->AddEventClick(rt::Bind(this, &Forge::Collect));
     }
     if (auto chr = Part("CHAR")) WriteLabel(*chr, "INFO", Lang::Get("marketinfo_" + maker, Sys::mydata.name));
   } else {
@@ -288,10 +281,7 @@ void Forge::DrawCountdown() {
   }
   Imitation::UpdateAll(booster.get());
   if (!countdown_.Active()) {
-    std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-    countdown_ = rt::Loop::Current().Every(TICK_MS, [weak] {
-      if (auto self = weak.lock()) self->DrawCountdown();
-    });
+    countdown_ = rt::Loop::Current().Every(TICK_MS, rt::Bind(this, &Forge::DrawCountdown));
   }
 }
 
@@ -328,20 +318,14 @@ void Forge::DrawUpgrade() {
       if (auto button = std::dynamic_pointer_cast<uibase::VuzoButton>(inner->ChildByName("BTNUPGRADE"))) {
         button->SetLang("upgrade_it");
         button->SetVisible(allowed);
-        std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-        button->AddEventClick([weak](syscode::TouchEvent&) {
-          if (auto self = weak.lock()) self->Upgrade();
-        });
+        button->AddEventClick(rt::Bind(this, &Forge::Upgrade));
       }
     }
     if (Sys::mydata.action == "GIFT:SELHALF_UP" && !tutorialUpgradeReady)
       if (auto arrow = std::dynamic_pointer_cast<rt::Clip>(ChildByName("TUTUPGRARR2"))) {
         arrow->SetVisible(true);
-        rt::Tween::To(
-            arrow, ARROW_FRAMES / 60.0, {{"frame", ARROW_FRAMES}},
-            {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = [c = std::weak_ptr<rt::Clip>(arrow)](double) {
-               if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-             }});
+        rt::Tween::To(arrow, ARROW_FRAMES / 60.0, {{"frame", ARROW_FRAMES}},
+                      {.ease = rt::Ease::Linear, .repeat = -1, .onUpdate = syscode::Imitation::FollowFrames(arrow)});
       }
   } else {
     GotoAndStop("KING");
@@ -371,20 +355,20 @@ void Forge::Buy(int k) {
     // The emulated purchase is paid like a real one, and gold too short for it opens the shop.
     const bool bought =
         syscode::Ruza::BuyHelps(b, int64_t(offer.amount), int64_t(offer.price), syscode::Comm::listening);
-    OnBuyResult(bought ? 0 : RESULT_NOT_ENOUGH_GOLD);
+    OnBuyResult(bought ? 0 : syscode::RESULT_NOT_ENOUGH_GOLD);
     return;
   }
-  char attributes[160];
-  std::snprintf(attributes, sizeof attributes, R"(HELP="%s" INDEX="%d" PRICE="%.0f" AMOUNT="%.0f")",
-                BoosterName(b).c_str(), k, offer.price, offer.amount);
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("BUYHELP", attributes, [weak](int result, const pugi::xml_node&, const rt::Value&) {
-    if (auto self = weak.lock(); self && mc == self) {
-      self->OnBuyResult(result);
-    } else {
-      animateReward = false;
-    }
-  });
+  const rt::XmlAttributes attributes{{"HELP", BoosterName(b)},
+                                     {"INDEX", k},
+                                     {"PRICE", rt::Value::FormatNumber(std::round(offer.price))},
+                                     {"AMOUNT", rt::Value::FormatNumber(std::round(offer.amount))}};
+  // A window gone with the answer still on its way has cleared the flag as it closed.
+  syscode::Comm::SendCommand("BUYHELP", attributes, rt::Bind(this, [this](int result) {
+                               if (mc.get() == this)
+                                 OnBuyResult(result);
+                               else
+                                 animateReward = false;
+                             }));
 }
 
 void Forge::OnBuyResult(int result) {
@@ -393,7 +377,7 @@ void Forge::OnBuyResult(int result) {
     return;
   }
   animateReward = false;
-  if (result == RESULT_NOT_ENOUGH_GOLD) OpenBank();
+  if (result == syscode::RESULT_NOT_ENOUGH_GOLD) OpenBank();
 }
 
 void Forge::OpenBank() {
@@ -404,11 +388,10 @@ void Forge::OpenBank() {
 
 void Forge::Collect() {
   if (auto booster = Part("BOOSTER")) Show(*booster, "BTNCOLLECT", false);
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("COLLECTHELP", "HELP=\"" + BoosterName(Booster()) + "\"",
-                             [weak](int result, const pugi::xml_node&, const rt::Value&) {
-                               if (auto self = weak.lock(); self && mc == self && result == 0) self->BoosterAnim();
-                             });
+  syscode::Comm::SendCommand("COLLECTHELP", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
+                             rt::Bind(this, [this](int result) {
+                               if (mc.get() == this && result == 0) BoosterAnim();
+                             }));
 }
 
 void Forge::BoosterAnim() {
@@ -444,15 +427,14 @@ void Forge::BoosterAnim() {
   sequencer_->Clear();
   sequencer_->AddDelay(0.001);
   syscode::Anim::AnimateRewardTo(sequencer_.get(), flying_, stock, from, int32_t(fresh));
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  sequencer_->AddCallBack2([weak] {
-    if (auto self = weak.lock(); self && mc == self) {
-      self->flying_.reset();
-      self->DrawTabs();
-      self->DrawPage();
+  sequencer_->AddCallBack2(rt::Bind(this, [this] {
+    if (mc.get() == this) {
+      flying_.reset();
+      DrawTabs();
+      DrawPage();
     }
     animateReward = false;
-  });
+  }));
   sequencer_->Start();
 }
 
@@ -461,15 +443,14 @@ void Forge::Upgrade() {
     if (auto inner = PartOf(*panel, "PANEL")) Show(*inner, "BTNUPGRADE", false);
   Show(*this, "TUTUPGRARR2", false);
   tutorialUpgradeReady = true;
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  syscode::Comm::SendCommand("UPGRADEFORGE", "HELP=\"" + BoosterName(Booster()) + "\"",
-                             [weak](int result, const pugi::xml_node&, const rt::Value&) {
-                               if (auto self = weak.lock(); self && mc == self) self->OnUpgradeResult(result);
-                             });
+  syscode::Comm::SendCommand("UPGRADEFORGE", rt::XmlAttributes{{"HELP", BoosterName(Booster())}},
+                             rt::Bind(this, [this](int result) {
+                               if (mc.get() == this) OnUpgradeResult(result);
+                             }));
 }
 
 void Forge::OnUpgradeResult(int result) {
-  if (result == RESULT_NOT_ENOUGH_GOLD) {
+  if (result == syscode::RESULT_NOT_ENOUGH_GOLD) {
     OpenBank();
     DrawPage();
     return;
@@ -479,10 +460,9 @@ void Forge::OnUpgradeResult(int result) {
   Show(*this, "ARROW", false);
   if (auto panel = ChildByName("UPGRADEPANEL"))
     rt::Tween::To(panel, UPGRADE_BOUNCE, {{"scale", 1.08}}, {.ease = rt::Ease::SineInOut, .repeat = 3, .yoyo = true});
-  std::weak_ptr<Forge> weak = std::static_pointer_cast<Forge>(shared_from_this());
-  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->DrawPage();
-  });
+  redraw_later_ = rt::Loop::Current().After(UPGRADE_REDRAW_MS, rt::Bind(this, [this] {
+                                              if (mc.get() == this) DrawPage();
+                                            }));
 }
 
 }  // namespace forge

@@ -37,7 +37,6 @@ class Forge : public syscode::Win {
   static constexpr int UPGRADE_LEVEL = 5;
   static constexpr int64_t TICK_MS = 1000;
   static constexpr int64_t UPGRADE_REDRAW_MS = 2000;
-  static constexpr int RESULT_NOT_ENOUGH_GOLD = 77;
 
   static inline std::shared_ptr<Forge> mc;
   /// A purchase runs, its animation included.
@@ -57,6 +56,7 @@ class Forge : public syscode::Win {
   int Offset() const { return type == "serial" ? SERIAL_OFFSET : 0; }
   int TabCount() const { return type == "serial" ? SERIAL_TABS : FORGE_TABS; }
 
+  void OnTab(int tab);
   void DrawTabs();
   void DrawPage();
   void DrawCountdown();

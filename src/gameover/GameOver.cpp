@@ -5,7 +5,9 @@
 
 #include "gameover/GameOverChat.h"
 #include "gameover/GameOverHost.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
@@ -411,10 +413,7 @@ void GameOver::AfterOpen() {
   const bool allowed = !syscode::Config::ios && Util::StringVal(prop["type"]) == "GAME" && gametype != "TOURNAMENT" &&
                        gametype != "MINITOURNAMENT" && Level() >= TIP_LEVELS;
   if (!allowed) return;
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  videolistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock()) self->OnVideoAvailable();
-  });
+  videolistener_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &GameOver::OnVideoAvailable));
   Imitation::AddStageEventListener(VIDEO_AVAILABLE, videolistener_);
   // The video broker answers for the player named in the query.
   syscode::CustomEvent query(VIDEO_QUERY, rt::Value::MakeRecord({{"userid", Sys::mydata.id}}));
@@ -450,14 +449,11 @@ void GameOver::ShowVideoOffer() {
   SetButton("BTNSKIP", "bank_cancel_videoad_skip", &GameOver::Hide);
   if (auto* get = ButtonAt("BTNGET")) {
     get->SetLang("bank_cancel_videoad_get");
-    std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-    get->AddEventClick([weak](syscode::TouchEvent&) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->videoad_play = true;
-      self->Hide();
+    get->AddEventClick(rt::Bind(this, [this] {
+      videoad_play = true;
+      Hide();
       Util::ExternalCall("TrackState", rt::Value::MakeList({"GAMEOVER_START", ""}));
-    });
+    }));
   }
   Util::ExternalCall("TrackState", rt::Value::MakeList({"GAMEOVER_OFFER", ""}));
   Imitation::UpdateAll(this);
@@ -468,12 +464,12 @@ void GameOver::AfterClose() {
   Sys::ExitFullscreen();
   GameOverChat::Remove();
   const bool match = Util::StringVal(prop["type"]) == "GAME";
-  std::string attributes;
+  rt::XmlAttributes attributes;
   if (videoad_play) {
     // On a phone the village plays the video once the closing command has brought it back.
     if (auto* village = syscode::VillageApi::Get(); village && syscode::Config::mobile) {
       village->StartVideoAdWhenShown();
-      attributes = "WH=\"VILLAGE\"";
+      attributes = rt::XmlAttributes{{"WH", "VILLAGE"}};
     } else {
       if (village) village->PauseForVideo();
       syscode::Platform::silentactivate = true;
@@ -519,10 +515,7 @@ void GameOver::SetButton(const std::string& path, const std::string& langid, voi
   uibase::Button* button = ButtonAt(path);
   if (!button) return;
   if (!langid.empty()) button->SetLang(langid);
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  button->AddEventClick([weak, action](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) ((*self).*action)();
-  });
+  button->AddEventClick(rt::Bind(this, action));
 }
 
 void GameOver::GotoFrameOf(const std::string& path, const rt::Value& frame) const {

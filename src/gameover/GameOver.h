@@ -53,7 +53,6 @@ class GameOver : public syscode::Win {
   static constexpr int TOURNAMENT_CLOSE_SECONDS = 15;
   static constexpr int TUTORIAL_TEXTS = 7;
   /// `SERIESHELP` answers this when the player has too little gold.
-  static constexpr int NOT_ENOUGH_GOLD = 77;
   static constexpr int SERIES_BOOSTERS = 5;
   static constexpr int CHAT_PAGE = 10;
   static constexpr int MISSIONS_PAGE = 9;
@@ -104,7 +103,6 @@ class GameOver : public syscode::Win {
   static GameOverRecord GetGameOverData();
   /// The record with the broken series saved.
   static GameOverRecord GetLastGameOverData();
-  static GameOverRecord GetDefaultGameOverData() { return {}; }
   /// Starts the clan query; its answer lands in `clanprop`.
   static void LoadMyClanProperties();
   static void SetMyClanProperties(const rt::Value& answer);
@@ -121,6 +119,7 @@ class GameOver : public syscode::Win {
 
   // ---- The series offer ----
   void OnSerialYes();
+  void OnSerialYesAnswer(int result);
   void OnSerialNo();
 
  private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/loop/Callback.h"
@@ -24,9 +25,8 @@ using syscode::Util;
 
 namespace {
 
-/// Sends a chat line; the text is escaped already.
-void SendMessageCommand(const std::string& escaped) {
-  GameOverHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + escaped + "\"", {});
+void SendMessageCommand(const std::string& text) {
+  GameOverHost::Current().send_command("MESSAGE", rt::XmlAttributes{{"TO", 0}, {"TEXT", text}}, {});
 }
 
 bool HoldsMessages() {
@@ -68,11 +68,7 @@ void GameOverChat::Init(std::shared_ptr<syscode::ChatMessageBuffer> buffer) {
               {rt::Bind(this, &GameOverChat::OnSendClick), rt::Bind(this, &GameOverChat::OnScroll),
                rt::Bind(this, &GameOverChat::OnWheel)});
   DrawLines(true);
-  std::weak_ptr<GameOverChat> weak = mc;
-  tagslistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock()) self->OnGameTagsProcessed();
-  });
-  Imitation::AddGlobalListener(GAMETAGSPROCESSED, tagslistener_);
+  tagslistener_ = Imitation::AddGlobalListener(GAMETAGSPROCESSED, rt::Bind(this, &GameOverChat::OnGameTagsProcessed));
   ShowChatState();
 }
 
@@ -115,18 +111,18 @@ void GameOverChat::OnSendClick() {
   Util::SetRTLEditText(*input, "");
 }
 
-void GameOverChat::Hold(const std::string& escaped) {
+void GameOverChat::Hold(const std::string& text) {
   if (HoldsMessages())
-    msgbuffer.push_back(escaped);
+    msgbuffer.push_back(text);
   else
-    SendMessageCommand(escaped);
+    SendMessageCommand(text);
 }
 
-void GameOverChat::SendText(const std::string& text) { Hold(Util::StrXmlSafe(text)); }
+void GameOverChat::SendText(const std::string& text) { Hold(text); }
 
 void GameOverChat::SendEmoticon(int n) {
   if (n < 1 || n > static_cast<int>(syscode::Config::emoticons.size())) return;
-  Hold(Util::StrXmlSafe(syscode::Config::emoticons[static_cast<size_t>(n - 1)]));
+  Hold(std::string(syscode::Config::emoticons[static_cast<size_t>(n - 1)]));
 }
 
 void GameOverChat::SendBufferedMessages() {
@@ -152,10 +148,7 @@ void GameOverChat::GoBottom() {
 void GameOverChat::OnScroll(double position) {
   if (!chatbuf) return;
   chatbuf->top = position;
-  std::weak_ptr<GameOverChat> weak = std::static_pointer_cast<GameOverChat>(shared_from_this());
-  rt::Loop::Current().Post([weak] {
-    if (auto self = weak.lock()) self->DrawLines(false);
-  });
+  rt::Loop::Current().Post(rt::Bind(this, &GameOverChat::DrawLines, false));
 }
 
 void GameOverChat::OnWheel(rt::Event& event) {
@@ -179,18 +172,6 @@ void GameOverChat::ShowChatState() {
   Imitation::UpdateAll(this);
 }
 
-void GameOverChat::OnEnableClick() {
-  if (syscode::Sys::mydata.chatban) return;
-  syscode::MatchApi* match = syscode::MatchApi::Get();
-  syscode::MatchSeat* me = match ? match->Seat(match->iam()) : nullptr;
-  if (!me) return;
-  me->chatstate ^= CHAT_OFF_BIT;
-  GameOverHost::Current().send_command("SETCHATSTATE", std::string("ENABLED=\"") + (IsChatEnabled() ? "1" : "0") + "\"",
-                                       [](int) {});
-  ShowChatState();
-  if (auto input = Input()) Imitation::SetFocus(*input);
-}
-
 void GameOverChat::Show() {
   SetVisible(true);
   if (auto input = ChildByName("INPUT")) Imitation::EnableInput(*input, true);
@@ -208,15 +189,10 @@ void GameOverChat::BringToFront() {
   if (auto* parent = mc->Parent()) parent->SetChildIndex(mc.get(), parent->NumChildren() - 1);
 }
 
-void GameOverChat::FloodBlockReady() {
-  if (mc)
-    if (auto send = mc->ChildByName("BTNSEND")) send->SetAlpha(1);
-}
-
 void GameOverChat::Remove() {
   if (!mc) return;
   std::shared_ptr<GameOverChat> panel = mc;
-  if (panel->tagslistener_) Imitation::RemoveGlobalListener(GAMETAGSPROCESSED, panel->tagslistener_);
+  panel->tagslistener_.Disconnect();
   panel->panel_.Unwire();
   mc = nullptr;
 }

@@ -37,7 +37,7 @@ class GameOverChat : public rt::SymbolClip {
   static inline std::shared_ptr<GameOverChat> mc;
 
   std::shared_ptr<syscode::ChatMessageBuffer> chatbuf;
-  /// Texts held for later sending, escaped and in typed order.
+  /// Texts held for later sending, as typed and in typed order.
   std::vector<std::string> msgbuffer;
 
   /// The lines of the match's chat window when it lives, else null.
@@ -62,12 +62,10 @@ class GameOverChat : public rt::SymbolClip {
   void SendEmoticon(int n);
   void SendBufferedMessages();
   void SysMsg(const std::string& text);
-  void OnEnableClick();
-  void FloodBlockReady();
   void OnSendClick();
 
  private:
-  void Hold(const std::string& escaped);
+  void Hold(const std::string& text);
   void ShowChatState();
   void DrawLines(bool refresh);
   void UpdateScrollBar();
@@ -78,7 +76,7 @@ class GameOverChat : public rt::SymbolClip {
   std::shared_ptr<rt::TextField> Input() const;
   double MaskHeight() const;
 
-  syscode::Util::EventHandler tagslistener_;
+  rt::ScopedConnection tagslistener_;
   uibase::ChatPanel panel_;
 };
 

@@ -10,10 +10,10 @@ namespace {
 
 GameOverHost Defaults() {
   GameOverHost host;
-  host.send_command = [](const std::string& command, const std::string& attributes,
+  host.send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
                          const std::function<void(int)>& onresult) {
     syscode::CommResult result;
-    if (onresult) result = [onresult](int code, const pugi::xml_node&, const rt::Value&) { onresult(code); };
+    if (onresult) result = [onresult](int code, const pugi::xml_node&) { onresult(code); };
     syscode::Comm::SendCommand(command, attributes, result);
   };
   host.open_window = [](const std::string& window, const rt::Value& values) {

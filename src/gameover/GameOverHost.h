@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/value/Value.h"
 
 namespace gameover {
 
 struct GameOverHost {
-  /// Sends a command whose attribute text is ready; `onresult`, when given, gets the result code.
-  std::function<void(const std::string& command, const std::string& attributes, std::function<void(int)> onresult)>
+  /// Sends a command with its attributes; `onresult`, when given, gets the result code.
+  std::function<void(const std::string& command, const rt::XmlAttributes& attributes,
+                     std::function<void(int)> onresult)>
       send_command;
   /// Opens a window by its qualified name with the properties record.
   std::function<void(const std::string& window, const rt::Value& properties)> open_window;

@@ -6,6 +6,7 @@
 #include "gameover/GameOver.h"
 #include "gameover/GameOverChat.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/avatar/AvatarMov.h"
@@ -76,13 +77,7 @@ void GameOver::DrawTabs() {
   tabsdrawn_ = true;
   std::vector<std::string> titles(std::begin(TITLES), std::end(TITLES));
   std::vector<std::string> icons(std::begin(ICONS), std::end(ICONS));
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  strip->Set(
-      titles, icons,
-      [weak](int tab) {
-        if (auto self = weak.lock()) self->OnVuzoTabClick(tab);
-      },
-      1);
+  strip->Set(titles, icons, rt::Bind(this, &GameOver::OnVuzoTabClick), 1);
   const GameOverRecord& r = PageRecord();
   const double values[5] = {Level() <= TIP_LEVELS ? 100 : r.basexp, r.pppxp, r.opplevelxp, r.xpcw + r.xpcw2, r.allyxp};
   std::vector<std::shared_ptr<rt::Clip>> order;
@@ -364,15 +359,10 @@ void GameOver::DrawDivision() {
     addmember(lines);
   auto list = std::dynamic_pointer_cast<uibase::List>(Part("DIVISIONLIST.LINES"));
   if (!list) return;
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  auto draw = [weak](rt::Clip& row, int index) {
-    if (auto self = weak.lock()) self->DrawDivisionRow(row, index);
-  };
+  auto draw = rt::Bind(this, &GameOver::DrawDivisionRow);
   list->Set("DLINE_", rt::Value::MakeList(), DIVISION_ROW_HEIGHT, 1, {}, draw, Part("DIVISIONLIST.MASK"),
             std::dynamic_pointer_cast<uibase::ScrollBarMov>(Part("DIVISIONLIST.SB")));
-  syscode::Extdata::GetSheduledData([weak] {
-    if (auto self = weak.lock()) self->OnDivisionUsers();
-  });
+  syscode::Extdata::GetSheduledData(rt::Bind(this, &GameOver::OnDivisionUsers));
 }
 
 void GameOver::OnDivisionUsers() {

@@ -2,9 +2,12 @@
 // player's stock or for gold, and what the window shows after each answer.
 #include "gameover/GameOver.h"
 #include "gameover/GameOverHost.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/config/Config.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/Button.h"
@@ -22,9 +25,7 @@ constexpr int FIRST_SERIES_UNLOCK = 15;
 /// `SERIESHELP` answers this for a saved series.
 constexpr int SAVED = 0;
 
-std::string GameIdAttribute() {
-  return "GAMEID=\"" + Util::StrXmlSafe(Util::StringVal(Sys::tag_brokenseries["GAMEID"])) + "\"";
-}
+std::string GameId() { return Util::StringVal(Sys::tag_brokenseries["GAMEID"]); }
 
 }  // namespace
 
@@ -62,32 +63,31 @@ void GameOver::OnSerialYes() {
   uibase::Button* no = ButtonAt("BUTTONPANEL.BTNNO");
   if (yes) yes->btnenabled = false;
   if (no) no->btnenabled = false;
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  GameOverHost::Current().send_command("SERIESHELP", "CMD=\"USE\" " + GameIdAttribute(), [weak](int result) {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    for (const char* path : {"BUTTONPANEL.BTNOK", "BUTTONPANEL.BTNNO"})
-      if (uibase::Button* button = self->ButtonAt(path)) button->btnenabled = true;
-    if (result == SAVED) {
-      self->Draw(SAVE);
-    } else if (result == NOT_ENOUGH_GOLD) {
-      GameOverHost::Current().open_window("bank.Bank", rt::Value::MakeRecord({{"funnelid", "GameOver"}}));
-    } else {
-      // Any other answer saved nothing: the offer stays, and the player hears why.
-      GameOverHost::Current().show_message(syscode::Lang::Get("error"),
-                                           syscode::Lang::Get("gameover_series_not_saved", result));
-    }
-  });
+  GameOverHost::Current().send_command("SERIESHELP", rt::XmlAttributes{{"CMD", "USE"}, {"GAMEID", GameId()}},
+                                       rt::Bind(this, &GameOver::OnSerialYesAnswer));
+}
+
+void GameOver::OnSerialYesAnswer(int result) {
+  if (mc.get() != this) return;
+  for (const char* path : {"BUTTONPANEL.BTNOK", "BUTTONPANEL.BTNNO"})
+    if (uibase::Button* button = ButtonAt(path)) button->btnenabled = true;
+  if (result == SAVED) {
+    Draw(SAVE);
+  } else if (result == syscode::RESULT_NOT_ENOUGH_GOLD) {
+    GameOverHost::Current().open_window("bank.Bank", rt::Value::MakeRecord({{"funnelid", "GameOver"}}));
+  } else {
+    // Any other answer saved nothing: the offer stays, and the player hears why.
+    GameOverHost::Current().show_message(syscode::Lang::Get("error"),
+                                         syscode::Lang::Get("gameover_series_not_saved", result));
+  }
 }
 
 void GameOver::OnSerialNo() {
-  std::weak_ptr<GameOver> weak = std::static_pointer_cast<GameOver>(shared_from_this());
-  GameOverHost::Current().send_command("SERIESHELP", GameIdAttribute(), [weak](int) {
-    auto self = weak.lock();
-    if (!self || mc != self || !issaving) return;
-    issaving = false;
-    self->Draw(COMPETITION);
-  });
+  GameOverHost::Current().send_command("SERIESHELP", rt::XmlAttributes{{"GAMEID", GameId()}}, rt::Bind(this, [this] {
+                                         if (mc.get() != this || !issaving) return;
+                                         issaving = false;
+                                         Draw(COMPETITION);
+                                       }));
   Util::ExtraRequest("client_castle.php?" + Sys::FormatGetParamsStoc() + "&cmd=closecwins");
 }
 

@@ -78,12 +78,9 @@ void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
     paramsubtab = subtab;
   }
   if (auto bar = Part("SB")) bar->SetVisible(false);
-  std::weak_ptr<Help> weak = std::static_pointer_cast<Help>(shared_from_this());
   for (int s = 1; s <= SUBTOPICS; ++s) {
     if (uibase::Button* button = SubTabButton(s)) {
-      button->AddEventClick([weak, s](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->ShowSubTab(s);
-      });
+      button->AddEventClick(rt::Bind(this, &Help::ShowSubTab, s));
       dynamic_cast<rt::DisplayObject*>(button)->SetVisible(false);
     }
   }
@@ -91,9 +88,7 @@ void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
     if (auto title = FieldOf(nextto->ChildByName("FIELD"))) syscode::Lang::Set(title, "c_help_nexttobtn_title");
     if (auto* button = dynamic_cast<uibase::VuzoButton*>(nextto->ChildByName("BTN").get())) {
       button->SetIcon("PLAY");
-      button->AddEventClick([weak](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->OnNextToClick();
-      });
+      button->AddEventClick(rt::Bind(this, &Help::OnNextToClick));
     }
     nextto->SetVisible(false);
   }
@@ -101,12 +96,7 @@ void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(Part("TABS"))) {
     std::vector<std::string> titles, icons(std::begin(ICONS), std::end(ICONS));
     for (int t = 1; t <= TOPICS; ++t) titles.push_back(TabTitleId(t));
-    tabs->Set(
-        titles, icons,
-        [weak](int t) {
-          if (auto self = weak.lock()) self->ShowTab(t);
-        },
-        paramtab);
+    tabs->Set(titles, icons, rt::Bind(this, &Help::ShowTab), paramtab);
   }
 }
 
@@ -135,10 +125,7 @@ void Help::ShowTab(int t) {
   Imitation::AddEventMask(*mask, *subtabs);
   if (auto bar = std::dynamic_pointer_cast<uibase::ScrollBarMov>(Part("SB"))) {
     bar->Set(oy, mask->Height(), 0);
-    std::weak_ptr<Help> weak = std::static_pointer_cast<Help>(shared_from_this());
-    bar->OnScroll = [weak](double position) {
-      if (auto self = weak.lock()) self->OnScroll(position);
-    };
+    bar->OnScroll = rt::Bind(this, &Help::OnScroll);
     bar->SetScrollRect(mask);
     bar->SetVisible(oy > SCROLL_FROM);
   }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
@@ -133,13 +135,10 @@ void Reward::AfterClose() {
 
 void Reward::Draw() {
   GotoAndStop(1);
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) {
     close->SetEnabled(true);
     close->SetIcon("X");
-    close->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Hide();
-    });
+    close->AddEventClick(rt::Bind(this, &Reward::Hide));
   }
   if (auto anim = ChildByName("ANIM_GOLD")) anim->SetVisible(false);
   const int chest = tag.IsRecord() ? int(Util::NumberVal(tag["CHEST"])) : 0;
@@ -167,18 +166,7 @@ void Reward::Draw() {
     WriteLabel(*bubble, "FIELD", speech);
   }
   if (auto btn = Part("BTN")) WriteLabel(*btn, "BTN_LABEL", caption);
-  auto act = [weak, offer](syscode::TouchEvent&) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (offer) {
-      if (auto close = self->Child<uibase::VuzoButton>("BTNCLOSE")) close->SetEnabled(false);
-      if (self->properties_) self->properties_->fadeOut = "zoom_in";
-      watchedafterclose = true;
-      self->Hide();
-    } else {
-      self->Collect();
-    }
-  };
+  auto act = rt::Bind(this, &Reward::OnChestButton, offer);
   if (auto btn = ChildByName("BTN")) Imitation::AddEventClick(*btn, act);
   if (auto pipe = Child<uibase::VuzoButton>("BTN_PIPE")) {
     pipe->SetVisible(offer);
@@ -188,10 +176,17 @@ void Reward::Draw() {
   }
 }
 
+void Reward::OnChestButton(bool offer) {
+  if (!offer) return Collect();
+  if (auto close = Child<uibase::VuzoButton>("BTNCLOSE")) close->SetEnabled(false);
+  if (properties_) properties_->fadeOut = "zoom_in";
+  watchedafterclose = true;
+  Hide();
+}
+
 void Reward::DrawBoosters() {
   auto inventory = Part("INVENTORY");
   const auto& names = Sys::HelpFieldNames();
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   for (int i = 1; i <= BOOSTERS && inventory; ++i) {
     auto slot = std::dynamic_pointer_cast<rt::Container>(inventory->ChildByName("BOOSTER" + std::to_string(i)));
     if (!slot) continue;
@@ -250,15 +245,16 @@ void Reward::Collect() {
     Imitation::FreeBitmapAll(chests.get());
   }
   const rt::Value collected = tag;
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  syscode::Comm::SendCommand("GETREWARD", "ID=\"" + rt::Value::FormatNumber(Util::NumberVal(collected["ID"])) + "\"",
-                             [weak, collected](int result, const pugi::xml_node&, const rt::Value&) {
-                               // The held reward is dropped only when it is the one collected: a reward that came in
-                               // the meantime waits for the next opening.
+  auto shown = rt::Bind(this, [this, collected](int result) {
+    if (mc.get() == this) OnRewardCollected(result, collected);
+  });
+  syscode::Comm::SendCommand("GETREWARD",
+                             rt::XmlAttributes{{"ID", rt::Value::FormatNumber(Util::NumberVal(collected["ID"]))}},
+                             [collected, shown](int result, const pugi::xml_node&) mutable {
+                               // The held reward is dropped, even with the window gone, only when it is the one
+                               // collected: a reward that came in the meantime waits for the next opening.
                                if (Sys::tag_reward == collected) Sys::tag_reward = rt::Value();
-                               auto self = weak.lock();
-                               if (!self || mc != self) return;
-                               self->OnRewardCollected(result, collected);
+                               shown(result);
                              });
 }
 
@@ -284,10 +280,9 @@ void Reward::NextGift() {
     AnimateGold();
     return;
   }
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  close_ = rt::Loop::Current().After(CLOSE_MS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->Hide();
-  });
+  close_ = rt::Loop::Current().After(CLOSE_MS, rt::Bind(this, [this] {
+                                       if (mc.get() == this) Hide();
+                                     }));
 }
 
 void Reward::Reveal(const std::string& slotname, const std::string& caption) {
@@ -311,16 +306,10 @@ void Reward::Burst(rt::Point at) {
   burst->GotoAndStop(1);
   std::weak_ptr<rt::Clip> weak = burst;
   rt::Tween::To(burst, 1, {{"frame", BURST_FRAMES}},
-                {.ease = rt::Ease::Linear,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(burst)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
-                 .onComplete =
-                     [weak] {
-                       if (auto b = weak.lock())
-                         if (auto parent = b->ParentPtr()) parent->RemoveChild(b.get());
-                     }});
+                {.ease = rt::Ease::Linear, .onUpdate = syscode::Imitation::FollowFrames(burst), .onComplete = [weak] {
+                   if (auto b = weak.lock())
+                     if (auto parent = b->ParentPtr()) parent->RemoveChild(b.get());
+                 }});
 }
 
 void Reward::AnimateBooster(const Gift& gift) {
@@ -335,7 +324,6 @@ void Reward::AnimateBooster(const Gift& gift) {
     return;
   }
   const rt::Point target{inventory->X() + slot->X() + 30, inventory->Y() + slot->Y()};
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
   for (int k = 0; k < gift.value; ++k) {
     auto icon = std::dynamic_pointer_cast<uibase::VuzoIconset>(syscode::WinMgr::MakeSymbol("uibase.VuzoIconset"));
     if (!icon) break;
@@ -350,13 +338,12 @@ void Reward::AnimateBooster(const Gift& gift) {
                    .delay = FIRST_FLIGHT + FLIGHT_STEP * k,
                    .bezier = {{{"x", start_.x}, {"y", start_.y - LIFT}},
                               {{"x", target.x}, {"y", target.y}, {"scale", FLY_SCALE}}},
-                   .onComplete = [weak, icon, i, stock, last] {
-                     auto self = weak.lock();
-                     if (!self || mc != self) return;
-                     self->Reveal("B" + std::to_string(i), Util::FormatNumber(stock));
+                   .onComplete = rt::Bind(this, [this, icon, i, stock, last] {
+                     if (mc.get() != this) return;
+                     Reveal("B" + std::to_string(i), Util::FormatNumber(stock));
                      if (auto parent = icon->ParentPtr()) parent->RemoveChild(icon.get());
-                     if (last) self->NextGift();
-                   }});
+                     if (last) NextGift();
+                   })});
   }
   Burst({start_.x + 20, start_.y + 10});
   if (auto value = std::dynamic_pointer_cast<rt::Container>(slot)) {
@@ -380,15 +367,13 @@ void Reward::AnimateGold() {
     syscode::Anim::ValueRollUp(sequencer_.get(), goldfield, int32_t(Sys::mydata.gold - g), int32_t(Sys::mydata.gold));
     sequencer_->Start();
   }
-  std::weak_ptr<Reward> weak = std::static_pointer_cast<Reward>(shared_from_this());
-  auto done = [weak, g] {
-    auto self = weak.lock();
-    if (!self || mc != self) return;
-    self->Reveal("GOLD", Util::FormatNumber(g));
-    if (auto a = self->ChildByName("ANIM_GOLD")) a->SetVisible(false);
+  auto done = rt::Bind(this, [this, g] {
+    if (mc.get() != this) return;
+    Reveal("GOLD", Util::FormatNumber(g));
+    if (auto a = ChildByName("ANIM_GOLD")) a->SetVisible(false);
     gold = 0;
-    self->NextGift();
-  };
+    NextGift();
+  });
   if (!anim) {
     done();
     return;
@@ -396,12 +381,7 @@ void Reward::AnimateGold() {
   anim->SetVisible(true);
   anim->GotoAndStop(1);
   rt::Tween::To(anim, 1, {{"frame", 15}},
-                {.ease = rt::Ease::Linear,
-                 .onUpdate =
-                     [c = std::weak_ptr<rt::Clip>(anim)](double) {
-                       if (auto k = c.lock()) syscode::Imitation::GotoFrame(*k, k->CurrentFrame());
-                     },
-                 .onComplete = done});
+                {.ease = rt::Ease::Linear, .onUpdate = syscode::Imitation::FollowFrames(anim), .onComplete = done});
 }
 
 }  // namespace reward

@@ -59,6 +59,8 @@ class Reward : public syscode::Win {
   static std::string Speech(const std::string& message);
 
   void Draw();
+  /// The chest's button: collects the reward, or, on the video offer, closes to play the video.
+  void OnChestButton(bool offer);
   void DrawBoosters();
   void Collect();
   void OnRewardCollected(int result, const rt::Value& collected);

@@ -22,13 +22,10 @@ static const syscode::WinRegistration<SimulatedVideo> SIMULATED_VIDEO(SimulatedV
 
 void SimulatedVideo::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   properties_ = properties;
-  std::weak_ptr<SimulatedVideo> weak = std::static_pointer_cast<SimulatedVideo>(shared_from_this());
-  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Guard(this, [this] { syscode::WinMgr::CloseWindow(this); }));
+  uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
   if (auto film = std::dynamic_pointer_cast<rt::Clip>(ChildByName("FILM"))) film->Play();
   Tick();
-  timer_ = rt::Loop::Current().Every(100, [weak] {
-    if (auto self = weak.lock()) self->Tick();
-  });
+  timer_ = rt::Loop::Current().Every(100, rt::Bind(this, &SimulatedVideo::Tick));
 }
 
 void SimulatedVideo::Tick() {

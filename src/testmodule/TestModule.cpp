@@ -1,6 +1,7 @@
 #include "testmodule/TestModule.h"
 
 #include "components/ButtonComponent.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
@@ -96,11 +97,8 @@ void TestModule::BindLists() {
   if (!list1 || !list2) throw std::runtime_error("TestModule: the layout lacks ITEMS1 or ITEMS2");
   const auto row1 = list1->ChildByName("ITEM1");
   const auto row2 = list2->ChildByName("S1");
-  std::weak_ptr<TestModule> weak = std::static_pointer_cast<TestModule>(shared_from_this());
-  auto draw = [weak](int list) {
-    return [weak, list](rt::Clip& row, int index) {
-      if (auto self = weak.lock()) self->DrawRow(list == 1 ? self->items1 : self->items2, row, index);
-    };
+  auto draw = [this](int list) {
+    return rt::Bind(this, [this, list](rt::Clip& row, int index) { DrawRow(list == 1 ? items1 : items2, row, index); });
   };
   auto click = [](int list) {
     return [list](rt::Clip&, int index) {

@@ -1,5 +1,6 @@
 #include "tutorial/Tutorial.h"
 
+#include "runtime/codec/XmlAttributes.h"
 #include "tutorial/TutorialHost.h"
 
 #include <array>
@@ -132,8 +133,8 @@ void Tutorial::TutorialFinished() {
   }
   // The action comes from the server; it is escaped so that no text can add attributes or
   // elements to the command.
-  const std::string attributes = "WINDOW=\"" + syscode::Util::StrXmlSafe(action) + "\"";
-  syscode::DBG::Trace("TutorialFinished: ", std::string("SEENWINDOW: ") + attributes);
+  const rt::XmlAttributes attributes{{"WINDOW", action}};
+  syscode::DBG::Trace("TutorialFinished: ", "SEENWINDOW: " + attributes.Text());
   TutorialHost::Current().send(SEENWINDOW, attributes);
 }
 

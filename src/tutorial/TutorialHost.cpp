@@ -35,7 +35,7 @@ TutorialHost Defaults() {
   host.open_avatar = &OpenAvatar;
   host.open_avatar_then = [](const std::function<void()>& callback) { OpenAvatar(callback, false); };
   host.avatar_window_available = [] { return syscode::WinClasses::Find(AVATAR_WINDOW) != nullptr; };
-  host.send = [](const std::string& command, const std::string& attributes) {
+  host.send = [](const std::string& command, const rt::XmlAttributes& attributes) {
     syscode::Comm::SendCommand(command, attributes);
   };
   host.village_open = [] { return syscode::VillageApi::VillageShown(); };

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
+
 namespace tutorial {
 
 struct TutorialHost {
@@ -19,7 +21,7 @@ struct TutorialHost {
   /// Whether this build has the avatar window.
   std::function<bool()> avatar_window_available;
   /// Sends a command with its attribute text.
-  std::function<void(const std::string& command, const std::string& attributes)> send;
+  std::function<void(const std::string& command, const rt::XmlAttributes& attributes)> send;
   /// Whether the village screen is shown, and whether its last level-up brought a new farm (1).
   std::function<bool()> village_open;
   std::function<int()> last_farm_state;

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarMov.h"
@@ -76,11 +78,8 @@ void TutorialMission::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   if (auto avatar = Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(syscode::Sys::mydata.id);
   if (auto npc = Child<uibase::VuzoCharacters>("NPC")) npc->Set(mission.booster);
   if (auto icon = Child<uibase::VuzoIconset>("ICON")) icon->Set(mission.booster);
-  std::weak_ptr<TutorialMission> weak = std::static_pointer_cast<TutorialMission>(shared_from_this());
   if (auto next = Child<uibase::VuzoButton>("BTN_NEXT")) {
-    next->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnNextClicked();
-    });
+    next->AddEventClick(rt::Bind(this, &TutorialMission::OnNextClicked));
     next->SetIcon("PLAY");
   }
   if (auto counter = Child<rt::Container>("CNT"))
@@ -145,11 +144,10 @@ void TutorialMission::BoosterAnim() {
                    .onStart = [flyer] { flyer->SetVisible(true); },
                    .onComplete = [flyer] { flyer->SetVisible(false); }});
   }
-  std::weak_ptr<TutorialMission> weak = std::static_pointer_cast<TutorialMission>(shared_from_this());
   // The close waits for the last booster; a window already closed by the back key is left alone.
-  rt::Tween::DelayedCall(delay + FLIGHT_SECONDS, [weak] {
-    if (auto self = weak.lock(); self && mc == self) self->Hide();
-  });
+  rt::Tween::DelayedCall(delay + FLIGHT_SECONDS, rt::Bind(this, [this] {
+                           if (mc.get() == this) Hide();
+                         }));
 }
 
 void TutorialMission::Hide() { syscode::WinMgr::CloseWindow(this); }
@@ -157,8 +155,8 @@ void TutorialMission::Hide() { syscode::WinMgr::CloseWindow(this); }
 void TutorialMission::AfterClose() {
   Tutorial::MissionWindowClosed();
   if (mission.status == RUNNING || mission.id.empty()) return;
-  TutorialHost::Current().send(
-      "SEENWINDOW", "WINDOW=\"" + syscode::Util::StrXmlSafe(std::string(Tutorial::MISSION_MARK) + mission.id) + "\"");
+  TutorialHost::Current().send("SEENWINDOW",
+                               rt::XmlAttributes{{"WINDOW", std::string(Tutorial::MISSION_MARK) + mission.id}});
 }
 
 static const syscode::WinRegistration<TutorialMission> TUTORIAL_MISSION(TutorialMission::SYMBOL);

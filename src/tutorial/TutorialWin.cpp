@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
@@ -124,10 +125,7 @@ void TutorialWin::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   BindButtons();
   if (auto avatar = Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(syscode::Sys::mydata.id);
   if (auto icon = Child<uibase::VuzoIconset>("ICON")) icon->Set(iconname);
-  std::weak_ptr<TutorialWin> weak = std::static_pointer_cast<TutorialWin>(shared_from_this());
-  uibase::Building::LoadGFX([weak] {
-    if (auto self = weak.lock()) self->OnAssetsLoaded();
-  });
+  uibase::Building::LoadGFX(rt::Bind(this, &TutorialWin::OnAssetsLoaded));
   DrawPage();
 }
 
@@ -136,17 +134,12 @@ void TutorialWin::AfterOpen() {
 }
 
 void TutorialWin::BindButtons() {
-  std::weak_ptr<TutorialWin> weak = std::static_pointer_cast<TutorialWin>(shared_from_this());
   if (auto next = Child<uibase::VuzoButton>("BTN_NEXT")) {
-    next->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnNextClicked();
-    });
+    next->AddEventClick(rt::Bind(this, &TutorialWin::OnNextClicked));
     next->SetIcon("PLAY");
   }
   if (auto prev = Child<uibase::VuzoButton>("BTN_PREV")) {
-    prev->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnPrevClicked();
-    });
+    prev->AddEventClick(rt::Bind(this, &TutorialWin::OnPrevClicked));
     prev->SetIcon("LEFT");
   }
 }

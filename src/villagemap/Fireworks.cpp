@@ -53,7 +53,7 @@ std::shared_ptr<Fireworks> Fireworks::Create(const std::shared_ptr<rt::DisplayOb
   auto fx = rt::Make<Fireworks>(target, bursts, place, std::move(random));
   // The frame ticker holds its listeners by weak pointer: the handler goes on once the effect
   // is owned.
-  fx->frame_ = fx->AddListener(rt::events::ENTER_FRAME, rt::Guard(fx.get(), [f = fx.get()](rt::Event&) { f->Step(); }));
+  fx->frame_ = fx->AddListener(rt::events::ENTER_FRAME, rt::Bind(fx.get(), [f = fx.get()](rt::Event&) { f->Step(); }));
   return fx;
 }
 

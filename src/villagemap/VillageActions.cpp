@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -73,9 +74,8 @@ void VillageMap::BuildingButtonClick(const std::string& targetname) {
   if (t == "MAP" || t.empty()) return;
   const syscode::MyData& d = Sys::mydata;
   if (t == "START_VELMORA") {
-    syscode::Comm::SendCommand(
-        "CHANGEWAITHALL", "WH=\"GAME\"",
-        [](int result, const pugi::xml_node&, const rt::Value&) { OnChangeWaithallResult(result); });
+    syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}},
+                               [](int result, const pugi::xml_node&) { OnChangeWaithallResult(result); });
   } else if (t == "RANKLIST") {
     OpenWindow("ranklist.Ranklist");
   } else if (t == "POSTOFFICE") {
@@ -131,7 +131,7 @@ void VillageMap::ForgeGate(const std::string& t) {
   if (!syscode::WinClasses::Find("forge.Forge")) return;
   auto properties = std::make_shared<syscode::WinProperties>();
   properties->values = std::move(values);
-  properties->callbackfunc = rt::Guard(this, [this](const rt::Value&) { OnMyDataChange(); });
+  properties->callbackfunc = rt::Bind(this, &VillageMap::OnMyDataChange);
   syscode::WinMgr::OpenWindow("forge.Forge", properties);
 }
 

@@ -1,6 +1,7 @@
 // Two views for the game's designers, which no screen of the game opens: the grid edit mode
 // switched on and off without its button, and the select ring with its fireworks over the
 // castle. Tools show them by name over the live village.
+#include "runtime/loop/Callback.h"
 #include "syscode/windows/SelfShownWindows.h"
 #include "villagemap/VillageMap.h"
 
@@ -16,10 +17,7 @@ const syscode::SelfShownWindows::Registration GRID_EDIT("villagemap.GridEditMode
 
 const syscode::SelfShownWindows::Registration SELECT_RING("villagemap.SelectRing", VillageMap::MODULE, PATH, [] {
   if (!VillageMap::mc) return;
-  std::weak_ptr<VillageMap> village = VillageMap::mc;
-  VillageMap::mc->ShowSelectRing("CASTLE", [village] {
-    if (auto v = village.lock()) v->HideSelectRing();
-  });
+  VillageMap::mc->ShowSelectRing("CASTLE", rt::Bind(VillageMap::mc.get(), &VillageMap::HideSelectRing));
 });
 
 }  // namespace

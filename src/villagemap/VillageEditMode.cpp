@@ -53,12 +53,12 @@ void VillageMap::SwitchGridMode() {
   if (!rt::Loop::HasCurrent()) return;
   if (gridEditMode_) {
     InventoryShow();
-    delayed_.push_back(rt::Loop::Current().After(MOVE_IN_MS, rt::Guard(this, [this] { SwapItemsTo(map_); })));
+    delayed_.push_back(rt::Loop::Current().After(MOVE_IN_MS, rt::Bind(this, [this] { SwapItemsTo(map_); })));
     return;
   }
   InventoryHide();
-  delayed_.push_back(rt::Loop::Current().After(MOVE_BACK_MS, rt::Guard(this, [this] { SwapItemsTo(staticbg_); })));
-  delayed_.push_back(rt::Loop::Current().After(LAYOUT_MS, rt::Guard(this, [this] { WritePositions(); })));
+  delayed_.push_back(rt::Loop::Current().After(MOVE_BACK_MS, rt::Bind(this, [this] { SwapItemsTo(staticbg_); })));
+  delayed_.push_back(rt::Loop::Current().After(LAYOUT_MS, rt::Bind(this, &VillageMap::WritePositions)));
 }
 
 void VillageMap::SwapItemsTo(const std::shared_ptr<rt::Container>& parent) {
@@ -97,14 +97,14 @@ void VillageMap::InventoryShow() {
     clip->SetX(x);
     clip->SetY(height - PIECE_MARGIN / 2);
     if (holder) holder->AddChild(clip);
-    Imitation::AddEventMouseDown(*clip, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseDown(e); }));
-    Imitation::AddEventMouseUp(*clip, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseUp(e); }));
+    Imitation::AddEventMouseDown(*clip, rt::Bind(this, &VillageMap::MapOnMouseDown));
+    Imitation::AddEventMouseUp(*clip, rt::Bind(this, &VillageMap::MapOnMouseUp));
     Imitation::AddEventClick(*clip, nullptr);
   }
   for (const auto& [name, step] : {std::pair{"PAGELEFT", -PAGE_STEP}, std::pair{"PAGERIGHT", PAGE_STEP}}) {
     if (auto* button = dynamic_cast<uibase::Button*>(inventory_->ChildByName(name).get())) {
       const double move = step;
-      button->AddEventClick(rt::Guard(this, [this, move](syscode::TouchEvent&) {
+      button->AddEventClick(rt::Bind(this, [this, move](syscode::TouchEvent&) {
         auto items = Child(Child(inventory_, "MASKHOLDER"), "ITEMSHOLDER");
         if (items) items->SetX(items->X() + move);
       }));
@@ -224,7 +224,7 @@ void VillageMap::WritePositions() {
   }
   if (auto* button = dynamic_cast<uibase::Button*>(btn.get())) {
     button->SetLang("close");
-    button->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) {
+    button->AddEventClick(rt::Bind(this, [this](syscode::TouchEvent&) {
       if (!tracewin_) return;
       Imitation::DeleteEventGroup(*tracewin_);
       if (tracewin_->Parent()) tracewin_->Parent()->RemoveChild(tracewin_.get());

@@ -37,8 +37,6 @@ class VillageGrid {
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  double CellWidth() const { return cellw_; }
-  double CellHeight() const { return cellh_; }
   const std::vector<GridCell>& Cells() const { return cells_; }
 
   /// The cell at a column and row; none outside the grid.

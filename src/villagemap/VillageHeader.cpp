@@ -53,7 +53,7 @@ void VillageMap::HeaderInit() {
   if (!header_) return;
   for (const char* name : {"BTNPLUSGOLD", "BTNPLUSENERGY", "BTNSETTINGS"}) {
     if (auto* button = AsButton(header_->ChildByName(name)))
-      button->AddEventClick(rt::Guard(this, [this, name](syscode::TouchEvent&) { HeaderButtonClick(name); }));
+      button->AddEventClick(rt::Bind(this, [this, name](syscode::TouchEvent&) { HeaderButtonClick(name); }));
   }
   if (auto* plus = dynamic_cast<uibase::VuzoButton*>(header_->ChildByName("BTNPLUSGOLD").get())) plus->SetIcon("PLUS");
   if (auto* plus = dynamic_cast<uibase::VuzoButton*>(header_->ChildByName("BTNPLUSENERGY").get()))
@@ -65,16 +65,16 @@ void VillageMap::HeaderInit() {
                            profile ? profile->ChildByName("FLAG") : nullptr, header_->ChildByName("USERTRANSPARENT")}) {
     if (!area) continue;
     const std::string name = area->Name();
-    Imitation::AddEventClick(*area, rt::Guard(this, [this, name](syscode::TouchEvent&) { HeaderButtonClick(name); }));
+    Imitation::AddEventClick(*area, rt::Bind(this, [this, name](syscode::TouchEvent&) { HeaderButtonClick(name); }));
   }
   if (auto bg = header_->ChildByName("BG")) Imitation::AddButtonStop(*bg);
   Write(Child(header_, "ENERGY") ? Child(header_, "ENERGY")->ChildByName("TIME") : nullptr, "");
   if (!lifeupdatetimer_.Active() && rt::Loop::HasCurrent())
-    lifeupdatetimer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Guard(this, [this] { HeaderUpdateNextLifeTime(); }));
+    lifeupdatetimer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Bind(this, &VillageMap::HeaderUpdateNextLifeTime));
   auto editmc = Child(Self(), "GRIDEDITBTNMC");
   if (auto* edit = editmc ? dynamic_cast<uibase::VuzoButton*>(editmc->ChildByName("GRIDEDITBUTTON").get()) : nullptr) {
     edit->SetIcon("EDIT");
-    edit->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { SwitchGridMode(); }));
+    edit->AddEventClick(rt::Bind(this, &VillageMap::SwitchGridMode));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
@@ -159,7 +160,7 @@ void VillageMap::BadgesOnLoaded(rt::Value& args) {
     // Without the list the village still shows, with empty plinths, and asks again later.
     syscode::DBG::Trace("VillageMap: the castle badges could not be loaded", answer["error"]);
     if (rt::Loop::HasCurrent())
-      Load().retry = rt::Loop::Current().After(BADGES_RETRY_MS, rt::Guard(&Load(), [] {
+      Load().retry = rt::Loop::Current().After(BADGES_RETRY_MS, rt::Bind(&Load(), [] {
                                                  if (!Sys::castle_badges.IsList()) BadgesLoad("list");
                                                }));
   }
@@ -189,7 +190,7 @@ void VillageMap::Show() {
 }
 
 void VillageMap::AfterAvatarWin() {
-  syscode::Comm::SendCommand("CHANGEWAITHALL", "WH=\"GAME\"", [](int, const pugi::xml_node&, const rt::Value&) {
+  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}}, [](int, const pugi::xml_node&) {
     if (!syscode::WinClasses::Find(FRIENDLY_GAME)) return;
     auto properties = std::make_shared<syscode::WinProperties>();
     properties->values.Set("page", FRIENDLY_CODE_PAGE);
@@ -234,12 +235,9 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   map_ = Child(Self(), "MAP");
   header_ = Child(Self(), "HEADER");
   auto self = Self();
-  resizehandler_ =
-      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { StageOnResize(); }));
+  resizehandler_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &VillageMap::StageOnResize));
   Imitation::AddStageEventListener(rt::events::RESIZE, resizehandler_);
-  mydatahandler_ =
-      std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnMyDataChange(); }));
-  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
+  mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &VillageMap::OnMyDataChange));
   syscode::UIBase::HideWaitAnim();
   if (xmltoprocess) {
     const std::shared_ptr<pugi::xml_document> kept = std::move(xmltoprocess);
@@ -259,8 +257,7 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   MapDraw();
   TiledBackgroundInit();
   if (rt::Loop::HasCurrent())
-    tutorialcheck_ =
-        rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Guard(this, [this] { CheckAutoplayTutorials(); }));
+    tutorialcheck_ = rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Bind(this, &VillageMap::CheckAutoplayTutorials));
   if (AutoStartVideoAd) {
     syscode::Platform::silentactivate = true;
     Imitation::DispatchStageEvent("VIDEOAD_START_VIDEO");
@@ -271,7 +268,6 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
 
 void VillageMap::AfterClose() {
   if (resizehandler_) Imitation::RemoveStageEventListener(rt::events::RESIZE, resizehandler_);
-  if (mydatahandler_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatahandler_);
   lifeupdatetimer_ = rt::Timer();
   tutorialcheck_ = rt::Timer();
   delayed_.clear();
@@ -321,8 +317,6 @@ void VillageMap::StageOnResize() {
   if (inventory_) InventoryResize();
   syscode::WinMgr::UpdateBackground();
 }
-
-int VillageMap::GetLastFarmState() const { return Sys::mydata.xplevel <= FARM_CYCLE ? 1 : 0; }
 
 MapItem* VillageMap::FindItem(const std::string& name) {
   for (MapItem& item : items_)

@@ -123,12 +123,9 @@ class VillageMap : public syscode::Win {
   void OnMyDataChange();
   /// The header's redraw, which the core and the energy window call.
   void HeaderInitLayout(bool full = true);
-  /// 1 while the player's level is at most 40 (a level-up adds a farm), else 0.
-  int GetLastFarmState() const;
-  /// The hooks for the time a rewarded video plays. The village plays no sounds of its own that
-  /// they would have to pause: the music and effects of the screens above it stop with those.
+  /// For the time a rewarded video plays. The village plays no sounds of its own that this
+  /// would have to pause: the music and effects of the screens above it stop with those.
   void PauseAllSounds() {}
-  void ResumeAllSounds() {}
 
   /// When set, the next change of the player record draws the tiles anew.
   bool redrawVillage = false;
@@ -250,7 +247,7 @@ class VillageMap : public syscode::Win {
   /// the last screen may outlive the frame ticker at the end of the program.
   rt::Connection frame_;
   std::shared_ptr<std::function<void(rt::Event&)>> resizehandler_;
-  std::shared_ptr<std::function<void(rt::Event&)>> mydatahandler_;
+  rt::ScopedConnection mydatachange_;
   rt::Timer lifeupdatetimer_;
   rt::Timer tutorialcheck_;
   std::vector<rt::Timer> delayed_;

@@ -153,7 +153,7 @@ void VillageMap::DrawBubble(MapItem& item, double remaining) {
     if (bubble->HasLabel(booster)) bubble->GotoAndStop(booster);
     bubble->SetCacheAsBitmap(true);
     map_->AddChild(bubble);
-    Imitation::AddEventClick(*bubble, rt::Guard(this, [this, booster](syscode::TouchEvent&) {
+    Imitation::AddEventClick(*bubble, rt::Bind(this, [this, booster](syscode::TouchEvent&) {
       if (!gridEditMode_) BuildingButtonClick(booster);
     }));
   }
@@ -200,8 +200,8 @@ void VillageMap::SetEditTouch(MapItem& item, bool showgrid) {
     Imitation::RemoveEvents(item.clip.get());
     return;
   }
-  Imitation::AddEventMouseDown(*item.clip, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseDown(e); }));
-  Imitation::AddEventMouseUp(*item.clip, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseUp(e); }));
+  Imitation::AddEventMouseDown(*item.clip, rt::Bind(this, &VillageMap::MapOnMouseDown));
+  Imitation::AddEventMouseUp(*item.clip, rt::Bind(this, &VillageMap::MapOnMouseUp));
   Imitation::AddEventClick(*item.clip, nullptr);
 }
 

@@ -45,9 +45,9 @@ bool IsTappable(const VillageItem& record) { return record.type == "win" || reco
 
 void VillageMap::MapInit() {
   if (!map_ || !itemsparent_) return;
-  Imitation::AddEventMouseDown(*map_, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseDown(e); }));
-  Imitation::AddEventMouseUp(*map_, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseUp(e); }));
-  frame_ = map_->AddListener(rt::events::ENTER_FRAME, rt::Guard(this, [this](rt::Event&) { MapOnFrame(); }));
+  Imitation::AddEventMouseDown(*map_, rt::Bind(this, &VillageMap::MapOnMouseDown));
+  Imitation::AddEventMouseUp(*map_, rt::Bind(this, &VillageMap::MapOnMouseUp));
+  frame_ = map_->AddListener(rt::events::ENTER_FRAME, rt::Bind(this, &VillageMap::MapOnFrame));
   GridCreate();
   map_->SetScaleX(appScale);
   map_->SetScaleY(appScale);
@@ -102,8 +102,8 @@ void VillageMap::MakeItem(const VillageItem& record) {
       hit->SetX(placed.clip->X());
       hit->SetY(placed.clip->Y());
       map_->AddChild(hit);
-      Imitation::AddEventMouseDown(*hit, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseDown(e); }));
-      Imitation::AddEventMouseUp(*hit, rt::Guard(this, [this](syscode::TouchEvent& e) { MapOnMouseUp(e); }));
+      Imitation::AddEventMouseDown(*hit, rt::Bind(this, &VillageMap::MapOnMouseDown));
+      Imitation::AddEventMouseUp(*hit, rt::Bind(this, &VillageMap::MapOnMouseUp));
       Imitation::AddEventClick(*hit, nullptr);
     }
   }
@@ -305,7 +305,7 @@ void VillageMap::ShowSelectRing(const std::string& name, const std::function<voi
   if (callback) {
     auto bg = Child(selectring_, "BG");
     if (auto hole = bg ? bg->ChildByName("HOLEBUTTON") : nullptr) {
-      Imitation::AddEventClick(*hole, rt::Guard(this, [this, name, callback](syscode::TouchEvent&) {
+      Imitation::AddEventClick(*hole, rt::Bind(this, [this, name, callback](syscode::TouchEvent&) {
         HideSelectRing();
         if (MapItem* target = FindItem(name); target && target->fireworks) {
           target->fireworks->destroyMe();

@@ -1,6 +1,7 @@
 #include "wrongquestion/WrongQuestion.h"
 
 #include "runtime/codec/Utf8.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -45,10 +46,10 @@ void WrongQuestion::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   const auto report = Btn("BTNREPORT");
   const auto cancel = Btn("BTNCANCEL");
   if (report) {
-    report->SetLangAndClick("report", rt::Guard(this, [this](syscode::TouchEvent&) { OnReportClick(); }));
+    report->SetLangAndClick("report", rt::Bind(this, &WrongQuestion::OnReportClick));
     report->SetEnabled(false);
   }
-  if (cancel) cancel->SetLangAndClick("cancel", rt::Guard(this, [this](syscode::TouchEvent&) { OnCancelClick(); }));
+  if (cancel) cancel->SetLangAndClick("cancel", rt::Bind(this, &WrongQuestion::OnCancelClick));
   if (const auto title = Field("TITLE")) syscode::Lang::Set(title, "question_marked_as_wrong");
   if (const auto caption = Field("C_COMMENT")) caption->SetText(syscode::Lang::Get("description") + "\u00a0:");
   if (const auto comment = Field("COMMENT")) {
@@ -56,8 +57,7 @@ void WrongQuestion::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
     comment->SetMaxChars(MAX_COMMENT);
     comment->SetText("");
     if (syscode::Config::rtl) syscode::Imitation::RTLEditSetup(*comment);
-    change_ =
-        std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) { OnCommentChange(); }));
+    change_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &WrongQuestion::OnCommentChange));
     Util::AddEventListener(*comment, rt::events::CHANGE, change_);
   }
   const rt::Value& tag = syscode::Sys::tag_wrongq;
@@ -85,7 +85,7 @@ void WrongQuestion::OnCommentChange() {
   if (const auto report = Btn("BTNREPORT")) report->SetEnabled(rt::Utf8::Length(Comment()) > MIN_COMMENT);
 }
 
-void WrongQuestion::Send(const std::string& cmd, const std::string& params) {
+void WrongQuestion::Send(const std::string& cmd, const rt::XmlAttributes& params) {
   if (send_command)
     send_command(cmd, params);
   else
@@ -94,12 +94,12 @@ void WrongQuestion::Send(const std::string& cmd, const std::string& params) {
 
 void WrongQuestion::OnReportClick() {
   // The comment is the player's own text: made safe for the attribute once, here.
-  Send("WRQCONFIRM", "MISTAKES=\"31\" REASON=\"1\" COMMENT=\"" + Util::StrXmlSafe(Comment()) + "\"");
+  Send("WRQCONFIRM", rt::XmlAttributes{{"MISTAKES", 31}, {"REASON", 1}, {"COMMENT", Comment()}});
   Hide();
 }
 
 void WrongQuestion::OnCancelClick() {
-  Send("WRQCONFIRM", "REASON=\"0\" MISTAKES=\"0\"");
+  Send("WRQCONFIRM", rt::XmlAttributes{{"REASON", 0}, {"MISTAKES", 0}});
   Hide();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinProtocol.h"
@@ -32,7 +33,7 @@ class WrongQuestion : public syscode::Win {
 
   static inline std::shared_ptr<WrongQuestion> mc;
   /// Sends a command; the client's link unless a test sets it.
-  static inline std::function<void(const std::string& cmd, const std::string& params)> send_command;
+  static inline std::function<void(const std::string& cmd, const rt::XmlAttributes& params)> send_command;
 
   int qtype = FOUR_ANSWERS;
 
@@ -54,7 +55,7 @@ class WrongQuestion : public syscode::Win {
   std::string Comment() const;
 
  private:
-  static void Send(const std::string& cmd, const std::string& params);
+  static void Send(const std::string& cmd, const rt::XmlAttributes& params);
   syscode::Util::EventHandler change_;
 };
 

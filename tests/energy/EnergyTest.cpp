@@ -5,6 +5,7 @@
 #include "../uibase/UiFixture.h"
 #include "energy/Energy.h"
 #include "runtime/display/Clip.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -81,7 +82,7 @@ TEST_F(EnergyTest, TheBuyPageOffersARefillOnlyBelowTheMaximumAndAFullRecordClose
   EXPECT_TRUE(Action(*w)->btnenabled);
   EXPECT_EQ(Gauge(*w, "PERCENT"), "30 / 75");
   EXPECT_DOUBLE_EQ(Strip(*w), 0.4);
-  w->OnRefillCallback(Energy::NOT_ENOUGH_GOLD);  // the shop comes with a later screen: nothing opens
+  w->OnRefillCallback(syscode::RESULT_NOT_ENOUGH_GOLD);  // the shop comes with a later screen: nothing opens
   Run(500);
   EXPECT_EQ(Energy::mc, w);
   Arrives(75, 75);

@@ -55,9 +55,11 @@ TEST_F(GameOverChatTest, TheChatPageContinuesTheMatchsLinesAndSendsEscapedTexts)
   EXPECT_EQ(syscode::Util::FieldOf(GameOverChat::mc->ChildByName("INPUT"))->Text(), "a")
       << "a text too short stays in the input";
   Type("&");
+  EXPECT_TRUE(Messages().empty()) << "the typed length counts, not the length of its escaped form";
+  Type("&&");
   Type("  <b>salut</b>");
   EXPECT_EQ(Messages(),
-            (std::vector<std::string>{"TO=\"0\" TEXT=\"&amp;\"", "TO=\"0\" TEXT=\"&lt;b&gt;salut&lt;/b&gt;\""}));
+            (std::vector<std::string>{"TO=\"0\" TEXT=\"&amp;&amp;\"", "TO=\"0\" TEXT=\"&lt;b&gt;salut&lt;/b&gt;\""}));
 
   match.hold = true;
   Type("attends");

@@ -6,6 +6,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/platform/Platform.h"
+#include "syscode/link/ResultCode.h"
 #include "uibase/widgets/HeaderTabs.h"
 
 namespace gameover {
@@ -175,7 +176,7 @@ TEST_F(GameOverTest, OnlyASavedSeriesShowsTheSaveFrameAndTheOfferStaysOnAnyOther
   EXPECT_EQ(sent.back().command, "SERIESHELP");
   EXPECT_EQ(sent.back().attributes, "CMD=\"USE\" GAMEID=\"g&quot;1\"");
   EXPECT_FALSE(ButtonOf(*window, "BUTTONPANEL.BTNNO")->btnenabled) << "no taps while the command is pending";
-  results.back()(GameOver::NOT_ENOUGH_GOLD);
+  results.back()(syscode::RESULT_NOT_ENOUGH_GOLD);
   EXPECT_EQ(window->framelabel, GameOver::SERIAL);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, "bank.Bank");

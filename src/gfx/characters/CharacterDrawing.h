@@ -19,7 +19,6 @@ class CharacterDrawing : public rt::SymbolClip {
   explicit CharacterDrawing(int lastFrame);
 
   void Init() override;
-  int LastFrame() const { return last_frame_; }
 
  private:
   void ShowPose(int pose);

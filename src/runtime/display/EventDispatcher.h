@@ -1,7 +1,7 @@
 // The base of everything that receives events, display objects first.
 //
 // Listeners are held by the dispatcher and removed through the returned connection; a listener
-// that should die with another object is bound to it (rt::Bind, rt::Guard). A dispatch walks a
+// that should die with another object is bound to it (rt::Bind). A dispatch walks a
 // copy of the listener list and pins the receiver, so a listener may remove itself, close its
 // window or drop the last reference to the object it listens on.
 #pragma once

@@ -226,7 +226,7 @@ Transfer HttpClient::Impl::Send(HttpRequest request, Done done, Progress progres
   };
   if (call->request.timeout_ms > 0) {
     call->timeout =
-        loop_.After(call->request.timeout_ms, Guard(std::weak_ptr<void>(self), [this, weak] { TimeOut(weak); }));
+        loop_.After(call->request.timeout_ms, Bind(std::weak_ptr<void>(self), [this, weak] { TimeOut(weak); }));
   }
   if (handler) AskLocally(call, *handler);
   return transfer;
@@ -236,12 +236,12 @@ void HttpClient::Impl::AskLocally(const std::shared_ptr<HttpCall>& call, LocalNe
   std::weak_ptr<Impl> self = weak_from_this();
   std::weak_ptr<HttpCall> weak = call;
   LocalNetwork::Reply reply = [this, self, weak](HttpResponse response) {
-    loop_.Post(Guard(std::weak_ptr<void>(self), [this, weak, response = std::move(response)]() mutable {
+    loop_.Post(Bind(std::weak_ptr<void>(self), [this, weak, response = std::move(response)]() mutable {
       if (auto c = weak.lock()) AnswerLocally(c, std::move(response));
     }));
   };
   // The server hears the request from a later turn, as it would over the network.
-  loop_.Post(Guard(std::weak_ptr<void>(self), [this, weak, handler = std::move(handler), reply] {
+  loop_.Post(Bind(std::weak_ptr<void>(self), [this, weak, handler = std::move(handler), reply] {
     auto c = weak.lock();
     if (c && std::find(calls_.begin(), calls_.end(), c) != calls_.end()) handler(c->request, reply);
   }));

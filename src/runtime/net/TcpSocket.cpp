@@ -92,7 +92,7 @@ bool TcpSocket::Impl::Connect(const std::string& host, uint16_t port) {
   state_ = SocketState::Connecting;
   const uint64_t epoch = ++epoch_;
   std::weak_ptr<Impl> weak = weak_from_this();
-  connect_timer_ = loop_.After(connect_timeout_ms_, Guard(std::weak_ptr<void>(weak), [this, epoch] {
+  connect_timer_ = loop_.After(connect_timeout_ms_, Bind(std::weak_ptr<void>(weak), [this, epoch] {
                                  if (epoch == epoch_ && state_ == SocketState::Connecting) {
                                    Fail("connecting timed out");
                                    Dispatch();
@@ -101,7 +101,7 @@ bool TcpSocket::Impl::Connect(const std::string& host, uint16_t port) {
   if (LocalNetwork* local = LocalNetwork::Current()) {
     if (const LocalNetwork::Acceptor* acceptor = local->FindTcp(host, port)) {
       loop_.Post(
-          Guard(std::weak_ptr<void>(weak), [this, epoch, acceptor = *acceptor] { OpenLocally(epoch, acceptor); }));
+          Bind(std::weak_ptr<void>(weak), [this, epoch, acceptor = *acceptor] { OpenLocally(epoch, acceptor); }));
       return true;
     }
   }
@@ -133,7 +133,7 @@ void TcpSocket::Impl::OpenLocally(uint64_t epoch, const LocalNetwork::Acceptor& 
   // The peer may call after the socket has gone: reach the loop, which outlives it, not the socket.
   Loop& loop = loop_;
   link.send = [this, weak, epoch, &loop](ByteView bytes) {
-    loop.Post(Guard(weak, [this, epoch, data = Bytes(bytes.begin(), bytes.end())] {
+    loop.Post(Bind(weak, [this, epoch, data = Bytes(bytes.begin(), bytes.end())] {
       if (epoch != epoch_ || state_ != SocketState::Open) return;
       inbox_.insert(inbox_.end(), data.begin(), data.end());
       events_.emplace_back(Event::Received, "");
@@ -141,7 +141,7 @@ void TcpSocket::Impl::OpenLocally(uint64_t epoch, const LocalNetwork::Acceptor& 
     }));
   };
   link.close = [this, weak, epoch, &loop] {
-    loop.Post(Guard(weak, [this, epoch] {
+    loop.Post(Bind(weak, [this, epoch] {
       if (epoch != epoch_ || state_ != SocketState::Open) return;
       peer_ = {};  // the server closed: it needs no word of it
       Close();

@@ -85,7 +85,7 @@ void TextField::ShowCaret() {
   s_->caretOn = true;
   s_->blink.Cancel();
   if (s_->focused && Editable() && Loop::HasCurrent()) {
-    s_->blink = Loop::Current().Every(BLINK_MS, Guard(this, [this] {
+    s_->blink = Loop::Current().Every(BLINK_MS, Bind(this, [this] {
                                         s_->caretOn = !s_->caretOn;
                                         Invalidate();
                                       }));

@@ -38,8 +38,8 @@ struct FilterTween {
   bool remove = false;  ///< take the filter off the object when the tween ends
 };
 
-/// How a tween runs. Every field has a default; callbacks should be owner-bound (rt::Bind,
-/// rt::Guard), since a tween may end long after whoever started it has gone.
+/// How a tween runs. Every field has a default; callbacks should be owner-bound (rt::Bind), since
+/// a tween may end long after whoever started it has gone.
 struct TweenOptions {
   Ease ease = Ease::QuadOut;
   double delay = 0;        ///< seconds before the tween starts; start values are taken then

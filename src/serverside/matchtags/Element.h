@@ -1,11 +1,12 @@
 // Writes one element of a game server answer as text: the name, then the attributes in the
-// order they are added. Text values are escaped exactly once here, so that whatever a player or
-// a setting typed cannot break the answer; numbers are written in decimal.
+// order they are added, escaped by the one attribute writer; numbers are written in decimal.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "runtime/codec/XmlAttributes.h"
 
 namespace matchtags {
 
@@ -26,13 +27,12 @@ class Element {
   /// The element around `children`: `<NAME A="1">children</NAME>`.
   std::string Around(std::string_view children) const;
 
-  /// Quotes, apostrophes, ampersands and angle brackets become entities; control characters
-  /// (below the blank) are dropped, since an attribute cannot carry them back unchanged.
-  static std::string Escape(std::string_view text);
-
  private:
+  /// The name and the attributes, without the end of the tag.
+  std::string Open() const;
+
   std::string name_;
-  std::string text_;
+  rt::XmlAttributes attributes_;
 };
 
 }  // namespace matchtags

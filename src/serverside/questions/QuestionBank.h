@@ -39,7 +39,6 @@ class QuestionBank {
   /// Checks `text` as the contents of a question file called `name` (used in errors).
   static QuestionBank Parse(std::string_view text, const std::string& name);
 
-  const std::vector<Subject>& Subjects() const { return subjects_; }
   /// The name the file gives the subject, empty when it names none.
   std::string SubjectName(int id) const;
 

@@ -24,7 +24,7 @@ void AvatarAnimMov::ShowUID(const rt::Value& id, const AvatarMov::ReadyCallback&
   if (!avatar_) return;
   avatar_->anim = true;
   const std::string text = Util::StringVal(id);
-  avatar_->ShowUID(id, rt::Guard(this, [this, text, ready] {
+  avatar_->ShowUID(id, rt::Bind(this, [this, text, ready] {
                      if (text == std::to_string(Sys::mydata.id))
                        ShowFrame(static_cast<int>(Sys::mydata.xplevel), static_cast<int>(Sys::mydata.league));
                      Imitation::CollectChildrenAll(this);

@@ -32,7 +32,7 @@ void AvatarBodyMov::ShowUID(const rt::Value& id, const ReadyCallback& ready) {
   if (Util::NumberVal(rt::Value(text)) <= 0) return ShowBody(PLAIN_FRAME);
   const ExtUser* user = Extdata::GetUserData(rt::Value(text));
   if (!user) {
-    Extdata::GetSheduledData(rt::Guard(this, [this, text, ready] {
+    Extdata::GetSheduledData(rt::Bind(this, [this, text, ready] {
       if (uid_ != text) return;
       Clear();
       ShowUID(rt::Value(text), ready);

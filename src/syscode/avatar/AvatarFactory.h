@@ -108,7 +108,6 @@ class AvatarFactory {
   /// The property object of a definition string; an empty one gives a random male avatar.
   static AvatarProperties CreateProperties(std::string_view definition = "");
   static std::string FormatProperties(const AvatarProperties& p);
-  static AvatarProperties CloneProperties(const AvatarProperties& p) { return p; }
   static void RandomizeProperties(AvatarProperties& p, int sex);
   static void ChangeSex(AvatarProperties& p, int sex);
   /// Stores the value clamped to 1..count for p's sex (0 for a kind without parts).

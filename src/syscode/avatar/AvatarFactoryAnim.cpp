@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarFactory.h"
@@ -112,9 +113,7 @@ void AvatarFactory::BlinkStep(const std::weak_ptr<AvatarMembers>& weak) {
       pupil, pause * GLANCE_SHARE,
       {{"x", rest.x + DrawBetween(GLANCE_LEFT, GLANCE_RIGHT)}, {"y", rest.y + DrawBetween(GLANCE_UP, GLANCE_DOWN)}},
       {.ease = rt::Ease::QuadOut});
-  After(pupil, pause + EYE_CLOSE_TIME, [weak_pupil = std::weak_ptr(pupil)] {
-    if (auto hidden = weak_pupil.lock()) hidden->SetVisible(false);
-  });
+  After(pupil, pause + EYE_CLOSE_TIME, rt::Bind(pupil.get(), &rt::DisplayObject::SetVisible, false));
   PlayFrames(eye, EYE_CLOSE_TIME, 1, 2, {.delay = pause, .onComplete = [weak] { BlinkStep(weak); }});
 }
 

@@ -80,7 +80,7 @@ void AvatarMov::ShowUID(const rt::Value& id, const ReadyCallback& ready, int ani
     }
   } else {
     // The cache has queued the id: show the user when the data is there, if still wanted.
-    Extdata::GetSheduledData(rt::Guard(this, [this, text, ready, anim_id] {
+    Extdata::GetSheduledData(rt::Bind(this, [this, text, ready, anim_id] {
       if (uid_ != text) return;
       Clear();
       ShowUID(rt::Value(text), ready, anim_id);
@@ -171,8 +171,8 @@ void AvatarMov::ShowExternal(const std::string& uid, const std::string& address,
     return;
   }
   // The cache never calls back for a picture that fails to load: the placeholder stays.
-  ImageCache::LoadImage(rt::Guard(this, [this, uid, ready](const std::shared_ptr<rt::Bitmap>& picture,
-                                                           rt::Value&) { ShowPicture(picture, uid, ready, 1, true); }),
+  ImageCache::LoadImage(rt::Bind(this, [this, uid, ready](const std::shared_ptr<rt::Bitmap>& picture,
+                                                          rt::Value&) { ShowPicture(picture, uid, ready, 1, true); }),
                         rt::Value::MakeList(), address);
 }
 

@@ -169,16 +169,6 @@ void ChatBuffer::DrawMessages(rt::Container& chat, bool refresh) {
   Imitation::UpdateAll(messages.get());
 }
 
-void ChatBuffer::OnUserLinkClick(const std::string& link) const {
-  const auto equals = link.find('=');
-  if (equals == std::string::npos || link.substr(0, equals) != "userid" || !OnUserClick) return;
-  OnUserClick(link.substr(equals + 1));
-}
-
-std::shared_ptr<rt::TextField> ChatBuffer::FieldIn(rt::Container& row, const char* name) {
-  return Util::FieldOf(row.ChildByName(name));
-}
-
 void ChatBuffer::ShowChild(const rt::Container& row, const char* name, bool visible) {
   if (auto child = row.ChildByName(name)) child->SetVisible(visible);
 }

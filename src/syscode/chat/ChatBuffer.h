@@ -67,8 +67,6 @@ class ChatBuffer {
   /// Draws the lines that fall into the visible area into the rows; `refresh` draws every row
   /// anew.
   void DrawMessages(rt::Container& chat, bool refresh = false);
-  /// A tapped link "userid=ID" calls `OnUserClick` with the id.
-  void OnUserLinkClick(const std::string& link) const;
 
  protected:
   /// Adds the line of a chat line record; null when it is dropped (a blocked sender, a seat
@@ -87,8 +85,6 @@ class ChatBuffer {
   /// Called for every row when a drawing starts, and for a row kept for its line.
   virtual void ResetRow(rt::Clip& /*row*/) {}
 
-  /// The text field of a layout child: the child itself or its `FIELD`.
-  static std::shared_ptr<rt::TextField> FieldIn(rt::Container& row, const char* name);
   /// Shows or hides a child of a row, when the row has it.
   static void ShowChild(const rt::Container& row, const char* name, bool visible);
   /// Writes the line's markup into a text field of its row, right to left where the game is.

@@ -33,10 +33,10 @@ std::shared_ptr<WinProperties> PropertiesOf(const rt::Value& values) {
 
 ChatHost Defaults() {
   ChatHost host;
-  host.send_command = [](const std::string& command, const std::string& attributes,
+  host.send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
                          const std::function<void(int)>& onresult) {
     CommResult result;
-    if (onresult) result = [onresult](int code, const pugi::xml_node&, const rt::Value&) { onresult(code); };
+    if (onresult) result = [onresult](int code, const pugi::xml_node&) { onresult(code); };
     Comm::SendCommand(command, attributes, result);
   };
   host.add_click = [](rt::DisplayObject& object, TouchFunction onclick) {

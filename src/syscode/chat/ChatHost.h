@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/value/Value.h"
 #include "syscode/imitation/TouchEvent.h"
 
@@ -17,9 +18,9 @@ class DisplayObject;
 namespace syscode {
 
 struct ChatHost {
-  /// Sends a command whose attribute text is ready (every outside value escaped once); the
-  /// callback, when given, receives the result code.
-  std::function<void(const std::string& command, const std::string& attributes, std::function<void(int)> onresult)>
+  /// Sends a command with its attributes; the callback, when given, receives the result code.
+  std::function<void(const std::string& command, const rt::XmlAttributes& attributes,
+                     std::function<void(int)> onresult)>
       send_command;
   /// Makes a click on the object run the handler (replacing the one before).
   std::function<void(rt::DisplayObject& object, TouchFunction onclick)> add_click;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/loop/Calendar.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/chat/ChatBuffer.h"
@@ -68,15 +69,15 @@ std::string ChatLine::SystemText() const {
   const auto bar = message.find('|');
   if (bar != std::string::npos) {
     const std::string kind = message.substr(0, bar);
-    const std::string name = Util::StrXmlSafe(message.substr(bar + 1));
+    const std::string name = rt::XmlAttributes::Escape(message.substr(bar + 1));
     if (kind == "1") return Lang::Get("user_x_entered", name);
     if (kind == "2") return Lang::Get("user_x_exited", name);
   }
   return message;
 }
 
-std::string ChatLine::MarkupName() const { return Romanization::ToLatin(Util::StrXmlSafe(username)); }
+std::string ChatLine::MarkupName() const { return Romanization::ToLatin(rt::XmlAttributes::Escape(username)); }
 
-std::string ChatLine::MarkupMessage() const { return Util::StrXmlSafe(message); }
+std::string ChatLine::MarkupMessage() const { return rt::XmlAttributes::Escape(message); }
 
 }  // namespace syscode

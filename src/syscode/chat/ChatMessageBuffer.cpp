@@ -1,5 +1,6 @@
 #include "syscode/chat/ChatMessageBuffer.h"
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/MatchApi.h"
@@ -52,7 +53,7 @@ void ChatMessageBuffer::DrawRow(rt::Clip& row, ChatLine& line) {
     ChatHost::Current().add_click(*hide, [weaktext, uuid](TouchEvent& event) {
       event.target->SetAlpha(1);
       if (auto shown = weaktext.lock()) shown->SetAlpha(0);
-      ChatHost::Current().send_command("HIDEMSG", "UUID=\"" + Util::StrXmlSafe(uuid) + "\"", {});
+      ChatHost::Current().send_command("HIDEMSG", rt::XmlAttributes{{"UUID", uuid}}, {});
       Imitation::RemoveEvents(event.target.get());
       Imitation::UpdateAll(event.target->Parent());
     });

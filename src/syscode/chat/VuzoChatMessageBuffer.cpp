@@ -1,6 +1,8 @@
 #include "syscode/chat/VuzoChatMessageBuffer.h"
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/chat/ChatHost.h"
 #include "syscode/imitation/Imitation.h"
@@ -126,7 +128,7 @@ void VuzoChatMessageBuffer::DrawHideButton(rt::Clip& row, VuzoChatMessage& line)
     if (clicked->hidden) {
       clicked->revealed = !clicked->revealed;
     } else if (static_cast<VuzoChatMessageBuffer*>(clicked->cb)->allow_hide) {
-      ChatHost::Current().send_command("HIDEMSG", "UUID=\"" + Util::StrXmlSafe(clicked->uuid) + "\"", {});
+      ChatHost::Current().send_command("HIDEMSG", rt::XmlAttributes{{"UUID", clicked->uuid}}, {});
     }
     clicked->hidden = true;
     const bool textshown = !clicked->hidden || clicked->revealed;
@@ -168,10 +170,7 @@ void VuzoChatMessageBuffer::DrawManage(rt::Clip& row, const VuzoChatMessage& lin
   }
   // An invitation with both marks is joined without a code.
   const std::string code = line.fg ? std::string() : line.fgcode;
-  std::weak_ptr<VuzoChatMessageBuffer> weak = weak_from_this();
-  host.set_button(*manage, Lang::Get("join"), [weak, code](TouchEvent&) {
-    if (auto self = weak.lock()) self->StartJoin(code);
-  });
+  host.set_button(*manage, Lang::Get("join"), rt::Bind(this, &VuzoChatMessageBuffer::StartJoin, code));
 }
 
 void VuzoChatMessageBuffer::DrawAvatar(rt::Clip& row, const VuzoChatMessage& line) {
@@ -184,19 +183,12 @@ void VuzoChatMessageBuffer::DrawAvatar(rt::Clip& row, const VuzoChatMessage& lin
 
 void VuzoChatMessageBuffer::StartJoin(const std::string& code) {
   fgcode = code;
-  if (!listener_) {
-    std::weak_ptr<VuzoChatMessageBuffer> weak = weak_from_this();
-    listener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-      if (auto self = weak.lock()) self->OnGameTagsProcessed();
-    });
-  }
-  Imitation::AddGlobalListener(GAMETAGSPROCESSED, listener_);
-  ChatHost::Current().send_command("CHANGEWAITHALL", "WH=\"GAME\"", {});
+  listener_ =
+      Imitation::AddGlobalListener(GAMETAGSPROCESSED, rt::Bind(this, &VuzoChatMessageBuffer::OnGameTagsProcessed));
+  ChatHost::Current().send_command("CHANGEWAITHALL", rt::XmlAttributes{{"WH", "GAME"}}, {});
 }
 
-void VuzoChatMessageBuffer::StopListening() {
-  if (listener_) Imitation::RemoveGlobalListener(GAMETAGSPROCESSED, listener_);
-}
+void VuzoChatMessageBuffer::StopListening() { listener_.Disconnect(); }
 
 void VuzoChatMessageBuffer::OnGameTagsProcessed() {
   StopListening();
@@ -205,10 +197,8 @@ void VuzoChatMessageBuffer::OnGameTagsProcessed() {
     ChatHost::Current().replace_window(FRIENDLY_WINDOW, rt::Value::MakeRecord({{"page", 2}}));
     return;
   }
-  std::weak_ptr<VuzoChatMessageBuffer> weak = weak_from_this();
-  ChatHost::Current().send_command("ENTERSEPROOM", "CODE=\"" + Util::StrXmlSafe(fgcode) + "\"", [weak](int result) {
-    if (auto self = weak.lock()) self->OnEnterResult(result);
-  });
+  ChatHost::Current().send_command("ENTERSEPROOM", rt::XmlAttributes{{"CODE", fgcode}},
+                                   rt::Bind(this, &VuzoChatMessageBuffer::OnEnterResult));
 }
 
 void VuzoChatMessageBuffer::OnEnterResult(int result) {

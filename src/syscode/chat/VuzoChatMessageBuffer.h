@@ -66,7 +66,7 @@ class VuzoChatMessageBuffer : public ChatBuffer, public std::enable_shared_from_
   void OnEnterResult(int result);
   void StopListening();
 
-  Util::EventHandler listener_;
+  rt::ScopedConnection listener_;
 };
 
 }  // namespace syscode

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/comm/CommLink.h"
 #include "syscode/config/Config.h"
@@ -13,22 +14,15 @@
 #include "syscode/diag/MyTrace.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
 
 namespace {
-constexpr int LOGIN_OK = 0;
-constexpr int ALREADY_LOGGED_IN = 12;
-constexpr int LISTEN_NO_NEWS = 9;
-constexpr int LISTEN_REPLACED = 22;
 constexpr int DEFAULT_HTTP_PORT = 80;
 /// How much of an unreadable frame's text its debug line shows.
 constexpr size_t BAD_TEXT_SHOWN = 200;
-
-std::string Attr(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
-
-std::string Safe(const std::string& value) { return Util::StrXmlSafe(value); }
 
 std::string MessageText(const pugi::xml_node& root) {
   std::ostringstream out;
@@ -47,7 +41,7 @@ CommLink& Comm::Link() { return *link_(); }
 void Comm::Init(rt::HttpClient& http, rt::Loop& loop) {
   link_() = std::make_unique<CommLink>(http, loop);
   clientcc = loop.GetRandom().NextInt(1, CLIENTCC_MAX);
-  link_()->heartbeattimer = loop.Every(HEARTBEAT_MS, rt::Guard(link_().get(), [] { OnHeartBeatTimer(); }));
+  link_()->heartbeattimer = loop.Every(HEARTBEAT_MS, rt::Bind(link_().get(), [] { OnHeartBeatTimer(); }));
   Reset();
 }
 
@@ -82,16 +76,24 @@ void Comm::Connect(const std::string& screen) {
   Login(screen);
 }
 
-std::string Comm::LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen) {
+rt::XmlAttributes Comm::LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen) {
   // Every value that comes from the page, the web login or the server is escaped, so that none
   // can end its attribute; ordinary values stay as they are.
-  return Attr("UID", Safe(Config::loginuserid)) + " " + Attr("NAME", Safe(Config::loginusername)) + "  " +
-         Attr("KV", Safe(kv)) + " " + Attr("KD", Safe(kd)) + " " + Attr("LOGINSYSTEM", Safe(Config::loginsystem)) +
-         " " + Attr("CLIENTTYPE", Safe(Config::clienttype)) + " " + Attr("CLIENTVER", std::to_string(Version::value)) +
-         " " + Attr("PAGEMODE", Safe(Config::pagemode)) + " " + Attr("EXTID", Safe(Config::loginextid)) + " " +
-         Attr("TIME", Safe(Config::logintime)) + " " + Attr("GUID", Safe(Config::loginguid)) + " " +
-         Attr("SIGN", Safe(Config::loginsign)) + " " + Attr("PSID", std::to_string(loginpsid)) + " " +
-         Attr("CC", std::to_string(clientcc)) + " " + Attr("WH", Safe(screen));
+  return rt::XmlAttributes{{"UID", Config::loginuserid},
+                           {"NAME", Config::loginusername},
+                           {"KV", kv},
+                           {"KD", kd},
+                           {"LOGINSYSTEM", Config::loginsystem},
+                           {"CLIENTTYPE", Config::clienttype},
+                           {"CLIENTVER", Version::value},
+                           {"PAGEMODE", Config::pagemode},
+                           {"EXTID", Config::loginextid},
+                           {"TIME", Config::logintime},
+                           {"GUID", Config::loginguid},
+                           {"SIGN", Config::loginsign},
+                           {"PSID", loginpsid},
+                           {"CC", clientcc},
+                           {"WH", screen}};
 }
 
 void Comm::Login(const std::string& screen) {
@@ -112,14 +114,13 @@ void Comm::Login(const std::string& screen) {
   if (connstate < LinkSession::STATE_LOGGED_IN) StartConnCheckAnim(!reconnect);
 }
 
-void Comm::SendCommand(const std::string& cmd, const std::string& params, CommResult onresult,
-                       std::optional<std::weak_ptr<void>> obj, rt::Value args) {
+void Comm::SendCommand(const std::string& cmd, const rt::XmlAttributes& attributes, CommResult onresult) {
   if (connstate < LinkSession::STATE_LOGIN_SENT || !link_()) {
     DBG::Trace("Comm.SendCommand \"" + cmd + "\", not connected, state:" + std::to_string(connstate) + " at " +
                Util::FormatTimeStamp(true, true));
     return;
   }
-  cmdqueue.push_back(CommCommand{cmd, params, std::move(onresult), std::move(obj), std::move(args)});
+  cmdqueue.push_back(CommCommand{cmd, attributes.Text(), std::move(onresult)});
   RunQueue();
 }
 
@@ -137,7 +138,7 @@ void Comm::Listen(bool isready) {
   // Before the login has given a connection id a listen could never be answered, and the one
   // that the login's answer sends would then be refused.
   if (listening || !link_() || connstate < LinkSession::STATE_LOGGED_IN) return;
-  if (!Link().l.SendRequest(std::string("<LISTEN READY=\"") + (isready ? "1" : "0") + "\" />")) return;
+  if (!Link().l.SendRequest("<LISTEN " + rt::XmlAttributes{{"READY", isready ? 1 : 0}}.Text() + " />")) return;
   listening = true;
   iamready = isready;
 }
@@ -146,7 +147,7 @@ void Comm::Ready() {
   if (connstate < LinkSession::STATE_LOGGED_IN || iamready) return;
   if (listening) {
     iamready = true;
-    SendCommand("READY", "");
+    SendCommand("READY");
   } else {
     Listen(true);
   }
@@ -216,7 +217,7 @@ void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
   std::optional<CommCommand> record = std::move(lastcmdobj);
   lastcmdobj.reset();
   CommHost& host = CommHost::Current();
-  if (result == LOGIN_OK && record && record->command == "LOGIN") {
+  if (result == RESULT_OK && record && record->command == "LOGIN") {
     if (loginpsid > 0 && !reconnect && Util::NumberVal(host.pageparam("prostat"), 1) == 1) {
       host.extra_request("prostat.php?op=client_login&psid=" + std::to_string(loginpsid));
     }
@@ -224,16 +225,12 @@ void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
     reconnect = false;
     connstate = LinkSession::STATE_LOGGED_IN;
     Listen(true);
-  } else if (result == ALREADY_LOGGED_IN && connstate >= LinkSession::STATE_LOGGED_IN) {
+  } else if (result == RESULT_ALREADY_LOGGED_IN && connstate >= LinkSession::STATE_LOGGED_IN) {
     MyTrace::DebugOutput("already logged in error for already established connection?");
   } else {
     host.process_cmd_answer(xml);
   }
-  if (record && record->onresult && (!record->obj || !record->obj->expired())) {
-    // Pin the owner while its callback runs.
-    const std::shared_ptr<void> pin = record->obj ? record->obj->lock() : nullptr;
-    record->onresult(result, xml, record->args);
-  }
+  if (record && record->onresult) record->onresult(result, xml);
   RunQueue();
 }
 
@@ -245,7 +242,7 @@ void Comm::ProcessListenAnswer(const pugi::xml_node& xml) {
   if (result == 0) {
     connstate = LinkSession::STATE_LISTENING;
     CommHost::Current().process_data(xml);
-  } else if (result != LISTEN_NO_NEWS && result != LISTEN_REPLACED) {
+  } else if (result != RESULT_LISTEN_NO_NEWS && result != RESULT_LISTEN_REPLACED) {
     StopCommunication("ListenResultError",
                       "AutoReconnect, res:" + std::to_string(result) + ", connstate:" + std::to_string(connstate));
     ReConnect("");

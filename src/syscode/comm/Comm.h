@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/CommCommand.h"
 #include "syscode/link/LinkSession.h"
 
@@ -75,10 +76,9 @@ class Comm {
   static void Shutdown();
   /// Logs in with fresh endpoints from the configuration.
   static void Connect(const std::string& screen = "");
-  /// Queues a command; refused, with a trace line, while not connected. With `obj` the
-  /// callback runs only while that owner lives.
-  static void SendCommand(const std::string& cmd, const std::string& params, CommResult onresult = {},
-                          std::optional<std::weak_ptr<void>> obj = std::nullopt, rt::Value args = {});
+  /// Queues a command with its attributes (`{{"ID", 12}, {"NAME", name}}`, each value escaped
+  /// once as it is written); refused, with a trace line, while not connected.
+  static void SendCommand(const std::string& cmd, const rt::XmlAttributes& attributes = {}, CommResult onresult = {});
   static void Listen(bool isready);
   static void Ready();
   static void StopCommunication(const std::string& reason, const std::string& info = "");
@@ -103,8 +103,8 @@ class Comm {
 
   /// The HTTP endpoint for these values: the port only when above 0 and not 80.
   static std::string MakeHttpUri(const std::string& protocol, const std::string& address, int port);
-  /// The `LOGIN` attribute text for the key offer, every outside value escaped.
-  static std::string LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen);
+  /// The `LOGIN` attributes for the key offer.
+  static rt::XmlAttributes LoginParameters(const std::string& kv, const std::string& kd, const std::string& screen);
 
  private:
   static void Login(const std::string& screen);

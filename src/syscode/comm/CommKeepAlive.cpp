@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHost.h"
 #include "syscode/comm/CommLink.h"
@@ -39,7 +40,7 @@ void Comm::OnHeartBeatTimer() {
     link.heart.MarkSuspect();
   }
   if (last_hb_recv == 0) last_hb_recv = now;
-  link.h.SendRequest("", ModuleLoadingPhase ? "MLP=\"1\"" : "");
+  link.h.SendRequest("", ModuleLoadingPhase ? rt::XmlAttributes{{"MLP", 1}}.Text() : "");
 }
 
 void Comm::ProcessHeartBeatAnswer(const pugi::xml_node& xml) {
@@ -70,7 +71,7 @@ void Comm::StartConnCheckAnim(bool nodelay) {
   if (!link_() || CommHost::Current().connection_lost_visible()) return;
   if (nodelay) return OnConnCheckTimer();
   if (Link().connchecktimer.Active() || CommHost::Current().connect_wait_shown()) return;
-  Link().connchecktimer = Link().loop.After(CONNCHECK_MS, rt::Guard(link_().get(), [] { OnConnCheckTimer(); }));
+  Link().connchecktimer = Link().loop.After(CONNCHECK_MS, rt::Bind(link_().get(), [] { OnConnCheckTimer(); }));
 }
 
 void Comm::OnConnCheckTimer() {
@@ -78,7 +79,7 @@ void Comm::OnConnCheckTimer() {
   CommLink& link = Link();
   link.connchecktimer.Cancel();
   if (!link.connbreaktimer.Active()) {
-    link.connbreaktimer = link.loop.After(CONNBREAK_MS, rt::Guard(link_().get(), [] { OnConnBreakTimer(); }));
+    link.connbreaktimer = link.loop.After(CONNBREAK_MS, rt::Bind(link_().get(), [] { OnConnBreakTimer(); }));
   }
   CommHost::Current().show_connect_wait();
 }

@@ -75,6 +75,19 @@ void ListenerRegistry::Add(rt::EventDispatcher& target, const std::string& type,
   registrations_.push_back(std::move(r));
 }
 
+rt::Connection ListenerRegistry::Subscribe(rt::EventDispatcher& target, const std::string& type,
+                                           std::function<void(rt::Event&)> fn, bool capture, int32_t priority) {
+  auto handler = std::make_shared<std::function<void(rt::Event&)>>(std::move(fn));
+  Add(target, type, handler, capture, priority, false);
+  const std::weak_ptr<rt::EventDispatcher> life = target.weak_from_this();
+  const bool shared = !life.expired();
+  return rt::Connection([handler, life, shared, raw = &target, type, capture] {
+    // A target held by nobody any more took the registration with it at the next pruning.
+    if (shared && life.expired()) return;
+    Remove(*raw, type, handler, capture);
+  });
+}
+
 void ListenerRegistry::Remove(rt::EventDispatcher& target, const std::string& type, const Util::EventHandler& handler,
                               bool capture) {
   if (!handler) return;

@@ -19,6 +19,9 @@ class ListenerRegistry {
 
   static void Add(rt::EventDispatcher& target, const std::string& type, const Util::EventHandler& handler, bool capture,
                   int32_t priority, bool weak);
+  /// Adds `fn` as a handler of its own; the connection removes it, unless the target has gone.
+  static rt::Connection Subscribe(rt::EventDispatcher& target, const std::string& type,
+                                  std::function<void(rt::Event&)> fn, bool capture, int32_t priority);
   static void Remove(rt::EventDispatcher& target, const std::string& type, const Util::EventHandler& handler,
                      bool capture);
   /// Counts the counting registry's entries, tracing each when asked, and zeroes their counts.

@@ -123,15 +123,6 @@ std::shared_ptr<rt::DisplayObject> Util::RenderText(const rt::TextField& field) 
   return bitmap;
 }
 
-void Util::SwapTextToBitmap(rt::TextField& field) {
-  if (field.Visible()) {
-    if (rt::Container* parent = field.Parent()) parent->AddChild(RenderText(field));
-  }
-  field.SetVisible(false);
-}
-
-std::vector<rt::Filter> Util::CopyFilters(const rt::DisplayObject& object) { return object.Filters(); }
-
 std::shared_ptr<rt::Shape> Util::DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
                                                           double width, double height) {
   auto shape = rt::Make<rt::Shape>();

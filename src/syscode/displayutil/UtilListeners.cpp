@@ -64,6 +64,11 @@ void Util::AddEventListener(rt::EventDispatcher& target, const std::string& type
   ListenerRegistry::Add(target, type, handler, capture, priority, weak);
 }
 
+rt::Connection Util::Subscribe(rt::EventDispatcher& target, const std::string& type, std::function<void(rt::Event&)> fn,
+                               bool capture, int32_t priority) {
+  return ListenerRegistry::Subscribe(target, type, std::move(fn), capture, priority);
+}
+
 void Util::RemoveEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                bool capture) {
   ListenerRegistry::Remove(target, type, handler, capture);
@@ -124,12 +129,6 @@ std::string Util::NewPostId(const std::string& userid) {
 }
 
 double Util::GetPlayerVersion() { return DBG::GetVersion(); }
-
-void Util::Sleep(int32_t ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
-  while (std::chrono::steady_clock::now() < until) {
-  }
-}
 
 void Util::OnCheckBoxClicked(rt::Event& event) {
   auto* box = dynamic_cast<rt::Container*>(event.CurrentTarget());

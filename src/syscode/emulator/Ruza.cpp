@@ -174,7 +174,7 @@ void Ruza::AddGeneralTags() {
 void Ruza::SendAnswerDelayed(int64_t ms) {
   if (!Run()) return;
   Run()->reply.Cancel();
-  Run()->reply = TheLoop().After(ms, rt::Guard(Run().get(), [] { OnSendAnswer(); }));
+  Run()->reply = TheLoop().After(ms, rt::Bind(Run().get(), [] { OnSendAnswer(); }));
 }
 
 void Ruza::OnSendAnswer() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/value/Value.h"
 #include "syscode/emulator/RuzaChat.h"
 #include "syscode/emulator/RuzaMatchFlow.h"
@@ -171,7 +172,7 @@ class Ruza {
 
   // ---- Robots ----
   /// Gives a seat its pending command, with the `CMD` tag's attributes between `CMD` and `TO`.
-  static void SetPlayerCmd(int seat, const std::string& command, const std::string& attributes = "");
+  static void SetPlayerCmd(int seat, const std::string& command, const rt::XmlAttributes& attributes = {});
   /// After each delivered answer: starts a robot timer for every robot with a pending command.
   static void StartRobotActions();
   static void RobotAction(int seat);

@@ -44,16 +44,22 @@ std::unique_ptr<rules::MatchMap> MapSetting() {
 }
 
 /// The attributes of a command's `CMD` tag between `CMD` and `TO`.
-std::string CommandAttributes(const rules::PendingCommand& command) {
+rt::XmlAttributes CommandAttributes(const rules::PendingCommand& command) {
+  rt::XmlAttributes attributes;
   switch (command.command) {
     case rules::Command::SELECT:
-      return "AVAILABLE=\"" + Util::IntToHex(command.available, 6) + "\"" +
-             (command.map_boosters ? " MAPHELPS=\"{AIRBORNE:1000,SUBJECT:1000,FORTRESS:900}\"" : "");
-    case rules::Command::ANSWER: return command.opponent ? "OPPONENT=\"" + std::to_string(command.opponent) + "\"" : "";
-    case rules::Command::TIP: return command.all_three ? "PLAYERS=\"3\"" : "";
+      attributes.Add("AVAILABLE", Util::IntToHex(command.available, 6));
+      if (command.map_boosters) attributes.Add("MAPHELPS", "{AIRBORNE:1000,SUBJECT:1000,FORTRESS:900}");
+      break;
+    case rules::Command::ANSWER:
+      if (command.opponent) attributes.Add("OPPONENT", command.opponent);
+      break;
+    case rules::Command::TIP:
+      if (command.all_three) attributes.Add("PLAYERS", 3);
+      break;
     case rules::Command::NONE: break;
   }
-  return "";
+  return attributes;
 }
 }  // namespace
 

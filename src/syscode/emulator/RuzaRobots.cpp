@@ -19,14 +19,13 @@ constexpr int FIRST_ANSWER = 1, LAST_ANSWER = 4;
 bool OnMatchScreen() { return Sys::screen.starts_with("MAP"); }
 }  // namespace
 
-void Ruza::SetPlayerCmd(int seat, const std::string& command, const std::string& attributes) {
+void Ruza::SetPlayerCmd(int seat, const std::string& command, const rt::XmlAttributes& attributes) {
   if (seat < 1 || seat > 3 || !players[static_cast<size_t>(seat)]) return;
   RuzaPlayer& player = *players[static_cast<size_t>(seat)];
   player.cmd = command;
-  std::string tag = RuzaTag("CMD").Attr("CMD", command).Text();
-  tag.erase(tag.size() - 3);  // reopen the element for the command's own attributes
-  if (!attributes.empty()) tag += " " + attributes;
-  player.tag_cmd = tag + " TO=\"" + std::to_string(CMD_TIMEOUT) + "\" />";
+  rt::XmlAttributes all{{"CMD", command}};
+  all.Append(attributes).Add("TO", CMD_TIMEOUT);
+  player.tag_cmd = "<CMD " + all.Text() + " />";
   player.commandstarted = false;
 }
 
@@ -41,7 +40,7 @@ void Ruza::StartRobotActions() {
     if (fastbots) delay = FASTBOT_MS;
     if (pausebots) delay = PAUSEBOT_MS;
     // The timer lives in the robot's record: a new match's records, or leaving, stop it.
-    robot->robotcommandtimer = TheLoop().After(delay, rt::Guard(Life(), [seat] { RobotAction(seat); }));
+    robot->robotcommandtimer = TheLoop().After(delay, rt::Bind(Life(), [seat] { RobotAction(seat); }));
   }
 }
 

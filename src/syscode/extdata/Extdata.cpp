@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
@@ -134,8 +135,7 @@ void Extdata::RunHeldCallbacks() {
 void Extdata::SendServerBatch(const std::vector<std::string>& ids) {
   std::string list;
   for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
-  const std::string attributes = "IDLIST=\"" + Util::StrXmlSafe(list) + "\"";
-  ExtdataHost::Current().send_command(SERVER_COMMAND, attributes, &Extdata::OnServerAnswer);
+  ExtdataHost::Current().send_command(SERVER_COMMAND, {{"IDLIST", list}}, &Extdata::OnServerAnswer);
 }
 
 void Extdata::OnServerAnswer(int result, const std::string& answer) {

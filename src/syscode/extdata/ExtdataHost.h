@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
+
 namespace syscode {
 
 struct ExtdataHost {
@@ -15,10 +17,12 @@ struct ExtdataHost {
   /// Result code of a command that could not be sent.
   static constexpr int RESULT_NOT_SENT = -1;
 
-  /// Sends a command on the command channel; `attributes` is the attribute text of the command
-  /// element, already escaped. `done` comes once, unless the connection stops first.
-  std::function<void(const std::string& command, const std::string& attributes, CommandDone done)> send_command =
-      [](const std::string&, const std::string&, const CommandDone& done) { done(RESULT_NOT_SENT, std::string()); };
+  /// Sends a command with its attributes on the command channel. `done` comes once, unless the
+  /// connection stops first.
+  std::function<void(const std::string& command, const rt::XmlAttributes& attributes, CommandDone done)> send_command =
+      [](const std::string&, const rt::XmlAttributes&, const CommandDone& done) {
+        done(RESULT_NOT_SENT, std::string());
+      };
   /// The query text that every web query appends to its path: the login token and a random
   /// number, percent-encoded, without the leading "?".
   std::function<std::string()> stoc_query = [] { return std::string(); };

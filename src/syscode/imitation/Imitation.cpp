@@ -251,8 +251,6 @@ void Imitation::Restart() { active = true; }
 
 void Imitation::SetContextMenu(rt::Value menu) { S().contextmenu = std::move(menu); }
 
-const rt::Value& Imitation::ContextMenu() { return S().contextmenu; }
-
 std::shared_ptr<rt::BitmapData> Imitation::Capture() {
   if (!rootmc || !stage) return nullptr;
   if (usegpu) {
@@ -297,8 +295,6 @@ double Imitation::ActiveRenderHalfHeight() { return S().activerenderhalfheight; 
 double Imitation::ActiveRenderPix() { return S().activerenderpix; }
 
 GpuImage* Imitation::HeatImage(bool blue) { return blue ? S().color_gimage2.get() : S().color_gimage.get(); }
-
-rt::Container* Imitation::InitClip() { return S().initclip.lock().get(); }
 
 Imitator* Imitation::RootNode() { return S().root.get(); }
 

@@ -26,6 +26,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "syscode/util/Util.h"
@@ -187,8 +188,6 @@ class Imitation {
   static void Restart();
   /// Sets the context menu of the init clip (any value the start-up builds; kept as given).
   static void SetContextMenu(rt::Value menu);
-  /// The menu last given to `SetContextMenu`.
-  static const rt::Value& ContextMenu();
 
   /// What the mirroring shows now, stage-sized, as one picture: read back from the back buffer
   /// on the GPU path (after a fresh `Render`), or the fallback sprite tree drawn over the stage
@@ -202,6 +201,9 @@ class Imitation {
   /// subtree (frees its images when it is cached as one bitmap) and, with `regenerate`,
   /// updates it now as `UpdateAll` with an object does.
   static void GotoFrame(rt::Clip& clip, const FrameRef& frame, bool regenerate = true);
+  /// A tween's update for a clip whose frame it plays: tells the mirror each frame the clip
+  /// reaches, for as long as the clip lives.
+  static std::function<void(double)> FollowFrames(const std::shared_ptr<rt::Clip>& clip);
   /// Without object: the whole-mirror update. With one: updates its subtree now and delays the
   /// global sequencer by the time this took; nothing for a subtree that does not show, itself or
   /// under a hidden parent, whose images the whole-mirror update makes once it shows. Nothing
@@ -274,9 +276,6 @@ class Imitation {
   static std::string GetRTLEditText(rt::TextField& field);
   /// Scrolls the field's native input (its editor's on the right-to-left site) to a line.
   static void SetScrollV(rt::TextField& field, int line);
-  /// The current and the greatest scroll line of that input; 0 when there is none.
-  static int GetScrollV(rt::TextField& field);
-  static int GetMaxScrollV(rt::TextField& field);
 
   // ---- Pointer input (the touch manager holds the table) ----
 
@@ -289,7 +288,6 @@ class Imitation {
   static void AddEventMouseUp(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   static void AddEventMouseOver(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   static void AddEventMouseOut(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
-  static void AddEventMouseMove(rt::DisplayObject& object, TouchFunction fn, const rt::Value& params = {});
   /// Gives the object an entry without functions: it takes every pointer event that hits it so
   /// that nothing below gets one (dimming shaders, overlays, waiting animations).
   static void AddButtonStop(rt::DisplayObject& object);
@@ -336,9 +334,11 @@ class Imitation {
   static void RemoveStageEventListener(const std::string& name, const EventHandler& handler);
   /// Dispatches `event` on the stage, or, without one, a plain event of that name.
   static void DispatchStageEvent(const std::string& name, rt::Event* event = nullptr);
-  /// Registers the handler for the named event on the root clip; nothing before `Init`.
-  static void AddGlobalListener(const std::string& name, const EventHandler& handler);
-  static void RemoveGlobalListener(const std::string& name, const EventHandler& handler);
+  /// Listens for the named event on the root clip for as long as the returned subscription
+  /// lives: keep it as a member of the listener's owner, whose end ends it. Nothing before
+  /// `Init`.
+  [[nodiscard]] static rt::ScopedConnection AddGlobalListener(const std::string& name,
+                                                              std::function<void(rt::Event&)> fn);
   /// Dispatches `event`, or a plain event of that name, on the root clip; nothing before
   /// `Init`.
   static void DispatchGlobalEvent(const std::string& name, rt::Event* event = nullptr);
@@ -375,8 +375,6 @@ class Imitation {
   static double ActiveRenderPix();
   /// The heat overlay's red and blue images; null unless `showhot` made them.
   static GpuImage* HeatImage(bool blue);
-  /// The init clip that `Init` was handed; null before.
-  static rt::Container* InitClip();
   /// The root clip's node; null before `Init`.
   static Imitator* RootNode();
   /// The stage's pointer position now, in stage pixels.

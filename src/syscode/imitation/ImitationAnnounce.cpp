@@ -4,6 +4,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/imitation/GpuImage.h"
 #include "syscode/imitation/Imitation.h"
@@ -62,6 +63,10 @@ void Imitation::GotoFrame(rt::Clip& clip, const FrameRef& frame, bool regenerate
     }
   }
   if (regenerate) UpdateAll(&clip);
+}
+
+std::function<void(double)> Imitation::FollowFrames(const std::shared_ptr<rt::Clip>& clip) {
+  return rt::Bind(clip.get(), [played = clip.get()] { GotoFrame(*played, played->CurrentFrame()); });
 }
 
 void Imitation::UpdateAll(rt::DisplayObject* object) {

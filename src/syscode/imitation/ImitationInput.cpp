@@ -72,14 +72,4 @@ void Imitation::SetScrollV(rt::TextField& field, int line) {
   if (rt::TextField* shown = ScrollField(field)) shown->SetScrollV(line);
 }
 
-int Imitation::GetScrollV(rt::TextField& field) {
-  rt::TextField* shown = ScrollField(field);
-  return shown ? shown->ScrollV() : 0;
-}
-
-int Imitation::GetMaxScrollV(rt::TextField& field) {
-  rt::TextField* shown = ScrollField(field);
-  return shown ? shown->MaxScrollV() : 0;
-}
-
 }  // namespace syscode

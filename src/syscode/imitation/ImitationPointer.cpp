@@ -38,10 +38,6 @@ void Imitation::AddEventMouseOut(rt::DisplayObject& o, TouchFunction fn, const r
   TouchManager::AddEventHandler(o, TouchHandler::MOUSEOUT, std::move(fn), params);
 }
 
-void Imitation::AddEventMouseMove(rt::DisplayObject& o, TouchFunction fn, const rt::Value& params) {
-  TouchManager::AddEventHandler(o, TouchHandler::MOUSEMOVE, std::move(fn), params);
-}
-
 void Imitation::AddButtonStop(rt::DisplayObject& object) { TouchManager::AddButtonStop(object); }
 
 void Imitation::RemoveEvents(rt::DisplayObject* object) { TouchManager::RemoveHandler(object); }
@@ -112,12 +108,9 @@ void Imitation::DispatchStageEvent(const std::string& name, rt::Event* event) {
   }
 }
 
-void Imitation::AddGlobalListener(const std::string& name, const EventHandler& handler) {
-  if (rootmc && handler) Util::AddEventListener(*rootmc, name, handler);
-}
-
-void Imitation::RemoveGlobalListener(const std::string& name, const EventHandler& handler) {
-  if (rootmc && handler) Util::RemoveEventListener(*rootmc, name, handler);
+rt::ScopedConnection Imitation::AddGlobalListener(const std::string& name, std::function<void(rt::Event&)> fn) {
+  if (!rootmc || !fn) return {};
+  return Util::Subscribe(*rootmc, name, std::move(fn));
 }
 
 void Imitation::DispatchGlobalEvent(const std::string& name, rt::Event* event) {

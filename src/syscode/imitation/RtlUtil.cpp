@@ -69,18 +69,12 @@ void RtlUtil::RTLEditSetup(rt::TextField& field) {
     input_->SetRestrict(field.Restrict());
     input_->SetMaxChars(field.MaxChars());
   }
-  std::weak_ptr<bool> life = life_;
-  const auto guarded = [life](auto fn) {
-    return [life, fn](rt::Event&) {
-      if (life.lock()) fn();
-    };
-  };
-  connections_.push_back(field.AddListener(rt::events::ENTER_FRAME, guarded([this] { OnFrame(); })));
-  connections_.push_back(field.AddListener(rt::events::FOCUS_IN, guarded([this] { OnFocusIn(); })));
-  connections_.push_back(field.AddListener(rt::events::MOUSE_DOWN, guarded([this] { OnClick(); })));
+  connections_.push_back(field.AddListener(rt::events::ENTER_FRAME, rt::Bind(life_, [this] { OnFrame(); })));
+  connections_.push_back(field.AddListener(rt::events::FOCUS_IN, rt::Bind(life_, [this] { OnFocusIn(); })));
+  connections_.push_back(field.AddListener(rt::events::MOUSE_DOWN, rt::Bind(life_, [this] { OnClick(); })));
   if (input_) {
-    connections_.push_back(input_->AddListener(rt::events::CHANGE, guarded([this] { OnInputChange(); })));
-    connections_.push_back(input_->AddListener(rt::events::FOCUS_OUT, guarded([this] { OnInputFocusOut(); })));
+    connections_.push_back(input_->AddListener(rt::events::CHANGE, rt::Bind(life_, [this] { OnInputChange(); })));
+    connections_.push_back(input_->AddListener(rt::events::FOCUS_OUT, rt::Bind(life_, [this] { OnInputFocusOut(); })));
   }
   SetRTLEditText("");
   rt::TextFormat format = field.DefaultFormat();
@@ -150,11 +144,8 @@ void RtlUtil::OnClick() {
 
 void RtlUtil::OnFocusIn() {
   if (!input_ || marker_ == input_.get() || !rt::Loop::HasCurrent()) return;
-  std::weak_ptr<bool> life = life_;
   // One frame later, as the device's keyboard wants.
-  focus_timer_ = rt::Loop::Current().After(0, [life, this] {
-    if (life.lock()) OnClick();
-  });
+  focus_timer_ = rt::Loop::Current().After(0, rt::Bind(life_, [this] { OnClick(); }));
 }
 
 void RtlUtil::OnInputChange() {

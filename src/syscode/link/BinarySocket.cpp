@@ -4,14 +4,15 @@
 
 #include <limits>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
+#include "syscode/link/ResultCode.h"
 
 namespace syscode {
 
 namespace {
 constexpr int MAX_PORT = std::numeric_limits<uint16_t>::max();
-constexpr int64_t RESULT_OK = 0;
 }  // namespace
 
 BinarySocket::BinarySocket(std::string type, LinkSession& session, rt::Loop& loop)
@@ -66,8 +67,8 @@ void BinarySocket::OnConnect() {
 void BinarySocket::Identify() {
   if (state_ != State::Connected) return;
   state_ = State::Identifying;
-  const std::string request = "<IDENTIFY CID=\"" + CommMessage::EscapeAttr(session_.ConnectionId()) + "\" CC=\"" +
-                              std::to_string(session_.ClientCc()) + "\" />";
+  const std::string request =
+      "<IDENTIFY " + rt::XmlAttributes{{"CID", session_.ConnectionId()}, {"CC", session_.ClientCc()}}.Text() + " />";
   Log(", IDENTIFY");
   const std::optional<rt::Bytes> frame = Frame::Pack(CommCrypt::BinaryEncrypt(request, true), 0);
   if (frame) Send(*frame);

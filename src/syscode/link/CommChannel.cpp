@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "runtime/codec/PercentEncoding.h"
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/link/Frame.h"
@@ -39,8 +40,8 @@ void CommChannel::Reset() {
 }
 
 std::string CommChannel::CreateHeader(const std::string& extra) const {
-  return "<" + id_ + " CID=\"" + CommMessage::EscapeAttr(session_.ConnectionId()) + "\" MN=\"" +
-         std::to_string(msgnum_) + "\" " + extra + " />";
+  return "<" + id_ + " " + rt::XmlAttributes{{"CID", session_.ConnectionId()}, {"MN", msgnum_}}.Text() + " " + extra +
+         " />";
 }
 
 bool CommChannel::SendRequest(const std::string& body, const std::string& extra) {
@@ -96,9 +97,9 @@ void CommChannel::SendHTTP() {
   http_requests_.emplace(request, rt::Transfer());
   rt::HttpRequest post = rt::HttpRequest::PostBytes(url, rqtextenc_);
   post.max_response_bytes = FrameReader::DEFAULT_MAX_FRAME_BYTES;  // the same cap as on the sockets
-  rt::Transfer transfer = http_.Send(
-      std::move(post),
-      rt::Guard(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
+  rt::Transfer transfer =
+      http_.Send(std::move(post),
+                 rt::Bind(this, [this, request](const rt::HttpResponse& response) { OnHttpReply(request, response); }));
   // A request that cannot start has already called back and left the list.
   if (auto it = http_requests_.find(request); it != http_requests_.end()) it->second = std::move(transfer);
 }

@@ -29,22 +29,6 @@ int64_t CommMessage::NumberAttr(const pugi::xml_node& node, const char* name, in
   return n;
 }
 
-std::string CommMessage::EscapeAttr(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string CommMessage::ForLog(std::string_view text) {
   std::string out;
   out.reserve(text.size());

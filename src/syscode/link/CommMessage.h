@@ -19,8 +19,6 @@ class CommMessage {
   static pugi::xml_node Root(const pugi::xml_document& doc);
   /// An attribute read as a whole number: missing, empty or not a number gives `fallback`.
   static int64_t NumberAttr(const pugi::xml_node& node, const char* name, int64_t fallback = 0);
-  /// `value` made safe inside a double-quoted attribute; ordinary text stays as it is.
-  static std::string EscapeAttr(std::string_view value);
   /// The text with every run of CR and LF written as one line break, as the log shows it.
   static std::string ForLog(std::string_view text);
 };

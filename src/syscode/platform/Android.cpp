@@ -22,17 +22,17 @@ Android::Android(std::shared_ptr<rt::Stage> stage, DeviceServices services,
                  const std::function<void(rt::Stage&, const std::string&)>& init_videoad)
     : stage_(std::move(stage)), services_(std::move(services)) {
   if (services_.keep_awake) services_.keep_awake(true);
-  auto on_key = rt::Guard(this, [this](rt::Event& e) { OnKeyDown(e); });
+  auto on_key = rt::Bind(this, [this](rt::Event& e) { OnKeyDown(e); });
   // Keys sent to the stage itself arrive at the target; keys sent to a focused object are
   // caught on their way down, before the object sees them.
   listeners_.emplace_back(stage_->AddListener(rt::events::KEY_DOWN, on_key, true));
   listeners_.emplace_back(stage_->AddListener(rt::events::KEY_DOWN, on_key, false));
   listeners_.emplace_back(
-      stage_->AddListener(rt::events::ACTIVATE, rt::Guard(this, [this](rt::Event&) { OnActivationChange(true); })));
+      stage_->AddListener(rt::events::ACTIVATE, rt::Bind(this, [this](rt::Event&) { OnActivationChange(true); })));
   listeners_.emplace_back(
-      stage_->AddListener(rt::events::DEACTIVATE, rt::Guard(this, [this](rt::Event&) { OnActivationChange(false); })));
+      stage_->AddListener(rt::events::DEACTIVATE, rt::Bind(this, [this](rt::Event&) { OnActivationChange(false); })));
   listeners_.emplace_back(
-      stage_->AddListener(EXITAPPLICATION, rt::Guard(this, [this](rt::Event&) { OnExitApplication(); })));
+      stage_->AddListener(EXITAPPLICATION, rt::Bind(this, [this](rt::Event&) { OnExitApplication(); })));
   if (init_videoad) init_videoad(*stage_, PLATFORM_NAME);
   LocalNotifications::Init(*stage_, PLATFORM_NAME, services_.notifications.get());
   Trace("Android.Android");
@@ -73,7 +73,7 @@ void Android::OnActivationChange(bool active) {
 void Android::CheckBillingSupport(const std::string& storekey) {
   Trace("CheckBillingSupport");
   if (!services_.billing) return;
-  services_.billing->Start(storekey, rt::Guard(this, [this] {
+  services_.billing->Start(storekey, rt::Bind(this, [this] {
                              play_billing_supported = true;
                              Trace("OnBillingSupported");
                            }));
@@ -99,21 +99,21 @@ void Android::QueryBillingItems(bool eldorado, const Callback& cb) {
   Trace(std::string("QueryBillingItems, eldorado:") + (eldorado ? "1" : "0"));
   if (!BeginBilling(cb)) return;
   Trace("QueryBillingItems.supported");
-  services_.billing->QueryItems(StoreItemIds(eldorado), rt::Guard(this, [this](const std::optional<rt::Value>& result) {
+  services_.billing->QueryItems(StoreItemIds(eldorado), rt::Bind(this, [this](const std::optional<rt::Value>& result) {
                                   OnBillingResult(BillingRequest::ItemDetails, result);
                                 }));
 }
 
 void Android::MakePlayPurchase(const std::string& id, const std::string& payload, const Callback& cb) {
   if (!BeginBilling(cb)) return;
-  services_.billing->Purchase(id, payload, rt::Guard(this, [this](const std::optional<rt::Value>& result) {
+  services_.billing->Purchase(id, payload, rt::Bind(this, [this](const std::optional<rt::Value>& result) {
                                 OnBillingResult(BillingRequest::Purchase, result);
                               }));
 }
 
 void Android::QueryPlayInventory(const Callback& cb) {
   if (!BeginBilling(cb)) return;
-  services_.billing->QueryInventory(rt::Guard(
+  services_.billing->QueryInventory(rt::Bind(
       this, [this](const std::optional<rt::Value>& result) { OnBillingResult(BillingRequest::Inventory, result); }));
 }
 
@@ -146,8 +146,7 @@ void Android::FacebookLogin(const std::string& appid, Callback cb) {
   }
   facebook_sso_callback_ = std::move(cb);
   fb_task_progress = true;
-  services_.social->Login(appid, FACEBOOK_PERMISSIONS,
-                          rt::Guard(this, [this](const SocialEvent& e) { OnFacebookEvent(e); }));
+  services_.social->Login(appid, FACEBOOK_PERMISSIONS, rt::Bind(this, &Android::OnFacebookEvent));
 }
 
 void Android::FacebookLogout(const std::string& appurl, const Callback& /*cb*/) {
@@ -162,8 +161,7 @@ void Android::FacebookInvite(const std::string& recipients, const std::string& t
   }
   facebook_sso_callback_ = std::move(cb);
   fb_task_progress = true;
-  services_.social->GameRequest(message, title, recipients,
-                                rt::Guard(this, [this](const SocialEvent& e) { OnFacebookEvent(e); }));
+  services_.social->GameRequest(message, title, recipients, rt::Bind(this, &Android::OnFacebookEvent));
 }
 
 void Android::OnFacebookEvent(const SocialEvent& event) {

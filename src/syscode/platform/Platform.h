@@ -100,7 +100,6 @@ class Platform {
   static void FocusStageText(const std::shared_ptr<rt::TextField>& input);
   static void SelectEndStageText(rt::TextField& input);
   static void DisposeStageText(rt::TextField& input);
-  static void ShowWebView(const std::string& address);
 
   /// Set while an outside screen is expected to send the program to the background: a
   /// deactivation then pauses the client but keeps the connection.

@@ -111,6 +111,4 @@ void Platform::DisposeStageText(rt::TextField& input) {
   if (rt::Container* parent = input.Parent()) parent->RemoveChild(&input);
 }
 
-void Platform::ShowWebView(const std::string& /*address*/) {}
-
 }  // namespace syscode

@@ -29,7 +29,7 @@ SimulatedSocialNetwork::SimulatedSocialNetwork(rt::Loop& loop, bool cancel_login
     : loop_(loop), cancel_logins_(cancel_logins) {}
 
 void SimulatedSocialNetwork::Later(Handler handler, SocialEvent event) {
-  loop_.Post(rt::Guard(this, [handler = std::move(handler), event = std::move(event)] { handler(event); }));
+  loop_.Post(rt::Bind(this, [handler = std::move(handler), event = std::move(event)] { handler(event); }));
 }
 
 void SimulatedSocialNetwork::Login(const std::string& /*appid*/, const std::string& /*permissions*/, Handler handler) {

@@ -36,7 +36,7 @@ constexpr size_t PURCHASE_TOKEN_BYTES = 16;
 
 SimulatedStore::SimulatedStore(rt::Loop& loop, Options options) : loop_(loop), options_(std::move(options)) {}
 
-void SimulatedStore::Later(std::function<void()> fn) { loop_.Post(rt::Guard(this, std::move(fn))); }
+void SimulatedStore::Later(std::function<void()> fn) { loop_.Post(rt::Bind(this, std::move(fn))); }
 
 rt::Value SimulatedStore::Item(const std::string& id) {
   for (const Pack& pack : PACKS) {

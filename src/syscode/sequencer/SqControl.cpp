@@ -6,6 +6,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/util/Util.h"
 
@@ -145,7 +146,7 @@ void SqControl::ArmTick() {
   const int64_t now = rt::Loop::Current().NowMs();
   ticks_ = std::max(ticks_ + 1, int64_t(double(now - starttime) / TICK_MS) + 1);
   const int64_t due = starttime + std::llround(double(ticks_) * TICK_MS);
-  timer_ = rt::Loop::Current().After(due - now, rt::Guard(this, [this] {
+  timer_ = rt::Loop::Current().After(due - now, rt::Bind(this, [this] {
                                        if (!running) return;
                                        ArmTick();
                                        DoStep();
@@ -197,7 +198,7 @@ void SqControl::AddWaitingSoundStep(const std::string& animid, std::function<voi
   SqStep* self = step.get();
   step->Start = [self, play = std::move(play)] {
     // The sound manager calls back at the sound's end, or at once when it cannot play it.
-    play(rt::Guard(self->CurrentLife(), [self] { self->Next(); }));
+    play(rt::Bind(self->CurrentLife(), [self] { self->Next(); }));
   };
 }
 
@@ -300,9 +301,9 @@ std::shared_ptr<SqTweenStep> SqControl::AddFadeIn(const std::shared_ptr<rt::Disp
     }
     target->SetAlpha(0);
     self->AddTweenTo(target, seconds, {{"alpha", 1}},
-                     {.ease = rt::Ease::Linear, .delay = FADE_IN_DELAY_SECONDS, .onStart = [weak] {
-                        if (auto shown = weak.lock()) shown->SetVisible(true);
-                      }});
+                     {.ease = rt::Ease::Linear,
+                      .delay = FADE_IN_DELAY_SECONDS,
+                      .onStart = rt::Bind(target.get(), &rt::DisplayObject::SetVisible, true)});
   };
   return step;
 }
@@ -322,7 +323,7 @@ SqControl::StepRef SqControl::AddTimelineAnim(const std::shared_ptr<rt::Clip>& c
     if (first == 0) first = 1;
     if (last == 0) last = target->TotalFrames();
     target->GotoAndStop(first);
-    target->SetFrameAction(last, rt::Guard(self->CurrentLife(), [self, weak, last, withchildren] {
+    target->SetFrameAction(last, rt::Bind(self->CurrentLife(), [self, weak, last, withchildren] {
                              auto reached = weak.lock();
                              if (!reached) return;
                              reached->Stop();

@@ -3,9 +3,9 @@
 // list runs out. Steps that end at once run within the call that started them; steps that wait
 // end on a later tick of the sequencer's timer or on the event they wait for.
 //
-// The sequencer owns its steps. Callbacks given to it should be owner-bound (rt::Bind,
-// rt::Guard) where their objects may go before the step runs; the AddCallBack forms that take
-// an object bind to it themselves.
+// The sequencer owns its steps. Callbacks given to it should be owner-bound (rt::Bind) where
+// their objects may go before the step runs; the AddCallBack forms that take an object bind to
+// it themselves.
 #pragma once
 
 #include <cstdint>
@@ -104,7 +104,7 @@ class SqControl : public rt::Owner {
   /// `self` lives; the step's id is "CALLBACK3:" and the name.
   template <class T, class F, class... A>
   StepRef AddCallBack3(const std::string& name, T* self, F function, A... arguments) {
-    return AddCallStep("CALLBACK3:" + name, rt::Guard(self, [self, function = std::move(function), arguments...]() {
+    return AddCallStep("CALLBACK3:" + name, rt::Bind(self, [self, function = std::move(function), arguments...]() {
                          if constexpr (std::is_member_function_pointer_v<F>)
                            std::invoke(function, self, arguments...);
                          else

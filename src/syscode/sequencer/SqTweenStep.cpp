@@ -15,7 +15,7 @@ rt::Tween::Ref SqTweenStep::AddTween(rt::Tween::Ref tween) {
   if (!tween) return tween;
   tweens.push_back(tween);
   std::weak_ptr<rt::Tween> weak = tween;
-  watchers_.emplace_back(tween->AddCompleteListener(rt::Guard(CurrentLife(), [this, weak] {
+  watchers_.emplace_back(tween->AddCompleteListener(rt::Bind(CurrentLife(), [this, weak] {
     auto pin = shared_from_this();  // ending the step may drop the sequencer's hold on it
     if (auto done = weak.lock()) onMotionFinished(done);
   })));

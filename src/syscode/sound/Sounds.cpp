@@ -106,7 +106,7 @@ void Sounds::RunQueue() {
     it->second.loaded = true;
     const SoundsHost& host = SoundsHost::Current();
     host.load(host.appbaseurl() + ASSETS_FOLDER + it->second.url,
-              rt::Guard(s.life.Life(), [name](const rt::LoadResult& result) { Loaded(name, result); }));
+              rt::Bind(s.life.Life(), [name](const rt::LoadResult& result) { Loaded(name, result); }));
     return;
   }
   if (s.oncomplete) {
@@ -180,7 +180,7 @@ int Sounds::StartPlaying(Kind kind, const std::string& name, double start, int64
       rt::AudioDevice::Current().Play(it->second.snd, {.start_seconds = start,
                                                        .plays = std::max<int64_t>(plays, 1),
                                                        .volume = gain * KindVolume(kind) * volume_master,
-                                                       .on_end = rt::Guard(s.life.Life(), [id] { OnEnded(id); })});
+                                                       .on_end = rt::Bind(s.life.Life(), [id] { OnEnded(id); })});
   if (!channel) return 0;
   s.lastid = id;
   s.playlist.push_back({name, kind, channel, id, gain, std::move(onend)});

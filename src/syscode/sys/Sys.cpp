@@ -257,7 +257,7 @@ void Sys::FinishSwitch(const std::string& name, int64_t started, const std::shar
   };
   const int64_t taken = Run() ? Run()->loop.NowMs() - started : MODULE_SWITCH_MIN_MS;
   if (Config::mobile || taken >= MODULE_SWITCH_MIN_MS || !Run()) return show();
-  Run()->switch_pause = Run()->loop.After(MODULE_SWITCH_MIN_MS - taken, rt::Guard(Run().get(), show));
+  Run()->switch_pause = Run()->loop.After(MODULE_SWITCH_MIN_MS - taken, rt::Bind(Run().get(), show));
 }
 
 bool Sys::CallProcessorFunction(const std::string& function, const pugi::xml_node* xml) {

@@ -1,4 +1,5 @@
 // The small operations of the shared state that the server link and the screens share.
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -56,7 +57,7 @@ std::string Sys::FunnelVersion() { return std::to_string(Version::value) + "/" +
 int64_t Sys::ToggleSound(int64_t mask) {
   int64_t sndvol = mydata.sndvol;
   sndvol = (sndvol & mask) != 0 ? sndvol & ~mask : sndvol | mask;
-  Comm::SendCommand("SETDATA", "SNDVOL=\"" + std::to_string(sndvol) + "\"");
+  Comm::SendCommand("SETDATA", rt::XmlAttributes{{"SNDVOL", sndvol}});
   return sndvol;
 }
 

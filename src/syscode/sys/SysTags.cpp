@@ -53,7 +53,7 @@ void Sys::HandleReward(const rt::Value& tag) {
     const rt::Value properties = rt::Value::MakeRecord(
         {{"fadeIn", "zoom_out"}, {"type", type == "VIDEOAD" ? REWARD_VIDEO : REWARD_OFFER}, {"ready", true}});
     rt::Loop::Current()
-        .After(REWARD_WINDOW_DELAY_MS, rt::Guard(&Openings(), [properties] { OpenRewardWindow(properties); }))
+        .After(REWARD_WINDOW_DELAY_MS, rt::Bind(&Openings(), [properties] { OpenRewardWindow(properties); }))
         .Release();
     return;
   }

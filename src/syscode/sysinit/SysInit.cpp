@@ -82,11 +82,11 @@ void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shar
   Trace("Loading clientparams...");
   loadermc->PrepareModule("clientparams");
   clientparams_ = Config::LoadClientParams(*services_.loader, params,
-                                           rt::Guard(&owner_,
-                                                     [] {
-                                                       clientparams_loaded_ = true;
-                                                       OnClientParamsLoaded();
-                                                     }),
+                                           rt::Bind(&owner_,
+                                                    [] {
+                                                      clientparams_loaded_ = true;
+                                                      OnClientParamsLoaded();
+                                                    }),
                                            // Without the file the sequence cannot go on: the reason stays on the
                                            // loading screen for a moment, then the program closes.
                                            [](const std::string& error) {
@@ -231,7 +231,7 @@ void SysInit::OnImitationStarted() {
   Imitation::SetBitmapScale(*mark, -1);
   Imitation::UpdateAll();
   gpu_mark_ = rt::Tween::To(mark, GPU_MARK_GROW_SECONDS, {{"scale", scale}},
-                            {.ease = rt::Ease::BounceOut, .onComplete = rt::Guard(&owner_, [] {
+                            {.ease = rt::Ease::BounceOut, .onComplete = rt::Bind(&owner_, [] {
                                                             gpu_mark_.reset();
                                                             ImitationInitialized();
                                                           })});

@@ -88,11 +88,10 @@ void ConnectServicesOfData() {
   util.translate = Translate;
 
   ExtdataHost& extdata = ExtdataHost::Current();
-  extdata.send_command = [](const std::string& command, const std::string& attributes,
+  extdata.send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
                             const ExtdataHost::CommandDone& done) {
-    Comm::SendCommand(command, attributes, [done](int result, const pugi::xml_node& answer, const rt::Value&) {
-      done(result, ElementText(answer));
-    });
+    Comm::SendCommand(command, attributes,
+                      [done](int result, const pugi::xml_node& answer) { done(result, ElementText(answer)); });
   };
   extdata.stoc_query = [] { return Sys::FormatGetParamsStoc(nullptr, true); };
   // A stop drops the users' command without its answer: they wait again for the next batch.

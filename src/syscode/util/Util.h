@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/loop/Calendar.h"
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 
 namespace pugi {
@@ -115,9 +116,8 @@ class Util {
   /// feed into one line feed.
   static std::string StrTrim(std::string_view text);
   static std::string Trim(std::string_view text) { return StrTrim(text); }
-  /// Drops control characters and escapes the five XML specials: safe inside a double-quoted
-  /// attribute and inside the HTML of a text field.
-  static std::string StrXmlSafe(std::string_view text);
+  /// A typed chat line without control characters and trimmed; raw otherwise, since the
+  /// command's writer escapes it.
   static std::string CleanupChatMessage(const rt::Value& value);
   /// Simple upper case, except that the four forms of the letter i all become "i".
   static std::string UpperCase(std::string_view text);
@@ -189,8 +189,6 @@ class Util {
                                                                          std::vector<double>& positions,
                                                                          double shadow = DEFAULT_SLICE_SHADOW);
   static std::shared_ptr<rt::DisplayObject> RenderText(const rt::TextField& field);
-  static void SwapTextToBitmap(rt::TextField& field);
-  static std::vector<rt::Filter> CopyFilters(const rt::DisplayObject& object);
   static std::shared_ptr<rt::Shape> DrawRectangleWithoutLine(uint32_t colour, double alpha, double x, double y,
                                                              double width, double height);
   /// The clip that now stands in the display tree: the skin's instance, or the clip itself.
@@ -227,6 +225,10 @@ class Util {
   /// go, the listener does nothing and leaves the registry.
   static void AddEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                bool capture = false, int32_t priority = 0, bool weak = false);
+  /// Adds `fn` through the same road for as long as the returned connection stands; the
+  /// connection removes it, and does nothing once the target has gone.
+  static rt::Connection Subscribe(rt::EventDispatcher& target, const std::string& type,
+                                  std::function<void(rt::Event&)> fn, bool capture = false, int32_t priority = 0);
   /// Removes the registration made with the same target, type, handler and phase.
   static void RemoveEventListener(rt::EventDispatcher& target, const std::string& type, const EventHandler& handler,
                                   bool capture = false);
@@ -246,8 +248,6 @@ class Util {
   static std::string NewPostId(const std::string& userid);
   /// The runtime's major and minor version as one number.
   static double GetPlayerVersion();
-  /// Returns when that many milliseconds of real time have passed; nothing else runs meanwhile.
-  static void Sleep(int32_t ms);
   /// Toggles the check mark `CHECK` of the clicked check box.
   static void OnCheckBoxClicked(rt::Event& event);
 

@@ -59,24 +59,12 @@ std::string Util::StrTrim(std::string_view text) {
   return out;
 }
 
-std::string Util::StrXmlSafe(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default:
-        if (static_cast<unsigned char>(c) >= FIRST_PRINTABLE) out += c;
-    }
-  }
-  return out;
+std::string Util::CleanupChatMessage(const rt::Value& value) {
+  // Control characters cannot travel in the command's attribute; its writer escapes the rest.
+  std::string text = StringVal(value);
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < FIRST_PRINTABLE; });
+  return StrTrim(text);
 }
-
-std::string Util::CleanupChatMessage(const rt::Value& value) { return StrTrim(StrXmlSafe(StringVal(value))); }
 
 std::string Util::UpperCase(std::string_view text) {
   std::u32string chars = rt::Utf8::Decode(text);

@@ -82,8 +82,6 @@ void JsQuery::Load(Callback callback, rt::Value args, const std::string& path, c
   });
 }
 
-void JsQuery::Dummy(rt::Value&) {}
-
 rt::Value JsQuery::ParseAnswer(const std::string& text) {
   std::optional<rt::Value> parsed = rt::Value::ParseJson(text);
   if (!parsed || (!parsed->IsRecord() && !parsed->IsList())) {

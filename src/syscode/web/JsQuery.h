@@ -38,8 +38,6 @@ class JsQuery {
   /// A query without a callback is not sent. When the request cannot be started the callback
   /// comes before `Load` returns, else from a later turn.
   static void Load(Callback callback, rt::Value args, const std::string& path, const rt::Value& post = {});
-  /// The callback of queries whose answer nobody needs.
-  static void Dummy(rt::Value& args);
 
   /// The result of an answer text: the parsed value with `plain`, rows expanded, or the 700
   /// record.

@@ -9,6 +9,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
 #include "runtime/tween/Tween.h"
@@ -107,12 +108,15 @@ void Remove(rt::DisplayObject& object) {
   if (rt::Container* parent = object.Parent()) parent->RemoveChild(&object);
 }
 
+/// `fn` with the record, for a callback that comes later: it does nothing once the record is gone.
+auto WhileHeld(const std::shared_ptr<WinObj>& record, std::function<void(const std::shared_ptr<WinObj>&)> fn) {
+  return rt::Bind(record.get(), [held = record.get(), fn = std::move(fn)] { fn(held->shared_from_this()); });
+}
+
 /// Runs `fn` after `seconds` of tween time, only while the record still lives.
 void After(double seconds, const std::shared_ptr<WinObj>& record,
            std::function<void(const std::shared_ptr<WinObj>&)> fn) {
-  rt::Tween::DelayedCall(seconds, [weak = std::weak_ptr<WinObj>(record), fn = std::move(fn)] {
-    if (auto alive = weak.lock()) fn(alive);
-  });
+  rt::Tween::DelayedCall(seconds, WhileHeld(record, std::move(fn)));
 }
 
 bool SameClass(const std::shared_ptr<WinObj>& a, const std::string& classname) {
@@ -297,22 +301,17 @@ void WinMgr::LoadWindow(const std::shared_ptr<WinObj>& record) {
                              "\" while trying load \"" + record->modulename + "\"");
   loadingwindow = record;
   SetWaitProgress(0);
-  std::weak_ptr<WinObj> weak = record;
   // A failed load never calls back: give the request up in time so that the queue moves on.
-  L().loadlimit = rt::Loop::Current().After(MODULE_LOAD_LIMIT_MS, [weak] {
-    auto alive = weak.lock();
-    if (!alive || loadingwindow != alive) return;
-    MyTrace::myTrace({"WinMgr.LoadWindow: module", alive->modulename, "did not load, window dropped"});
-    loadingwindow.reset();
-    HideLoadWait();
-    ShowNextWindow();
-  });
-  Modules::LoadModule(
-      record->modulename,
-      [weak] {
-        if (auto alive = weak.lock()) OnWindowLoaded(alive);
-      },
-      [](double fraction) { SetWaitProgress(fraction); });
+  L().loadlimit = rt::Loop::Current().After(
+      MODULE_LOAD_LIMIT_MS, WhileHeld(record, [](const std::shared_ptr<WinObj>& alive) {
+        if (loadingwindow != alive) return;
+        MyTrace::myTrace({"WinMgr.LoadWindow: module", alive->modulename, "did not load, window dropped"});
+        loadingwindow.reset();
+        HideLoadWait();
+        ShowNextWindow();
+      }));
+  Modules::LoadModule(record->modulename, WhileHeld(record, &OnWindowLoaded),
+                      [](double fraction) { SetWaitProgress(fraction); });
 }
 
 void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
@@ -320,10 +319,7 @@ void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
   L().loadlimit.Cancel();
   // The window is made after the next frame event, so that its module's loading, or the window
   // made before it, and its own making are not one long frame's work.
-  std::weak_ptr<WinObj> weak = record;
-  rt::Loop::Current().AfterNextFrame([weak] {
-    if (auto alive = weak.lock()) MakeLoadedWindow(alive);
-  });
+  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
 }
 
 void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
@@ -346,10 +342,7 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
     loadingwindow.reset();  // the next request is not held up by one that cannot be made
     throw;
   }
-  std::weak_ptr<WinObj> weak = record;
-  rt::Loop::Current().AfterNextFrame([weak] {
-    if (auto alive = weak.lock()) ShowMadeWindow(alive);
-  });
+  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &ShowMadeWindow));
 }
 
 void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
@@ -392,15 +385,12 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::sha
 
 void WinMgr::OpenAfterNextFrame(const std::shared_ptr<WinObj>& record) {
   record->pendingopen = true;  // busy meanwhile, as while it opens
-  std::weak_ptr<WinObj> weak = record;
-  rt::Loop::Current().AfterNextFrame([weak] {
-    auto alive = weak.lock();
-    if (!alive) return;
+  rt::Loop::Current().AfterNextFrame(WhileHeld(record, [](const std::shared_ptr<WinObj>& alive) {
     alive->pendingopen = false;
     // Covered meanwhile, it opens when it comes back to the front.
     if (currentwindow == alive && !alive->opened && !alive->properties->openanim && !alive->properties->waitfordata)
       StartWindowOpenAnim(alive);
-  });
+  }));
 }
 
 void WinMgr::WindowDataArrived(const rt::Clip* clip) {
@@ -440,11 +430,8 @@ void WinMgr::StartWindowOpenAnim(const std::shared_ptr<WinObj>& record) {
   double delay_s = OPEN_DELAY_S;
   if (Sys::gsqc)
     if (auto step = Sys::gsqc->InsertDelayForNext(OPEN_DELAY_S)) delay_s = step->delayms / 1000;
-  std::weak_ptr<WinObj> weak = record;
   rt::Tween::To(clip, OPEN_S, {{"alpha", 1}, {"scaleX", scale}, {"scaleY", scale}, {"x", x}, {"y", y}},
-                {.ease = ease, .delay = delay_s, .onComplete = [weak] {
-                   if (auto alive = weak.lock()) OnOpenAnimFinished(alive);
-                 }});
+                {.ease = ease, .delay = delay_s, .onComplete = WhileHeld(record, &OnOpenAnimFinished)});
   if (Sys::gsqc && !Sys::gsqc->running) Sys::gsqc->Start();
 }
 
@@ -509,10 +496,7 @@ void WinMgr::StartWindowCloseAnim(const std::shared_ptr<WinObj>& record) {
                          {"x", StageWidth() / 2 * (1 - CLOSE_ZOOM_OUT_SCALE) + x * CLOSE_ZOOM_OUT_SCALE},
                          {"y", StageHeight() / 2 * (1 - CLOSE_ZOOM_OUT_SCALE) + y * CLOSE_ZOOM_OUT_SCALE}});
   }
-  std::weak_ptr<WinObj> weak = record;
-  rt::Tween::To(clip, seconds, std::move(to), {.onComplete = [weak] {
-                  if (auto alive = weak.lock()) OnCloseAnimFinished(alive);
-                }});
+  rt::Tween::To(clip, seconds, std::move(to), {.onComplete = WhileHeld(record, &OnCloseAnimFinished)});
 }
 
 void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {

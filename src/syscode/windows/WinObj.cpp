@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/windows/WinMgr.h"
 
@@ -60,10 +61,7 @@ void WinObj::BackHandler(rt::Event& /*event*/) {
 
 const std::shared_ptr<std::function<void(rt::Event&)>>& WinObj::BackHandle() {
   if (!back_) {
-    std::weak_ptr<WinObj> weak = weak_from_this();
-    back_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-      if (auto self = weak.lock()) self->BackHandler(event);
-    });
+    back_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &WinObj::BackHandler));
   }
   return back_;
 }

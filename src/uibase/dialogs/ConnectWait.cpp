@@ -28,7 +28,7 @@ void ConnectWait::SetUp() {
   mini = true;
   Align();
   if (auto shader = ChildByName("SHADER"))
-    syscode::Imitation::AddEventClick(*shader, rt::Guard(this, [this](syscode::TouchEvent&) { OnShaderTap(); }));
+    syscode::Imitation::AddEventClick(*shader, rt::Bind(this, &ConnectWait::OnShaderTap));
   auto anim = Child<rt::Clip>("ANIM");
   if (anim && !rt::Tween::IsTweening(anim.get())) {
     const int frames = anim->TotalFrames();

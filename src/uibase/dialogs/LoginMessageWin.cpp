@@ -66,21 +66,21 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
   const std::string link = values["btn1"].Text("");
   btn1->SetCaption(link);
   btn1->SetVisible(!link.empty());
-  btn1->AddEventClick([this](syscode::TouchEvent&) { OnLink(); });
+  btn1->AddEventClick(rt::Bind(this, &LoginMessageWin::OnLink));
   btn2->SetCaption(values["btn2"].Text(""));
   btn2->SetVisible(values["close_btn"].Bool());
   if (auto icon = Child<rt::Clip>("ICON")) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
-  countdown_.Start(btn2, count, [this] { syscode::WinMgr::CloseWindow(this); });
+  countdown_.Start(btn2, count, rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
   if (picture) LoadPicture(img);
 }
 
 void LoginMessageWin::LoadPicture(const std::string& address) {
-  syscode::MyLoader::LoadBitmap(address, rt::Guard(this, [this](const std::shared_ptr<rt::Bitmap>& bitmap, rt::Value&) {
+  syscode::MyLoader::LoadBitmap(address, rt::Bind(this, [this](const std::shared_ptr<rt::Bitmap>& bitmap, rt::Value&) {
                                   PictureArrived(bitmap);
                                 }));
   // A picture that never comes must not hold the window manager for ever.
-  picturewait_ = rt::Loop::Current().After(PICTURE_WAIT_MS, rt::Guard(this, [this] { PictureArrived(nullptr); }));
+  picturewait_ = rt::Loop::Current().After(PICTURE_WAIT_MS, rt::Bind(this, [this] { PictureArrived(nullptr); }));
 }
 
 void LoginMessageWin::PictureArrived(const std::shared_ptr<rt::Bitmap>& picture) {

@@ -1,6 +1,7 @@
 #include "uibase/dialogs/LogoutWindow.h"
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "syscode/config/Config.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/util/Util.h"
@@ -19,7 +20,7 @@ void LogoutWindow::Prepare(const std::shared_ptr<syscode::WinProperties>& proper
     btnx->SetCaption(CROSS);
   else
     btnx->SetIcon(CROSS);
-  btnx->AddEventClick([this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); });
+  btnx->AddEventClick(rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
   DialogText::SetLang(*this, "TXT_QUIT", "are_you_sure_quit_the_game");
   btnquit = DialogText::Button(*this, "BTN_QUIT");
   btnquit->SetLang("quit");
@@ -27,7 +28,7 @@ void LogoutWindow::Prepare(const std::shared_ptr<syscode::WinProperties>& proper
   DialogText::SetLang(*this, "TXT_LOGOUT", "do_you_want_to_logout");
   btnlogout = DialogText::Button(*this, "BTN_LOGOUT");
   btnlogout->SetLang("logout");
-  btnlogout->AddEventClick([this](syscode::TouchEvent&) { Logout(); });
+  btnlogout->AddEventClick(rt::Bind(this, &LogoutWindow::Logout));
   properties->canclose = false;
   syscode::Aligner::SetAutoAlign(SharedAs<rt::DisplayObject>());
 }

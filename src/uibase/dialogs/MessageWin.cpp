@@ -71,7 +71,7 @@ void MessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   btnclose->SetVisible(true);
   if (icon) DialogText::ShowFrame(*icon, values["icon"]);
   const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
-  countdown_.Start(btnclose, count, [this] { syscode::WinMgr::CloseWindow(this); });
+  countdown_.Start(btnclose, count, rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
 }
 
 void MessageWin::OnAnswerClick(syscode::TouchEvent& event) {

@@ -27,7 +27,7 @@ void NoticeWin::Prepare(const std::shared_ptr<syscode::WinProperties>& propertie
   }
   btnclose = DialogText::Button(*this, "BTNCLOSE");
   btnclose->SetLang(ButtonLang());
-  btnclose->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); }));
+  btnclose->AddEventClick(rt::Bind(this, [this](syscode::TouchEvent&) { syscode::WinMgr::CloseWindow(this); }));
 }
 
 void NoticeWin::AfterClose() {

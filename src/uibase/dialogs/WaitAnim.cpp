@@ -75,7 +75,7 @@ void WaitAnim::Show(bool shader) {
   }
   syscode::Aligner::SetAutoAlignFunc(self, rt::Bind(this, &WaitAnim::Align));
   syscode::Imitation::AddButtonStop(*this);
-  frame_ = AddListener(rt::events::ENTER_FRAME, [this](rt::Event&) { OnFrame(); });
+  frame_ = AddListener(rt::events::ENTER_FRAME, rt::Bind(this, &WaitAnim::OnFrame));
   auto anim = Child<rt::Container>("ANIM");
   if (anim) {
     rt::Tween::KillTweensOf(anim.get());
@@ -83,10 +83,9 @@ void WaitAnim::Show(bool shader) {
     anim->SetAlpha(0);
     n = 0;
     rt::Tween::To(anim, FADE_IN_S, {{"alpha", 1}});
-    std::weak_ptr<rt::DisplayObject> weak = self;
-    counter_ = rt::Tween::Progression(COUNTER_END / COUNTER_PER_SECOND, {.onUpdate = [this, weak](double progress) {
-                                        if (weak.lock()) n = progress * COUNTER_END;
-                                      }});
+    counter_ =
+        rt::Tween::Progression(COUNTER_END / COUNTER_PER_SECOND,
+                               {.onUpdate = rt::Bind(this, [this](double progress) { n = progress * COUNTER_END; })});
   }
   if (auto dark = ChildByName("SHADER")) dark->SetVisible(shader);
   SetVisible(true);

@@ -4,6 +4,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Calendar.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
@@ -71,9 +72,9 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
   }
   ReadStoredRecords();
   MakeInputs();
-  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event&) {
+  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event&) {
     // The manager announces a change before it records it: look once it has.
-    rt::Loop::Current().Post(rt::Guard(this, [this] { OnWindowChange(); }));
+    rt::Loop::Current().Post(rt::Bind(this, &LoginScreen::OnWindowChange));
   }));
   Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
   typed_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event& e) { OnTyped(e); }));
@@ -165,10 +166,8 @@ void LoginScreen::Draw(Panel panel) {
     case Panel::Fb: DrawFb(); break;
     default: DrawInput(); break;
   }
-  std::weak_ptr<LoginScreen> self = std::static_pointer_cast<LoginScreen>(shared_from_this());
-  syscode::Aligner::SetAutoAlignFunc(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()), [self] {
-    if (auto screen = self.lock()) screen->Align();
-  });
+  syscode::Aligner::SetAutoAlignFunc(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()),
+                                     rt::Bind(this, &LoginScreen::Align));
   if (isdatawaiting) {
     syscode::WinMgr::WindowDataArrived(this);
     isdatawaiting = false;
@@ -195,7 +194,6 @@ void LoginScreen::DrawInput() {
   OnButton(PANEL_INPUT, "BTN_LOGIN", &LoginScreen::OnMailLogin);
   FillInputs();
   if (!Config::desktop) {
-    std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
     auto opens = [](std::string (*address)()) {
       return [address](syscode::TouchEvent&) { syscode::PlatformHost::Current().open_browser(address()); };
     };
@@ -205,17 +203,12 @@ void LoginScreen::DrawInput() {
       auto clip = std::dynamic_pointer_cast<rt::Container>(panel->ChildByName(box));
       if (!clip) continue;
       if (auto tick = clip->ChildByName("CHECK")) tick->SetVisible(false);
-      Imitation::AddEventClick(*clip, [weak, box](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->ToggleCheck(box);
-      });
+      Imitation::AddEventClick(*clip, rt::Bind(this, &LoginScreen::ToggleCheck, box));
     }
     Listen(PANEL_INPUT, "BTN_FACEBOOK", &LoginScreen::OnSocialLogin);
   }
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
   if (auto problem = panel->ChildByName("TXT_PROBLEM"))
-    Imitation::AddEventClick(*problem, [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Draw(Panel::LoginError);
-    });
+    Imitation::AddEventClick(*problem, rt::Bind(this, &LoginScreen::Draw, Panel::LoginError));
   SetInputsEnable(true);
   panel->SetVisible(true);
 }
@@ -256,19 +249,13 @@ void LoginScreen::DrawLoginError() {
   } else {
     Listen(PANEL_LOGIN_ERROR, "BTN_FACEBOOK", &LoginScreen::OnSocialLogin);
   }
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
   for (auto [child, key] : {std::pair{"BTN_PASS", "pass"}, {"BTN_INFOS", "infos"}}) {
-    if (Button* b = ButtonOf(PANEL_LOGIN_ERROR, child)) {
-      b->SetLangAndClick("send", [weak, key = std::string(key)](syscode::TouchEvent&) {
-        if (auto self = weak.lock()) self->OnReminder(key);
-      });
-    }
+    if (Button* b = ButtonOf(PANEL_LOGIN_ERROR, child))
+      b->SetLangAndClick("send", rt::Bind(this, &LoginScreen::OnReminder, std::string(key)));
   }
   if (auto* exit = dynamic_cast<VuzoButton*>(ButtonOf(PANEL_LOGIN_ERROR, "BTN_EXIT"))) {
     exit->SetIcon(CLOSE_ICON);
-    exit->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Draw(Panel::Input);
-    });
+    exit->AddEventClick(rt::Bind(this, &LoginScreen::Draw, Panel::Input));
   }
   SetInputsEnable(true);
   panel->SetVisible(true);
@@ -278,20 +265,15 @@ void LoginScreen::DrawConnError() {
   auto panel = PanelClip(PANEL_CONN_ERROR);
   if (auto field = Field(PANEL_CONN_ERROR, "TXT_CONN_SHORT")) Lang::Set(field, "conn_desc_short");
   if (auto field = Field(PANEL_CONN_ERROR, "TXT_CONN_LONG")) Lang::Set(field, "conn_desc_long");
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
   if (Button* retry = ButtonOf(PANEL_CONN_ERROR, "BTN_RETRY")) {
-    retry->SetLangAndClick("retry", [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) {
-        self->SetInputsEnable(false);
-        self->SendPing();
-      }
-    });
+    retry->SetLangAndClick("retry", rt::Bind(this, [this] {
+                             SetInputsEnable(false);
+                             SendPing();
+                           }));
   }
   if (auto* exit = dynamic_cast<VuzoButton*>(ButtonOf(PANEL_CONN_ERROR, "BTN_EXIT"))) {
     exit->SetIcon(CLOSE_ICON);
-    exit->AddEventClick([weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Draw(Panel::Input);
-    });
+    exit->AddEventClick(rt::Bind(this, &LoginScreen::Draw, Panel::Input));
   }
   SetInputsEnable(true);
   panel->SetVisible(true);
@@ -302,12 +284,8 @@ void LoginScreen::DrawFb() {
   for (auto [child, id] :
        {std::pair{"TITLE", "fblogin_title"}, {"TEXT_MAIL", "fblogin_text_mail"}, {"TEXT_REG", "fblogin_text_reg"}})
     if (auto field = Field(PANEL_FB, child)) field->SetHtmlText(Lang::Get(id));
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
-  if (Button* login = ButtonOf(PANEL_FB, "BTN_LOGIN")) {
-    login->SetLangAndClick("login", [weak](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->Draw(Panel::Input);
-    });
-  }
+  if (Button* login = ButtonOf(PANEL_FB, "BTN_LOGIN"))
+    login->SetLangAndClick("login", rt::Bind(this, &LoginScreen::Draw, Panel::Input));
   if (Button* reg = ButtonOf(PANEL_FB, "BTN_REG")) {
     reg->SetLangAndClick("fb_convert_greenbutton", [](syscode::TouchEvent&) {
       syscode::PlatformHost::Current().open_browser(Lang::Get("fblogin_link"));
@@ -422,20 +400,14 @@ Button* LoginScreen::ButtonOf(const char* panel, const char* child) const {
 void LoginScreen::OnButton(const char* panel, const char* child, void (LoginScreen::*method)()) {
   Button* button = ButtonOf(panel, child);
   if (!button) return;
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
-  button->AddEventClick([weak, method](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) ((*self).*method)();
-  });
+  button->AddEventClick(rt::Bind(this, method));
 }
 
 void LoginScreen::Listen(const char* panel, const char* child, void (LoginScreen::*method)()) {
   auto clip = PanelClip(panel);
   auto target = clip ? clip->ChildByName(child) : nullptr;
   if (!target) return;
-  std::weak_ptr<LoginScreen> weak = std::static_pointer_cast<LoginScreen>(shared_from_this());
-  Imitation::AddEventClick(*target, [weak, method](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) ((*self).*method)();
-  });
+  Imitation::AddEventClick(*target, rt::Bind(this, method));
 }
 
 std::string LoginScreen::PrivacyAddress() {

@@ -164,7 +164,7 @@ void LoginScreen::OnReminderAnswer(const rt::Value& answer) {
 
 void LoginScreen::Message(const std::string& title, const std::string& text, std::function<void()> then) {
   CheckChecks();
-  MessageWin::Show(Lang::Get(title), text, rt::Guard(this, [then = std::move(then)](const rt::Value&) { then(); }));
+  MessageWin::Show(Lang::Get(title), text, rt::Bind(this, [then = std::move(then)](const rt::Value&) { then(); }));
 }
 
 std::string LoginScreen::FailureText(const rt::Value& answer) {

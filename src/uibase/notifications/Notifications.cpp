@@ -5,6 +5,7 @@
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
@@ -163,10 +164,7 @@ void Notifications::FillItem(BarItem& item) {
   ShowIcon(ChildOf(item.mc, "ICONSET"), item.record.icon);
   if (auto alert = ChildOf(item.mc, "ALERT")) alert->SetVisible(item.priority <= ALERT_PRIORITY);
   if (auto hit = ChildOf(item.mc, "HITAREA")) {
-    std::weak_ptr<rt::Clip> weak = item.mc;
-    Imitation::AddEventClick(*hit, [weak](syscode::TouchEvent&) {
-      if (auto clip = weak.lock()) OnItemTap(clip.get());
-    });
+    Imitation::AddEventClick(*hit, rt::Bind(item.mc.get(), [tapped = item.mc.get()] { OnItemTap(tapped); }));
   }
 }
 

@@ -28,7 +28,8 @@ constexpr double SWIPE_FLATNESS = 2;
 constexpr const char* FRIENDLISTCHANGE = "FRIENDLISTCHANGE";
 
 struct StageListeners {
-  Imitation::EventHandler window_change, click, down, up, friends;
+  Imitation::EventHandler window_change, click, down, up;
+  rt::ScopedConnection friends;
 };
 StageListeners& Listeners() {
   static StageListeners listeners;
@@ -48,8 +49,7 @@ void Notifications::ListenOnStage() {
   l.click = Imitation::AddStageEventListener(rt::events::CLICK, Handler(&OnStageClick));
   l.down = Imitation::AddStageEventListener(rt::events::MOUSE_DOWN, Handler(&OnStageMouseDown));
   l.up = Imitation::AddStageEventListener(rt::events::MOUSE_UP, Handler(&OnStageMouseUp));
-  l.friends = Handler([](rt::Event&) { syscode::Sys::CheckFriendInvites(); });
-  Imitation::AddGlobalListener(FRIENDLISTCHANGE, l.friends);
+  l.friends = Imitation::AddGlobalListener(FRIENDLISTCHANGE, [](rt::Event&) { syscode::Sys::CheckFriendInvites(); });
 }
 
 void Notifications::OnOpenerTap() {
@@ -129,7 +129,6 @@ void Notifications::Dispose() {
   if (l.click) Imitation::RemoveStageEventListener(rt::events::CLICK, l.click);
   if (l.down) Imitation::RemoveStageEventListener(rt::events::MOUSE_DOWN, l.down);
   if (l.up) Imitation::RemoveStageEventListener(rt::events::MOUSE_UP, l.up);
-  if (l.friends) Imitation::RemoveGlobalListener(FRIENDLISTCHANGE, l.friends);
   l = {};
   for (auto* calls : {&delayed_states_, &delayed_calls_}) {
     for (const auto& call : *calls) call->Kill();

@@ -27,12 +27,10 @@ bool HasTranslation(const std::string& id) { return syscode::Lang::Get(id) != "(
 /// The end of a tab's turn to the front or back: the mirror is told of the frame it stops on,
 /// or it would go on showing a frame of the turn.
 std::function<void()> AnnounceLastFrame(const std::shared_ptr<rt::Clip>& tab) {
-  return [weak = std::weak_ptr<rt::Clip>(tab)] {
-    if (const auto shown = weak.lock()) {
-      syscode::Imitation::FreeBitmapAll(shown.get());
-      syscode::Imitation::UpdateAll(shown.get());
-    }
-  };
+  return rt::Bind(tab.get(), [shown = tab.get()] {
+    syscode::Imitation::FreeBitmapAll(shown);
+    syscode::Imitation::UpdateAll(shown);
+  });
 }
 }  // namespace
 
@@ -95,7 +93,7 @@ void HeaderTabs::SetActiveTab(const std::shared_ptr<rt::Clip>& target) {
   animating = true;
   const std::weak_ptr<rt::Clip> weak = target;
   const std::shared_ptr<syscode::SqControl> sequencer = syscode::Sys::gsqc;
-  auto step = rt::Guard(this, [this, weak] { Slide(weak); });
+  auto step = rt::Bind(this, [this, weak] { Slide(weak); });
   if (sequencer) sequencer->AddCallBack2(step);
   syscode::Imitation::CollectChildrenAll(this);
   current = tab->position;
@@ -115,7 +113,7 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
   if (!active) return;
   if (!target->Visible()) {
     // A hidden tab has no slide to wait for: clicks count again from the next frame.
-    rt::Tween::DelayedCall(0, rt::Guard(this, [this] { animating = false; }));
+    rt::Tween::DelayedCall(0, rt::Bind(this, [this] { animating = false; }));
   }
   const int place = active->position;
   for (Tab& tab : tabs_) {
@@ -134,10 +132,10 @@ void HeaderTabs::Slide(const std::weak_ptr<rt::Clip>& weak) {
       syscode::Imitation::CollectChildrenAll(tab.mc.get());
       syscode::Imitation::FreeBitmapAll(tab.mc.get());
       rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"x", tab.origx}},
-                    {.ease = rt::Ease::CubicOut, .onComplete = rt::Guard(this, [this] {
+                    {.ease = rt::Ease::CubicOut, .onComplete = rt::Bind(this, [this] {
                                                    // Clicks count again from the frame after the slide.
                                                    rt::Tween::DelayedCall(
-                                                       0, rt::Guard(this, [this] { animating = false; }));
+                                                       0, rt::Bind(this, [this] { animating = false; }));
                                                  })});
     }
   }
@@ -211,10 +209,6 @@ void HeaderTabs::UnlockTab(const std::shared_ptr<rt::Clip>& mc) {
 
 void HeaderTabs::Freeze() {
   for (Tab& tab : tabs_) syscode::Imitation::RemoveEvents(tab.mc.get());
-}
-
-void HeaderTabs::Unfreeze() {
-  for (Tab& tab : tabs_) Listen(tab);
 }
 
 void HeaderTabs::FreeTabBitmaps() {

@@ -62,7 +62,6 @@ class HeaderTabs : public rt::SymbolClip {
   void LockTab(const std::shared_ptr<rt::Clip>& tab);
   void UnlockTab(const std::shared_ptr<rt::Clip>& tab);
   void Freeze();
-  void Unfreeze();
   void FreeTabBitmaps();
 
   /// The tab clip `TTAB` + n, null when there is none.

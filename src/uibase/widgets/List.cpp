@@ -91,7 +91,7 @@ void List::OnScroll(double position) {
   first = static_cast<int>(std::floor(position));
   if (draw_pending_) return;
   draw_pending_ = true;
-  rt::Tween::DelayedCall(0, rt::Guard(this, [this] {
+  rt::Tween::DelayedCall(0, rt::Bind(this, [this] {
                            draw_pending_ = false;
                            Draw(false);
                          }));
@@ -201,10 +201,6 @@ std::shared_ptr<rt::Clip> List::GetVisibleItem(int id) const {
     if (pool[n] == id && row && row->Y() + row->Height() < scrollbar->Height()) return row;
   }
   return nullptr;
-}
-
-void List::UnSet() {
-  if (scrollrect) syscode::Imitation::RemoveEventMask(*scrollrect);
 }
 
 }  // namespace uibase

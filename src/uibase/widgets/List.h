@@ -62,8 +62,6 @@ class List : public rt::SymbolClip {
   /// The row showing the item when its bottom lies above the bar's height; null otherwise or
   /// without a bar.
   std::shared_ptr<rt::Clip> GetVisibleItem(int id) const;
-  /// Removes the touch mask of the visible area; the list keeps drawing.
-  void UnSet();
 
   /// The row clip of slot n (from 1), null before `Set` made it.
   std::shared_ptr<rt::Clip> Row(int n) const;

@@ -268,12 +268,12 @@ void ScrollBarMov::ScrollTo(double pos, double delay, std::function<void()> onco
   const double from = firstpos;
   scrolltween_ =
       rt::Tween::Progression(delay, {.ease = rt::Ease::QuadOut,
-                                     .onUpdate = rt::Guard(this,
-                                                           [this, from, pos](double progress) {
-                                                             firstpos = from + (pos - from) * progress;
-                                                             ApplyScrollTo();
-                                                           }),
-                                     .onComplete = rt::Guard(this, [this, oncomplete = std::move(oncomplete)] {
+                                     .onUpdate = rt::Bind(this,
+                                                          [this, from, pos](double progress) {
+                                                            firstpos = from + (pos - from) * progress;
+                                                            ApplyScrollTo();
+                                                          }),
+                                     .onComplete = rt::Bind(this, [this, oncomplete = std::move(oncomplete)] {
                                        scrolltween_.reset();
                                        if (oncomplete) oncomplete();
                                      })});

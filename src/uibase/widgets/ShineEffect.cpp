@@ -53,7 +53,7 @@ double ShineEffect::BandEnd() const { return box_.width; }
 void ShineEffect::Start(bool repeat, double delay) {
   repeat_ = repeat;
   if (sweep_) sweep_->Kill();
-  sweep_ = rt::Tween::DelayedCall(delay, rt::Guard(this, [this] { Sweep(); }));
+  sweep_ = rt::Tween::DelayedCall(delay, rt::Bind(this, &ShineEffect::Sweep));
 }
 
 void ShineEffect::Sweep() {
@@ -61,7 +61,7 @@ void ShineEffect::Sweep() {
   band_->SetX(BandStart());
   band_->SetVisible(true);
   sweep_ = rt::Tween::To(band_, SWEEP_SECONDS, {{"x", BandEnd()}},
-                         {.ease = rt::Ease::SineInOut, .onComplete = rt::Guard(this, [this] {
+                         {.ease = rt::Ease::SineInOut, .onComplete = rt::Bind(this, [this] {
                                                          band_->SetVisible(false);
                                                          if (repeat_) Start(true, PAUSE_SECONDS);
                                                        })});

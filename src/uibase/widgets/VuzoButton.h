@@ -54,7 +54,6 @@ class VuzoButton : public rt::SymbolClip, public Button {
   void OnClick(syscode::TouchEvent& event);
 
  private:
-  void ShowLook(const char* label);
   void RestoreShape();
   void FreeBitmaps();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
@@ -330,7 +331,7 @@ void ChatStatusBar::OnSendClick() {
       if (IngameChat::mc && Game::KeepBufferedMessages())
         IngameChat::mc->msgbuffer.push_back(text);
       else
-        syscode::ChatHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + text + "\"", {});
+        syscode::ChatHost::Current().send_command("MESSAGE", rt::XmlAttributes{{"TO", 0}, {"TEXT", text}}, {});
     }
     Util::SetRTLEditText(*field, "");
   }
@@ -352,8 +353,7 @@ void ChatStatusBar::OnChatEnableClick() {
     if (!Game::ValidSeat(Game::iam)) return;
     Game::players[static_cast<size_t>(Game::iam)].chatstate ^= MatchPlayer::CHAT_OFF;
     on = IngameChat::IsChatEnabled();
-    syscode::ChatHost::Current().send_command("SETCHATSTATE", std::string("ENABLED=\"") + (on ? "1" : "0") + "\"",
-                                              [](int) {});
+    syscode::ChatHost::Current().send_command("SETCHATSTATE", rt::XmlAttributes{{"ENABLED", on ? 1 : 0}}, [](int) {});
   }
   auto bar = Bar();
   if (!bar) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Stage.h"
@@ -41,8 +42,8 @@ constexpr const char* CLOSE_ICON = "X";
 /// The window's name on the mirror root, where it lies beside the game screen.
 constexpr const char* WINDOW_NAME = "INGAMECHAT";
 
-void SendMessageCommand(const std::string& escaped) {
-  syscode::ChatHost::Current().send_command("MESSAGE", "TO=\"0\" TEXT=\"" + escaped + "\"", {});
+void SendMessageCommand(const std::string& text) {
+  syscode::ChatHost::Current().send_command("MESSAGE", rt::XmlAttributes{{"TO", 0}, {"TEXT", text}}, {});
 }
 
 double StageWidth() { return Imitation::stage ? Imitation::stage->StageWidth() : 0; }
@@ -85,8 +86,8 @@ void IngameChat::Create() {
   mute1 = false;
   mute2 = false;
   disabled = false;
-  window->tagslistener_ = std::make_shared<std::function<void(rt::Event&)>>([](rt::Event&) { OnGameTagsProcessed(); });
-  Imitation::AddGlobalListener(Game::EVENT_TAGS_PROCESSED, window->tagslistener_);
+  window->tagslistener_ =
+      Imitation::AddGlobalListener(Game::EVENT_TAGS_PROCESSED, [](rt::Event&) { OnGameTagsProcessed(); });
   if (auto* close = dynamic_cast<uibase::VuzoButton*>(window->ChildByName("BTNX").get())) {
     close->SetIcon(CLOSE_ICON);
     close->AddEventClick([](syscode::TouchEvent&) { Hide(); });
@@ -123,35 +124,29 @@ void IngameChat::Show() {
   }
   if (!mc->Visible()) Align();
   mc->SetVisible(true);
-  std::weak_ptr<IngameChat> weak = mc;
-  rt::Loop::Current().Post([weak] {
-    auto self = weak.lock();
-    if (!self || !self->Visible()) return;
-    if (auto input = self->ChildByName("INPUT")) Imitation::EnableInput(*input, true);
-    if (auto field = self->Input()) Imitation::SetFocus(*field);
-    self->StartDrag();
-  });
+  rt::Loop::Current().Post(rt::Bind(mc.get(), &IngameChat::TakeInput));
   Imitation::UpdateAll(mc.get());
+}
+
+void IngameChat::TakeInput() {
+  if (!Visible()) return;
+  if (auto input = ChildByName("INPUT")) Imitation::EnableInput(*input, true);
+  if (auto field = Input()) Imitation::SetFocus(*field);
+  StartDrag();
 }
 
 void IngameChat::StartDrag() {
   auto header = ChildByName("HEADER");
   if (!header) return;
-  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
-  Imitation::AddEventMouseDown(*header, [weak](syscode::TouchEvent& event) {
-    auto self = weak.lock();
-    if (!self || !self->Parent()) return;
-    const rt::Point pointer = Imitation::GlobalToLocal({event.stageX, event.stageY}, *self->Parent());
-    self->dragoffset_ = {pointer.x - self->X(), pointer.y - self->Y()};
-    self->dragging_ = true;
-  });
-  Imitation::AddEventMouseUp(*header, [weak](syscode::TouchEvent&) {
-    if (auto self = weak.lock()) self->dragging_ = false;
-  });
+  Imitation::AddEventMouseDown(*header, rt::Bind(this, [this](syscode::TouchEvent& event) {
+    if (!Parent()) return;
+    const rt::Point pointer = Imitation::GlobalToLocal({event.stageX, event.stageY}, *Parent());
+    dragoffset_ = {pointer.x - X(), pointer.y - Y()};
+    dragging_ = true;
+  }));
+  Imitation::AddEventMouseUp(*header, rt::Bind(this, [this] { dragging_ = false; }));
   if (!movelistener_) {
-    movelistener_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event& event) {
-      if (auto self = weak.lock()) self->OnPointerMove(event);
-    });
+    movelistener_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, &IngameChat::OnPointerMove));
     Imitation::AddStageEventListener(rt::events::MOUSE_MOVE, movelistener_);
   }
 }
@@ -193,7 +188,7 @@ void IngameChat::BringToFront() {
 void IngameChat::Remove() {
   if (!mc) return;
   std::shared_ptr<IngameChat> window = mc;
-  if (window->tagslistener_) Imitation::RemoveGlobalListener(Game::EVENT_TAGS_PROCESSED, window->tagslistener_);
+  window->tagslistener_.Disconnect();
   window->panel_.Unwire();
   if (window->movelistener_) Imitation::RemoveStageEventListener(rt::events::MOUSE_MOVE, window->movelistener_);
   Hide();
@@ -247,25 +242,24 @@ void IngameChat::OnSendClick() {
   Util::SetRTLEditText(*input, "");
 }
 
-void IngameChat::Hold(const std::string& escaped) {
+void IngameChat::Hold(const std::string& text) {
   if (Game::KeepBufferedMessages())
-    msgbuffer.push_back(escaped);
+    msgbuffer.push_back(text);
   else
-    SendMessageCommand(escaped);
+    SendMessageCommand(text);
 }
 
 void IngameChat::SendText(const std::string& text) {
-  // Quick texts are not cleaned, but like every value they enter the command escaped.
-  const std::string escaped = Util::StrXmlSafe(text);
+  // Quick texts are not cleaned; like every value they are escaped as the command is written.
   if (mc)
-    mc->Hold(escaped);
+    mc->Hold(text);
   else
-    SendMessageCommand(escaped);
+    SendMessageCommand(text);
 }
 
 void IngameChat::SendEmoticon(int number) {
   if (!mc || number < 1 || number > static_cast<int>(syscode::Config::emoticons.size())) return;
-  mc->Hold(Util::StrXmlSafe(syscode::Config::emoticons[static_cast<size_t>(number - 1)]));
+  mc->Hold(std::string(syscode::Config::emoticons[static_cast<size_t>(number - 1)]));
 }
 
 void IngameChat::SendBufferedMessages() {
@@ -279,12 +273,7 @@ void IngameChat::OnScroll(double position) {
   DrawLater();
 }
 
-void IngameChat::DrawLater() {
-  std::weak_ptr<IngameChat> weak = std::static_pointer_cast<IngameChat>(shared_from_this());
-  rt::Loop::Current().Post([weak] {
-    if (auto self = weak.lock()) self->DrawChatMessages(false);
-  });
-}
+void IngameChat::DrawLater() { rt::Loop::Current().Post(rt::Bind(this, &IngameChat::DrawChatMessages, false)); }
 
 void IngameChat::OnWheel(rt::Event& event) {
   auto* wheel = dynamic_cast<rt::MouseEvent*>(&event);

@@ -58,7 +58,7 @@ class IngameChat : public rt::SymbolClip {
   static inline std::function<std::shared_ptr<rt::DisplayObject>()> status_bar;
 
   std::shared_ptr<syscode::ChatMessageBuffer> chatbuf;
-  /// Texts held while messages are held, escaped and in typed order.
+  /// Texts held while messages are held, as typed and in typed order.
   std::vector<std::string> msgbuffer;
 
   /// Makes the window, hidden, when there is none: when the match is prepared or resumed.
@@ -89,10 +89,12 @@ class IngameChat : public rt::SymbolClip {
  private:
   void SetUp();
   void Receive(const rt::Value& tag);
-  void Hold(const std::string& escaped);
+  void Hold(const std::string& text);
   void OnScroll(double position);
   void OnWheel(rt::Event& event);
   void OnPointerMove(rt::Event& event);
+  /// Turns the input on and focuses it once the shown chat has drawn.
+  void TakeInput();
   void StartDrag();
   void DrawLater();
   std::shared_ptr<rt::TextField> Input() const;
@@ -100,7 +102,7 @@ class IngameChat : public rt::SymbolClip {
 
   bool dragging_ = false;
   rt::Point dragoffset_;
-  syscode::Util::EventHandler tagslistener_;
+  rt::ScopedConnection tagslistener_;
   uibase::ChatPanel panel_;
   syscode::Util::EventHandler movelistener_;
 };

@@ -345,7 +345,7 @@ void Main::OnCloseGameClick() {
   Call(host.map.stop_area_selection);
   Game::StopAttackAnim(true);
   Game::Reset();
-  syscode::Comm::SendCommand("CLOSEGAME", "");
+  syscode::Comm::SendCommand("CLOSEGAME");
   for (const char* name : {"BTNLEAVEGAME", "GAMEOVER"}) {
     if (auto part = ChildByName(name)) {
       rt::Tween::KillTweensOf(part.get());

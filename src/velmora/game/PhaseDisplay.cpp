@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/Clip.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/imitation/Imitation.h"
@@ -368,9 +369,7 @@ void PhaseDisplay::sqadd_ShowTurn() {
     if (!self) return;
     if (Imitation::usegpu && shade) self->AddTweenTo(shade, SHADE_SECONDS, {{"alpha", 0}});
     self->AddTweenTo(board, BOARD_RISE_SECONDS, {{"y", lift}},
-                     {.onComplete = [weakboard = std::weak_ptr<rt::Clip>(board)] {
-                       if (auto b = weakboard.lock()) b->SetVisible(false);
-                     }});
+                     {.onComplete = rt::Bind(board.get(), &rt::DisplayObject::SetVisible, false)});
   };
   if (!Imitation::usegpu) Sq().AddDelay(SHADE_PAUSE);
   Sq().AddCallBack2([shade] { Show(shade, false); });
@@ -532,10 +531,9 @@ void PhaseDisplay::sqadd_FreeAreasFinish() {
   auto pointer = ChildClip(Table(), "SIGN");
   if (!pointer || !pointer->Visible()) return;
   if (Game::rules != Game::LONG_RULES && Game::lpnum != Game::SEATS) return;
-  Sq().AddTweenTo(pointer, POINTER_SECONDS, {{"alpha", 0}},
-                  {.ease = rt::Ease::Linear, .onComplete = [weak = std::weak_ptr<rt::Clip>(pointer)] {
-                     if (auto p = weak.lock()) p->SetVisible(false);
-                   }});
+  Sq().AddTweenTo(
+      pointer, POINTER_SECONDS, {{"alpha", 0}},
+      {.ease = rt::Ease::Linear, .onComplete = rt::Bind(pointer.get(), &rt::DisplayObject::SetVisible, false)});
 }
 
 void PhaseDisplay::sqadd_UpdateSign() {

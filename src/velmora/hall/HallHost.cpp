@@ -9,7 +9,8 @@ namespace {
 
 HallHost Defaults() {
   HallHost host;
-  host.send_command = [](const std::string& command, const std::string& attributes, syscode::CommResult onresult) {
+  host.send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
+                         syscode::CommResult onresult) {
     syscode::Comm::SendCommand(command, attributes, std::move(onresult));
   };
   host.play_effect = [](const std::string& name) { syscode::Sounds::PlayEffect(name); };
@@ -28,7 +29,7 @@ HallHost& HallHost::Current() {
 
 void HallHost::Reset() { Current() = Defaults(); }
 
-void HallHost::Send(const std::string& command, const std::string& attributes, syscode::CommResult onresult) {
+void HallHost::Send(const std::string& command, const rt::XmlAttributes& attributes, syscode::CommResult onresult) {
   Current().send_command(command, attributes, std::move(onresult));
 }
 

@@ -6,13 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/CommCommand.h"
 
 namespace velmora {
 
 struct HallHost {
   /// Queues a server command with its attribute text; `onresult` may be empty.
-  std::function<void(const std::string& command, const std::string& attributes, syscode::CommResult onresult)>
+  std::function<void(const std::string& command, const rt::XmlAttributes& attributes, syscode::CommResult onresult)>
       send_command;
   std::function<void(const std::string& name)> play_effect;
   std::function<void(const std::string& name)> play_music;
@@ -25,7 +26,8 @@ struct HallHost {
   /// Back to the defaults.
   static void Reset();
   /// Shortcuts of the current host.
-  static void Send(const std::string& command, const std::string& attributes = "", syscode::CommResult onresult = {});
+  static void Send(const std::string& command, const rt::XmlAttributes& attributes = {},
+                   syscode::CommResult onresult = {});
   static void Effect(const std::string& name) { Current().play_effect(name); }
 };
 

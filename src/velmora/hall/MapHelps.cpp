@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
@@ -139,8 +140,8 @@ void MapHelps::OnBoosterBoxClick(int area) {
 }
 
 void MapHelps::SendSelectMH(int area, int type, int catid) {
-  std::string attributes = "AREA=\"" + std::to_string(area) + "\" TYPE=\"" + std::to_string(type) + "\"";
-  if (type == TYPE_SUBJECT) attributes += " CATID=\"" + std::to_string(catid) + "\"";
+  rt::XmlAttributes attributes{{"AREA", area}, {"TYPE", type}};
+  if (type == TYPE_SUBJECT) attributes.Add("CATID", catid);
   HallHost::Send("SELECTMH", attributes);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
@@ -287,7 +288,7 @@ void MapPick::SelectArea(int area, bool towerbuild) {
     SendSelect(area);
 }
 
-void MapPick::SendSelect(int area) { HallHost::Send("SELECT", "AREA=\"" + std::to_string(area) + "\""); }
+void MapPick::SendSelect(int area) { HallHost::Send("SELECT", rt::XmlAttributes{{"AREA", area}}); }
 
 void MapPick::OnSelectClockTimeout() {
   const int area = selectedarea;

@@ -6,6 +6,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/InputEvents.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
@@ -193,10 +194,7 @@ void Standings::SetPlayer(int pnum, const std::string& aname, int64_t aid, int x
       inner->mt = m.roomtype == "M" || m.roomtype == "T";
       inner->DisableClick();
     }
-    std::weak_ptr<syscode::AvatarAnimMov> weak = avatar->SharedAs<syscode::AvatarAnimMov>();
-    avatar->ShowUID(rt::Value(aid), [weak] {
-      if (auto shown = weak.lock()) TuckCrown(*shown);
-    });
+    avatar->ShowUID(rt::Value(aid), rt::Bind(avatar, [avatar] { TuckCrown(*avatar); }));
     if (aid != 0) avatar->ShowFrame(xplevel, actleague);
     TuckCrown(*avatar);
   }

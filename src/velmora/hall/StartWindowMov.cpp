@@ -4,6 +4,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
@@ -14,6 +15,7 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
@@ -129,7 +131,7 @@ void StartWindowMov::DrawScreen() {
 
 void StartWindowMov::SendBackToVillage() {
   backtothevillage_connid = syscode::Comm::connid;
-  HallHost::Send("CHANGEWAITHALL", std::string("WH=\"") + VILLAGE + "\"");
+  HallHost::Send("CHANGEWAITHALL", rt::XmlAttributes{{"WH", VILLAGE}});
   // The village's screen leaves the hall, whose hiding clears the flag and ends the retries.
   backtothevillage_retry_.Cancel();
   backtothevillage_retry_ = rt::Loop::Current().After(VILLAGE_RETRY_MS, [] {
@@ -205,11 +207,9 @@ void StartWindowMov::SetUpHeader() {
 }
 
 void StartWindowMov::AfterOpen() {
-  std::weak_ptr<StartWindowMov> weak = std::static_pointer_cast<StartWindowMov>(shared_from_this());
-  mydatachange_ = std::make_shared<std::function<void(rt::Event&)>>([weak](rt::Event&) {
-    if (auto self = weak.lock(); self && self == mc) self->DrawMyData();
-  });
-  Imitation::AddGlobalListener(Sys::MYDATACHANGE, mydatachange_);
+  mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, [this] {
+                                                 if (mc.get() == this) DrawMyData();
+                                               }));
   minitimer_ = rt::Loop::Current().Every(MINI_TICK_MS, rt::Bind(this, &StartWindowMov::OnMiniTick));
   tournamenttimer_ = rt::Loop::Current().Every(TOURNAMENT_TICK_MS, rt::Bind(this, &StartWindowMov::OnTournamentTick));
 }
@@ -220,8 +220,6 @@ std::optional<bool> StartWindowMov::CanClose() {
 }
 
 void StartWindowMov::AfterClose() {
-  if (mydatachange_) Imitation::RemoveGlobalListener(Sys::MYDATACHANGE, mydatachange_);
-  mydatachange_.reset();
   if (backtothevillage) SendBackToVillage();
   minitimer_.Cancel();
   tournamenttimer_.Cancel();
@@ -413,10 +411,7 @@ void StartWindowMov::SetLocked(rt::Clip& button, bool locked, int64_t roomid, Ro
     if (!clip) continue;
     Imitation::RemoveEvents(clip.get());
     if (!taps) continue;
-    std::weak_ptr<StartWindowMov> weak = std::static_pointer_cast<StartWindowMov>(shared_from_this());
-    Imitation::AddEventClick(*clip, [weak, roomid, kind](syscode::TouchEvent&) {
-      if (auto self = weak.lock()) self->OnRoomTap(roomid, kind);
-    });
+    Imitation::AddEventClick(*clip, rt::Bind(this, &StartWindowMov::OnRoomTap, roomid, kind));
   }
 }
 
@@ -428,7 +423,7 @@ void StartWindowMov::OnRoomTap(int64_t roomid, RoomKind kind) {
     case RoomKind::Tournament: {
       const rt::Value* tournament = Tournament();
       if (tournament && Util::StringVal((*tournament)["JOINED"]) == "1")
-        HallHost::Send("CHANGEWAITHALL", std::string("WH=\"") + TOURNAMENT_HALL + "\"");
+        HallHost::Send("CHANGEWAITHALL", rt::XmlAttributes{{"WH", TOURNAMENT_HALL}});
       else
         syscode::WinMgr::OpenWindow(TOURNAMENT_WINDOW);
       return;
@@ -446,10 +441,10 @@ void StartWindowMov::PlaceRoomRow(int shown) {
 
 void StartWindowMov::EnterRoom(int64_t roomid) {
   syscode::WinMgr::ShowLoadWait();
-  std::string attributes = "ROOM=\"" + std::to_string(roomid) + "\"";
-  if (!friendlist_sent_to_gs) attributes += " FRIENDS=\"" + Util::StrXmlSafe(FriendIds()) + "\"";
+  rt::XmlAttributes attributes{{"ROOM", roomid}};
+  if (!friendlist_sent_to_gs) attributes.Add("FRIENDS", FriendIds());
   HallHost::Send("ENTERROOM", attributes,
-                 [](int result, const pugi::xml_node& answer, const rt::Value&) { OnEnterRoomResult(result, answer); });
+                 [](int result, const pugi::xml_node& answer) { OnEnterRoomResult(result, answer); });
 }
 
 void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer) {
@@ -459,8 +454,8 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
     syscode::WinMgr::OpenWindow(ENERGY_WINDOW, properties);
   };
   switch (result) {
-    case 0: friendlist_sent_to_gs = true; return;
-    case RESULT_SUSPENDED: {
+    case syscode::RESULT_OK: friendlist_sent_to_gs = true; return;
+    case syscode::RESULT_SUSPENDED: {
       const pugi::xml_node suspended = answer.child("SUSPENDED");
       const std::string reason = suspended.attribute("REASON").as_string();
       const double expire = suspended.attribute("EXPIRE").as_double();
@@ -468,9 +463,9 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
                                    syscode::Lang::Get("suspended_reason_" + reason, Util::FormatRemaining(expire)));
       return;
     }
-    case RESULT_NO_ENERGY: return energy("WARNING");
-    case RESULT_BUY_ENERGY: return energy("BUY");
-    case RESULT_NO_NAME: syscode::WinMgr::OpenWindow(AVATAR_WINDOW); return;
+    case syscode::RESULT_OUT_OF_ENERGY_NOTICE: return energy("WARNING");
+    case syscode::RESULT_NOT_ENOUGH_ENERGY: return energy("BUY");
+    case syscode::RESULT_NO_NAME: syscode::WinMgr::OpenWindow(AVATAR_WINDOW); return;
     default:
       if (result > 0) syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
   }
@@ -510,22 +505,6 @@ void StartWindowMov::UpdateShutdownWait() {
   SetShown(panel, shutdown);
   if (shutdown)
     if (auto* wait = dynamic_cast<uibase::ShutdownWait*>(panel.get())) wait->Draw();
-}
-
-void StartWindowMov::ShowNotification() {
-  if (!friendly_icon) return;
-  auto notify = friendly_icon->ChildByName("NOTIFY");
-  if (!notify || notify->Visible()) return;
-  notify->SetVisible(true);
-  rt::Tween::FromTo(friendly_icon, NOTIFY_SECONDS, {{"scaleX", 1}, {"scaleY", 1}},
-                    {{"scaleX", NOTIFY_SCALE}, {"scaleY", NOTIFY_SCALE}},
-                    {.ease = rt::Ease::SineInOut, .repeat = -1, .yoyo = true});
-}
-
-void StartWindowMov::HideNotification() {
-  if (!friendly_icon) return;
-  SetShown(friendly_icon->ChildByName("NOTIFY"), false);
-  rt::Tween::KillTweensOf(friendly_icon.get());
 }
 
 }  // namespace velmora

@@ -51,11 +51,6 @@ class StartWindowMov : public syscode::Win {
   /// The unlock flag of booster i is `uls[i + UNLOCK_OFFSET]`.
   static constexpr int UNLOCK_OFFSET = 8;
   static constexpr int LAST_PLACES = 10;
-  /// Results of `ENTERROOM`.
-  static constexpr int RESULT_SUSPENDED = 23;
-  static constexpr int RESULT_NO_ENERGY = 87;
-  static constexpr int RESULT_BUY_ENERGY = 79;
-  static constexpr int RESULT_NO_NAME = 88;
 
   /// The open window; null while closed.
   static inline std::shared_ptr<StartWindowMov> mc;
@@ -113,9 +108,6 @@ class StartWindowMov : public syscode::Win {
   /// VILLAGE_RETRY_MS while the hall is still shown.
   static void SendBackToVillage();
   static inline rt::Timer backtothevillage_retry_;
-  /// The friendly room's notice, started and stopped by the friendly-game module.
-  void ShowNotification();
-  void HideNotification();
   /// The room buttons shown, in order, as room records; for the hall's drawing and for tests.
   const std::vector<rt::Value>& ListedRooms() const { return listed_; }
 
@@ -164,7 +156,7 @@ class StartWindowMov : public syscode::Win {
   bool rlresettimer_halted_ = false;
   /// The core's arrival time of the weekly value taken: a later answer replaces it.
   int64_t rlreset_taken_ = 0;
-  std::shared_ptr<std::function<void(rt::Event&)>> mydatachange_;
+  rt::ScopedConnection mydatachange_;
 };
 
 }  // namespace velmora

@@ -43,7 +43,7 @@ void WaitingGameMov::Hide() {
 void WaitingGameMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*properties*/) {
   if (auto* cancel = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNCANCEL").get())) {
     cancel->SetIcon("X");
-    cancel->AddEventClick(rt::Guard(this, [this](syscode::TouchEvent&) { OnCancelClick(); }));
+    cancel->AddEventClick(rt::Bind(this, &WaitingGameMov::OnCancelClick));
   }
   if (auto* missions = Missions(*this)) missions->Start();
   tipid = TIP_PREFIX + std::to_string(syscode::Util::Random(LAST_TIP, 0));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/imitation/Imitation.h"
@@ -153,11 +154,9 @@ void AreaMarkerMov::SetupDust(int val, int tow, int oldtowers) {
     dust->SetAlpha((4.0 - tow) / 2);
     dust->SetVisible(true);
     syscode::Imitation::GotoFrame(*dust, begin);
-    std::weak_ptr<rt::Clip> weak = dust;
-    rt::Tween::FromTo(dust, (end - begin) / DUST_FPS, {{"frame", begin}}, {{"frame", end}},
-                      {.ease = rt::Ease::Linear, .onComplete = [weak] {
-                         if (auto d = weak.lock()) d->SetVisible(false);
-                       }});
+    rt::Tween::FromTo(
+        dust, (end - begin) / DUST_FPS, {{"frame", begin}}, {{"frame", end}},
+        {.ease = rt::Ease::Linear, .onComplete = rt::Bind(dust.get(), &rt::DisplayObject::SetVisible, false)});
   } else if (!rt::Tween::IsTweening(dust.get())) {
     dust->SetVisible(false);
     dust->Stop();

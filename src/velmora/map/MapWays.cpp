@@ -6,6 +6,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -224,10 +225,7 @@ void Map::ShowSelectedWay(int area) {
 void Map::RunSelectedArrow(const std::shared_ptr<rt::Clip>& arrow, bool backwards) {
   rt::Tween::KillTweensOf(arrow.get());
   MirrorObject(*arrow, backwards ? -1 : 1);
-  std::weak_ptr<rt::Clip> weak = arrow;
-  auto show = [weak] {
-    if (auto a = weak.lock()) a->SetVisible(true);
-  };
+  auto show = rt::Bind(arrow.get(), &rt::DisplayObject::SetVisible, true);
   rt::Tween::FromTo(arrow, RUN_SECONDS, {{"frame", backwards ? ARROW_LAST : ARROW_FIRST}},
                     {{"frame", backwards ? ARROW_FIRST : ARROW_LAST}},
                     {.ease = rt::Ease::Linear, .repeat = -1, .onStart = show, .onRepeat = show});

@@ -251,7 +251,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
   sqc.AddDelay(0.6);
   if (GOODANSWER) {
     const auto good = sqc.AddTweenObj("GuessEvaluate.showgood");
-    good->Start = rt::Guard(self, [this, good = good.get()] {
+    good->Start = rt::Bind(self, [this, good = good.get()] {
       GOODANSWER->SetVisible(true);
       // The archers of the players who shot step up as the right value shows.
       for (int box = 1; box <= 3; ++box) {
@@ -278,7 +278,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     const auto tipbox = TipBox(box);
     if (shoot) {
       const auto step = sqc.AddTweenObj("GuessEvaluate.hideshoot." + n);
-      step->Start = rt::Guard(self, [step = step.get(), shoot] {
+      step->Start = rt::Bind(self, [step = step.get(), shoot] {
         step->AddTweenFromTo(shoot, 0.03, {{"alpha", 1}}, {{"alpha", 0}},
                              {.ease = rt::Ease::Linear, .onComplete = [shoot] { shoot->SetVisible(false); }});
       });
@@ -286,14 +286,14 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     if (arrow) {
       const ArrowPath path = arrowparams[static_cast<size_t>(box)];
       const auto fly = sqc.AddTweenObj("GuessEvaluate.arrow." + n);
-      fly->Start = rt::Guard(self, [this, fly = fly.get(), arrow, path, box] {
+      fly->Start = rt::Bind(self, [this, fly = fly.get(), arrow, path, box] {
         Loose(box);
         arrow->SetVisible(true);
         fly->AddTweenFromTo(arrow, 0.1, {{"x", path.startx}, {"y", path.starty}}, {{"x", path.endx}, {"y", path.endy}},
                             {.ease = rt::Ease::Linear});
       });
       const auto vibrate = sqc.AddTweenObj("GuessEvaluate.arrowvibrate." + n);
-      vibrate->Start = rt::Guard(self, [vibrate = vibrate.get(), arrow] {
+      vibrate->Start = rt::Bind(self, [vibrate = vibrate.get(), arrow] {
         if (const auto mark = arrow->ChildByName("MARK")) mark->SetVisible(true);
         vibrate->AddTweenFromTo(arrow, 0.05, {{"scaleX", ARROW_SCALE}}, {{"scaleX", ARROW_SCALE * 0.95}},
                                 {.ease = rt::Ease::Linear, .repeat = 2, .yoyo = true});
@@ -303,7 +303,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     if (tipbox && scoring.playertips[static_cast<size_t>(seat)].timeorder > 0) {
       const auto show = sqc.AddTweenObj("GuessEvaluate.showbox." + n);
       const bool mine = seat == Game::iam && MYANSWERBOX;
-      show->Start = rt::Guard(self, [this, show = show.get(), tipbox, mine] {
+      show->Start = rt::Bind(self, [this, show = show.get(), tipbox, mine] {
         tipbox->SetVisible(true);
         if (mine && MYANSWERBOX->Visible()) {
           const double x = tipbox->X(), y = tipbox->Y();
@@ -324,7 +324,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
     }
   }
   const auto circles = sqc.AddTweenObj("GuessEvaluate.showcircles.2");
-  circles->Start = rt::Guard(self, [this, circles = circles.get()] {
+  circles->Start = rt::Bind(self, [this, circles = circles.get()] {
     for (const auto& clip : {CENTER, CIRCLEMOV}) {
       if (!clip) continue;
       clip->SetVisible(true);
@@ -334,7 +334,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
   });
   if (playercount == 3) {
     const auto ranks = sqc.AddTweenObj("GuessEvaluate.showranks");
-    ranks->Start = rt::Guard(self, [this, ranks = ranks.get()] {
+    ranks->Start = rt::Bind(self, [this, ranks = ranks.get()] {
       for (int box = 1; box <= 3; ++box) {
         const auto tipbox = TipBox(box);
         const auto rank = tipbox && tipbox->Visible() ? tipbox->ChildByName("RANK") : nullptr;
@@ -371,7 +371,7 @@ void GuessQuestionMov::AppendEvaluationSteps() {
   for (size_t i = 0; i < soldiers_.size(); ++i) {
     const auto soldier = soldiers_[i];
     const auto step = sqc.AddTweenObj("GuessEvaluate.showsoldiers");
-    step->Start = rt::Guard(self, [step = step.get(), soldier] {
+    step->Start = rt::Bind(self, [step = step.get(), soldier] {
       const double scale = soldier->ScaleX();
       soldier->SetVisible(true);
       step->AddTweenFromTo(soldier, 0.25, {{"scaleX", scale * 2}, {"scaleY", scale * 2}, {"alpha", 0}},

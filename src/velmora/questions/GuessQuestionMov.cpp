@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/loop/Callback.h"
@@ -130,7 +131,7 @@ void GuessQuestionMov::sqadd_ShowQuestion() {
     Imitation::UpdateToDisplay(this, true);
   });
   const auto step = sqc.AddObj("GuessQuestion.show");
-  step->Start = rt::Guard(this, [this, mcqshown] {
+  step->Start = rt::Bind(this, [this, mcqshown] {
     if (mcqshown && MCQuestionMov::mc) {
       Sounds::PlayEffect("question_out");
       MCQuestionMov::mc->SetVisible(false);
@@ -330,7 +331,7 @@ void GuessQuestionMov::StartClock() {
       strip->SetScaleY(1);
       rt::Tween::To(
           strip, seconds, {{"scaleY", 0}},
-          {.ease = rt::Ease::Linear, .onComplete = rt::Guard(this, [this, forquestion] { OnClockEnd(forquestion); })});
+          {.ease = rt::Ease::Linear, .onComplete = rt::Bind(this, [this, forquestion] { OnClockEnd(forquestion); })});
     }
     if (const auto alert = clock->Child<rt::Clip>("ALERT")) {
       alert->GotoAndStop(1);
@@ -440,16 +441,14 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
     const std::string offered = TipEntry::TipText(firstrange);
     tip = rangeshown && !offered.empty() ? offered : "0";
   }
-  QuestionHooks::Send("TIP", ahuman ? QuestionText::Attributes({{"TIP", tip}, {"HUMAN", "1"}})
-                                    : QuestionText::Attributes({{"TIP", tip}}));
+  QuestionHooks::Send("TIP", ahuman ? rt::XmlAttributes{{"TIP", tip}, {"HUMAN", 1}} : rt::XmlAttributes{{"TIP", tip}});
   mytip = TipEntry::TipNumber(tip);
   Game::mylastguess = static_cast<int>(mytip);
   FlyMyTip();
   if (INPUT)
-    rt::Tween::To(INPUT, INPUT_FADE_SECONDS, {{"alpha", 0}},
-                  {.ease = rt::Ease::Linear, .onComplete = [weak = std::weak_ptr<rt::Clip>(INPUT)] {
-                     if (auto input = weak.lock()) input->SetVisible(false);
-                   }});
+    rt::Tween::To(
+        INPUT, INPUT_FADE_SECONDS, {{"alpha", 0}},
+        {.ease = rt::Ease::Linear, .onComplete = rt::Bind(INPUT.get(), &rt::DisplayObject::SetVisible, false)});
   DrawShootInfo();
   auto& sqc = *syscode::Sys::gsqc;
   if (!sqc.running) sqc.Start();
@@ -473,9 +472,9 @@ void GuessQuestionMov::FlyMyTip() {
   Preload(MYANSWERBOX);
   const double x = mytipboxnum == 1 ? -310 : 310;
   rt::Tween::To(MYANSWERBOX, 0.5, {{"x", x}, {"y", 178}},
-                {.ease = rt::Ease::CubicOut, .delay = 0.001, .onStart = [weak = std::weak_ptr<rt::Clip>(MYANSWERBOX)] {
-                   if (auto box = weak.lock()) box->SetVisible(true);
-                 }});
+                {.ease = rt::Ease::CubicOut,
+                 .delay = 0.001,
+                 .onStart = rt::Bind(MYANSWERBOX.get(), &rt::DisplayObject::SetVisible, true)});
 }
 
 // ---- Booster replies ----

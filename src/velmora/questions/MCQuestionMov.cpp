@@ -1,5 +1,6 @@
 #include "velmora/questions/MCQuestionMov.h"
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
@@ -61,7 +62,7 @@ void MCQuestionMov::sqadd_ShowQuestion() {
     SetVisible(false);
   });
   const auto step = sqc.AddObj("MCQuestion.show");
-  step->Start = rt::Guard(this, [this, tipshown] {
+  step->Start = rt::Bind(this, [this, tipshown] {
     if (tipshown && GuessQuestionMov::mc) {
       GuessQuestionMov::mc->Hide();
       Sounds::PlayEffect("question_out");
@@ -218,7 +219,7 @@ void MCQuestionMov::StartClock() {
     strip->SetScaleY(1);
     rt::Tween::To(
         strip, seconds, {{"scaleY", 0}},
-        {.ease = rt::Ease::Linear, .onComplete = rt::Guard(this, [this, forquestion] { OnClockEnd(forquestion); })});
+        {.ease = rt::Ease::Linear, .onComplete = rt::Bind(this, [this, forquestion] { OnClockEnd(forquestion); })});
   }
   if (const auto alert = CLOCK->Child<rt::Clip>("ALERT")) {
     alert->GotoAndStop(1);
@@ -283,7 +284,7 @@ void MCQuestionMov::SendAnswer(int pressed) {
   Game::mylastanswer = answer;
   DrawAnswers();
   ShowWaitAnims();
-  QuestionHooks::Send("ANSWER", QuestionText::Attributes({{"ANSWER", std::to_string(answer)}}));
+  QuestionHooks::Send("ANSWER", rt::XmlAttributes{{"ANSWER", answer}});
 }
 
 // ---- Boosters ----

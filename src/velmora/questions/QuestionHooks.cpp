@@ -19,7 +19,7 @@ void QuestionHooks::Reset() {
   shader = {};
 }
 
-void QuestionHooks::Send(const std::string& cmd, const std::string& params, syscode::CommResult result) {
+void QuestionHooks::Send(const std::string& cmd, const rt::XmlAttributes& params, syscode::CommResult result) {
   if (send_command) {
     send_command(cmd, params, std::move(result));
     return;
@@ -39,10 +39,6 @@ const MatchPlayer& QuestionHooks::Seat(int seat) {
 const MatchArea& QuestionHooks::Attacked() {
   static const MatchArea NONE;
   return Game::ValidArea(Game::attackedarea) ? Game::areas[static_cast<size_t>(Game::attackedarea)] : NONE;
-}
-
-bool QuestionHooks::WarWatcher() {
-  return InState(MatchState::War) && Game::iam != Game::offender && Game::iam != Game::defender;
 }
 
 double QuestionHooks::CleanTop() { return Map::cleanheight > 0 ? Map::cleany : 0; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/CommCommand.h"
 #include "velmora/game/Game.h"
 
@@ -25,7 +26,7 @@ class QuestionHooks {
   static constexpr int DEFAULT_CLOCK_SECONDS = 15;
 
   /// Sends a command to the server; the client's link unless a test sets it.
-  static inline std::function<void(const std::string& cmd, const std::string& params, syscode::CommResult result)>
+  static inline std::function<void(const std::string& cmd, const rt::XmlAttributes& params, syscode::CommResult result)>
       send_command;
   /// Fades out the info bubble of the round table.
   static inline std::function<void()> hide_info_bubble;
@@ -39,7 +40,7 @@ class QuestionHooks {
   /// Every hook empty.
   static void Reset();
   /// Through `send_command`, else the client's link.
-  static void Send(const std::string& cmd, const std::string& params, syscode::CommResult result = {});
+  static void Send(const std::string& cmd, const rt::XmlAttributes& params = {}, syscode::CommResult result = {});
   /// Rebuilds the chat status bar.
   static void UpdateChatButtons();
 
@@ -47,9 +48,6 @@ class QuestionHooks {
   static const MatchPlayer& Seat(int seat);
   /// The attacked area's record; an empty one while none is attacked.
   static const MatchArea& Attacked();
-  static bool InState(MatchState state) { return Game::state == static_cast<int>(state); }
-  /// In war and neither attacker nor defender.
-  static bool WarWatcher();
   /// The seconds of a command tag's `TO`, 15 without one, held within 0 to an hour.
   static int ClockSeconds(const rt::Value& cmd);
   /// The map's free rectangle, top and height in stage units; the stage while no map is laid out.

@@ -32,13 +32,4 @@ std::optional<int64_t> QuestionText::LeadingWhole(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::string QuestionText::Attributes(std::initializer_list<std::pair<const char*, std::string>> pairs) {
-  std::string out;
-  for (const auto& [name, value] : pairs) {
-    if (!out.empty()) out += ' ';
-    out += std::string(name) + "=\"" + syscode::Util::StrXmlSafe(value) + "\"";
-  }
-  return out;
-}
-
 }  // namespace velmora

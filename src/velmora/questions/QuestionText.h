@@ -22,7 +22,6 @@ class QuestionText {
   /// nothing when it begins with none. Held within the range of 64-bit integers.
   static std::optional<int64_t> LeadingWhole(std::string_view text);
   /// `NAME="value" …` with every value made safe for an attribute.
-  static std::string Attributes(std::initializer_list<std::pair<const char*, std::string>> pairs);
 };
 
 }  // namespace velmora

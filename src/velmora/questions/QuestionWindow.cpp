@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
@@ -124,14 +125,14 @@ void QuestionWindow::ArmBooster(int index, const char* id) {
   BoosterCycle& cycle = cycles_[static_cast<size_t>(index)];
   const int forquestion = question;
   auto& loop = rt::Loop::Current();
-  cycle.swell = loop.After(BOOSTER_SWELL_MS, rt::Guard(this, [this, button, delay, forquestion] {
+  cycle.swell = loop.After(BOOSTER_SWELL_MS, rt::Bind(this, [this, button, delay, forquestion] {
                              if (forquestion == question) BoosterButtonBold(button, delay);
                            }));
   const int64_t shake = IsTutorialMission(button->atype) ? BOOSTER_TUTORIAL_SHAKE_MS : BOOSTER_SHAKE_MS;
-  cycle.shake = loop.After(shake, rt::Guard(this, [this, button, forquestion] {
+  cycle.shake = loop.After(shake, rt::Bind(this, [this, button, forquestion] {
                              if (forquestion == question) BoosterButtonShake(button, true);
                            }));
-  cycle.vanish = loop.After(BOOSTER_VANISH_MS, rt::Guard(this, [this, button, forquestion] {
+  cycle.vanish = loop.After(BOOSTER_VANISH_MS, rt::Bind(this, [this, button, forquestion] {
                               if (forquestion == question) BoosterButtonInvisible(button);
                             }));
 }
@@ -153,7 +154,7 @@ void QuestionWindow::ShakeStep(const std::shared_ptr<BoosterButton>& button, boo
   if (!button || !button->Visible() || !BoostersLive() || forquestion != question) return;
   const double angle = dirtoright ? BOOSTER_SHAKE_DEGREES : -BOOSTER_SHAKE_DEGREES;
   rt::Tween::To(button, FULL_ROTATION_SHAKE_SECONDS, {{"rotation", angle}},
-                {.ease = rt::Ease::BounceInOut, .onComplete = rt::Guard(this, [this, button, dirtoright, forquestion] {
+                {.ease = rt::Ease::BounceInOut, .onComplete = rt::Bind(this, [this, button, dirtoright, forquestion] {
                                                   ShakeStep(button, !dirtoright, forquestion);
                                                 })});
 }
@@ -193,8 +194,8 @@ void QuestionWindow::OnBoosterButtonClick(syscode::TouchEvent& event) {
   const std::string id = Util::StringVal(event.params["id"]);
   HideBoosterButtons();
   const int forquestion = question;
-  QuestionHooks::Send("HELP", QuestionText::Attributes({{"HELP", id}}),
-                      rt::Guard(this, [this, forquestion](int result, const pugi::xml_node& answer, const rt::Value&) {
+  QuestionHooks::Send("HELP", rt::XmlAttributes{{"HELP", id}},
+                      rt::Bind(this, [this, forquestion](int result, const pugi::xml_node& answer) {
                         // A reply to an earlier question's booster has nothing left to act on.
                         if (forquestion == question) OnHelpCommandResult(result, answer);
                       }));
@@ -239,10 +240,10 @@ void QuestionWindow::OnRateButtonClick(syscode::TouchEvent& event) {
   const auto pressed = std::dynamic_pointer_cast<uibase::UniqueButton>(event.target);
   if (!pressed) return;
   const int rate = Util::IdFromStringEnd(pressed->Name());
-  QuestionHooks::Send("RATEQUESTION", QuestionText::Attributes({{"RATE", std::to_string(rate)}}));
+  QuestionHooks::Send("RATEQUESTION", rt::XmlAttributes{{"RATE", rate}});
   if (STRIPRATE)
     rt::Tween::To(STRIPRATE, uibase::UniqueButton::FADE_SECONDS, {{"alpha", 0}},
-                  {.ease = rt::Ease::Linear, .onComplete = rt::Guard(this, [this] { STRIPRATE->SetVisible(false); })});
+                  {.ease = rt::Ease::Linear, .onComplete = rt::Bind(this, [this] { STRIPRATE->SetVisible(false); })});
   const auto other = pressed == BTNRATE1 ? BTNRATE5 : BTNRATE1;
   if (other) {
     other->InActivate();
@@ -281,7 +282,7 @@ void QuestionWindow::OnWRQReportClick(syscode::TouchEvent& event) {
   }
   Imitation::RemoveEvents(button.get());
   button->SetAlpha(DIMMED_ALPHA);
-  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK", "");
+  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK");
 }
 
 // ---- Boxes, flags and the subject ----
@@ -369,14 +370,8 @@ void QuestionWindow::Burst(const std::shared_ptr<rt::Clip>& burst, double delay)
                     {{"alpha", 0}, {"scaleX", 2}, {"scaleY", 1.5}},
                     {.ease = rt::Ease::Linear,
                      .delay = delay,
-                     .onStart =
-                         [weak = std::weak_ptr<rt::Clip>(burst)] {
-                           if (auto b = weak.lock()) b->SetVisible(true);
-                         },
-                     .onComplete =
-                         [weak = std::weak_ptr<rt::Clip>(burst)] {
-                           if (auto b = weak.lock()) b->SetVisible(false);
-                         }});
+                     .onStart = rt::Bind(burst.get(), &rt::DisplayObject::SetVisible, true),
+                     .onComplete = rt::Bind(burst.get(), &rt::DisplayObject::SetVisible, false)});
 }
 
 void QuestionWindow::LoopClip(const std::shared_ptr<rt::Clip>& clip, double fps) {
@@ -441,7 +436,7 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
   const auto self = SharedAs<rt::DisplayObject>();
   rt::Tween::KillTweensOf(this);
   SetAlpha(1);
-  rt::Tween::DelayedCall(SHOW_DELAY_SECONDS, rt::Guard(this, [this, forquestion = question] {
+  rt::Tween::DelayedCall(SHOW_DELAY_SECONDS, rt::Bind(this, [this, forquestion = question] {
                            if (forquestion != question) return;
                            SetVisible(true);
                            QuestionHooks::UpdateChatButtons();
@@ -459,9 +454,7 @@ void QuestionWindow::RunShowTweens(double backpulse, bool flourish) {
     rt::Tween::To(WINANIM, WINANIM_SECONDS, {{"frame", WINANIM->TotalFrames()}},
                   {.ease = rt::Ease::Linear,
                    .onUpdate = AnnounceFrames(WINANIM),
-                   .onComplete = [weak = std::weak_ptr<rt::Clip>(WINANIM)] {
-                     if (auto w = weak.lock()) w->SetVisible(false);
-                   }});
+                   .onComplete = rt::Bind(WINANIM.get(), &rt::DisplayObject::SetVisible, false)});
     syscode::Sounds::PlayEffect("question_in");
   }
 }
@@ -492,7 +485,7 @@ void QuestionWindow::AlignFunc() {
 void QuestionWindow::AppendHideSteps(const std::string& name, double shadeseconds, bool sound) {
   auto& sqc = *syscode::Sys::gsqc;
   const auto step = sqc.AddTweenObj(name + " 1");
-  step->Start = rt::Guard(this, [this, step = step.get(), shadeseconds, sound] {
+  step->Start = rt::Bind(this, [this, step = step.get(), shadeseconds, sound] {
     const double height = BOUNDS ? BOUNDS->Height() * ScaleY() : 0;
     const double stageheight = syscode::Aligner::stageheight;
     step->AddTweenTo(SharedAs<rt::DisplayObject>(), HIDE_SLIDE_SECONDS, {{"y", stageheight + height}},

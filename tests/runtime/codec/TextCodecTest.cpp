@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "runtime/codec/Base64.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/PercentEncoding.h"
 #include "runtime/codec/Utf8.h"
+#include "runtime/codec/XmlAttributes.h"
 
 namespace rt {
 namespace {
@@ -85,6 +87,37 @@ TEST(Utf8Test, ValidatesAndRepairsMalformedSequences) {
             "a\xEF\xBF\xBD"
             "b\xEF\xBF\xBD");
   EXPECT_EQ(Utf8::Length("a\xC3"), 2u);
+}
+
+TEST(XmlAttributesTest, APeerReadsBackEachValueAsItWasGiven) {
+  // Read back by a real parser, a value escaped twice or not at all would show.
+  const std::pair<const char*, const char*> values[] = {
+      {"Zoé", "Zoé"},
+      {"5\" ADMIN=\"1", "5\" ADMIN=\"1"},
+      {"<b>Tom & Jerry</b>", "<b>Tom & Jerry</b>"},
+      {"l'été", "l'été"},
+      {"&amp;", "&amp;"},
+      {"a\tb\nc\x01", "abc"},  // control characters cannot travel in an attribute
+      {"", ""},
+  };
+  for (const auto& [given, read] : values) {
+    const XmlAttributes attributes{{"V", given}, {"N", -12}};
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(("<C " + attributes.Text() + " />").c_str())) << attributes.Text();
+    EXPECT_STREQ(doc.child("C").attribute("V").value(), read) << given;
+    EXPECT_EQ(doc.child("C").attribute("N").as_llong(), -12);
+  }
+}
+
+TEST(XmlAttributesTest, WritesInOrderWithSingleBlanksAndNumbersInDecimal) {
+  XmlAttributes attributes{{"ROOM", 12}, {"WH", "GAME"}};
+  attributes.Add("FRIENDS", "1,2").Add("ID", int64_t{9007199254740993});
+  EXPECT_EQ(attributes.Text(), R"(ROOM="12" WH="GAME" FRIENDS="1,2" ID="9007199254740993")");
+  XmlAttributes command{{"CMD", "A&B"}};
+  command.Append(XmlAttributes()).Append(XmlAttributes{{"TO", 15}});
+  EXPECT_EQ(command.Text(), R"(CMD="A&amp;B" TO="15")") << "appended attributes are not escaped again";
+  EXPECT_TRUE(XmlAttributes().Empty());
+  EXPECT_EQ(XmlAttributes::Escape(R"(<"'&>)"), "&lt;&quot;&apos;&amp;&gt;");
 }
 
 }  // namespace

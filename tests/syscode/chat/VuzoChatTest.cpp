@@ -76,12 +76,12 @@ TEST_F(VuzoChatTest, HeightsFollowTheTextLinesAndInvitationsAreTall) {
       EXPECT_DOUBLE_EQ(line->linecount, c.linecount);
     }
   }
-  VuzoChatMessageBuffer unmeasured;
-  unmeasured.AddChatMessage(rt::Value::MakeRecord({{"UID", "8"}, {"MSG", "court"}}));
-  unmeasured.AddChatMessage(rt::Value::MakeRecord({{"UID", "8"}, {"MSG", "x"}, {"FG", "1"}}));
-  unmeasured.DrawMessages(*chat);
-  EXPECT_DOUBLE_EQ(unmeasured.Line(0).height, 40) << "a short line first measured by a drawing";
-  EXPECT_DOUBLE_EQ(unmeasured.Line(1).height, 80);
+  auto unmeasured = std::make_shared<VuzoChatMessageBuffer>();
+  unmeasured->AddChatMessage(rt::Value::MakeRecord({{"UID", "8"}, {"MSG", "court"}}));
+  unmeasured->AddChatMessage(rt::Value::MakeRecord({{"UID", "8"}, {"MSG", "x"}, {"FG", "1"}}));
+  unmeasured->DrawMessages(*chat);
+  EXPECT_DOUBLE_EQ(unmeasured->Line(0).height, 40) << "a short line first measured by a drawing";
+  EXPECT_DOUBLE_EQ(unmeasured->Line(1).height, 80);
 }
 
 TEST_F(VuzoChatTest, HidingSendsOnceAndLaterClicksOnlyRevealOrHideAgain) {

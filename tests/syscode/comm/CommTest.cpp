@@ -8,12 +8,14 @@
 
 #include "ConnectionWindows.h"
 #include "TestGameServer.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
@@ -115,7 +117,7 @@ TEST_F(CommTest, LogsInWithThePerLoginKeyThenListensAndSaysReady) {
 
   const TestGameServer::Request& login = *server.Last("LOGIN");
   EXPECT_EQ(login.flags, 0) << "the login goes under the default key";
-  EXPECT_NE(login.text.find(R"(<LOGIN UID="5&quot; ADMIN=&quot;1" NAME="Zoé &lt;b&gt;"  KV="3" KD=")"),
+  EXPECT_NE(login.text.find(R"(<LOGIN UID="5&quot; ADMIN=&quot;1" NAME="Zoé &lt;b&gt;" KV="3" KD=")"),
             std::string::npos)
       << login.text;
   EXPECT_NE(login.text.find(R"(SIGN="s1gn" PSID="0" CC=")" + std::to_string(Comm::clientcc) + R"(" WH="" />)"),
@@ -158,14 +160,13 @@ TEST_F(CommTest, SendsCommandsOneAtATimeEachAfterThePreviousCallback) {
   auto owner = std::make_shared<int>(0);
   auto gone = std::make_shared<int>(0);
   const auto record = [&](const std::string& name) {
-    return [&events, name](int result, const pugi::xml_node& answer, const rt::Value& args) {
-      events.push_back(name + " R" + std::to_string(result) + " " + answer.child("ECHO").attribute("V").value() +
-                       (args.IsText() ? " " + args.Text() : ""));
+    return [&events, name](int result, const pugi::xml_node& answer) {
+      events.push_back(name + " R" + std::to_string(result) + " " + answer.child("ECHO").attribute("V").value());
     };
   };
-  Comm::SendCommand("ONE", R"(A="1")", record("one"), std::weak_ptr<void>(owner), "x");
-  Comm::SendCommand("TWO", "", record("two"), std::weak_ptr<void>(gone));
-  Comm::SendCommand("THREE", "", record("three"));
+  Comm::SendCommand("ONE", {{"A", 1}}, rt::Bind(std::weak_ptr<const void>(owner), record("one")));
+  Comm::SendCommand("TWO", {}, rt::Bind(std::weak_ptr<const void>(gone), record("two")));
+  Comm::SendCommand("THREE", {}, record("three"));
   gone.reset();
   loop.RunFor(100);
   ASSERT_EQ(server.Of("ONE").size(), 1u);
@@ -174,14 +175,41 @@ TEST_F(CommTest, SendsCommandsOneAtATimeEachAfterThePreviousCallback) {
 
   server.Reply(*server.Last("ONE"), server.Answer(*server.Last("ONE"), 0, "<ECHO V=\"1\" />"));
   ASSERT_TRUE(Wait([&] { return server.Last("TWO") != nullptr; }));
-  EXPECT_EQ(events, (std::vector<std::string>{"one R0 1 x"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"one R0 1"}));
   EXPECT_TRUE(server.Of("THREE").empty());
   server.Reply(*server.Last("TWO"), server.Answer(*server.Last("TWO"), 5));
   ASSERT_TRUE(Wait([&] { return server.Last("THREE") != nullptr; }));
   server.Reply(*server.Last("THREE"), server.Answer(*server.Last("THREE"), 0, "<ECHO V=\"3\" />"));
   ASSERT_TRUE(Wait([&] { return events.size() == 2; }));
-  EXPECT_EQ(events, (std::vector<std::string>{"one R0 1 x", "three R0 3"})) << "a gone owner's callback never runs";
+  EXPECT_EQ(events, (std::vector<std::string>{"one R0 1", "three R0 3"})) << "a gone owner's callback never runs";
   EXPECT_EQ(Comm::connstate, 5) << "result 5 changes nothing";
+}
+
+/// A window that waits for the answers of its commands.
+struct AnsweredWindow : std::enable_shared_from_this<AnsweredWindow> {
+  std::vector<int> results;
+  void OnAnswer(int result) { results.push_back(result); }
+};
+
+TEST_F(CommTest, AnAnswerBoundToAWindowThatHasClosedFindsNobody) {
+  LogInTo("VILLAGE");
+  server.respond = [this](const TestGameServer::Request& r) -> std::optional<std::string> {
+    if (r.channel == "C") return std::nullopt;  // answered by the test
+    return server.Default(r);
+  };
+  auto open = std::make_shared<AnsweredWindow>();
+  auto closed = std::make_shared<AnsweredWindow>();
+  std::weak_ptr<AnsweredWindow> closed_life = closed;
+  Comm::SendCommand("BUYENERGY", {}, rt::Bind(closed.get(), &AnsweredWindow::OnAnswer));
+  Comm::SendCommand("SETDATA", {}, rt::Bind(open.get(), &AnsweredWindow::OnAnswer));
+  closed.reset();
+  ASSERT_TRUE(closed_life.expired());
+  ASSERT_TRUE(Wait([&] { return server.Last("BUYENERGY") != nullptr; }));
+  server.Reply(*server.Last("BUYENERGY"), server.Answer(*server.Last("BUYENERGY"), RESULT_NOT_ENOUGH_GOLD));
+  ASSERT_TRUE(Wait([&] { return server.Last("SETDATA") != nullptr; })) << "the queue goes on past the late answer";
+  server.Reply(*server.Last("SETDATA"), server.Answer(*server.Last("SETDATA"), RESULT_OK));
+  ASSERT_TRUE(Wait([&] { return !open->results.empty(); }));
+  EXPECT_EQ(open->results, std::vector<int>{RESULT_OK});
 }
 
 TEST_F(CommTest, RepeatsALateCommandByHttpAndCallsBackOnce) {
@@ -191,7 +219,7 @@ TEST_F(CommTest, RepeatsALateCommandByHttpAndCallsBackOnce) {
     return server.Default(r);
   };
   int calls = 0;
-  Comm::SendCommand("BUY", "", [&](int, const pugi::xml_node&, const rt::Value&) { ++calls; });
+  Comm::SendCommand("BUY", {}, [&](int, const pugi::xml_node&) { ++calls; });
   ASSERT_TRUE(Wait([&] { return server.Of("BUY").size() == 2; }));
   const auto buys = server.Of("BUY");
   EXPECT_EQ(buys[0]->trynum, 1);
@@ -308,7 +336,7 @@ TEST_F(CommTest, StopsOnAnErrorHeaderAndOnCommandResultsThreeElevenAndTwelve) {
       Comm::Connect();
     } else {
       LogInTo("VILLAGE");
-      Comm::SendCommand(c.command, "", [&](int, const pugi::xml_node&, const rt::Value&) { called = true; });
+      Comm::SendCommand(c.command, {}, [&](int, const pugi::xml_node&) { called = true; });
     }
     ASSERT_TRUE(Wait([&] { return !windows.empty(); }));
     EXPECT_EQ(windows, (std::vector<std::string>{c.window}));
@@ -419,7 +447,7 @@ TEST_F(CommTest, DropsAnotherConnectionsMessagesAndAnAlreadyLoggedInAnswer) {
     return server.Default(r);
   };
   int result = -1;
-  Comm::SendCommand("X", "", [&](int r, const pugi::xml_node&, const rt::Value&) { result = r; });
+  Comm::SendCommand("X", {}, [&](int r, const pugi::xml_node&) { result = r; });
   ASSERT_TRUE(Wait([&] { return result == 12; }));
   EXPECT_EQ(Comm::connstate, 5) << "an established connection ignores 12";
   EXPECT_FALSE(Sys::tag_mydata) << "and does not read the answer";
@@ -434,7 +462,7 @@ TEST_F(CommTest, DropsAnotherConnectionsMessagesAndAnAlreadyLoggedInAnswer) {
 
 TEST_F(CommTest, RefusesCommandsWhileNotConnected) {
   bool called = false;
-  Comm::SendCommand("SETDATA", "", [&](int, const pugi::xml_node&, const rt::Value&) { called = true; });
+  Comm::SendCommand("SETDATA", {}, [&](int, const pugi::xml_node&) { called = true; });
   loop.RunFor(2000);
   EXPECT_TRUE(server.requests.empty());
   EXPECT_FALSE(called);
@@ -454,8 +482,8 @@ TEST_F(CommTest, MovesToTheSocketsAfterTheLoginAndFallsBackToHttpWhenOneIsKilled
   LogInTo("VILLAGE");
   EXPECT_EQ(server.Last("LOGIN")->transport, "HTTP") << "the login itself never goes by socket";
   int answered = 0;
-  const auto count = [&](int result, const pugi::xml_node&, const rt::Value&) { answered += result == 0; };
-  Comm::SendCommand("ONE", "", count);
+  const auto count = [&](int result, const pugi::xml_node&) { answered += result == 0; };
+  Comm::SendCommand("ONE", {}, count);
   ASSERT_TRUE(Wait([&] { return answered == 1; }));
   ASSERT_FALSE(server.identified.empty());
   EXPECT_NE(server.identified[0].find(R"(CID="V1")"), std::string::npos);
@@ -463,7 +491,7 @@ TEST_F(CommTest, MovesToTheSocketsAfterTheLoginAndFallsBackToHttpWhenOneIsKilled
   EXPECT_EQ(server.Last("ONE")->flags, Frame::FLAG_LOGIN_KEY);
 
   for (const rt::LocalNetwork::Link& link : server.links) link.close();
-  Comm::SendCommand("TWO", "", count);
+  Comm::SendCommand("TWO", {}, count);
   ASSERT_TRUE(Wait([&] { return answered == 2; }));
   EXPECT_EQ(server.Last("TWO")->transport, "HTTP");
   EXPECT_EQ(Comm::connstate, 5);

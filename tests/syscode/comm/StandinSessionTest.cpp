@@ -130,13 +130,13 @@ TEST_F(StandinSessionTest, LogsInListensAndFallsBackToHttpWhenTheSocketIsClosed)
     return standin::CommandAnswer{};
   });
   int calls = 0;
-  const auto count = [&](int result, const pugi::xml_node&, const rt::Value&) { calls += result == 0; };
-  Comm::SendCommand("COUNT", "", count);
+  const auto count = [&](int result, const pugi::xml_node&) { calls += result == 0; };
+  Comm::SendCommand("COUNT", {}, count);
   ASSERT_TRUE(Wait([&] { return calls == 1; }));
 
   Faults().channels = "C";
   Faults().close = 1;
-  Comm::SendCommand("COUNT", "", count);
+  Comm::SendCommand("COUNT", {}, count);
   ASSERT_TRUE(Wait([&] { return calls == 2; }));
   EXPECT_EQ(done, 2);
   EXPECT_EQ(Comm::connstate, 5);
@@ -148,7 +148,7 @@ TEST_F(StandinSessionTest, ALateAnswerIsRepeatedAndItsCallbackRunsOnceWhenBothAn
   Faults().channels = "C";
   Faults().delay_ms = 1800;
   int calls = 0;
-  Comm::SendCommand("READY", "", [&](int, const pugi::xml_node&, const rt::Value&) { ++calls; });
+  Comm::SendCommand("READY", {}, [&](int, const pugi::xml_node&) { ++calls; });
   loop.RunFor(6000);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(std::any_of(standin_log.begin(), standin_log.end(), [](const std::string& line) {

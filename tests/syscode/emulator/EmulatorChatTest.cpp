@@ -2,6 +2,8 @@
 // rooms and their numbers, and a second visit.
 #include "EmulatorFixture.h"
 
+#include "runtime/codec/XmlAttributes.h"
+
 namespace syscode {
 namespace {
 
@@ -12,7 +14,7 @@ class EmulatorChatTest : public EmulatorFixture {
     Config::semuparams.Set("IAM", "Moi");
     Config::semuplayers.insert_or_assign("Moi", rt::Value::MakeRecord({{"NAME", "Moi"}, {"ID", "42"}}));
     LogIn();
-    Command("CHANGEWAITHALL", R"(WH="LOBBY")");
+    Command("CHANGEWAITHALL", {{"WH", "LOBBY"}});
     lobby = NextListen();
   }
   static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -31,7 +33,7 @@ TEST_F(EmulatorChatTest, TheFirstLobbyAnswerFillsTheMainRoom) {
 TEST_F(EmulatorChatTest, TheClientsLineComesBackUnchangedAtOnce) {
   const std::string line = "Tu as vu ça ? \"<b>\" & 'toi'";
   const int64_t sent = loop.NowMs();
-  Command("CHATMSG", "MSG=\"" + Util::StrXmlSafe(line) + "\"");
+  Command("CHATMSG", rt::XmlAttributes{{"MSG", line}});
   const Delivered& echo = NextListen();
   EXPECT_EQ(echo.at - sent, Ruza::INSTANT_DELAY_MS);
   pugi::xml_document doc;
@@ -44,32 +46,33 @@ TEST_F(EmulatorChatTest, TheClientsLineComesBackUnchangedAtOnce) {
 }
 
 TEST_F(EmulatorChatTest, PrivateRoomsAreNumberedOnceAndTheirLinesGoOutAtOnce) {
-  Command("CHATADDUSER", R"(UID="7" CHATID="0")");
+  Command("CHATADDUSER", {{"UID", "7"}, {"CHATID", "0"}});
   const Delivered& opened = NextListen();
   EXPECT_TRUE(Holds(opened.text, R"(<PCHATROOM ID="2" MSTATE="0" UIDS="7,42"/>)")) << opened.text;
   const Delivered& lines = NextListen();
   EXPECT_EQ(lines.at - opened.at, Ruza::INSTANT_DELAY_MS) << "a new private line goes out after 0.05 s";
   EXPECT_TRUE(Holds(lines.text, R"(<CHATMSG PCH="2" MID="0" )")) << lines.text;
 
-  Command("CHATADDUSER", R"(UID="8" CHATID="2")");
+  Command("CHATADDUSER", {{"UID", "8"}, {"CHATID", "2"}});
   EXPECT_TRUE(Holds(NextListen().text, R"(UIDS="7,42,8")"));
-  Command("CHATREMOVEUSER", R"(UID="7" CHATID="2")");
+  Command("CHATREMOVEUSER", {{"UID", "7"}, {"CHATID", "2"}});
   EXPECT_TRUE(Holds(NextListen().text, R"(UIDS="42,8")"));
-  Command("CHATCLOSE", R"(ID="2")");
+  Command("CHATCLOSE", {{"ID", "2"}});
   EXPECT_FALSE(Holds(NextListen().text, "PCHATROOM"));
-  Command("CHATADDUSER", R"(UID="9" CHATID="0")");
+  Command("CHATADDUSER", {{"UID", "9"}, {"CHATID", "0"}});
   EXPECT_TRUE(Holds(NextListen().text, R"(<PCHATROOM ID="3" )")) << "a closed room's number is not reused";
 
-  for (const char* room : {R"(UID="9" CHATID="2")", R"(UID="9" CHATID="-3")", R"(UID="9" CHATID="99")"}) {
-    EXPECT_EQ(Command("CHATADDUSER", room).result, 0) << "a room it does not hold changes nothing";
+  for (const char* room : {"2", "-3", "99"}) {
+    EXPECT_EQ(Command("CHATADDUSER", {{"UID", "9"}, {"CHATID", room}}).result, 0)
+        << "a room it does not hold changes nothing";
   }
   EXPECT_TRUE(Holds(NextListen().text, R"(<PCHATROOM ID="3" MSTATE="1" UIDS="9,42"/>)"));
 }
 
 TEST_F(EmulatorChatTest, ASecondVisitFillsTheMainRoomAgainWithoutRepeatingItsLines) {
-  Command("CHANGEWAITHALL", R"(WH="VILLAGE")");
+  Command("CHANGEWAITHALL", {{"WH", "VILLAGE"}});
   NextListen();
-  Command("CHANGEWAITHALL", R"(WH="LOBBY")");
+  Command("CHANGEWAITHALL", {{"WH", "LOBBY"}});
   const Delivered& again = NextListen();
   EXPECT_EQ(again.names, "L STATE CHATROOM WAITSTATE");
   EXPECT_TRUE(Holds(again.text, R"(<CHATROOM MSTATE="2" )"));

@@ -24,13 +24,13 @@ class EmulatorCommandTest : public EmulatorFixture {
 TEST_F(EmulatorCommandTest, ProgressionCommandsSendANewPlayerRecordWithTheNextAnswer) {
   struct Case {
     const char* command;
-    const char* attributes;
+    rt::XmlAttributes attributes;
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {"COLLECTTAX", "", [] { EXPECT_EQ(Sys::mydata.gold, 7500); }},
-      {"COLLECTHELP", R"(HELP="SELANSW")", [] { EXPECT_EQ(Sys::mydata.freehelps[2], "4"); }},
-      {"UPGRADEFORGE", "", [] { EXPECT_EQ(Sys::mydata.gold, 7500); }},
+      {"COLLECTTAX", {}, [] { EXPECT_EQ(Sys::mydata.gold, 7500); }},
+      {"COLLECTHELP", {{"HELP", "SELANSW"}}, [] { EXPECT_EQ(Sys::mydata.freehelps[2], "4"); }},
+      {"UPGRADEFORGE", {}, [] { EXPECT_EQ(Sys::mydata.gold, 7500); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -63,9 +63,9 @@ TEST_F(EmulatorCommandTest, AWorkshopPurchaseIsPaidAndRefusedWhenTheGoldIsShort)
 }
 
 TEST_F(EmulatorCommandTest, NumbersOutsideTheirTablesChangeNothing) {
-  EXPECT_EQ(Command("COLLECTHELP", R"(HELP="NOSUCH")").result, 0);
+  EXPECT_EQ(Command("COLLECTHELP", {{"HELP", "NOSUCH"}}).result, 0);
   EXPECT_EQ(ListenHolding("<MYDATA "), "") << "no new record";
-  const Answered mission = Command("MISSION", R"(ID="40" CMD="CLOSE")");
+  const Answered mission = Command("MISSION", {{"ID", "40"}, {"CMD", "CLOSE"}});
   EXPECT_EQ(mission.result, 0);
   EXPECT_EQ(mission.text.find("MISSION"), std::string::npos) << mission.text;
   EXPECT_EQ(Ruza::activemissions, 255);
@@ -73,22 +73,22 @@ TEST_F(EmulatorCommandTest, NumbersOutsideTheirTablesChangeNothing) {
 }
 
 TEST_F(EmulatorCommandTest, AClosedMissionPaysAndAnswersWithThePlayerData) {
-  const Answered answered = Command("MISSION", R"(ID="3" CMD="CLOSE")");
+  const Answered answered = Command("MISSION", {{"ID", "3"}, {"CMD", "CLOSE"}});
   EXPECT_EQ(answered.result, 0);
   EXPECT_TRUE(Holds(answered.text, R"(<MISSION ID="3" TXTID="HELP_AIRBORNE" GOLDS="10000"/><GAMEPARAMS )"))
       << answered.text;
   EXPECT_EQ(Ruza::activemissions, 251);
   EXPECT_EQ(Sys::mydata.gold, 13000) << "the answer's record was read";
   EXPECT_EQ(Sys::mydata.activemissions, 251);
-  Command("MISSION", R"(ID="3" CMD="SHOWN")");
+  Command("MISSION", {{"ID", "3"}, {"CMD", "SHOWN"}});
   EXPECT_EQ(Ruza::shownmissions, 255);
-  const Answered other = Command("MISSION", R"(ID="3" CMD="OPEN")");
+  const Answered other = Command("MISSION", {{"ID", "3"}, {"CMD", "OPEN"}});
   EXPECT_EQ(other.text.find("MYDATA"), std::string::npos) << "an unknown action changes nothing";
 }
 
 TEST_F(EmulatorCommandTest, SettingsTakeOnlyWhatTheyName) {
-  Command("SETDATA", R"(SOLDIER="4" SMSR="ff,1a")");
-  const Answered answered = Command("SETDATA", R"(SNDVOL="291")");
+  Command("SETDATA", {{"SOLDIER", "4"}, {"SMSR", "ff,1a"}});
+  const Answered answered = Command("SETDATA", {{"SNDVOL", "291"}});
   EXPECT_TRUE(Holds(answered.text, R"(SNDVOL="291")")) << answered.text;
   EXPECT_EQ(Sys::mydata.sndvol, 291);
   EXPECT_EQ(Sys::mydata.soldier, 4);
@@ -96,7 +96,9 @@ TEST_F(EmulatorCommandTest, SettingsTakeOnlyWhatTheyName) {
   EXPECT_EQ(Sys::mydata.shieldmission_rt, 0u) << "the record writes its second part as 0";
   EXPECT_EQ(Ruza::mydata->shieldmission_rt, 26);
 
-  Command("SETDATA", R"(SEX="0" FLAGS="-1" COUNTRY="" SOLDIER="x" CUSTOMAVATAR="" MYCATEGORY="3")");
+  Command(
+      "SETDATA",
+      {{"SEX", "0"}, {"FLAGS", "-1"}, {"COUNTRY", ""}, {"SOLDIER", "x"}, {"CUSTOMAVATAR", ""}, {"MYCATEGORY", "3"}});
   EXPECT_EQ(Ruza::mydata->sex, 0);
   EXPECT_EQ(Ruza::mydata->flags, 32768);
   EXPECT_EQ(Ruza::mydata->country, "us");
@@ -109,22 +111,22 @@ TEST_F(EmulatorCommandTest, UserRecordsComeFromTheConfiguredPlayers) {
       "Ana", rt::Value::MakeRecord({{"NAME", "Ana"}, {"ID", "11"}, {"USECUSTOM", "2"}, {"CUSTOM", "c1"}}));
   Config::semuplayers.insert_or_assign("Léo",
                                        rt::Value::MakeRecord({{"NAME", "Léo & co"}, {"ID", "12"}, {"IMGURL", "u"}}));
-  const Answered answered = Command("GETEXTDATA", R"(IDLIST="12,99,11")");
+  const Answered answered = Command("GETEXTDATA", {{"IDLIST", "12,99,11"}});
   EXPECT_TRUE(Holds(answered.text, R"(<EXTDATA><USER ID="12" NAME="Léo &amp; co" USECUSTOM="0" IMGURL="u"/>)"
                                    R"(<USER ID="11" NAME="Ana" USECUSTOM="2" CUSTOM="c1"/></EXTDATA>)"))
       << answered.text;
-  EXPECT_TRUE(Holds(Command("GETEXTDATA", R"(IDLIST="99")").text, "<EXTDATA/>"));
+  EXPECT_TRUE(Holds(Command("GETEXTDATA", {{"IDLIST", "99"}}).text, "<EXTDATA/>"));
 }
 
 TEST_F(EmulatorCommandTest, TheWaitingHallAndItsRooms) {
-  Command("CHANGEWAITHALL", R"(WH="GAME")");
+  Command("CHANGEWAITHALL", {{"WH", "GAME"}});
   const Delivered& hall = NextListen();
   EXPECT_EQ(hall.names, "L STATE GAMEROOM GAMEROOM WAITSTATE");
   EXPECT_TRUE(Holds(hall.text, R"(<GAMEROOM ID="1" TITLE="DEFAULT" MAP="WD" TYPE="2" PLAYERS="0" INGAME="0"/>)"));
   EXPECT_TRUE(Holds(hall.text, R"(<WAITSTATE ROOMSEL="0"/>)"));
   EXPECT_EQ(Sys::screen, "WAIT");
 
-  Command("ENTERROOM", R"(ROOM="2")");
+  Command("ENTERROOM", {{"ROOM", "2"}});
   const Delivered& entered = NextListen();
   EXPECT_EQ(entered.names, "L STATE GAMEROOM GAMEROOM WAITSTATE SMALLUL");
   EXPECT_TRUE(Holds(entered.text, R"(<WAITSTATE ROOMSEL="2"/>)"));
@@ -135,7 +137,7 @@ TEST_F(EmulatorCommandTest, TheWaitingHallAndItsRooms) {
 TEST_F(EmulatorCommandTest, OtherCommandsAreAnsweredWithResultZeroAndChangeNothing) {
   for (const char* name : {"BUYENERGY", "SEENWINDOW", "BUYHELP", "RATEQUESTION", "NOSUCHTHING"}) {
     SCOPED_TRACE(name);
-    const Answered answered = Command(name, R"(WINDOW="x")");
+    const Answered answered = Command(name, {{"WINDOW", "x"}});
     EXPECT_EQ(answered.result, 0);
     EXPECT_EQ(answered.text.find("/><"), std::string::npos) << "no data: " << answered.text;
   }
@@ -143,7 +145,7 @@ TEST_F(EmulatorCommandTest, OtherCommandsAreAnsweredWithResultZeroAndChangeNothi
 }
 
 TEST_F(EmulatorCommandTest, BoostersNeedAMatch) {
-  const Answered answered = Command("HELP", R"(HELP="RANGE")");
+  const Answered answered = Command("HELP", {{"HELP", "RANGE"}});
   EXPECT_TRUE(Holds(answered.text, R"(<HELP HELP="NONE" RESULT="0"/>)")) << answered.text;
   EXPECT_EQ(Ruza::mydata->golds, 3000);
 }
@@ -167,11 +169,10 @@ namespace {
 TEST_F(EmulatorCommandTest, TheUserCacheTakesTheUserRecords) {
   Config::semuplayers.insert_or_assign(
       "Ana", rt::Value::MakeRecord({{"NAME", "Ana <3"}, {"ID", "11"}, {"USECUSTOM", "2"}, {"CUSTOM", "c1"}}));
-  ExtdataHost::Current().send_command = [](const std::string& command, const std::string& attributes,
+  ExtdataHost::Current().send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
                                            const ExtdataHost::CommandDone& done) {
-    Comm::SendCommand(command, attributes, [done](int result, const pugi::xml_node& answer, const rt::Value&) {
-      done(result, MessageText(answer));
-    });
+    Comm::SendCommand(command, attributes,
+                      [done](int result, const pugi::xml_node& answer) { done(result, MessageText(answer)); });
   };
   EXPECT_EQ(Extdata::GetUserData(rt::Value("11")), nullptr);
   bool done = false;

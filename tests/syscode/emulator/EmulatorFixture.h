@@ -112,9 +112,9 @@ class EmulatorFixture : public ::testing::Test, public ConnectionWindows {
   }
 
   /// Sends a command and gives its answer, which the emulator delivers within the call.
-  Answered Command(const std::string& name, const std::string& attributes = "") {
+  Answered Command(const std::string& name, const rt::XmlAttributes& attributes = {}) {
     Answered answered{-1, ""};
-    Comm::SendCommand(name, attributes, [&answered](int result, const pugi::xml_node& xml, const rt::Value&) {
+    Comm::SendCommand(name, attributes, [&answered](int result, const pugi::xml_node& xml) {
       answered = Answered{result, MessageText(xml)};
     });
     return answered;

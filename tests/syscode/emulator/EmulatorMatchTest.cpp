@@ -53,11 +53,11 @@ class EmulatorMatchTest : public EmulatorFixture {
       const uint32_t mask = static_cast<uint32_t>(std::stoul(cmd.at("AVAILABLE"), nullptr, 16));
       ASSERT_NE(mask, 0u) << "a pick is asked only with areas on offer";
       const int area = __builtin_ctz(mask) + 1;
-      Command("SELECT", "AREA=\"" + std::to_string(area) + "\"");
+      Command("SELECT", {{"AREA", std::to_string(area)}});
     } else if (name == "ANSWER") {
-      Command("ANSWER", "ANSWER=\"" + std::to_string(++answers % 4 + 1) + "\"");
+      Command("ANSWER", {{"ANSWER", std::to_string(++answers % 4 + 1)}});
     } else if (name == "TIP") {
-      Command("TIP", R"(TIP="250")");
+      Command("TIP", {{"TIP", "250"}});
     }
   }
 
@@ -226,11 +226,11 @@ TEST_F(EmulatorMatchTest, ManySeededMatchesWithRandomMovesAllEndWithTheirScoresA
           if (mask & (1u << (area - 1))) offered.push_back(area);
         ASSERT_FALSE(offered.empty());
         const int area = offered[static_cast<size_t>(moves.NextInt(0, static_cast<int64_t>(offered.size()) - 1))];
-        Command("SELECT", "AREA=\"" + std::to_string(area) + "\"");
+        Command("SELECT", {{"AREA", std::to_string(area)}});
       } else if (cmd.at("CMD") == "ANSWER") {
-        Command("ANSWER", "ANSWER=\"" + std::to_string(moves.NextInt(1, 4)) + "\"");
+        Command("ANSWER", {{"ANSWER", std::to_string(moves.NextInt(1, 4))}});
       } else {
-        Command("TIP", "TIP=\"" + std::to_string(moves.NextInt(0, 3000)) + "\"");
+        Command("TIP", {{"TIP", std::to_string(moves.NextInt(0, 3000))}});
       }
     }
     ASSERT_EQ(st, "16,0,0");
@@ -256,7 +256,7 @@ TEST_F(EmulatorMatchTest, BoosterOffersFollowTheGoldAndWhatWasUsed) {
       offers.push_back(q.at("HELP"));
       if (offers.size() == 1) Ruza::mydata->golds = 5000;
       if (offers.size() == 2) {
-        const Answered half = Command("HELP", R"(HELP="HALF")");
+        const Answered half = Command("HELP", {{"HELP", "HALF"}});
         halved = half.text.find("HELP=\"HALF\"") != std::string::npos;
       }
     }

@@ -89,7 +89,7 @@ TEST_F(EmulatorPlugTest, AReplacedAnswerCarriesOverThePlayerRecordAndTheQueuedTa
   Config::semuplayers.insert_or_assign("Bot", rt::Value::MakeRecord({{"NAME", "Bot"}, {"ID", "9"}}));
   Comm::Connect();
   // Within the first answer's 0.05 s, a room is entered: its answer replaces the first.
-  EXPECT_EQ(Command("ENTERROOM", R"(ROOM="2")").result, 0);
+  EXPECT_EQ(Command("ENTERROOM", {{"ROOM", "2"}}).result, 0);
   loop.RunFor(20);
   EXPECT_EQ(Command("EXITROOM").result, 0);
   loop.RunFor(1000);
@@ -103,7 +103,7 @@ TEST_F(EmulatorPlugTest, AReplacedAnswerCarriesOverThePlayerRecordAndTheQueuedTa
 
 TEST_F(EmulatorPlugTest, AListenOnAScreenItDoesNotKnowWaitsForTheNextCommandThatAnswers) {
   LogIn();
-  Command("CHANGEWAITHALL", R"(WH="TOURNAMENT")");
+  Command("CHANGEWAITHALL", {{"WH", "TOURNAMENT"}});
   const Delivered& once = NextListen();
   EXPECT_EQ(once.names, "L STATE");
   EXPECT_NE(once.text.find(R"(SCR="TOURNAMENT")"), std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(EmulatorPlugTest, AScreenThatListensAreNotAnsweredOnLosesNoConnection) {
   Comm::Connect();
   ASSERT_TRUE(Wait([&] { return !listens.empty() && Comm::listening; }));
   // The tournament screen's listens are not answered by the emulator.
-  Comm::SendCommand("CHANGEWAITHALL", "WH=\"TOURNAMENT\"");
+  Comm::SendCommand("CHANGEWAITHALL", {{"WH", "TOURNAMENT"}});
   ASSERT_TRUE(Wait([&] { return Sys::screen == "TOURNAMENT" && Comm::listening; }));
   const size_t answered = listens.size();
   loop.RunFor(20000);

@@ -119,7 +119,7 @@ TEST_F(EmulatorStartTest, BoostersAnswerFromTheQuestionAndCostGold) {
   int64_t gold = Ruza::mydata->golds;
   for (const auto& [help, result] : cases) {
     SCOPED_TRACE(help);
-    const Answered answered = Command("HELP", "HELP=\"" + help + "\"");
+    const Answered answered = Command("HELP", {{"HELP", help}});
     EXPECT_NE(answered.text.find("<HELP HELP=\"" + help + "\" RESULT=\"" + result + "\"/>"), std::string::npos)
         << answered.text;
     gold -= Ruza::HELP_PRICE;
@@ -127,7 +127,7 @@ TEST_F(EmulatorStartTest, BoostersAnswerFromTheQuestionAndCostGold) {
   }
   EXPECT_EQ(Ruza::mydata->usedhelps, 15);
   EXPECT_TRUE(Ruza::mydata->help_used_range && Ruza::mydata->help_used_half);
-  EXPECT_NE(Command("HELP", R"(HELP="AIRBORNE")").text.find(R"(<HELP HELP="NONE" RESULT="0"/>)"), std::string::npos);
+  EXPECT_NE(Command("HELP", {{"HELP", "AIRBORNE"}}).text.find(R"(<HELP HELP="NONE" RESULT="0"/>)"), std::string::npos);
   EXPECT_EQ(Ruza::mydata->golds, gold);
 }
 
@@ -135,14 +135,14 @@ TEST_F(EmulatorStartTest, MovesGoToTheClientsSeatAndTheChatLineIsQueued) {
   Config::semuparams.Set("TESTMODE", "GAME");
   module->ready = false;
   LogIn();
-  Command("SELECT", R"(AREA="5")");
-  Command("TIP", R"(TIP="x")");
+  Command("SELECT", {{"AREA", "5"}});
+  Command("TIP", {{"TIP", "x"}});
   ASSERT_EQ(flow->moves.size(), 2u);
   EXPECT_EQ(flow->moves[0].seat, 1);
   EXPECT_EQ(flow->moves[0].value, 5);
   EXPECT_EQ(flow->moves[1].value, 0) << "a tip that is no number counts as 0";
 
-  Command("MESSAGE", R"(TEXT="Bien joué &amp; &lt;bravo&gt;")");
+  Command("MESSAGE", {{"TEXT", "Bien joué & <bravo>"}});
   const Delivered& line = NextListen();
   pugi::xml_document doc;
   ASSERT_TRUE(CommMessage::Parse(line.text, doc)) << line.text;
@@ -192,7 +192,7 @@ TEST_F(EmulatorStartTest, ARobotKnowsSixAnswersInTenAndOtherwiseSaysOneOrFour) {
   }
   EXPECT_NEAR(static_cast<double>(right) / ROUNDS, 0.6, 0.05);
 
-  Ruza::SetPlayerCmd(2, "SELECT", "AVAILABLE=\"000013\"");
+  Ruza::SetPlayerCmd(2, "SELECT", {{"AVAILABLE", "000013"}});
   for (int i = 0; i < 200; ++i) Ruza::RobotAction(2);
   for (size_t i = flow->moves.size() - 200; i < flow->moves.size(); ++i) {
     const int area = flow->moves[i].value;

@@ -8,6 +8,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/gpu/GpuContext.h"
+#include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/GpuImage.h"
@@ -289,15 +290,34 @@ TEST_P(FacadeTest, ATintShowsASilhouetteAndMultipliersApplyWhenDrawing) {
   EXPECT_EQ(Shown(15, 15) & 0x00FFFF, 0x00a0ffu & 0x00FFFF);
 }
 
+/// A window that follows the player's record while it is open.
+struct RecordFollower : std::enable_shared_from_this<RecordFollower> {
+  int heard = 0;
+  rt::ScopedConnection mydatachange;
+  void OnMyDataChange() { ++heard; }
+};
+
+TEST_P(FacadeTest, AGlobalListenerEndsWithItsOwner) {
+  auto window = std::make_shared<RecordFollower>();
+  window->mydatachange =
+      Imitation::AddGlobalListener("MYDATACHANGE", rt::Bind(window.get(), &RecordFollower::OnMyDataChange));
+  Imitation::DispatchGlobalEvent("MYDATACHANGE");
+  EXPECT_EQ(window->heard, 1);
+  EXPECT_TRUE(Imitation::rootmc->HasListener("MYDATACHANGE"));
+  window.reset();
+  EXPECT_FALSE(Imitation::rootmc->HasListener("MYDATACHANGE")) << "nothing is left to remove by hand";
+  Imitation::DispatchGlobalEvent("MYDATACHANGE");
+}
+
 TEST_P(FacadeTest, GlobalAndStageEventsAreRelayed) {
   int heard = 0;
   auto handler = std::make_shared<std::function<void(rt::Event&)>>([&](rt::Event&) { ++heard; });
-  Imitation::AddGlobalListener("MYDATACHANGE", handler);
-  Imitation::AddGlobalListener("MYDATACHANGE", handler);
-  Imitation::DispatchGlobalEvent("MYDATACHANGE");
-  EXPECT_EQ(heard, 1);
-  Imitation::RemoveGlobalListener("MYDATACHANGE", handler);
-  Imitation::DispatchGlobalEvent("MYDATACHANGE");
+  {
+    const rt::ScopedConnection subscription = Imitation::AddGlobalListener("MYDATACHANGE", *handler);
+    Imitation::DispatchGlobalEvent("MYDATACHANGE");
+    EXPECT_EQ(heard, 1);
+  }
+  Imitation::DispatchGlobalEvent("MYDATACHANGE");  // the subscription has ended
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(Imitation::AddStageEventListener("WINDOWCHANGE", handler), handler);
   rt::Event other("WINDOWCHANGE");
@@ -308,7 +328,7 @@ TEST_P(FacadeTest, GlobalAndStageEventsAreRelayed) {
   EXPECT_EQ(heard, 2);
   // Before the mirroring has started nothing is registered.
   Imitation::Reset();
-  Imitation::AddGlobalListener("MYDATACHANGE", handler);
+  const rt::ScopedConnection early = Imitation::AddGlobalListener("MYDATACHANGE", *handler);
   Imitation::DispatchGlobalEvent("MYDATACHANGE");
   EXPECT_EQ(heard, 2);
   EXPECT_EQ(Imitation::AddStageEventListener("WINDOWCHANGE", handler), nullptr);

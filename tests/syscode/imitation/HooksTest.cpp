@@ -42,8 +42,7 @@ TEST_F(HooksTest, TheCoresHooksReachTheMirroring) {
   EXPECT_NE(UtilHost::Current().rtl_editor, nullptr);
 
   int heard = 0;
-  auto handler = std::make_shared<std::function<void(rt::Event&)>>([&](rt::Event&) { ++heard; });
-  Imitation::AddGlobalListener("TAGSPROCESSED", handler);
+  const rt::ScopedConnection subscription = Imitation::AddGlobalListener("TAGSPROCESSED", [&](rt::Event&) { ++heard; });
   SysHost::Current().dispatch_global_event("TAGSPROCESSED");
   EXPECT_EQ(heard, 1);
 

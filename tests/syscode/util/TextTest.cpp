@@ -19,12 +19,10 @@ TEST(TextCleaning, TrimKeepsInnerBlanksAndFoldsLineBreakRuns) {
   }
 }
 
-TEST(TextCleaning, StrXmlSafeDropsControlsAndEscapesTheSpecials) {
-  EXPECT_EQ(Util::StrXmlSafe("a\tb\"c&d"), "ab&quot;c&amp;d");
-  EXPECT_EQ(Util::StrXmlSafe("<x y='1'>\n\r"), "&lt;x y=&apos;1&apos;&gt;");
-  EXPECT_EQ(Util::StrXmlSafe("Élève çà"), "Élève çà");
+TEST(TextCleaning, ChatLinesLoseControlsAndEndsButStayUnescaped) {
   EXPECT_EQ(Util::CleanupChatMessage(" a "), "a");
-  EXPECT_EQ(Util::CleanupChatMessage("<b>"), "&lt;b&gt;");
+  EXPECT_EQ(Util::CleanupChatMessage("\x01 a\tb\n"), "ab");
+  EXPECT_EQ(Util::CleanupChatMessage("<b>"), "<b>");  // the command's writer escapes it
   EXPECT_EQ(Util::CleanupChatMessage(Value()), "");
   EXPECT_EQ(Util::CleanupChatMessage(12), "12");
 }

@@ -123,13 +123,14 @@ TEST_F(IngameChatTest, LinesReachTheWindowOrABubbleAndMutedOrForeignSeatsAreDrop
 
 TEST_F(IngameChatTest, TypedTextsAreCleanedOnceAndQuickTextsAreEscapedOnce) {
   Type("a");
-  Type("&");
+  Type("&");  // one character: too short, however long its escaped form
+  Type("&&");
   Type("  salut <b>");
   IngameChat::SendText("Tom & <Jerry>");
   IngameChat::SendEmoticon(3);
   IngameChat::SendEmoticon(7);
   EXPECT_EQ(sent, (std::vector<std::string>{
-                      "MESSAGE TO=\"0\" TEXT=\"&amp;\"", "MESSAGE TO=\"0\" TEXT=\"salut &lt;b&gt;\"",
+                      "MESSAGE TO=\"0\" TEXT=\"&amp;&amp;\"", "MESSAGE TO=\"0\" TEXT=\"salut &lt;b&gt;\"",
                       "MESSAGE TO=\"0\" TEXT=\"Tom &amp; &lt;Jerry&gt;\"", "MESSAGE TO=\"0\" TEXT=\":&apos;(\""}));
 }
 

@@ -2,6 +2,8 @@
 
 #include "HallFixture.h"
 
+#include "syscode/link/ResultCode.h"
+
 namespace velmora {
 namespace {
 
@@ -84,7 +86,7 @@ TEST_F(StartWindowTest, ATapOnARoomSendsOneEnterRoomAndTheFriendListGoesOutUntil
   TapObject(*Find(*window, "STARTMENU.BTN2.ICON"));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Commands()[0], "ENTERROOM ROOM=\"2\" FRIENDS=\"7,9&quot;x\"");
-  sent[0].onresult(StartWindowMov::RESULT_SUSPENDED + 1, pugi::xml_node(), rt::Value());
+  sent[0].onresult(syscode::RESULT_SUSPENDED + 1, pugi::xml_node());
   Run(SETTLE_MS);
   EXPECT_FALSE(StartWindowMov::friendlist_sent_to_gs) << "a failure keeps the list for the next try";
   ASSERT_TRUE(syscode::WinMgr::currentwindow);
@@ -93,7 +95,7 @@ TEST_F(StartWindowTest, ATapOnARoomSendsOneEnterRoomAndTheFriendListGoesOutUntil
   Run(SETTLE_MS);
   TapObject(*Find(*window, "STARTMENU.BTN1.BG"));
   ASSERT_EQ(sent.size(), 2u);
-  sent[1].onresult(0, pugi::xml_node(), rt::Value());
+  sent[1].onresult(0, pugi::xml_node());
   syscode::WinMgr::HideLoadWait();  // as the waiting window does when it opens
   TapObject(*Find(*window, "STARTMENU.BTN1.BG"));
   ASSERT_EQ(sent.size(), 3u);
@@ -282,7 +284,7 @@ TEST_F(StartWindowTest, ASuspensionIsToldWithItsTimeAndAShutdownReplacesTheRooms
   ASSERT_EQ(sent.size(), 1u);
   pugi::xml_document answer;
   answer.load_string("<R><SUSPENDED REASON=\"2\" EXPIRE=\"3600\"/></R>");
-  sent[0].onresult(StartWindowMov::RESULT_SUSPENDED, answer.child("R"), rt::Value());
+  sent[0].onresult(syscode::RESULT_SUSPENDED, answer.child("R"));
   Run(SETTLE_MS);
   ASSERT_TRUE(syscode::WinMgr::currentwindow);
   const std::string text = Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE");

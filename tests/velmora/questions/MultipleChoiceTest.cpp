@@ -49,7 +49,7 @@ class MultipleChoiceTest : public QuestionStage {
     help.append_attribute("RESULT") = result.c_str();
     ASSERT_FALSE(Sent("HELP").empty());
     for (auto& c : sent)
-      if (c.cmd == "HELP" && c.result) c.result(code, doc, rt::Value());
+      if (c.cmd == "HELP" && c.result) c.result(code, doc);
   }
 };
 

@@ -38,7 +38,7 @@ class TipWindowTest : public QuestionStage {
     help.append_attribute("HELP") = id.c_str();
     help.append_attribute("RESULT") = result.c_str();
     for (auto& c : sent)
-      if (c.cmd == "HELP" && c.result) c.result(0, doc, rt::Value());
+      if (c.cmd == "HELP" && c.result) c.result(0, doc);
   }
   std::string BoxText(int box, const char* field) const {
     return uibase::LabelField(tip->Child<rt::Container>("BOX_" + std::to_string(box))->ChildByName(field))->Text();

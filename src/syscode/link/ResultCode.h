@@ -1,0 +1,24 @@
+// The result codes that the game server gives in the header tag of an answer (`R`), declared
+// once for the client and for whatever answers in the server's place.
+#pragma once
+
+namespace syscode {
+
+enum ResultCode : int {
+  RESULT_OK = 0,
+  RESULT_UNKNOWN_COMMAND = 1,
+  RESULT_LOGIN_REFUSED = 2,
+  RESULT_NO_SESSION = 3,  ///< the client logs in again
+  RESULT_BAD_REQUEST = 5,
+  RESULT_NOT_NOW = 8,  ///< the record does not allow it now: a run not finished, a locked booster...
+  RESULT_LISTEN_NO_NEWS = 9,
+  RESULT_ALREADY_LOGGED_IN = 12,
+  RESULT_LISTEN_REPLACED = 22,
+  RESULT_SUSPENDED = 23,
+  RESULT_NOT_ENOUGH_GOLD = 77,
+  RESULT_NOT_ENOUGH_ENERGY = 79,
+  RESULT_OUT_OF_ENERGY_NOTICE = 87,  ///< the first time: the energy was refilled for free
+  RESULT_NO_NAME = 88,
+};
+
+}  // namespace syscode
