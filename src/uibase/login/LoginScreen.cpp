@@ -77,7 +77,7 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
     rt::Loop::Current().Post(rt::Bind(this, &LoginScreen::OnWindowChange));
   }));
   Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
-  typed_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Guard(this, [this](rt::Event& e) { OnTyped(e); }));
+  typed_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event& e) { OnTyped(e); }));
   Imitation::AddStageEventListener(rt::events::TEXT_INPUT, typed_);
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();

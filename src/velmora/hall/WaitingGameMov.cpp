@@ -70,7 +70,7 @@ std::optional<bool> WaitingGameMov::CanClose() {
 
 void WaitingGameMov::OnCancelClick() {
   HallHost::Current().stop_music(MUSIC);
-  HallHost::Send("EXITROOM", "", [](int, const pugi::xml_node&, const rt::Value&) { OnExitRoomAnswered(); });
+  HallHost::Send("EXITROOM", {}, [](int, const pugi::xml_node&) { OnExitRoomAnswered(); });
 }
 
 void WaitingGameMov::OnExitRoomAnswered() {
