@@ -164,9 +164,9 @@ TEST_F(StartUpTest, UsersWhoseCommandAResetDroppedAreAskedForAgain) {
   Start("");
   std::vector<std::string> sent;
   auto& host = syscode::ExtdataHost::Current();
-  host.send_command = [&sent, send = host.send_command](const std::string& command, const std::string& attributes,
+  host.send_command = [&sent, send = host.send_command](const std::string& command, const rt::XmlAttributes& attributes,
                                                         syscode::ExtdataHost::CommandDone done) {
-    sent.push_back(attributes);
+    sent.push_back(attributes.Text());
     send(command, attributes, std::move(done));
   };
   EXPECT_EQ(syscode::Extdata::GetUserData("41"), nullptr);

@@ -14,6 +14,8 @@ struct CountingVillage : syscode::VillageApi {
   bool Shown() const override { return true; }
   void DrawHeader() override {}
   void Redraw() override { ++redraws; }
+  void StartVideoAdWhenShown() override {}
+  void PauseForVideo() override {}
   ~CountingVillage() override { Provide(nullptr); }
   int redraws = 0;
 };

@@ -7,6 +7,7 @@
 #include "../syscode/comm/GameCommands.h"
 #include "../uibase/UiFixture.h"
 #include "support/LoopErrors.h"
+#include "syscode/link/ResultCode.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -89,7 +90,7 @@ TEST_F(ForgeTapsTest, EachButtonSendsItsCommandForTheWorkshopShown) {
 TEST_F(ForgeTapsTest, APurchaseRefusedForWantOfGoldAsksForTheBank) {
   // The bank's module is not there: asking for its window shows as the failed load.
   const testsupport::ExpectLoopErrors expected;
-  server.result = Forge::RESULT_NOT_ENOUGH_GOLD;
+  server.result = syscode::RESULT_NOT_ENOUGH_GOLD;
   auto w = Open();
   Tap(*w, "BTNBUY1");
   Run(1000);

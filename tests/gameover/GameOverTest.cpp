@@ -5,8 +5,8 @@
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
-#include "syscode/platform/Platform.h"
 #include "syscode/link/ResultCode.h"
+#include "syscode/platform/Platform.h"
 #include "uibase/widgets/HeaderTabs.h"
 
 namespace gameover {
@@ -48,7 +48,9 @@ TEST_F(GameOverTest, TheFirstFrameFollowsTheKindOfMatch) {
 
 class FakeVillage : public syscode::VillageApi {
  public:
+  bool Shown() const override { return true; }
   void DrawHeader() override {}
+  void Redraw() override {}
   void StartVideoAdWhenShown() override { video_when_shown = true; }
   void PauseForVideo() override { paused = true; }
   bool video_when_shown = false;

@@ -53,9 +53,9 @@ void Sys::CheckTutorialMission() {
   const std::string text = "tutm_notif_" + status + ":GENERIC";
   if (status == "RUNNING" || !Lang::Has(text)) return;
   const bool booster = std::find(MISSION_ICONS.begin(), MISSION_ICONS.end(), id) != MISSION_ICONS.end();
-  Notification item = NotificationItems::Make("tutorialmission", booster ? id : MESSENGER, "icon", "TUTORIAL_MISSION",
-                                              NotificationItems::GREEN, false, text,
-                                              [] { TutorialApi::TutorialMissionCheck(); });
+  Notification item =
+      NotificationItems::Make("tutorialmission", booster ? id : MESSENGER, "icon", "TUTORIAL_MISSION",
+                              NotificationItems::GREEN, false, text, [] { TutorialApi::TutorialMissionCheck(); });
   item.priority = Notification::ALERT_PRIORITY;
   item.bg = status == "END" ? BG_END : BG_PLAIN;
   if (NotificationItems::Add(item)) NotificationBarApi::Get()->SlideIn();

@@ -19,7 +19,7 @@ class FullScreenButtonTest : public MirrorFixture, public ::testing::Test {
   void SetUp() override {
     StartMirror(Path::Sprites);
     DeviceServices services;
-    services.exit = [] {};
+    services.exit = [](int) {};
     services.keep_awake = [](bool) {};
     layer_ = std::make_unique<Android>(window_->StagePtr(), std::move(services));
     Platform::Init(layer_.get());

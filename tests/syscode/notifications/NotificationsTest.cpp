@@ -26,6 +26,8 @@ class ShownVillage : public VillageApi {
   bool Shown() const override { return true; }
   void DrawHeader() override {}
   void Redraw() override { ++redraws; }
+  void StartVideoAdWhenShown() override {}
+  void PauseForVideo() override {}
   int redraws = 0;
 };
 

@@ -18,6 +18,8 @@ class FakeVillage : public VillageApi {
   bool Shown() const override { return shown; }
   void DrawHeader() override { ++redraws; }
   void Redraw() override {}
+  void StartVideoAdWhenShown() override {}
+  void PauseForVideo() override {}
 
   bool shown = false;
   int redraws = 0;

@@ -191,10 +191,10 @@ TEST_F(MyDataTest, GivesTheUserCacheTheBuiltInAvatarOnlyWhenItIsInUse) {
 
 TEST_F(MyDataTest, ATagKeepsTheFieldsOfTheAttributesItLeavesOut) {
   const MyData* const record = &Sys::mydata;
-  now = 10000;
+  clock.Advance(10000);
   Apply(R"(ID="1" NAME="Lucie" GOLD="50" XPPACK="150,2,100,300" ENERGYPACK="7,10,45,600,1,0" FH="1,2" )"
         R"(TAXDATA="100,60,50,30,20,10,5" HFS="0,1,2,90" SMSR="ff,1a" SNDVOL="291" ACTION="UL:TAX")");
-  now = 40000;
+  clock.Advance(30000);
   Apply(R"(GOLD="" NAME="Lu")");
   const MyData& d = Sys::mydata;
   EXPECT_EQ(&d, record);

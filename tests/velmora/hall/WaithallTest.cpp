@@ -83,7 +83,7 @@ TEST_F(WaithallTest, AnAnsweredCancelWithoutNewsLeadsBackToTheVillage) {
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_EQ(sent[0].command, "EXITROOM");
   pugi::xml_document answer;
-  sent[0].onresult(0, answer, rt::Value());
+  sent[0].onresult(0, answer);
   Run(WaitingGameMov::EXIT_NEWS_MS - 2 * SETTLE_MS);
   EXPECT_TRUE(WaitingGameMov::mc) << "the news may still come";
   EXPECT_EQ(sent.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(WaithallTest, AnAnsweredCancelWithoutNewsLeadsBackToTheVillage) {
   ASSERT_TRUE(WaitingGameMov::mc);
   WaitingGameMov::mc->OnCancelClick();
   ASSERT_EQ(sent.size(), 1u);
-  sent[0].onresult(0, answer, rt::Value());
+  sent[0].onresult(0, answer);
   HallMessage(StandInRooms(), 0);
   DrawHall();
   Run(2 * WaitingGameMov::EXIT_NEWS_MS);
