@@ -57,6 +57,8 @@ constexpr double INVENTORY_Y_FULL = 226;
 constexpr double INVENTORY_Y_BEGINNER = 326;
 constexpr double INVENTORY_X_FULL = 268;
 constexpr double INVENTORY_X_BEGINNER = 144;
+/// The veteran's second sentence starts this far below the lines of the first.
+constexpr double NPC_GAP = 1;
 constexpr double ROOM_STEP = 120;
 constexpr double MENU_CENTRE = 380;
 /// The room row is placed inside STARTMENU, which stands at this x.
@@ -325,10 +327,9 @@ void StartWindowMov::ApplyLook(Look look) {
     auto second = npcs->ChildByName("TXT2");
     SetLabelLang(first, "start_win_npc1");
     SetLabelLang(second, "start_win_npc2");
-    // The second sentence starts below the lines of the first, on a whole unit so that it is drawn
-    // as crisply.
+    // On a whole unit, so that the second sentence is drawn as crisply as the first.
     if (auto field = uibase::LabelField(first); field && second)
-      second->SetY(std::round(first->Y() + field->TextHeight()));
+      second->SetY(std::round(first->Y() + field->TextHeight() + NPC_GAP));
   }
   if (auto menu = Part("STARTMENU")) menu->SetY(MENU_Y_BEGINNER);
 }

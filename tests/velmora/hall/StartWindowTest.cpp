@@ -1,5 +1,7 @@
 #include <pugixml.hpp>
 
+#include <cmath>
+
 #include "HallFixture.h"
 
 #include "syscode/link/ResultCode.h"
@@ -46,6 +48,15 @@ TEST_F(StartWindowTest, BeginnersSeeTheNormalAndFriendlyRoomsWithTheVeteransAdvi
   EXPECT_TRUE(window->ChildByName("NPCS")->Visible());
   EXPECT_FALSE(window->ChildByName("USERDATA")->Visible());
   EXPECT_FALSE(window->ChildByName("VUZO_DAILY_RESET_ONE")->Visible());
+  // The veteran's second sentence follows the lines of the first, however many, on a whole unit.
+  auto first = Find(*window, "NPCS.TXT1"), second = Find(*window, "NPCS.TXT2");
+  auto lines = uibase::LabelField(first);
+  ASSERT_TRUE(lines && second);
+  ASSERT_GE(lines->NumLines(), 2) << "a first sentence that wraps";
+  const double below = first->Y() + lines->TextHeight();
+  EXPECT_GE(second->Y(), below) << "clear of the first's last line";
+  EXPECT_LT(second->Y(), below + lines->GetLineMetrics(0).height) << "with no empty line between";
+  EXPECT_EQ(second->Y(), std::round(second->Y()));
   SavePicture("hall-start-beginner");
 }
 
