@@ -37,14 +37,21 @@ endfunction()
 
 # A test binary of GoogleTest cases, registered with CTest case by case, and once more whole,
 # twice over in a shuffled order (`whole.NAME`, labelled `whole`), so that state one case leaves
-# behind for the next is caught. Its runner fails a case on a loop error it did not expect.
+# behind for the next is caught. Its runner fails a case on a loop error it did not expect. A case
+# that boots the whole client through the driver runs once a process, as a scenario does: the
+# whole run leaves out the cases that ONCE names.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ONCE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock velmora_test_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
-  add_test(NAME whole.${name} COMMAND ${name} --gtest_repeat=2 --gtest_shuffle)
+  set(whole_filter)
+  if(ARG_ONCE)
+    list(JOIN ARG_ONCE ":" once)
+    set(whole_filter --gtest_filter=-${once})
+  endif()
+  add_test(NAME whole.${name} COMMAND ${name} --gtest_repeat=2 --gtest_shuffle ${whole_filter})
   set_tests_properties(whole.${name} PROPERTIES LABELS whole ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 

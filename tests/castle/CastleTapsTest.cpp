@@ -84,12 +84,13 @@ TEST_F(CastleTapsTest, CollectingSavesTheBadgesThenAsksForTheTax) {
   EXPECT_FALSE(w->ChildByName("COLLECT")->Visible()) << "one tap collects once";
 }
 
-TEST_F(CastleTapsTest, AFailedSaveIsToldAndTheTaxIsStillCollected) {
+TEST_F(CastleTapsTest, AFailedSaveIsToldAndTheTaxStaysDue) {
   set_answer = R"({"error":3,"errormsg":"base indisponible"})";
   auto w = Open();
   ASSERT_TRUE(w);
   CollectTax(*w);
-  EXPECT_EQ(server.sent, std::vector<std::string>{"COLLECTTAX"});
+  EXPECT_TRUE(server.sent.empty()) << "the tax counts the badges as the back end keeps them";
+  EXPECT_TRUE(w->ChildByName("COLLECT")->Visible()) << "the tax is still there to collect";
   Run(1000);
   ASSERT_TRUE(Current()) << "a message window";
   EXPECT_EQ(Text(*Current(), "MESSAGE"), syscode::Lang::Get("castle_badges_not_saved"));

@@ -404,8 +404,13 @@ def main():
         return 0
     # The game runs as a local test run from its own files, which connects at once with the params
     # file's login.
-    command = [options.client, "--params", params, "--boot", "mobile=0", "--boot", "packaged=1"]
-    client = subprocess.Popen(command + client_options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    # With its traces, which hold the error reports that a local test run writes out.
+    command = [options.client, "--params", params, "--boot", "mobile=0", "--boot", "packaged=1", "--trace"]
+    # Its own home, so that it neither meets another copy's lock nor keeps this run's choices.
+    home = os.path.join(options.folder, "home")
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_STATE_HOME=os.path.join(home, "state"))
+    client = subprocess.Popen(command + client_options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     threading.Thread(target=read_output, args=(game, client), daemon=True).start()
     deadline = time.monotonic() + options.timeout
     if options.unreadable:

@@ -11,6 +11,7 @@
 
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
+#include "support/LoopErrors.h"
 
 namespace rt {
 namespace {
@@ -72,6 +73,7 @@ TEST(CallbackTest, TheLoopReportsABindToAnUnheldOwnerMadeAtATurn) {
   Loop loop{clock};
   std::vector<std::string> errors;
   loop.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+  const testsupport::ExpectLoopErrors expected;
   loop.Post([] { std::make_shared<EarlyBinder>(); });
   loop.Turn();
   ASSERT_EQ(errors.size(), 1u);
