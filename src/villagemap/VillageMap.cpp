@@ -98,7 +98,8 @@ class ProvidedVillage : public syscode::VillageApi {
   void StartVideoAdWhenShown() override { VillageMap::AutoStartVideoAd = true; }
   void PauseForVideo() override {
     if (!VillageMap::mc) return;
-    VillageMap::mc->PauseAllSounds();
+    // The village plays no sounds of its own to pause: the music and effects of the screens
+    // above it stop with those.
     VillageMap::clientVisible = false;
   }
   void Redraw() override {

@@ -123,9 +123,6 @@ class VillageMap : public syscode::Win {
   void OnMyDataChange();
   /// The header's redraw, which the core and the energy window call.
   void HeaderInitLayout(bool full = true);
-  /// For the time a rewarded video plays. The village plays no sounds of its own that this
-  /// would have to pause: the music and effects of the screens above it stop with those.
-  void PauseAllSounds() {}
 
   /// When set, the next change of the player record draws the tiles anew.
   bool redrawVillage = false;

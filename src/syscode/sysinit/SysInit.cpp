@@ -87,13 +87,10 @@ void SysInit::StartLoading(const std::shared_ptr<rt::Container>& root, std::shar
                                                       clientparams_loaded_ = true;
                                                       OnClientParamsLoaded();
                                                     }),
-                                           // Without the file the sequence cannot go on: the reason stays on the
-                                           // loading screen for a moment, then the program closes.
+                                           // Without the file the sequence cannot go on.
                                            [](const std::string& error) {
                                              Util::DebugConsole(error);
-                                             loadermc->FatalError(error);
-                                             After(Platform::FATAL_ERROR_SHOWN_MS,
-                                                   [] { Platform::ExitApplication(Platform::EXIT_START_FAILED); });
+                                             FailStart(error);
                                            });
 }
 
@@ -137,10 +134,14 @@ void SysInit::LoadFlagPack() {
   ImageCache::AddImagePack(scheme + FLAG_FOLDER + folder + "/all.zip", FLAG_FOLDER + folder + "/");
 }
 
+void SysInit::FailStart(const std::string& reason) {
+  loadermc->FatalError(reason);
+  After(Platform::FATAL_ERROR_SHOWN_MS, [] { Platform::ExitApplication(Platform::EXIT_START_FAILED); });
+}
+
 void SysInit::LangLoaded(bool ok) {
   if (!ok) {
-    loadermc->FatalError(LANG_ERROR);
-    After(Platform::FATAL_ERROR_SHOWN_MS, [] { Platform::ExitApplication(Platform::EXIT_START_FAILED); });
+    FailStart(LANG_ERROR);
     return;
   }
   Funnel("lang");

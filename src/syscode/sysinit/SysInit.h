@@ -76,6 +76,9 @@ class SysInit {
  private:
   static void OnClientParamsLoaded();
   static void LangLoaded(bool ok);
+  /// A start that cannot go on: the reason stays on the loading screen for a moment, then the
+  /// program closes as a failed start.
+  static void FailStart(const std::string& reason);
   static void OnFontsLoaded(std::shared_ptr<rt::Container> root);
   static void OnUIBaseLoaded(std::shared_ptr<rt::Container> root);
   static void OnBaseGfxLoaded();
