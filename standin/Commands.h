@@ -56,6 +56,13 @@ void AddVillageCommands(Commands& commands, Store& store, const rt::Clock& clock
 /// delivers what the web side changes to the player's game while the command table lives.
 void AddProgressCommands(Commands& commands, Store& store, const rt::Clock& clock,
                          std::function<void(int64_t uid, std::string elements)> news);
+/// The profile's attributes of `SETDATA`: `SOLDIER`, a skin the player owns, and `COUNTRY`, a
+/// country of the table. 0 when both are taken, else the refusal, and nothing changes.
+struct ProfileState;
+int SetProfileData(ProfileState& profile, const Attributes& attributes);
+/// The soldier skin catalogue ("GETSTOREITEMS ") and the purchase of a skin (`BUYITEM`, which
+/// answers with the new record, or 77 when the gold does not reach).
+void AddProfileCommands(Commands& commands, Store& store, const rt::Clock& clock);
 /// `GETEXTDATA`: names and pictures of other users.
 void AddExtDataCommands(Commands& commands, const Store& store);
 

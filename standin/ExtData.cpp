@@ -1,7 +1,7 @@
 // Other users' names and pictures, on both sides: the game command `GETEXTDATA` with its
 // `IDLIST`, answered by `EXTDATA`, and the web query "client_extdata.php" for the ids the game
 // server does not know. The stand-in knows the players of its store and the robots it seats
-// beside them.
+// beside them, and the players of its rankings.
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "runtime/codec/XmlAttributes.h"
+#include "standin/ChatRegulars.h"
+#include "standin/ClanStore.h"
 #include "standin/Commands.h"
+#include "standin/RankPlayers.h"
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
 #include "syscode/link/CommMessage.h"
@@ -28,7 +31,8 @@ std::optional<int64_t> IdOf(std::string_view text) {
   return id;
 }
 
-/// What the stand-in tells of one user: the name and, for a robot, its avatar definition.
+/// What the stand-in tells of one user: the name and its avatar definition (a player's own
+/// while it uses it).
 struct KnownUser {
   int64_t id = 0;
   std::string name;
@@ -36,8 +40,12 @@ struct KnownUser {
 };
 
 std::optional<KnownUser> Lookup(const Store& store, int64_t id) {
-  if (const Player* player = store.FindById(id)) return KnownUser{player->id, player->name, ""};
+  if (const Player* player = store.FindById(id))
+    return KnownUser{player->id, player->name, player->record.usecustomavatar ? player->record.customavatar : ""};
   if (const RobotKind* robot = FindRobot(id)) return KnownUser{robot->id, robot->name, robot->avatar};
+  if (const RankPlayer* ranked = FindRankPlayer(id)) return KnownUser{ranked->id, ranked->name, ranked->avatar};
+  if (const ChatRegular* regular = FindChatRegular(id)) return KnownUser{regular->id, regular->name, regular->avatar};
+  if (const char* folk = ClanStore::FolkName(id)) return KnownUser{id, folk, ""};
   return std::nullopt;
 }
 

@@ -22,6 +22,7 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
     plan.web_error = j.value("web_error", 0);
     plan.web_path = j.value("web_path", "");
     plan.web_delay_ms = j.value("web_delay_ms", int64_t(0));
+    plan.weekly_players = j.value("weekly_players", 0);
     return plan;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();
@@ -42,7 +43,8 @@ std::string FaultPlan::ToJson() const {
                             {"result_command", result_command},
                             {"web_error", web_error},
                             {"web_path", web_path},
-                            {"web_delay_ms", web_delay_ms}};
+                            {"web_delay_ms", web_delay_ms},
+                            {"weekly_players", weekly_players}};
   return j.dump();
 }
 

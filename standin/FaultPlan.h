@@ -26,6 +26,8 @@ struct FaultPlan {
   int web_error = 0;         ///< web queries answered with the error 500 instead of their answer
   std::string web_path;      ///< only queries of this path take `web_error`; empty for any
   int64_t web_delay_ms = 0;  ///< every web answer held back this long (the in-process stand-in)
+  /// Above 0: the weekly challenge lists only this many players (below five it is not held).
+  int weekly_players = 0;
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 

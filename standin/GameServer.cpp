@@ -79,6 +79,7 @@ GameServer::GameServer(const ServerKeys& keys, Store& store, const rt::Clock& cl
   AddSessionCommands(commands_);
   AddExtDataCommands(commands_, store_);
   AddVillageCommands(commands_, store_, clock_);
+  AddProfileCommands(commands_, store_, clock_);
   hall_.AddCommands(commands_);
   AddProgressCommands(commands_, store_, clock_, [this](int64_t uid, std::string e) { PushNews(uid, std::move(e)); });
 }
@@ -207,6 +208,18 @@ void GameServer::RefuseUnknown(const Request& request, const AnswerRoute& route)
   Deliver(route, request.channel, FrameCodec::Seal(text, keys_.DefaultKey(), 0));
 }
 
+void GameServer::Observe(int64_t uid, const std::string& command) {
+  std::vector<std::string>& commands = commands_of_[uid];
+  if (commands.size() < MAX_LOGGED_COMMANDS) commands.push_back(command);
+  if (observer_) observer_(command);
+}
+
+const std::vector<std::string>& GameServer::CommandsOf(int64_t uid) const {
+  static const std::vector<std::string> none;
+  const auto it = commands_of_.find(uid);
+  return it == commands_of_.end() ? none : it->second;
+}
+
 void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
   const Attributes& a = request.attributes;
   auto get = [&a](const char* name) {
@@ -218,7 +231,7 @@ void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
   const bool signed_ok =
       player && keys_.Verify("sign", get("UID") + "|" + get("TIME") + "|" + get("GUID"), get("SIGN"));
   auto key = keys_.DecryptLoginKey(get("KV"), get("KD"));
-  if (observer_) observer_("LOGIN");
+  Observe(uid, "LOGIN");
   const bool forced = faults_.result >= 0 && (faults_.result_command.empty() || faults_.result_command == "LOGIN");
   if (!signed_ok || !key || forced) {
     const int result = forced ? faults_.result : RESULT_LOGIN_REFUSED;
@@ -253,7 +266,7 @@ void GameServer::HandleCommand(GameSession& session, const Request& request, con
     Deliver(route, 'C', SealFor(&session, 'C', session.command.answer));
     return;
   }
-  if (observer_) observer_(request.command);
+  Observe(session.uid, request.command);
   CommandAnswer answer;
   const Commands::Handler* handler = commands_.Find(request.command);
   const bool forced =

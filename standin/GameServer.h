@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/loop/Clock.h"
 #include "standin/AnswerRoute.h"
@@ -50,6 +51,10 @@ class GameServer {
 
   /// Hears the name of every command the server takes, `LOGIN` included, repeats not.
   void ObserveCommands(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+  /// The names of the commands that the player `uid` has sent while the server runs, in order,
+  /// `LOGIN` included and repeats not (at most `MAX_LOGGED_COMMANDS`; later ones are not kept).
+  const std::vector<std::string>& CommandsOf(int64_t uid) const;
+  static constexpr size_t MAX_LOGGED_COMMANDS = 100000;
 
   /// Sees the text of every answer before it is sealed, and may change it: tests record what the
   /// server says and feed the client damaged versions of it. The header element comes first.
@@ -100,6 +105,8 @@ class GameServer {
   std::map<std::string, std::unique_ptr<GameSession>> sessions_;
   std::map<uint64_t, Socket> sockets_;
   std::function<void(const std::string&)> observer_;
+  void Observe(int64_t uid, const std::string& command);
+  std::map<int64_t, std::vector<std::string>> commands_of_;
   std::function<void(GameSession&, const Attributes&)> on_listen_;
   std::function<void(GameSession&)> on_login_;
   std::function<void(char, std::string&)> filter_;

@@ -54,7 +54,7 @@ WebAnswer Login(const WebContext& c, const Player* player, const std::string& pa
 
 WebAnswer RegisterGuest(WebContext& c) {
   Player guest;
-  guest.name = "Invité";
+  // A new guest chooses a display name before the first match.
   guest.guid = rt::Hex::Encode(rt::SecureRandom::Draw(GUID_BYTES));
   const std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
   const int64_t id = c.store.AddPlayer(guest);
@@ -88,6 +88,7 @@ WebAnswer Mobil(WebContext& c, const WebRequest& request) {
   if (cmd == "login_guid") return Login(c, c.store.FindByGuid(text("guid")), text("password"));
   if (cmd == "register_guid") return RegisterGuest(c);
   if (cmd == "reminder2") return Reminder(c, text("loginname"));
+  if (auto answer = AccountCommand(c, cmd, body)) return *answer;
   c.log("web: mobil.php " + cmd + " is not offered here");
   return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n'est pas disponible.");
 }

@@ -1,7 +1,7 @@
-// The queries behind the notification bar, sent after the player record arrives: clan summary,
-// mail, mini quiz, advent calendar and weekly challenge. The stand-in's one person has no clan,
-// no mail and nothing due, so each answers with nothing to notify, and the weekly challenge with
-// the time left to the weekly close of the ranking; the login token is checked.
+// The queries behind the notification bar, sent after the player record arrives: mini quiz and
+// advent calendar (the clan summary is the clans' own, the weekly challenge the rankings',
+// RankQueries.cpp, the mail the mail queries'). The stand-in's one person has nothing due, so each
+// answers with nothing to notify; the login token is checked.
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -36,17 +36,10 @@ WebQueries::Handler WithToken(WebContext& c, std::string path, std::function<nlo
 void AddNotificationQueries(WebQueries& queries) {
   WebContext& c = queries.Context();
   const std::pair<const char*, nlohmann::json> answers[] = {
-      {"client_clans.php", {{"id", 0}, {"invites", 0}, {"adminright", 0}, {"week_close", 0}}},
-      {"client_messages.php", nlohmann::json::array()},
       {"client_qprgame.php", {{"status", 0}}},
       {"client_advent.php", {{"notification", 0}, {"advent", 0}}},
   };
   for (const auto& [path, data] : answers) queries.Add(path, WithToken(c, path, [data = data] { return data; }));
-  // The time to the weekly close is the calendar's, as it stands when the question comes.
-  queries.Add("client_weekly.php", WithToken(c, "client_weekly.php", [&c] {
-                return nlohmann::json{{"closetime", SecondsToWeeklyClose(c.clock.EpochMs())},
-                                      {"users", nlohmann::json::array()}};
-              }));
 }
 
 int64_t SecondsToWeeklyClose(int64_t epoch_ms) {

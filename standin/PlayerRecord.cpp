@@ -147,7 +147,10 @@ nlohmann::json PlayerRecord::ToJson() const {
            {series.wins, series.noloss, series.prev_wins, series.prev_noloss, series.best_wins, series.best_noloss,
             series.saver_level}},
           {"last_places", last_places},
-          {"progress", progress.ToJson()}};
+          {"customavatar", customavatar},
+          {"usecustomavatar", usecustomavatar},
+          {"progress", progress.ToJson()},
+          {"profile", profile.ToJson()}};
 }
 
 bool PlayerRecord::CountPlace(int place) {
@@ -205,6 +208,11 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
       if (c >= '1' && c <= '3' && r.last_places.size() < LAST_PLACES) r.last_places += c;
   }
   if (const auto p = json.find("progress"); p != json.end()) r.progress = Progress::FromJson(*p);
+  if (const auto p = json.find("profile"); p != json.end()) r.profile = ProfileState::FromJson(*p);
+  if (const auto a = json.find("customavatar"); a != json.end() && a->is_string() && a->get<std::string>().size() <= 64)
+    r.customavatar = a->get<std::string>();
+  if (const auto u = json.find("usecustomavatar"); u != json.end() && u->is_boolean())
+    r.usecustomavatar = u->get<bool>();
   return r;
 }
 

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "standin/ProfileState.h"
 #include "standin/Progress.h"
 
 namespace standin {
@@ -64,6 +65,8 @@ struct PlayerRecord {
   std::array<Workshop, BOOSTERS> workshops{};
   /// Tutorials, missions, badges, the advent calendar and waiting rewards.
   Progress progress;
+  /// Country, soldier skins, newsletter and friends.
+  ProfileState profile;
 
   /// The win series (first places in a row) and the series without a loss (no third place),
   /// each as it runs, as it stood before it last broke, and at its best; and the level of the
@@ -76,6 +79,10 @@ struct PlayerRecord {
   } series;
   /// The places of the latest matches, newest first, at most `LAST_PLACES` of them.
   std::string last_places;
+  /// The built-in avatar's definition string (empty before the player composed one) and
+  /// whether it stands for the player instead of a social-network picture.
+  std::string customavatar;
+  bool usecustomavatar = true;
   static constexpr size_t LAST_PLACES = 10;
   static constexpr int MAX_SAVER_LEVEL = 4;
 

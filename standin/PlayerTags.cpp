@@ -8,9 +8,6 @@ namespace standin {
 namespace {
 
 constexpr const char* CRLF = "\r\n";
-constexpr const char* COUNTRY = "fr";
-constexpr int SOLDIER = 1;
-constexpr const char* SOLDIERS_OWNED = "1";  ///< the first skin
 /// Unlock list entries below the boosters': the clan building, competition chat, the lobby
 /// and the library, with the level that opens each. The others are unused.
 struct Unlock {
@@ -88,6 +85,12 @@ std::string PlayerTags::GameParams(const PlayerRecord& record) {
          Attr("BADGEBONUSES", Progress::BadgeBonusText()) + " />" + CRLF;
 }
 
+/// The sex of the player's avatar (its definition's first digit), 0 before one was composed.
+static int AvatarSex(const PlayerRecord& r) {
+  if (r.customavatar.empty() || (r.customavatar[0] != '1' && r.customavatar[0] != '2')) return 0;
+  return r.customavatar[0] - '0';
+}
+
 std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
   const PlayerRecord& r = player.record;
   const int level = r.Level();
@@ -101,14 +104,15 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
                           std::to_string(PlayerRecord::TAX_BASIC) + ",0," +
                           std::to_string(r.TaxBase() - PlayerRecord::TAX_BASIC) + "," +
                           std::to_string(r.TaxTotal() - r.TaxBase()) + "," + std::to_string(r.progress.StatuePercent());
-  return "<MYDATA" + Attr("ID", player.id) + Attr("NAME", player.name) + Attr("COUNTRY", COUNTRY) + Attr("SEX", 0) +
-         Attr("GAMECOUNT", r.gamecount) + Attr("FLAGS", int64_t(r.flags)) +
+  return "<MYDATA" + Attr("ID", player.id) + Attr("NAME", player.name) + Attr("COUNTRY", r.profile.country) +
+         Attr("SEX", AvatarSex(r)) + Attr("GAMECOUNT", r.gamecount) + Attr("FLAGS", int64_t(r.flags)) +
          Attr("CASTLELEVEL", std::to_string(r.castle_level) + "," + std::to_string(r.castle_level + 1)) +
          Attr("XPPACK", xp) + Attr("ACTLEAGUE", r.league) + Attr("ULS", UnlockList(r)) + Attr("GOLD", r.gold) +
-         Attr("ENERGYPACK", energy) + Attr("SOLDIER", SOLDIER) + Attr("SOLDIERS", SOLDIERS_OWNED) +
+         Attr("ENERGYPACK", energy) + Attr("SOLDIER", r.profile.soldier) + Attr("SOLDIERS", r.profile.OwnedText()) +
          Attr("TAXDATA", tax) +
          Attr("FH", JoinBoosters(",", [&r](int b) { return std::to_string(r.stock[size_t(b - 1)]); })) +
          Attr("HFS", JoinBoosters("|", [&](int b) { return WorkshopState(r, b, now_ms); })) + Attr("SNDVOL", r.sndvol) +
+         Attr("CUSTOMAVATAR", r.customavatar) + Attr("USECUSTOMAVATAR", r.usecustomavatar ? 1 : 0) +
          Attr("CWINS", SeriesText(r.series)) + Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) +
          Attr("ACTION", r.progress.NextAction(r, now_ms)) + Attr("TUTORIALMISSION", r.progress.MissionText()) +
          Attr("WINDOWFLAGS", int64_t(r.progress.WindowFlags())) + " />" + CRLF;

@@ -4,13 +4,16 @@
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
+#include "standin/ClanQueries.h"
 #include "standin/ClientParams.h"
+#include "standin/MailQueries.h"
 
 namespace standin {
 
 namespace {
 
 constexpr size_t PASSWORD_BYTES = 6;
+constexpr const char* CLAN_CHAT_CHANNEL = "-3";
 constexpr const char* AD_APP_ID = "velmora-standin";
 constexpr size_t AD_TOKEN_DIGITS = 32;
 
@@ -23,6 +26,7 @@ std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir,
   std::unique_ptr<StandinCore> core(new StandinCore());
   core->dir_ = dir;
   core->clock_ = &clock;
+  core->scheduler_ = &scheduler;
   core->log_ = std::move(log);
   core->keys_ = ServerKeys::LoadOrCreate(dir, error);
   if (!core->keys_) return nullptr;
@@ -30,6 +34,7 @@ std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir,
   if (!core->store_ || !core->MakeFirstPlayer(error)) return nullptr;
   core->game_ = std::make_unique<GameServer>(*core->keys_, *core->store_, clock, scheduler, core->log_);
   if (!core->StartMatches(scheduler, seed, error)) return nullptr;
+  core->StartClans(scheduler);
   return core;
 }
 
@@ -51,7 +56,24 @@ bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string*
   game.Hall().OnMatchStart([&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
   game.OnListen([&matches](GameSession& session, const Attributes& listen) { matches.Listened(session, listen); });
   game.OnLogin([&matches](GameSession& session) { matches.LoggedIn(session); });
+  chat_ = std::make_unique<ChatService>(
+      *store_, *clock_, scheduler,
+      [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); },
+      [&game](int64_t uid) { return game.SessionOf(uid); }, log_, seed);
+  chat_->AddCommands(game.CommandTable());
   return true;
+}
+
+void StandinCore::StartClans(Scheduler& scheduler) {
+  clans_ = std::make_unique<ClanStore>(*store_, *clock_, scheduler);
+  GameServer& game = *game_;
+  clans_->SetNews([&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); });
+  AddClanCommands(game.CommandTable(), *clans_);
+  // The chat's command carries the clan's lines too: they go to the clan's store.
+  ClanStore& clans = *clans_;
+  chat_->SetChannel(CLAN_CHAT_CHANNEL, [&clans](GameSession& session, const std::string& text) {
+    return CommandAnswer{clans.Say(session.uid, text) ? RESULT_OK : RESULT_NOT_NOW, ""};
+  });
 }
 
 bool StandinCore::MakeFirstPlayer(std::string* error) {
@@ -83,7 +105,15 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
                       keys_->Seal("ads", AD_APP_ID).substr(0, AD_TOKEN_DIGITS),
                       keys_->CertificateFile().string(),
                       DEFAULT_EMAIL};
-  web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params});
+  web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params, {}});
+  AddClanQueries(*web_, *clans_);
+  GameServer& game = *game_;
+  web_->Context().news = [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); };
+  AddClanQueries(*web_, *clans_);
+  Scheduler& scheduler = *scheduler_;
+  AddMailQueries(*web_, MailWiring{web_->Context().news, [&scheduler](int64_t delay_ms, std::function<void()> fn) {
+                                     scheduler.After(delay_ms, std::move(fn));
+                                   }});
   if (!params.Write(ParamsFile())) {
     *error = ParamsFile().string() + ": cannot write the client params file";
     return false;

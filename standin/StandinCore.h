@@ -12,6 +12,8 @@
 
 #include "questions/QuestionBank.h"
 #include "runtime/loop/Clock.h"
+#include "standin/ChatService.h"
+#include "standin/ClanStore.h"
 #include "standin/GameServer.h"
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
@@ -28,6 +30,8 @@ class StandinCore {
   static constexpr const char* PARAMS_FILE = "clientparams.xml";
   static constexpr const char* STORE_FILE = "store.json";
   static constexpr const char* PASSWORD_FILE = "player-password.txt";
+  /// Written by the running stand-in: its control address's port and the token it asks for.
+  static constexpr const char* CONTROL_FILE = "control.json";
   static constexpr const char* DEFAULT_EMAIL = "joueur@velmora.local";
 
   /// Loads or makes the keys and the store of `dir`, with the first player at a first start.
@@ -43,7 +47,10 @@ class StandinCore {
   GameServer& Game() { return *game_; }
   /// The matches that the waiting hall's rooms lead to.
   StandinMatch& Matches() { return *matches_; }
+  ChatService& Chat() { return *chat_; }
   WebQueries& Web() { return *web_; }
+  /// The clans, their members and their chat.
+  ClanStore& Clans() { return *clans_; }
   const ServerKeys& Keys() const { return *keys_; }
   std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
   /// The value of the header "X-Standin-Control" that setting the fault plan asks for.
@@ -53,17 +60,22 @@ class StandinCore {
  private:
   StandinCore() = default;
   bool MakeFirstPlayer(std::string* error);
+  /// Seeds the clans and plugs their chat into the game server.
+  void StartClans(Scheduler& scheduler);
   /// Reads the built-in question bank and plugs the matches into the game server.
   bool StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
+  Scheduler* scheduler_ = nullptr;
   Log log_;
   std::optional<ServerKeys> keys_;
   std::optional<Store> store_;
   std::unique_ptr<GameServer> game_;
   std::optional<questions::QuestionBank> bank_;
   std::unique_ptr<StandinMatch> matches_;
+  std::unique_ptr<ChatService> chat_;
+  std::unique_ptr<ClanStore> clans_;
   std::unique_ptr<WebQueries> web_;
 };
 

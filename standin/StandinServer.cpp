@@ -12,10 +12,14 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "runtime/device/AtomicFile.h"
 #include "runtime/loop/Clock.h"
 #include "standin/FaultPlan.h"
 #include "standin/GameServer.h"
 #include "standin/PortSplitter.h"
+#include "standin/StandinControl.h"
 #include "standin/StandinCore.h"
 
 namespace standin {
@@ -102,6 +106,7 @@ struct StandinServer::Impl {
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   AsioScheduler scheduler{io};
   std::unique_ptr<StandinCore> core;
+  std::unique_ptr<StandinControl> control;
   GameServer* game = nullptr;
   asio::ip::tcp::acceptor acceptor{io};
   std::map<uint64_t, std::shared_ptr<Connection>> connections;
@@ -139,6 +144,9 @@ struct StandinServer::Impl {
   void ServeGame(const httplib::Request& req, httplib::Response& res);
   void ServeWeb(const httplib::Request& req, httplib::Response& res);
   void ServeFaults(const httplib::Request& req, httplib::Response& res);
+  void ServeControl(const httplib::Request& req, httplib::Response& res);
+  /// Tells the scenarios' driver where the control address is and what it asks for.
+  bool WriteControlFile(std::string* error) const;
   void OnLoop(const std::function<void()>& fn);
 };
 
@@ -287,14 +295,39 @@ void StandinServer::Impl::ServeFaults(const httplib::Request& req, httplib::Resp
   res.set_content(plan->ToJson(), "application/json");
 }
 
+void StandinServer::Impl::ServeControl(const httplib::Request& req, httplib::Response& res) {
+  if (req.get_header_value(CONTROL_HEADER) != core->ControlToken()) {
+    res.status = 403;
+    return;
+  }
+  const auto request = nlohmann::json::parse(req.body, nullptr, false);
+  nlohmann::json answer;
+  OnLoop([&] { answer = control->Handle(request); });
+  if (request.is_object() && request.contains("verb") && request["verb"].is_string())
+    Write("control: " + request["verb"].get<std::string>() + (answer.value("ok", false) ? "" : " refused"));
+  res.set_content(answer.dump(), "application/json");
+}
+
+bool StandinServer::Impl::WriteControlFile(std::string* error) const {
+  const std::string text =
+      nlohmann::json{{"port", https_port}, {"path", "/standin/control"}, {"token", core->ControlToken()}}.dump();
+  const auto file = dir / StandinCore::CONTROL_FILE;
+  if (rt::AtomicFile::Write(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) return true;
+  *error = file.string() + ": cannot write the control file";
+  return false;
+}
+
 void StandinServer::Impl::Route(httplib::Server& server, bool secure) {
   server.set_payload_max_length(MAX_HTTP_BODY);
   server.new_task_queue = [] { return new httplib::ThreadPool(HTTPS_WORKERS); };
   server.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { ServeGame(req, res); });
+  auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
+  server.Post("/" + std::string(RANK_QUERY_PATH), web_handler);
   if (!secure) return;
   server.Post("/standin/faults",
               [this](const httplib::Request& req, httplib::Response& res) { ServeFaults(req, res); });
-  auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
+  server.Post("/standin/control",
+              [this](const httplib::Request& req, httplib::Response& res) { ServeControl(req, res); });
   server.Get(".*", web_handler);
   server.Post(".*", web_handler);
 }
@@ -335,7 +368,9 @@ bool StandinServer::Start(std::string* error) {
       m.dir, m.clock, m.scheduler, [&m](const std::string& line) { m.Write(line); }, error);
   if (!m.core) return false;
   m.game = &m.core->Game();
-  if (!m.OpenSocketPort(error) || !m.OpenHttps(error) || !m.core->Serve(m.https_port, m.socket_port, error))
+  m.control = std::make_unique<StandinControl>(*m.core, m.dir);
+  if (!m.OpenSocketPort(error) || !m.OpenHttps(error) || !m.core->Serve(m.https_port, m.socket_port, error) ||
+      !m.WriteControlFile(error))
     return false;
   m.work.emplace(m.io.get_executor());
   m.running = true;

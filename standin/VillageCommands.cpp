@@ -4,6 +4,7 @@
 // may switch). What the record cannot pay is refused with "not enough gold"; what
 // it does not allow yet (a run still going, a locked booster, the last level) with "not now".
 // Every answer that changed the record carries the game parameters and the new record.
+#include <cctype>
 #include <charconv>
 
 #include "standin/Commands.h"
@@ -18,6 +19,7 @@ constexpr int OFFERS = 3;
 /// The user flags a player switches in the settings: no rating quiz, no friendly invitations.
 /// The others (a chat ban, notices seen) belong to the server.
 constexpr uint32_t PLAYER_FLAGS = 2 | 4;
+constexpr size_t AVATAR_DEFINITION_LENGTH = 27;
 
 std::string Get(const Attributes& a, const char* name) {
   auto it = a.find(name);
@@ -115,15 +117,39 @@ int CollectTax(PlayerRecord& r, int64_t now) {
   return RESULT_OK;
 }
 
-/// Takes the sound volumes and the player's own flags; other settings are not kept here.
+/// An avatar definition string: the sex, seven parts and five colours in hexadecimal digits.
+bool IsAvatarDefinition(const std::string& text) {
+  if (text.size() != AVATAR_DEFINITION_LENGTH || (text[0] != '1' && text[0] != '2')) return false;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const bool dot = i == 1 || i == 16;
+    if (dot ? text[i] != '.' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+/// A country id: two small letters, or "--" for none given.
+bool IsCountryId(const std::string& text) {
+  if (text == "--") return true;
+  return text.size() == 2 && std::islower(static_cast<unsigned char>(text[0])) &&
+         std::islower(static_cast<unsigned char>(text[1]));
+}
+
+/// Takes the sound volumes, the player's own flags, the built-in avatar with the choice between
+/// it and a social-network picture, and the country; other settings are not kept here.
 int SetData(PlayerRecord& r, const Attributes& a) {
   const auto sndvol = a.count("SNDVOL") ? Number(Get(a, "SNDVOL")) : std::nullopt;
   const auto flags = a.count("FLAGS") ? Number(Get(a, "FLAGS")) : std::nullopt;
+  const auto use = a.count("USECUSTOMAVATAR") ? Number(Get(a, "USECUSTOMAVATAR")) : std::nullopt;
   if ((a.count("SNDVOL") && (!sndvol || *sndvol < 0 || *sndvol > PlayerRecord::FULL_SOUND)) ||
-      (a.count("FLAGS") && (!flags || *flags < 0)))
+      (a.count("FLAGS") && (!flags || *flags < 0)) || (a.count("USECUSTOMAVATAR") && !use) ||
+      (a.count("CUSTOMAVATAR") && !IsAvatarDefinition(Get(a, "CUSTOMAVATAR"))) ||
+      (a.count("COUNTRY") && !IsCountryId(Get(a, "COUNTRY"))))
     return RESULT_BAD_REQUEST;
+  if (const int refused = SetProfileData(r.profile, a)) return refused;
   if (sndvol) r.sndvol = int(*sndvol);
   if (flags) r.flags = (r.flags & ~PLAYER_FLAGS) | (uint32_t(*flags) & PLAYER_FLAGS);
+  if (a.count("CUSTOMAVATAR")) r.customavatar = Get(a, "CUSTOMAVATAR");
+  if (use) r.usecustomavatar = *use != 0;
   return RESULT_OK;
 }
 

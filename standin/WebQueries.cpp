@@ -27,14 +27,17 @@ std::string WebContext::SignOf(int64_t uid, const std::string& time, const std::
 
 WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddMobilQueries(*this);
+  AddNameQueries(*this);
   AddLanguageQueries(*this);
   AddCountryQueries(*this);
   AddFriendQueries(*this);
+  AddProfileQueries(*this);
   AddExtDataQueries(*this);
   AddErrorReportQueries(*this);
   AddPaymentQueries(*this);
   AddNotificationQueries(*this);
   AddProgressQueries(*this);
+  AddRankQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {
@@ -45,7 +48,9 @@ WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const
   }
   auto it = handlers_.find(request.path);
   if (it == handlers_.end()) return WebAnswer{404, "text/plain", "not found\n"};
-  WebAnswer answer = it->second(request);
+  WebRequest seen = request;
+  seen.faults = &faults;
+  WebAnswer answer = it->second(seen);
   if (filter_) filter_(request, answer);
   return answer;
 }

@@ -9,6 +9,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "runtime/loop/Clock.h"
 #include "standin/ClientParams.h"
@@ -23,6 +26,8 @@ struct WebRequest {
   std::string path;  ///< without the leading "/" and the query text
   std::map<std::string, std::string> query;
   std::string body;
+  /// The fault plan in force while the request is answered; null outside `Answer`.
+  const FaultPlan* faults = nullptr;
 };
 
 struct WebAnswer {
@@ -38,6 +43,8 @@ struct WebContext {
   const rt::Clock& clock;
   std::function<void(const std::string&)> log;
   ClientParams endpoints;
+  /// Hands elements to the listen of a player's game session; empty where nothing listens.
+  std::function<void(int64_t uid, std::string elements)> news;
 
   /// The login token of a player, and the player a presented token belongs to.
   std::string TokenOf(int64_t uid) const;
@@ -79,9 +86,21 @@ class WebQueries {
 WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& data_json = "");
 
 void AddMobilQueries(WebQueries& queries);
+/// The display-name suggestions and choice; after the web login.
+void AddNameQueries(WebQueries& queries);
+/// The registration of an e-mail address ("register2", "upgrade_guid" of "mobil.php"), or
+/// nothing for another command.
+std::optional<WebAnswer> AccountCommand(WebContext& c, const std::string& cmd, const nlohmann::json& body);
 void AddLanguageQueries(WebQueries& queries);
 void AddCountryQueries(WebQueries& queries);
+/// The French name of a country of the table, empty for any other id.
+std::string CountryNameOf(std::string_view id);
+/// The account commands of "stal_data.php" (password, address, deletion) for the player of the
+/// request's login token; the display name's command is the name queries' own.
+WebAnswer ProfileAccountQuery(WebContext& c, const WebRequest& request);
 void AddFriendQueries(WebQueries& queries);
+/// The user records, the account's changes and the newsletter of the profile window.
+void AddProfileQueries(WebQueries& queries);
 void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
 void AddPaymentQueries(WebQueries& queries);
@@ -91,5 +110,9 @@ void AddNotificationQueries(WebQueries& queries);
 int64_t SecondsToWeeklyClose(int64_t epoch_ms);
 /// The castle, the advent calendar, gift codes and watched videos; after the notifications.
 void AddProgressQueries(WebQueries& queries);
+/// The rankings that the game server answers on its web port, and the weekly challenge.
+void AddRankQueries(WebQueries& queries);
+/// The path of the game server's ranking query, below its web port.
+inline constexpr std::string_view RANK_QUERY_PATH = "game/rlquery";
 
 }  // namespace standin

@@ -3,6 +3,7 @@
 #include "components/ComponentClasses.h"
 #include "energy/Energy.h"
 #include "help/Help.h"
+#include "lobby/Lobby.h"
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "tutorial/Tutorial.h"
@@ -23,6 +24,7 @@ void BaseUiHooks::Install() {
   help::Help::Register();
   villagemap::VillageMap::Register();
   energy::Energy::Register();
+  lobby::Lobby::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();

@@ -32,13 +32,11 @@
 
 namespace castle {
 
-std::function<void(const Arrangement&)> Castle::on_arrangement = [](const Arrangement& arrangement) {
+void Castle::HandOverArrangement(const Arrangement& arrangement) {
   syscode::Sys::castle_badges = rt::Value::ParseJson(ArrangementJson(arrangement)).value_or(rt::Value());
   if (statues_changed) syscode::VillageApi::RedrawVillage();
   statues_changed = false;
-};
-
-std::function<void()> Castle::village_redraw = [] { statues_changed = true; };
+}
 
 using syscode::Imitation;
 using syscode::Sys;
@@ -154,7 +152,7 @@ void Castle::Hide() {
 void Castle::AfterClose() {
   StopTimers();
   if (badges_loaded) SetCastleBadges();
-  on_arrangement(castle_badges);
+  HandOverArrangement(castle_badges);
   if (auto area = ChildByName("SCROLLRECT2")) Imitation::SetMaskedMov(*area, nullptr);
   if (dragdrop) dragdrop->Remove();
   dragdrop.reset();
@@ -544,7 +542,7 @@ void Castle::OnDrop() {
   last_tax_value = Sys::mydata.badgebonus;
   CalculateTax();
   DrawArrows();
-  village_redraw();
+  statues_changed = true;
 }
 
 void Castle::OnCancel() {

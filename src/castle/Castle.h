@@ -50,12 +50,10 @@ class Castle : public syscode::Win {
   /// The statues' badges, kept between openings; every successful load replaces them.
   static inline Arrangement castle_badges;
   static inline double prevgold = 0;
-  /// Hands the arrangement over when the window closes: by default into the core's shared
-  /// statue slots, from which the village draws its statues, and, after a drop, asks the village
-  /// through the core to draw itself again. Tests replace it.
-  static std::function<void(const Arrangement&)> on_arrangement;
-  /// Called after every drop: by default marks the statues changed, for the handover at close.
-  static std::function<void()> village_redraw;
+  /// Hands the arrangement over when the window closes: into the core's shared statue slots,
+  /// from which the village draws its statues, and, after a drop, asks the village through the
+  /// core to draw itself again.
+  static void HandOverArrangement(const Arrangement& arrangement);
   /// Set by a drop, cleared by the handover.
   static inline bool statues_changed = false;
 

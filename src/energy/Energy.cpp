@@ -40,12 +40,7 @@ std::shared_ptr<rt::DisplayObject> PartOf(const std::shared_ptr<rt::DisplayObjec
 
 }  // namespace
 
-void Energy::Register() {
-  syscode::WinRegistration<Energy> registration(SYMBOL);
-  redraw_start_window = [] {
-    if (syscode::StartWindowApi* window = syscode::StartWindowApi::Get()) window->DrawMyData();
-  };
-}
+void Energy::Register() { syscode::WinRegistration<Energy> registration(SYMBOL); }
 
 void Energy::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   const std::string asked = properties ? Util::StringVal(properties->values["page"]) : "";
@@ -143,7 +138,7 @@ void Energy::OnMyDataChange() {
 void Energy::FreeRefill() {
   Sys::mydata.energy = Sys::mydata.energymax;
   if (syscode::VillageApi* village = syscode::VillageApi::Get()) village->DrawHeader();
-  if (redraw_start_window) redraw_start_window();
+  if (syscode::StartWindowApi* window = syscode::StartWindowApi::Get()) window->DrawMyData();
   DrawPage(FREE);
 }
 

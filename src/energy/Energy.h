@@ -5,7 +5,6 @@
 // again.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,10 +29,6 @@ class Energy : public syscode::Win {
   static constexpr int64_t COUNTDOWN_MS = 1000;
 
   static inline std::shared_ptr<Energy> mc;
-  /// Redraws the waiting hall's player panel; `Register` points it at the start window that the
-  /// game module provides to the core, if one is open.
-  static inline std::function<void()> redraw_start_window;
-
   static void Register();
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;

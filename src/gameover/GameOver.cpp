@@ -14,6 +14,7 @@
 #include "syscode/api/MatchApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
@@ -62,6 +63,9 @@ class MatchNews final : public syscode::ResultApi {
   void TakeMessage(const rt::Value& tag) override { GameOverChat::tagproc_MESSAGE(tag); }
   void TakeMiniTournament(const rt::Value& tag) override { GameOver::tagproc_MINITOUR(tag); }
   double TakeLastXpChange() override { return std::exchange(GameOver::lastxpchange, 0); }
+  MiniTournamentResult LastMiniTournament() const override {
+    return {GameOver::mt_round, GameOver::data.PlaceOf(GameOver::data.iam), GameOver::data.mt_prize_xp};
+  }
 };
 MatchNews& TheNews() {
   static MatchNews news;
@@ -480,7 +484,7 @@ void GameOver::AfterClose() {
     Util::ExternalCall("client_RotatePreroll", rt::Value::MakeList({"GAMEOVER"}));
   }
   countdown_.Cancel();
-  if (match) GameOverHost::Current().send_command("CLOSEGAME", attributes, {});
+  if (match) syscode::Comm::SendCommand("CLOSEGAME", attributes);
   if (mc.get() == this) mc = nullptr;
 }
 

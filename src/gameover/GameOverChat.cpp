@@ -12,6 +12,7 @@
 #include "syscode/api/InGameChatApi.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/chat/ChatMessageBuffer.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
@@ -26,7 +27,7 @@ using syscode::Util;
 namespace {
 
 void SendMessageCommand(const std::string& text) {
-  GameOverHost::Current().send_command("MESSAGE", rt::XmlAttributes{{"TO", 0}, {"TEXT", text}}, {});
+  syscode::Comm::SendCommand("MESSAGE", rt::XmlAttributes{{"TO", 0}, {"TEXT", text}});
 }
 
 bool HoldsMessages() {

@@ -1,6 +1,5 @@
 #include "gameover/GameOverHost.h"
 
-#include "syscode/comm/Comm.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 
@@ -10,12 +9,6 @@ namespace {
 
 GameOverHost Defaults() {
   GameOverHost host;
-  host.send_command = [](const std::string& command, const rt::XmlAttributes& attributes,
-                         const std::function<void(int)>& onresult) {
-    syscode::CommResult result;
-    if (onresult) result = [onresult](int code, const pugi::xml_node&) { onresult(code); };
-    syscode::Comm::SendCommand(command, attributes, result);
-  };
   host.open_window = [](const std::string& window, const rt::Value& values) {
     auto properties = std::make_shared<syscode::WinProperties>();
     if (values.IsRecord()) properties->values = values;

@@ -5,6 +5,7 @@
 #include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/link/ResultCode.h"
@@ -63,8 +64,8 @@ void GameOver::OnSerialYes() {
   uibase::Button* no = ButtonAt("BUTTONPANEL.BTNNO");
   if (yes) yes->btnenabled = false;
   if (no) no->btnenabled = false;
-  GameOverHost::Current().send_command("SERIESHELP", rt::XmlAttributes{{"CMD", "USE"}, {"GAMEID", GameId()}},
-                                       rt::Bind(this, &GameOver::OnSerialYesAnswer));
+  syscode::Comm::SendCommand("SERIESHELP", rt::XmlAttributes{{"CMD", "USE"}, {"GAMEID", GameId()}},
+                             rt::Bind(this, &GameOver::OnSerialYesAnswer));
 }
 
 void GameOver::OnSerialYesAnswer(int result) {
@@ -83,11 +84,11 @@ void GameOver::OnSerialYesAnswer(int result) {
 }
 
 void GameOver::OnSerialNo() {
-  GameOverHost::Current().send_command("SERIESHELP", rt::XmlAttributes{{"GAMEID", GameId()}}, rt::Bind(this, [this] {
-                                         if (mc.get() != this || !issaving) return;
-                                         issaving = false;
-                                         Draw(COMPETITION);
-                                       }));
+  syscode::Comm::SendCommand("SERIESHELP", rt::XmlAttributes{{"GAMEID", GameId()}}, rt::Bind(this, [this] {
+                               if (mc.get() != this || !issaving) return;
+                               issaving = false;
+                               Draw(COMPETITION);
+                             }));
   Util::ExtraRequest("client_castle.php?" + Sys::FormatGetParamsStoc() + "&cmd=closecwins");
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "syscode/api/TutorialApi.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
@@ -135,7 +136,7 @@ void Tutorial::TutorialFinished() {
   // elements to the command.
   const rt::XmlAttributes attributes{{"WINDOW", action}};
   syscode::DBG::Trace("TutorialFinished: ", "SEENWINDOW: " + attributes.Text());
-  TutorialHost::Current().send(SEENWINDOW, attributes);
+  syscode::Comm::SendCommand(SEENWINDOW, attributes);
 }
 
 void Tutorial::MissionWindowClosed() {

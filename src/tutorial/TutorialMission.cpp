@@ -8,6 +8,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
@@ -155,8 +156,8 @@ void TutorialMission::Hide() { syscode::WinMgr::CloseWindow(this); }
 void TutorialMission::AfterClose() {
   Tutorial::MissionWindowClosed();
   if (mission.status == RUNNING || mission.id.empty()) return;
-  TutorialHost::Current().send("SEENWINDOW",
-                               rt::XmlAttributes{{"WINDOW", std::string(Tutorial::MISSION_MARK) + mission.id}});
+  syscode::Comm::SendCommand("SEENWINDOW",
+                             rt::XmlAttributes{{"WINDOW", std::string(Tutorial::MISSION_MARK) + mission.id}});
 }
 
 static const syscode::WinRegistration<TutorialMission> TUTORIAL_MISSION(TutorialMission::SYMBOL);

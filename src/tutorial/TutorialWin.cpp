@@ -6,6 +6,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr double AIRBORNE_Y = 285;
 constexpr double CASTLE_Y = 310;
 constexpr int LEVEL_200 = 200;
+/// The village reports a new farm at every level-up up to this level.
+constexpr double LAST_NEW_FARM_LEVEL = 40;
 constexpr int WORKSHOP_PAGES = 5;
 
 }  // namespace
@@ -84,13 +87,12 @@ int TutorialWin::BoosterOf(const Member& member, const std::string& action) {
 }
 
 std::vector<TutorialWin::Page> TutorialWin::LevelUpPages() {
-  const TutorialHost& host = TutorialHost::Current();
-  if (!host.village_open()) return {};
+  if (!syscode::VillageApi::VillageShown()) return {};
   auto translated = [](const char* a, const char* b) { return Page{syscode::Lang::Get(a), syscode::Lang::Get(b)}; };
   std::vector<Page> pages;
   if (syscode::Sys::mydata.xplevel > LEVEL_200)
     pages.push_back(translated("tut_lvlup_lvl200_00", "tut_lvlup_lvl200_01"));
-  else if (host.last_farm_state() == 1)
+  else if (syscode::Sys::mydata.xplevel <= LAST_NEW_FARM_LEVEL)
     pages.push_back(translated("tut_lvlup_newfarm_00", "tut_lvlup_newfarm_01"));
   else
     pages.push_back(translated("tut_lvlup_farmupgrade_00", "tut_lvlup_farmupgrade_01"));
@@ -200,7 +202,7 @@ void TutorialWin::FollowUpWorkshop() {
   auto properties = std::make_shared<syscode::WinProperties>();
   properties->values.Set("boosterid", booster);
   properties->callbackfunc = [](const rt::Value&) {
-    TutorialHost::Current().village_redraw();
+    syscode::VillageApi::RedrawVillage();
     Tutorial::TutorialFinished();
   };
   syscode::WinMgr::OpenWindow(FORGE_WINDOW, properties);
@@ -220,7 +222,7 @@ void TutorialWin::AfterClose() {
       break;
     case FollowUp::Badges:
       if (syscode::Sys::mydata.name.empty() && host.avatar_window_available()) {
-        host.open_avatar_then([&host] { host.open(CASTLE_WINDOW); });
+        host.open_avatar([&host] { host.open(CASTLE_WINDOW); }, false);
       } else {
         host.open(CASTLE_WINDOW);
       }

@@ -1,11 +1,13 @@
 #include "videoad/SimulatedAdNetwork.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "runtime/display/Stage.h"
+#include "syscode/api/VideoBrokerApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/platform/CustomEvent.h"
 #include "syscode/state/Sys.h"
 #include "syscode/web/JsQuery.h"
@@ -22,21 +24,33 @@ constexpr const char* REPORT_PATH = "client_videoad.php?";
 std::string Event(const char* answer) { return VideoAd::AnswerEvent(VideoAd::NETWORK, answer); }
 
 /// The core's video queries and its answers' listeners travel on the stage.
-void InstallCoreHooks(rt::Stage& stage) {
-  syscode::NotificationsHost& host = syscode::NotificationsHost::Current();
-  auto connections = std::make_shared<std::map<std::string, rt::ScopedConnection>>();
-  host.listen_stage = [&stage, connections](const std::string& name, const std::function<void()>& handler) {
-    (*connections)[name] = stage.AddListener(name, [handler](rt::Event&) { handler(); });
-  };
-  host.unlisten_stage = [connections](const std::string& name) { connections->erase(name); };
-  host.dispatch_stage = [&stage](const std::string& name, const rt::Value& params) {
+class StageBroker : public syscode::VideoBrokerApi {
+ public:
+  explicit StageBroker(rt::Stage& stage) : stage_(stage) {}
+
+  void Follow(const std::string& name, std::function<void()> handler) override {
+    followed_[name] = stage_.AddListener(name, [handler = std::move(handler)](rt::Event&) { handler(); });
+  }
+  void Unfollow(const std::string& name) override { followed_.erase(name); }
+  void Send(const std::string& name, const rt::Value& params) override {
     if (params.IsNull() || params.IsAbsent()) {
-      stage.Dispatch(name);
+      stage_.Dispatch(name);
       return;
     }
     syscode::CustomEvent event(name, params);
-    stage.Dispatch(event);
-  };
+    stage_.Dispatch(event);
+  }
+
+ private:
+  rt::Stage& stage_;
+  std::map<std::string, rt::ScopedConnection> followed_;
+};
+
+void ProvideBroker(rt::Stage& stage) {
+  static std::unique_ptr<StageBroker> broker;
+  syscode::VideoBrokerApi::Provide(nullptr);
+  broker = std::make_unique<StageBroker>(stage);
+  syscode::VideoBrokerApi::Provide(broker.get());
 }
 
 }  // namespace
@@ -100,7 +114,7 @@ void SimulatedAdNetwork::FilmClosed(bool watched) {
 
 void InitVideoAds(rt::Stage& stage, const std::string& platform) {
   VideoAd::Init(stage, platform);
-  InstallCoreHooks(stage);
+  ProvideBroker(stage);
   SimulatedAdNetwork::Init(stage, syscode::Config::adappid, syscode::Config::adtoken);
 }
 

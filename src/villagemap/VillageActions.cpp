@@ -8,6 +8,7 @@
 
 #include "runtime/codec/XmlAttributes.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/TutorialApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
@@ -119,8 +120,8 @@ void VillageMap::ForgeGate(const std::string& t) {
   if (!item || !Unlocked(item->data)) return;
   for (const Intro& intro : INTROS) {
     if (t == intro.booster && (Sys::mydata.windowflags & intro.flag) == 0) {
-      if (tutorial_check) {
-        tutorial_check("UL:" + t);
+      if (syscode::TutorialApi::Get()) {
+        syscode::TutorialApi::TutorialCheck("UL:" + t);
         return;
       }
       break;  // without the tutorials the workshop opens straight away

@@ -117,7 +117,6 @@ void VillageMap::Register() {
   syscode::VillageApi::Provide(&provided_village);
   syscode::WinRegistration<VillageMap> registration(SYMBOL);
   syscode::ProcessorRegistry::Register(MODULE, std::make_shared<VillageProcessor>());
-  tutorial_check = [](const std::string& action) { return syscode::TutorialApi::TutorialCheck(action); };
 }
 
 void VillageMap::Reset() {
@@ -298,8 +297,7 @@ void VillageMap::OnMyDataChange() {
 }
 
 void VillageMap::CheckAutoplayTutorials() {
-  if (AutoStartVideoAd || !tutorial_check) return;
-  tutorial_check("");
+  if (!AutoStartVideoAd) syscode::TutorialApi::TutorialCheck();
 }
 
 double VillageMap::CalculateAppScale(double width, double height, bool mobile) {

@@ -95,10 +95,6 @@ class VillageMap : public syscode::Win {
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
   /// The castle's six statue slots of the last load, each null or {type, level}.
   static inline rt::Value badgesCastle = rt::Value::MakeList();
-  /// The tutorial dispatcher: asks for a tutorial (the automatic check with an empty action).
-  /// `Register` puts the core's way to the tutorial module here; while it is empty the village
-  /// asks nobody and an unlocked workshop opens straight away.
-  static inline std::function<bool(const std::string& action)> tutorial_check;
 
   /// Enters the screen in the class registry and its processor under the module's name, and
   /// gives the core's village redraw and the tutorial dispatcher their answers.

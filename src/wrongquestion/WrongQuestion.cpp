@@ -85,21 +85,14 @@ void WrongQuestion::OnCommentChange() {
   if (const auto report = Btn("BTNREPORT")) report->SetEnabled(rt::Utf8::Length(Comment()) > MIN_COMMENT);
 }
 
-void WrongQuestion::Send(const std::string& cmd, const rt::XmlAttributes& params) {
-  if (send_command)
-    send_command(cmd, params);
-  else
-    syscode::Comm::SendCommand(cmd, params);
-}
-
 void WrongQuestion::OnReportClick() {
   // The comment is the player's own text: made safe for the attribute once, here.
-  Send("WRQCONFIRM", rt::XmlAttributes{{"MISTAKES", 31}, {"REASON", 1}, {"COMMENT", Comment()}});
+  syscode::Comm::SendCommand("WRQCONFIRM", rt::XmlAttributes{{"MISTAKES", 31}, {"REASON", 1}, {"COMMENT", Comment()}});
   Hide();
 }
 
 void WrongQuestion::OnCancelClick() {
-  Send("WRQCONFIRM", rt::XmlAttributes{{"REASON", 0}, {"MISTAKES", 0}});
+  syscode::Comm::SendCommand("WRQCONFIRM", rt::XmlAttributes{{"REASON", 0}, {"MISTAKES", 0}});
   Hide();
 }
 

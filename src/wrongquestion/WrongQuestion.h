@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "runtime/codec/XmlAttributes.h"
 #include "syscode/imitation/TouchEvent.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinProtocol.h"
@@ -32,8 +31,6 @@ class WrongQuestion : public syscode::Win {
   static constexpr int FOUR_ANSWERS = 1;
 
   static inline std::shared_ptr<WrongQuestion> mc;
-  /// Sends a command; the client's link unless a test sets it.
-  static inline std::function<void(const std::string& cmd, const rt::XmlAttributes& params)> send_command;
 
   int qtype = FOUR_ANSWERS;
 
@@ -55,7 +52,6 @@ class WrongQuestion : public syscode::Win {
   std::string Comment() const;
 
  private:
-  static void Send(const std::string& cmd, const rt::XmlAttributes& params);
   syscode::Util::EventHandler change_;
 };
 

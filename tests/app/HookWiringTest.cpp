@@ -26,35 +26,39 @@
 #include "Script.h"
 #include "gameover/GameOverHost.h"
 #include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/DialogsApi.h"
 #include "syscode/api/InGameChatApi.h"
 #include "syscode/api/MatchApi.h"
+#include "syscode/api/MiniTournamentApi.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/PostOfficeApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/StartWindowApi.h"
 #include "syscode/api/TutorialApi.h"
+#include "syscode/api/VideoBrokerApi.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/api/WindowTagApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/chat/ChatHost.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/debug/DebugHost.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/extdata/ExtdataHost.h"
-#include "syscode/friends/FriendsHost.h"
 #include "syscode/modules/ModulesHost.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/sound/SoundsHost.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/web/WebHost.h"
-#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "tutorial/TutorialHost.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/hall/HallHost.h"
 #include "velmora/hall/MapPick.h"
-#include "velmora/map/MapHost.h"
 
 namespace app {
 namespace {
@@ -105,9 +109,6 @@ struct Field {
   {#field, [](const auto& live, const auto& blank) { return Filled(live.field, blank.field); }}
 #define OPTIONAL_HOOK(field, reason) \
   {#field, [](const auto& live, const auto& blank) { return Filled(live.field, blank.field); }, reason}
-#define FIRST_PICK_HOOK(field) \
-  {#field, [](const auto& live, const auto& blank) { return Filled(live.field, blank.field); }, nullptr, \
-   FilledBy::FIRST_PICK}
 // clang-format on
 
 /// The record as the program holds it, read against a fresh record of its type.
@@ -122,14 +123,8 @@ Record Of(const char* header, const char* type, FilledBy by, const R& live, std:
   return record;
 }
 
-constexpr const char* POST_OFFICE = "until the post office comes: the bar's mail item has no other form before it";
 constexpr const char* TOURNAMENT = "until the tournament window comes";
-constexpr const char* LOBBY = "until the lobby and the friendly matches come, the only windows with tag handlers";
 constexpr const char* FRIENDLY = "until the friendly-match window comes";
-constexpr const char* BRACKET = "until the mini-tournament bracket window comes";
-constexpr const char* MCQ_ANSWER =
-    "the record's type serves both question windows, and only the tip window waits for the server's "
-    "answer to its tip; the multiple-choice window takes the players' answers in its evaluation";
 constexpr const char* NO_PAGE =
     "only a build inside a web page has a page to call; this program has none, and the browser's "
     "path traces its page calls as unavailable";
@@ -142,128 +137,40 @@ std::vector<Record> Records() {
   GameHost& game = GameHost::Current();
   return {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
-         {OPTIONAL_HOOK(mail_update, POST_OFFICE),
-          HOOK(load_internal_friends),
-          HOOK(open_window),
-          HOOK(load_bitmap),
-          HOOK(bitmap_swapped),
-          HOOK(collect_children),
-          HOOK(dispatch_global_event),
-          HOOK(window_opened),
-          OPTIONAL_HOOK(tournament_window, TOURNAMENT),
-          OPTIONAL_HOOK(window_tag, LOBBY),
-          HOOK(load_module),
-          HOOK(show_module_wait),
-          HOOK(update_frame),
-          HOOK(stage_resized),
-          OPTIONAL_HOOK(seproom_waiting, FRIENDLY),
-          HOOK(unfreeze_events),
-          HOOK(translate),
-          HOOK(after_connect),
-          HOOK(pageparam),
-          HOOK(extra_request)}),
-      Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(),
-         {HOOK(extdatauribase), HOOK(loginuserid), HOOK(client), HOOK(indesigner), HOOK(releaseversion), HOOK(usegpu),
-          HOOK(driverinfo), HOOK(state), HOOK(page_console)}),
+         {HOOK(load_internal_friends), HOOK(load_bitmap), OPTIONAL_HOOK(tournament_window, TOURNAMENT),
+          HOOK(load_module), HOOK(show_module_wait), HOOK(stage_resized), OPTIONAL_HOOK(seproom_waiting, FRIENDLY),
+          HOOK(after_connect)}),
+      Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(), {HOOK(state), HOOK(page_console)}),
       Of("syscode/displayutil/DisplayUtilHost.h", "DisplayUtilHost", START, DisplayUtilHost::Current(),
-         {HOOK(stage_width), HOOK(stage_height), HOOK(root), HOOK(mirror_color), HOOK(new_instance), HOOK(module_root),
-          HOOK(is_module_root), HOOK(skin_variable), OPTIONAL_HOOK(page_bridge, NO_PAGE), HOOK(request_base)}),
+         {HOOK(new_instance), HOOK(module_root), HOOK(is_module_root), HOOK(skin_variable),
+          OPTIONAL_HOOK(page_bridge, NO_PAGE)}),
       Of("syscode/platform/PlatformHost.h", "PlatformHost", START, PlatformHost::Current(),
-         {HOOK(screen), HOOK(connstate), HOOK(connection_lost_visible), HOOK(winmgr_initialized), HOOK(clear_sequencer),
-          HOOK(pause_tweens), HOOK(resume_tweens), HOOK(stop_sounds), HOOK(stop_mirroring), HOOK(restart_mirroring),
-          HOOK(update_background), HOOK(stop_communication), HOOK(reconnect), HOOK(ask_yes_no),
-          HOOK(open_resume_window), HOOK(format_get_params_stoc), HOOK(external_call), HOOK(open_browser)}),
-      Of("syscode/comm/CommHost.h", "CommHost", START, CommHost::Current(),
-         {HOOK(screen), HOOK(connection_lost_visible), HOOK(show_connect_wait), HOOK(hide_connect_wait),
-          HOOK(connect_wait_shown), HOOK(communication_stopped), HOOK(connection_reset), HOOK(process_data),
-          HOOK(process_cmd_answer), HOOK(arm_first_data), HOOK(translate), HOOK(extra_request), HOOK(pageparam),
-          HOOK(emulator_on), HOOK(emulator_message)}),
+         {HOOK(screen), HOOK(connstate), HOOK(connection_lost_visible), HOOK(clear_sequencer), HOOK(pause_tweens),
+          HOOK(resume_tweens), HOOK(stop_sounds), HOOK(stop_communication), HOOK(reconnect),
+          HOOK(format_get_params_stoc), HOOK(external_call), HOOK(open_browser)}),
       Of("syscode/modules/ModulesHost.h", "ModulesHost", START, ModulesHost::Current(),
-         {HOOK(overlaymc), HOOK(make_wait), HOOK(stage_width), HOOK(stage_height), HOOK(goto_frame),
-          HOOK(collect_children_all), HOOK(notifications_created), HOOK(notifications_hide),
+         {HOOK(overlaymc), HOOK(make_wait), HOOK(notifications_created), HOOK(notifications_hide),
           HOOK(notifications_window_change)}),
       Of("syscode/debug/DebugHost.h", "DebugHost", START, DebugHost::Current(),
-         {HOOK(make_overlay), HOOK(tweened), HOOK(event_listeners), HOOK(take_dispatches), HOOK(sequencer_steps),
-          HOOK(memory_bytes), HOOK(collect_stats), HOOK(make_indicator), HOOK(stage_width), HOOK(stage_height),
+         {HOOK(make_overlay), HOOK(sequencer_steps), HOOK(memory_bytes), HOOK(collect_stats), HOOK(make_indicator),
           HOOK(take_render_stat)}),
-      Of("syscode/notifications/NotificationsHost.h", "NotificationsHost", START, NotificationsHost::Current(),
-         {HOOK(listen_stage), HOOK(unlisten_stage), HOOK(dispatch_stage)}),
-      Of("syscode/windows/UIBase.h", "UIBase::Dialogs", START, UIBase::Installed(),
-         {HOOK(show_message), HOOK(ask_yes_no), HOOK(show_wait_anim), HOOK(hide_wait_anim)}),
       Of("syscode/chat/ChatHost.h", "ChatHost", START, ChatHost::Current(),
          {HOOK(send_command), HOOK(add_click), HOOK(set_button), HOOK(open_window), HOOK(window_shown),
           HOOK(replace_window)}),
       Of("syscode/sound/SoundsHost.h", "SoundsHost", START, SoundsHost::Current(),
          {HOOK(siteid), HOOK(appbaseurl), HOOK(load), HOOK(trace)}),
-      Of("syscode/util/UtilHost.h", "UtilHost", START, UtilHost::Current(),
-         {HOOK(siteid), HOOK(rtl), HOOK(translate), HOOK(arabic_font)}),
-      Of("syscode/web/WebHost.h", "WebHost", START, WebHost::Current(), {HOOK(read_module), HOOK(file_reference)}),
+      Of("syscode/util/UtilHost.h", "UtilHost", START, UtilHost::Current(), {HOOK(siteid), HOOK(rtl), HOOK(translate)}),
+      Of("syscode/web/WebHost.h", "WebHost", START, WebHost::Current(), {HOOK(read_module)}),
       Of("syscode/extdata/ExtdataHost.h", "ExtdataHost", START, ExtdataHost::Current(),
          {HOOK(send_command), HOOK(stoc_query)}),
-      Of("syscode/friends/FriendsHost.h", "FriendsHost", START, FriendsHost::Current(),
-         {HOOK(show_message), HOOK(emulator_enabled), HOOK(external_call)}),
       Of("tutorial/TutorialHost.h", "TutorialHost", START, tutorial::TutorialHost::Current(),
-         {HOOK(open), HOOK(open_avatar), HOOK(open_avatar_then), HOOK(avatar_window_available), HOOK(send),
-          HOOK(village_open), HOOK(last_farm_state), HOOK(village_redraw)}),
+         {HOOK(open), HOOK(open_avatar), HOOK(avatar_window_available)}),
       Of("gameover/GameOverHost.h", "GameOverHost", START, gameover::GameOverHost::Current(),
-         {HOOK(send_command), HOOK(open_window), HOOK(show_message)}),
+         {HOOK(open_window), HOOK(show_message)}),
       Of("velmora/hall/HallHost.h", "HallHost", START, velmora::HallHost::Current(),
-         {HOOK(send_command), HOOK(play_effect), HOOK(play_music), HOOK(stop_music), HOOK(hide_chat)}),
-      // The screen lends its clips to the map when it shows, the pick its handlers at its start.
-      Of("velmora/map/MapHost.h", "MapHost", MATCH, velmora::MapHost::Current(),
-         {FIRST_PICK_HOOK(onmapmousedown), FIRST_PICK_HOOK(stopareaselection), FIRST_PICK_HOOK(prepareselectring),
-          FIRST_PICK_HOOK(areaselectionstep), HOOK(gamescreen), HOOK(mapclock), HOOK(selectring), HOOK(phasedisplay),
-          HOOK(attackanim), HOOK(mhsubjects)}),
-      Of("velmora/game/GameHost.h", "MapHooks", MATCH, game.map,
-         {HOOK(init),
-          HOOK(select_map),
-          HOOK(clear),
-          HOOK(mc),
-          HOOK(align),
-          HOOK(when_drawn),
-          HOOK(update),
-          HOOK(sqadd_map_changes),
-          HOOK(show_available_areas),
-          HOOK(combine),
-          HOOK(free_area_number),
-          HOOK(start_area_selection),
-          HOOK(stop_area_selection),
-          HOOK(move_area_markers_def_pos),
-          HOOK(marker),
-          HOOK(shield),
-          HOOK(show_ways),
-          HOOK(hide_all_ways),
-          HOOK(show_map_shields),
-          HOOK(hide_map_shields),
-          HOOK(align_clock),
-          HOOK(prepare_select_ring),
-          HOOK(hide_select_ring),
-          HOOK(align_phase_display),
-          HOOK(markerscale),
-          HOOK(areanum)}),
-      Of("velmora/game/GameHost.h", "MarkerHooks", MATCH, game.marker,
-         {HOOK(disc), HOOK(setup), HOOK(play_wings), HOOK(hide_wings)}),
-      Of("velmora/game/GameHost.h", "StandingsHooks", MATCH, game.standings,
-         {HOOK(init), HOOK(set_visible), HOOK(update), HOOK(update_box_order), HOOK(set_current),
-          HOOK(hilite_current_player), HOOK(sqadd_hilite_current_player), HOOK(sqadd_score_change),
-          HOOK(sqadd_restore_players), HOOK(sqadd_reorder_boxes), HOOK(order_changes), HOOK(get_score),
-          HOOK(update_layout), HOOK(update_chat_buttons), HOOK(box_place), HOOK(box)}),
+         {HOOK(play_effect), HOOK(play_music), HOOK(stop_music)}),
       Of("velmora/game/GameHost.h", "HallHooks", MATCH, game.hall,
-         {HOOK(init), HOOK(hide), HOOK(draw_screen), HOOK(reset_rooms), HOOK(add_fix_room_tag), HOOK(waitstate),
-          HOOK(smallul), HOOK(waiting_hide), HOOK(waiting_opened), HOOK(waiting_open), HOOK(sqadd_prepare_for_game),
-          OPTIONAL_HOOK(minitournament_tag, BRACKET), OPTIONAL_HOOK(seproom, FRIENDLY),
-          OPTIONAL_HOOK(clear_rooms, FRIENDLY)}),
-      // The two question windows share the record's type: each is read on its own.
-      Of("velmora/game/GameHost.h", "QuestionWindowHooks", MATCH, game.mcq,
-         {HOOK(exists), HOOK(visible), HOOK(show), HOOK(hide), HOOK(dispose), HOOK(align), HOOK(start_input),
-          HOOK(sqadd_show_question), HOOK(sqadd_evaluation), HOOK(sqadd_hide_question),
-          OPTIONAL_HOOK(answer_arrived, MCQ_ANSWER), HOOK(mc), HOOK(show_towers)}),
-      Of("velmora/game/GameHost.h", "QuestionWindowHooks", MATCH, game.tip,
-         {HOOK(exists), HOOK(visible), HOOK(show), HOOK(hide), HOOK(dispose), HOOK(align), HOOK(start_input),
-          HOOK(sqadd_show_question), HOOK(sqadd_evaluation), HOOK(sqadd_hide_question), HOOK(answer_arrived), HOOK(mc),
-          HOOK(show_towers)}),
-      Of("velmora/game/GameHost.h", "ChatHooks", MATCH, game.chat,
-         {HOOK(setup), HOOK(hide), HOOK(tagproc_message), HOOK(send_buffered), HOOK(result_tag)}),
+         {OPTIONAL_HOOK(seproom, FRIENDLY), OPTIONAL_HOOK(clear_rooms, FRIENDLY)}),
   };
 }
 
@@ -334,14 +241,29 @@ std::vector<Hook> Interfaces() {
   return {
       {"VillageApi", [] { return VillageApi::Get() != nullptr; }},
       {"ConnectionWindowsApi", [] { return ConnectionWindowsApi::Get() != nullptr; }},
+      {"DialogsApi", [] { return DialogsApi::Get() != nullptr; }},
+      {"CommHandlerApi", [] { return CommHandlerApi::Get() != nullptr; }},
+      {"EmulatorApi", [] { return EmulatorApi::Get() != nullptr; }},
+      {"MirrorApi", [] { return MirrorApi::Get() != nullptr; }},
+      {"WindowsApi", [] { return WindowsApi::Get() != nullptr; }},
       {"NotificationBarApi", [] { return NotificationBarApi::Get() != nullptr; }},
       {"TutorialApi", [] { return TutorialApi::Get() != nullptr; }},
+      {"PostOfficeApi", [] { return PostOfficeApi::Get() != nullptr; }},
+      {"VideoBrokerApi", [] { return VideoBrokerApi::Get() != nullptr; }},
       {"MatchApi", [] { return MatchApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"StartWindowApi", [] { return StartWindowApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"InGameChatApi", [] { return InGameChatApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
+      {"MiniTournamentApi", [] { return MiniTournamentApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       // Its module loads with the first result window, at a match's end, which this run does not
       // reach; the result window's own test asks for it.
       {"ResultApi", [] { return ResultApi::Get() != nullptr; }, "provided when its module loads, at a match's end"},
+      // The lobby's module loads the first time its window opens, which this run does not reach;
+      // the lobby's scenarios take its lines through it.
+      {"WindowTagApi (lobby.Lobby)", [] { return WindowTagApi::Get("lobby.Lobby") != nullptr; },
+       "provided when its module loads, at the lobby's first opening"},
+      // Likewise the clan window's, whose scenarios take its chat lines through it.
+      {"WindowTagApi (clan.Clan)", [] { return WindowTagApi::Get("clan.Clan") != nullptr; },
+       "provided when its module loads, at the clan window's first opening"},
   };
 }
 
@@ -399,8 +321,19 @@ wait 2s
 )";
 
 // The first room, with two robots, up to the match screen of a match that begins with the
-// players' picks of free areas.
+// players' picks of free areas. A new guest chooses a name first and leaves the e-mail step empty.
 constexpr const char* TO_THE_MATCH = R"(match spreading
+tap STARTMENU/BTN1/BG
+wait window settings.AvatarWin 20s
+wait 1s
+tap SNAME
+type "Aline"
+wait 2s
+tap CONFIRM_BTN
+wait child C_REG_1 20s
+tap CONFIRM_BTN
+wait window velmora.StartWindowMov 20s
+wait 1s
 tap STARTMENU/BTN1/BG
 wait window velmora.WaitingGameMov 30s
 wait window velmora.Main 1m

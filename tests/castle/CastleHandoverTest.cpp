@@ -28,18 +28,17 @@ TEST(CastleHandover, TheArrangementReachesTheCoreAndADropRedrawsTheVillageOnce) 
 
   Arrangement slots;
   slots[0] = BadgeSlot{"CW1", 3};
-  Castle::on_arrangement(slots);
+  Castle::HandOverArrangement(slots);
   ASSERT_TRUE(syscode::Sys::castle_badges.IsList());
   ASSERT_EQ(syscode::Sys::castle_badges.Size(), 6u);
   EXPECT_EQ(syscode::Sys::castle_badges[0]["type"].ToJson(), "\"CW1\"");
   EXPECT_TRUE(syscode::Sys::castle_badges[1].IsNull());
   EXPECT_EQ(redraws, 0) << "nothing was dropped";
 
-  Castle::village_redraw();
-  Castle::village_redraw();
-  Castle::on_arrangement(slots);
+  Castle::statues_changed = true;  // a drop
+  Castle::HandOverArrangement(slots);
   EXPECT_EQ(redraws, 1);
-  Castle::on_arrangement(slots);
+  Castle::HandOverArrangement(slots);
   EXPECT_EQ(redraws, 1) << "the mark is spent";
   syscode::Sys::ResetState();
 }

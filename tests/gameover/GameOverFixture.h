@@ -3,10 +3,13 @@
 // match seam, and recorders for what the window sends and opens.
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <string>
 #include <vector>
 
+#include "../syscode/comm/CommandTaker.h"
 #include "../uibase/UiFixture.h"
 #include "gameover/GameOver.h"
 #include "gameover/GameOverHost.h"
@@ -63,10 +66,6 @@ class GameOverFixture : public uibase::UiFixture {
     syscode::Sys::mydata.curcwins2 = 2;
     syscode::Sys::screen = "MAPFR";
     GameOverHost& host = GameOverHost::Current();
-    host.send_command = [this](const std::string& c, const std::string& a, std::function<void(int)> onresult) {
-      sent.push_back({c, a});
-      results.push_back(std::move(onresult));
-    };
     host.open_window = [this](const std::string& w, const rt::Value& p) { opened.push_back({w, p}); };
     host.show_message = [this](const std::string& t, const std::string& m) { messages.push_back(t + ": " + m); };
     // The unit and the level tips come with the wording of the match's other screens.
@@ -139,6 +138,12 @@ class GameOverFixture : public uibase::UiFixture {
   FakeMatch match;
   std::vector<SentCommand> sent;
   std::vector<std::function<void(int)>> results;
+  syscode::CommandTaker commands{[this](const std::string& c, const std::string& a, syscode::CommResult onresult) {
+    sent.push_back({c, a});
+    results.push_back([onresult](int code) {
+      if (onresult) onresult(code, pugi::xml_node());
+    });
+  }};
   std::vector<std::pair<std::string, rt::Value>> opened;
   std::vector<std::string> messages;
 };

@@ -80,6 +80,14 @@ int ProtocolClient::SetFaults(const nlohmann::json& plan, const std::string& tok
   return result ? result->status : -1;
 }
 
+int ProtocolClient::Control(const nlohmann::json& request, const std::string& token, nlohmann::json* answer) const {
+  auto client = MakeClient(https_port_, ca_file_);
+  auto result = client->Post("/standin/control", {{"X-Standin-Control", token}}, request.dump(), "application/json");
+  if (!result) return -1;
+  if (answer) *answer = nlohmann::json::parse(result->body, nullptr, false);
+  return result->status;
+}
+
 int ProtocolClient::Login(const std::string& email, const std::string& password) {
   const auto answer =
       Web("mobil.php",

@@ -27,6 +27,9 @@ class ProtocolClient {
   /// Sets the fault plan through the control address; the HTTP status comes back.
   int SetFaults(const nlohmann::json& plan, const std::string& token) const;
 
+  /// Posts a request to the control address with the token; the HTTP status, the answer in `answer`.
+  int Control(const nlohmann::json& request, const std::string& token, nlohmann::json* answer = nullptr) const;
+
   /// Logs in on the web side with e-mail and password, then on the game side; the `LOGIN` result.
   int Login(const std::string& email, const std::string& password);
   /// Only the game side, with the web login's data (`userid`, `sign`, `time`, `guid`).

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -14,6 +15,7 @@
 #include "runtime/device/AtomicFile.h"
 #include "standin/GameServer.h"
 #include "standin/Robots.h"
+#include "standin/StandinCore.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -241,6 +243,62 @@ TEST_F(ServerTest, StoreAndKeysSurviveARestart) {
   EXPECT_EQ(keys(again), keys(params));
 }
 
+TEST_F(ServerTest, TheControlAddressTakesOnlyItsTokenAndTellsEachPlayerItsOwnCommands) {
+  // The control file tells where the address is and what it asks for, to the user alone.
+  const auto file = dir_ / StandinCore::CONTROL_FILE;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const auto control = nlohmann::json::parse(std::ifstream(file));
+  EXPECT_EQ(control["port"], server_->HttpsPort());
+  EXPECT_EQ(control["token"], server_->ControlToken());
+
+  const nlohmann::json add = {{"verb", "player"}, {"email", "anne@velmora.local"}, {"password", "plume"}};
+  EXPECT_EQ(client_->Control(add, "not the token"), 403);
+  EXPECT_EQ(client_->Control(add, ""), 403);
+  nlohmann::json answer;
+  ASSERT_EQ(client_->Control(add, server_->ControlToken(), &answer), 200);
+  EXPECT_EQ(answer, (nlohmann::json{{"ok", true}, {"value", nullptr}}));
+  ASSERT_EQ(client_->Control({{"verb", "fly"}}, server_->ControlToken(), &answer), 200);
+  EXPECT_FALSE(answer["ok"]);
+  EXPECT_NE(answer["error"].get<std::string>().find("fly"), std::string::npos);
+
+  // Two players at once: each one's commands are its own.
+  ProtocolClient anne(server_->ParamsFile());
+  ASSERT_EQ(anne.Login("anne@velmora.local", "plume"), 0);
+  LoginPlayer();
+  ASSERT_EQ(client_->Http('C', 1, "<READY  />").Header("R"), "0");
+  int64_t anne_id = 0, player_id = 0;
+  server_->Call([&](GameServer& game, WebQueries&) {
+    for (const auto& cid : {anne.Cid(), client_->Cid()}) {
+      const GameSession* session = game.FindSession(cid);
+      ASSERT_NE(session, nullptr);
+      (cid == anne.Cid() ? anne_id : player_id) = session->uid;
+    }
+  });
+  ASSERT_EQ(client_->Control({{"verb", "sent"}, {"uid", player_id}}, server_->ControlToken(), &answer), 200);
+  EXPECT_EQ(answer["value"], (nlohmann::json{"LOGIN", "READY"}));
+  ASSERT_EQ(client_->Control({{"verb", "sent"}, {"uid", player_id}, {"from", 1}}, server_->ControlToken(), &answer),
+            200);
+  EXPECT_EQ(answer["value"], (nlohmann::json{"READY"}));
+  ASSERT_EQ(client_->Control({{"verb", "sent"}, {"uid", anne_id}}, server_->ControlToken(), &answer), 200);
+  EXPECT_EQ(answer["value"], (nlohmann::json{"LOGIN"}));
+
+  // A server message for one of them reaches that one alone.
+  ASSERT_EQ(anne.Http('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
+  ASSERT_EQ(client_->Http('L', 0, "<LISTEN READY=\"1\" />").Header("R"), "0");
+  ASSERT_EQ(client_->Control({{"verb", "inject"}, {"elements", "<PING N=\"1\" />"}, {"uid", anne_id}},
+                             server_->ControlToken(), &answer),
+            200);
+  EXPECT_TRUE(answer["ok"]);
+  EXPECT_NE(anne.Http('L', 1, "<LISTEN READY=\"1\" />").text.find("<PING N=\"1\""), std::string::npos);
+  server_->Call([&](GameServer& game, WebQueries&) {
+    const GameSession* session = game.FindSession(client_->Cid());
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->news.empty());
+  });
+}
+
 TEST(WeeklyClose, ComesEveryMondayAtMidnight) {
   constexpr int64_t DAY = 86400, MS = 1000;
   const std::pair<int64_t, int64_t> cases[] = {
@@ -259,7 +317,11 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   EXPECT_TRUE(client_->Web("dat/help.json").is_object());
   const auto countries = client_->Web("client_countries.php");
   ASSERT_EQ(countries["error"], 0);
-  EXPECT_EQ(countries["data"][0]["id"], "fr");
+  ASSERT_GE(countries["data"].size(), 240u) << "every country of the world, named in French";
+  const auto france = std::find_if(countries["data"].begin(), countries["data"].end(),
+                                   [](const auto& row) { return row["id"] == "fr"; });
+  ASSERT_NE(france, countries["data"].end());
+  EXPECT_EQ((*france)["name"], "France");
   EXPECT_EQ(client_->Web("client_friends.php?stoc=1-00", {{"cmd", "list"}, {"partnerid", "0"}})["error"], 9);
   const auto web =
       client_->Web("mobil.php", {{"cmd", "login"}, {"loginname", "joueur@velmora.local"}, {"password", Password()}});
@@ -268,10 +330,14 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
       client_->Web("client_friends.php?stoc=" + stoc + "&rnd=5", {{"cmd", "list"}, {"partnerid", "0"}});
   EXPECT_EQ(friends["error"], 0);
   EXPECT_TRUE(friends["data"]["allitems"].is_array());
-  // The notification bar's queries: nothing to notify, and only with the token.
+  // The notification bar's queries, only with the token: one of the seeded clans invites every
+  // player without a clan, the seeded mailbox holds unread mail, and there is nothing else to
+  // notify.
   const std::string token = "?stoc=" + stoc + "&rnd=7";
-  EXPECT_EQ(client_->Web("client_clans.php" + token, {{"cmd", "menubutton"}})["data"]["invites"], 0);
-  EXPECT_TRUE(client_->Web("client_messages.php" + token + "&cmd=list&first=0&postbox=to")["data"].empty());
+  EXPECT_EQ(client_->Web("client_clans.php" + token, {{"cmd", "menubutton"}})["data"]["invites"], 1);
+  const auto inbox = client_->Web("client_messages.php" + token + "&cmd=list&first=0&postbox=to")["data"];
+  ASSERT_TRUE(inbox.is_array());
+  EXPECT_TRUE(std::any_of(inbox.begin(), inbox.end(), [](const auto& mail) { return mail["flag"] == 0; }));
   EXPECT_EQ(client_->Web("client_qprgame.php" + token, {{"cmd", "qprgame"}})["data"]["status"], 0);
   // The advent calendar's first door can be opened: it is announced.
   EXPECT_EQ(client_->Web("client_advent.php" + token, {{"cmd", "get"}, {"advent", 1}})["data"]["notification"], 1);
@@ -282,7 +348,7 @@ TEST_F(ServerTest, StartUpQueriesAnswerAndCheckTheLoginToken) {
   const int64_t latest = SecondsToWeeklyClose(epoch_ms());
   const auto weekly = client_->Web("client_weekly.php" + token, {{"cmd", "auto"}});
   const int64_t earliest = SecondsToWeeklyClose(epoch_ms());
-  EXPECT_TRUE(weekly["data"]["users"].empty());
+  EXPECT_EQ(weekly["data"]["users"].size(), 10u) << "the week's best of the rankings";
   // The weekly ranking closes when the calendar says, not a whole week after every question.
   const int64_t closetime = weekly["data"]["closetime"];
   EXPECT_GE(closetime, earliest);

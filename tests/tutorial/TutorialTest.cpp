@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "../syscode/comm/CommandTaker.h"
 #include "runtime/display/Container.h"
 #include "syscode/api/TutorialApi.h"
+#include "syscode/api/VillageApi.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "tutorial/TutorialHost.h"
@@ -30,9 +32,6 @@ class TutorialTest : public ::testing::Test {
       avatar_done = callback;
     };
     host.avatar_window_available = [this] { return with_avatar_window; };
-    host.send = [this](const std::string& command, const std::string& attributes) {
-      sent.push_back(command + " " + attributes);
-    };
   }
   ~TutorialTest() override {
     TutorialHost::Reset();
@@ -40,6 +39,8 @@ class TutorialTest : public ::testing::Test {
   }
 
   std::vector<std::string> opened, sent;
+  syscode::CommandTaker commands{[this](const std::string& command, const std::string& attributes,
+                                        syscode::CommResult) { sent.push_back(command + " " + attributes); }};
   std::function<void()> avatar_done;
   bool with_avatar_window = true;
 };
@@ -135,11 +136,16 @@ TEST(TutorialPages, IdsAndNamesFollowThePage) {
 
 TEST(TutorialPages, TheLevelUpPagesFollowTheLevelAndTheLevelChange) {
   syscode::Sys::ResetState();
-  TutorialHost& host = TutorialHost::Current();
-  bool village = true;
-  int farm = 1;
-  host.village_open = [&] { return village; };
-  host.last_farm_state = [&] { return farm; };
+  struct ShownVillage final : syscode::VillageApi {
+    bool Shown() const override { return shown; }
+    void DrawHeader() override {}
+    void Redraw() override {}
+    void StartVideoAdWhenShown() override {}
+    void PauseForVideo() override {}
+    bool shown = true;
+  } village;
+  syscode::VillageApi::Provide(&village);
+  syscode::Sys::mydata.xplevel = 12;  // a level-up that brings a new farm
   syscode::Sys::tag_levelchange = rt::Value();
   EXPECT_EQ(TutorialWin::LevelUpPages().size(), 1u) << "no level change known yet";
   syscode::Sys::tag_levelchange =
@@ -147,9 +153,10 @@ TEST(TutorialPages, TheLevelUpPagesFollowTheLevelAndTheLevelChange) {
   EXPECT_EQ(TutorialWin::LevelUpPages().size(), 3u);
   syscode::Sys::tag_levelchange = rt::Value::MakeRecord({{"ENERGYREFILL", "0"}, {"ELDORADO", "1"}});
   EXPECT_EQ(TutorialWin::LevelUpPages().size(), 2u) << "the farm page and the bonus page";
-  village = false;
+  village.shown = false;
   EXPECT_TRUE(TutorialWin::LevelUpPages().empty());
-  TutorialHost::Reset();
+  syscode::VillageApi::Provide(nullptr);
+  syscode::Sys::ResetState();
 }
 
 TEST(MissionText, TheAttributeGivesIdStatusBoosterAndCount) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../uibase/UiFixture.h"
+#include "runtime/display/Clip.h"
+#include "syscode/api/TutorialApi.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -33,7 +36,7 @@ class VillageFixture : public uibase::UiFixture {
   ~VillageFixture() override {
     VillageMap::HideModule();
     VillageMap::Reset();
-    VillageMap::tutorial_check = nullptr;
+    syscode::TutorialApi::Provide(nullptr);
     syscode::Sys::mydata = syscode::MyData{};
     syscode::Sys::tag_mydata = rt::Value();
     syscode::Sys::activemodule.clear();
@@ -103,6 +106,23 @@ class VillageFixture : public uibase::UiFixture {
     }
     return at;
   }
+
+  /// The tutorials' dispatcher as the village asks it: it notes each action and takes it on.
+  struct AskedTutorials final : syscode::TutorialApi {
+    bool Check(const std::string& action) override {
+      asked.push_back(action);
+      return true;
+    }
+    bool MissionCheck() override { return false; }
+    std::vector<std::string> asked;
+  };
+  /// Loads the tutorials' module with a dispatcher that notes what the village asks of it.
+  const std::vector<std::string>& WithTutorials() {
+    syscode::Modules::SetModuleSwf("tutorial", rt::Make<rt::Clip>());
+    syscode::TutorialApi::Provide(&tutorials);
+    return tutorials.asked;
+  }
+  AskedTutorials tutorials;
 };
 
 }  // namespace villagemap

@@ -157,11 +157,7 @@ TEST_F(VillageMapTest, BuildingsShowTheirLevelsLocksRingsAndBubbles) {
 
 TEST_F(VillageMapTest, AFingerThatMovesOverFivePixelsAFrameDragsAndTheMapGlidesOnWithinItsEdges) {
   auto v = Show();
-  std::vector<std::string> asked;
-  VillageMap::tutorial_check = [&](const std::string& action) {
-    asked.push_back(action);
-    return true;
-  };
+  const std::vector<std::string>& asked = WithTutorials();
   Sys::mydata.uls[9] = "1";
   Swipe("HIT_SELHALF", 5, 3);
   EXPECT_EQ(asked, (std::vector<std::string>{"UL:SELHALF"})) << "5 pixels a frame is still a tap";
@@ -196,11 +192,7 @@ TEST_F(VillageMapTest, AStageWiderThanTheMapKeepsTheMapAtItsRightEdgeAndAResizeC
 
 TEST_F(VillageMapTest, TapsOpenOnlyWhatIsThereAndALockedWorkshopDoesNothing) {
   auto v = Show();
-  std::vector<std::string> asked;
-  VillageMap::tutorial_check = [&](const std::string& action) {
-    asked.push_back(action);
-    return true;
-  };
+  const std::vector<std::string>& asked = WithTutorials();
   v->BuildingButtonClick("HIT_SELHALF");
   v->BuildingButtonClick("HIT_SERIES2");
   v->BuildingButtonClick("HIT_RANKLIST");  // its window comes with a later screen

@@ -3,6 +3,7 @@
 // comment made safe for its attribute.
 #include <gtest/gtest.h>
 
+#include "../syscode/comm/CommandTaker.h"
 #include "../uibase/UiFixture.h"
 #include "runtime/text/TextField.h"
 #include "syscode/state/Sys.h"
@@ -19,14 +20,8 @@ class WrongQuestionTest : public uibase::UiFixture {
     syscode::Modules::SetModuleData("wrongquestion", "wrongquestion");
     syscode::Modules::SetModuleSwf("wrongquestion", rt::Make<rt::Clip>());
     LoadTexts({"windows", "questions"});
-    WrongQuestion::send_command = [this](const std::string& cmd, const std::string& params) {
-      sent.push_back(cmd + " " + params);
-    };
   }
-  ~WrongQuestionTest() override {
-    WrongQuestion::send_command = {};
-    syscode::Sys::tag_wrongq = rt::Value();
-  }
+  ~WrongQuestionTest() override { syscode::Sys::tag_wrongq = rt::Value(); }
   void Open(const rt::Value& tag) {
     syscode::Sys::tag_wrongq = tag;
     WrongQuestion::DrawScreen();
@@ -45,6 +40,8 @@ class WrongQuestionTest : public uibase::UiFixture {
            "DISABLED";
   }
   std::vector<std::string> sent;
+  syscode::CommandTaker commands{[this](const std::string& command, const std::string& attributes,
+                                        syscode::CommResult) { sent.push_back(command + " " + attributes); }};
 };
 
 TEST_F(WrongQuestionTest, ShowsTheQuestionAndSendsTheCommentOnceMadeSafe) {

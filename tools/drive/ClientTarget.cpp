@@ -1,5 +1,6 @@
 #include "ClientTarget.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "Hostile.h"
-#include "StandinControl.h"
 #include "app/Client.h"
 #include "runtime/audio/AudioDevice.h"
+#include "runtime/device/AtomicFile.h"
 #include "runtime/device/Window.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
@@ -23,6 +27,7 @@
 #include "runtime/net/LocalNetwork.h"
 #include "runtime/text/TextField.h"
 #include "standin/LocalStandin.h"
+#include "standin/StandinControl.h"
 #include "standin/StandinCore.h"
 #include "syscode/config/ProgramOptions.h"
 #include "syscode/emulator/Ruza.h"
@@ -46,32 +51,82 @@ std::string ScriptName(std::string name) {
   return name;
 }
 
-/// The stand-in's client params file, or, when the script adds elements to it, a copy beside it
-/// that holds them before its end.
-std::string ParamsFile(const std::filesystem::path& file, const std::string& added) {
+/// The stand-in's client params file, or, when the script adds elements to it, a copy in the
+/// run's own folder that holds them before its end.
+std::string ParamsFile(const std::filesystem::path& file, const std::string& added, const std::filesystem::path& home) {
   if (added.empty()) return file.string();
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t end = text.rfind("</CONFIG>");
   if (end == std::string::npos) return file.string();
   text.insert(end, added);
-  const auto copy = file.parent_path() / "clientparams-script.xml";
-  std::ofstream(copy) << text;
+  const auto copy = home / "clientparams-script.xml";
   // It holds the stand-in's keys, as the stand-in's own file does: readable by the user alone.
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  if (!rt::AtomicFile::Write(copy, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) return file.string();
   return copy.string();
 }
+
+/// The most that a control request to a running stand-in may take.
+constexpr int CONTROL_TIMEOUT_S = 10;
+/// How often a client of a shared stand-in asks it for the commands it has received.
+constexpr int64_t SENT_POLL_MS = 200;
+constexpr size_t MAX_CONTROL_FILE = 4096;
+
+/// The control address of a stand-in that runs as a program of its own, found through the
+/// control file that it writes into its state folder: requests over HTTPS, checked against its
+/// certificate, with the token that the file gives.
+class RemoteControl {
+ public:
+  bool Open(const std::filesystem::path& state, std::string* error) {
+    const auto bytes = rt::AtomicFile::Read(state / standin::StandinCore::CONTROL_FILE, MAX_CONTROL_FILE);
+    const auto file = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+    if (!file.is_object() || !file.contains("port") || !file["port"].is_number_unsigned()) {
+      *error = (state / standin::StandinCore::CONTROL_FILE).string() + ": no running stand-in's control file";
+      return false;
+    }
+    port_ = file["port"].get<int>();
+    path_ = file.value("path", std::string("/standin/control"));
+    token_ = file.value("token", std::string());
+    ca_ = (state / "tls-cert.pem").string();
+    return true;
+  }
+
+  nlohmann::json Call(const nlohmann::json& request) const {
+    httplib::SSLClient client("127.0.0.1", port_);
+    client.set_ca_cert_path(ca_.c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(CONTROL_TIMEOUT_S, 0);
+    client.set_read_timeout(CONTROL_TIMEOUT_S, 0);
+    const auto answer = client.Post(path_, {{"X-Standin-Control", token_}}, request.dump(), "application/json");
+    if (!answer) return {{"ok", false}, {"error", "the stand-in's control address does not answer"}};
+    if (answer->status != 200)
+      return {{"ok", false}, {"error", "the stand-in's control address answers " + std::to_string(answer->status)}};
+    auto parsed = nlohmann::json::parse(answer->body, nullptr, false);
+    if (!parsed.is_object()) return {{"ok", false}, {"error", "the stand-in's control answer is unreadable"}};
+    return parsed;
+  }
+
+ private:
+  int port_ = 0;
+  std::string path_;
+  std::string token_;
+  std::string ca_;
+};
 
 }  // namespace
 
 /// Everything of one run, made in this order and taken down in the reverse.
 struct ClientTarget::World {
   World(const Setup& setup, const TargetOptions& options)
-      : loop(clock, options.seed),
-        standin(network, loop, setup.home / STANDIN_FOLDER,
-                [verbose = setup.verbose](const std::string& line) {
-                  if (verbose) std::fprintf(stderr, "stand-in: %s\n", line.c_str());
-                }),
+      : loop(setup.server.empty() ? static_cast<rt::Clock&>(virtual_clock) : real_clock, options.seed),
+        network(setup.server.empty() ? std::make_unique<rt::LocalNetwork>() : nullptr),
+        standin(network
+                    ? std::make_unique<standin::LocalStandin>(*network, loop, setup.home / STANDIN_FOLDER,
+                                                              [verbose = setup.verbose](const std::string& line) {
+                                                                if (verbose)
+                                                                  std::fprintf(stderr, "stand-in: %s\n", line.c_str());
+                                                              })
+                    : nullptr),
         app(setup.app_folder),
         http(loop),
         loader(app, http, loop),
@@ -85,10 +140,13 @@ struct ClientTarget::World {
         audio(loop),
         hostile(options.seed) {}
 
-  rt::VirtualClock clock;
+  /// Alone with its stand-in the run is on the virtual clock; beside other clients of a running
+  /// stand-in it is on the machine's, as theirs are.
+  rt::VirtualClock virtual_clock;
+  rt::RealClock real_clock;
   rt::Loop loop;
-  rt::LocalNetwork network;
-  standin::LocalStandin standin;
+  std::unique_ptr<rt::LocalNetwork> network;
+  std::unique_ptr<standin::LocalStandin> standin;
   rt::AppFolder app;
   rt::HttpClient http;
   rt::Loader loader;
@@ -102,9 +160,14 @@ struct ClientTarget::World {
   rt::ScopedConnection hearing = audio.OnPlay([this](const rt::Sound& sound, bool audible) {
     if (audible) heard.push_back(std::filesystem::path(sound.Source()).stem().string());
   });
-  std::unique_ptr<StandinControl> control;
+  /// The stand-in inside, or the control address of the running one.
+  std::unique_ptr<standin::StandinControl> control;
+  RemoteControl remote;
   std::unique_ptr<app::Client> client;
   std::vector<SentCommand> sent;
+  /// Of a shared stand-in: how many of this player's commands it has told, and when it was asked.
+  size_t sent_told = 0;
+  int64_t sent_asked_ms = -SENT_POLL_MS;
   std::vector<std::string> uncaught;
   Hostile hostile;
 };
@@ -117,14 +180,14 @@ constexpr std::string_view REPORT_PATH = "client_errorlog.php";
 }  // namespace
 
 void ClientTarget::InstallHostile(World& w) {
-  w.standin.Core().Game().FilterAnswers([&w](char channel, std::string& text) {
+  w.standin->Core().Game().FilterAnswers([&w](char channel, std::string& text) {
     if (channel == 'H') return;  // a heartbeat carries nothing but its header
     w.hostile.Record(text);
     if (w.hostile.answers <= 0) return;
     --w.hostile.answers;
     text = w.hostile.DamageElements(std::move(text));
   });
-  w.standin.Core().Web().FilterAnswers([&w](const standin::WebRequest& request, standin::WebAnswer& answer) {
+  w.standin->Core().Web().FilterAnswers([&w](const standin::WebRequest& request, standin::WebAnswer& answer) {
     if (w.hostile.web <= 0 || request.path == REPORT_PATH) return;
     --w.hostile.web;
     answer.body = w.hostile.DamageJson(answer.body);
@@ -164,15 +227,24 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     return false;
   }
   World& w = *world_;
-  const auto standin_start = std::chrono::steady_clock::now();
-  if (!w.standin.Start(error)) return false;
-  standin_start_ms_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - standin_start).count();
-  w.control = std::make_unique<StandinControl>(w.standin.Core(), setup_.home / STANDIN_FOLDER);
-  // The stand-in's matches draw from the script's seed too, so that a run repeats exactly.
-  w.standin.Core().Matches().SetSeed(options.seed);
-  w.standin.Core().Game().ObserveCommands([&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); });
-  InstallHostile(w);
+  std::filesystem::path params_file;
+  if (w.standin) {
+    const auto standin_start = std::chrono::steady_clock::now();
+    if (!w.standin->Start(error)) return false;
+    standin_start_ms_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - standin_start).count();
+    w.control = std::make_unique<standin::StandinControl>(w.standin->Core(), setup_.home / STANDIN_FOLDER);
+    // The stand-in's matches draw from the script's seed too, so that a run repeats exactly.
+    w.standin->Core().Matches().SetSeed(options.seed);
+    w.standin->Core().Game().ObserveCommands([&w](const std::string& name) {
+      w.sent.push_back({name, w.loop.NowMs()});
+    });
+    InstallHostile(w);
+    params_file = w.standin->Core().ParamsFile();
+  } else {
+    if (!w.remote.Open(setup_.server, error)) return false;
+    params_file = setup_.server / standin::StandinCore::PARAMS_FILE;
+  }
   // With the server emulator on, the client's commands go to it instead.
   syscode::Ruza::command_observer = [&w](const std::string& name) { w.sent.push_back({name, w.loop.NowMs()}); };
   w.loop.SetErrorHandler([&w, verbose = setup_.verbose](const std::string& message) {
@@ -180,13 +252,25 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     w.uncaught.push_back(message);
   });
   rt::Value boot = syscode::ProgramOptions::DefaultBootRecord();
-  boot.Set("clientparams", ParamsFile(w.standin.Core().ParamsFile(), options.params));
+  boot.Set("clientparams", ParamsFile(params_file, options.params, setup_.home));
   syscode::Imitation::window = &w.window;
   w.client = std::make_unique<app::Client>(
       app::ClientSetup{.loop = w.loop, .window = w.window, .http = w.http, .loader = w.loader, .bootparams = boot});
   w.client->Start();
   return true;
 }
+
+bool ClientTarget::Control(const nlohmann::json& request, std::string* error, nlohmann::json* value) {
+  const nlohmann::json answer = world_->control ? world_->control->Handle(request) : world_->remote.Call(request);
+  if (!answer.value("ok", false)) {
+    if (error) *error = answer.value("error", std::string("the stand-in refused"));
+    return false;
+  }
+  if (value && answer.contains("value")) *value = answer["value"];
+  return true;
+}
+
+bool ClientTarget::StandinInside() const { return !world_ || world_->standin != nullptr; }
 
 rt::Loop& ClientTarget::GetLoop() { return world_->loop; }
 
@@ -244,6 +328,33 @@ bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {
   }
 }
 
+bool ClientTarget::OpenWindowWith(const std::string& name, const std::vector<std::string>& properties,
+                                  std::string* error) {
+  if (!syscode::WinMgr::initialized) {
+    *error = "the window manager has not started";
+    return false;
+  }
+  auto record = std::make_shared<syscode::WinProperties>();
+  for (const std::string& property : properties) {
+    const size_t equals = property.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      *error = "a property is KEY=VALUE, not " + property;
+      return false;
+    }
+    const std::string value = property.substr(equals + 1);
+    const bool number =
+        !value.empty() && value.size() < 16 && value.find_first_not_of("0123456789") == std::string::npos;
+    record->values.Set(property.substr(0, equals), number ? rt::Value(int64_t(std::stoll(value))) : rt::Value(value));
+  }
+  try {
+    syscode::WinMgr::OpenWindow(name, record);
+    return true;
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
 std::vector<std::string> ClientTarget::WindowClasses() { return syscode::WinClasses::Symbols(); }
 
 bool ClientTarget::CloseFront(std::string* error) {
@@ -274,47 +385,70 @@ bool ClientTarget::ShowWindow(const std::string& name, std::string* error) {
   }
 }
 
-const std::vector<SentCommand>& ClientTarget::Sent() { return world_->sent; }
+const std::vector<SentCommand>& ClientTarget::Sent() {
+  World& w = *world_;
+  // A shared stand-in tells what this player's client has sent, by its id, once it has one.
+  const int64_t uid = syscode::Sys::mydata.id;
+  if (!w.standin && uid > 0 && w.loop.NowMs() - w.sent_asked_ms >= SENT_POLL_MS) {
+    w.sent_asked_ms = w.loop.NowMs();
+    nlohmann::json names;
+    if (Control({{"verb", "sent"}, {"uid", uid}, {"from", w.sent_told}}, nullptr, &names) && names.is_array()) {
+      for (const auto& name : names)
+        if (name.is_string()) w.sent.push_back({name.get<std::string>(), w.loop.NowMs()});
+      w.sent_told += names.size();
+    }
+  }
+  return w.sent;
+}
 
 const std::vector<std::string>& ClientTarget::Heard() { return world_->heard; }
 
-std::vector<std::string> ClientTarget::Reports() { return world_->control->Reports(); }
+std::vector<std::string> ClientTarget::Reports() {
+  nlohmann::json reports;
+  if (!Control({{"verb", "reports"}}, nullptr, &reports) || !reports.is_array()) return {};
+  std::vector<std::string> lines;
+  for (const auto& line : reports)
+    if (line.is_string()) lines.push_back(line.get<std::string>());
+  return lines;
+}
 
 std::vector<std::string> ClientTarget::Uncaught() { return world_->uncaught; }
 
 bool ClientTarget::SetPlayer(const std::string& email, const std::string& password, const std::string& name,
                              std::string* error) {
-  return world_->control->SetPlayer(email, password, name, error);
+  return Control({{"verb", "player"}, {"email", email}, {"password", password}, {"name", name}}, error);
 }
 
 bool ClientTarget::SetPlayerLevel(const std::string& email, int level, std::string* error) {
-  return world_->control->SetLevel(email, level, error);
+  return Control({{"verb", "level"}, {"email", email}, {"level", level}}, error);
 }
 
 bool ClientTarget::SetPlayerGoods(const std::string& email, const std::string& word, std::string* error) {
-  return world_->control->SetGoods(email, word, error);
+  return Control({{"verb", "goods"}, {"email", email}, {"word", word}}, error);
 }
 
 bool ClientTarget::SetRobots(const std::string& play, std::string* error) {
-  return world_->control->SetRobots(play, error);
+  return Control({{"verb", "robots"}, {"play", play}}, error);
 }
 
 bool ClientTarget::SetPlayerSeries(const std::string& email, int wins, std::string* error) {
-  return world_->control->SetSeries(email, wins, error);
+  return Control({{"verb", "series"}, {"email", email}, {"wins", wins}}, error);
 }
 
-bool ClientTarget::RefillEnergy(std::string* error) { return world_->control->RefillEnergy(error); }
+bool ClientTarget::RefillEnergy(std::string* error) { return Control({{"verb", "energy"}}, error); }
 
 bool ClientTarget::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
-  return world_->control->SetNextMatch(state, round, seed, error);
+  return Control({{"verb", "match"}, {"state", state}, {"round", round}, {"seed", seed}}, error);
 }
 
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
-  return world_->control->SetFault(field, value, error);
+  return Control({{"verb", "fault"}, {"field", field}, {"value", value}}, error);
 }
 
 bool ClientTarget::Inject(const std::string& elements, std::string* error) {
-  return world_->control->Inject(elements, error);
+  // A shared stand-in serves other players too: the elements go to this client's own.
+  const int64_t uid = world_->standin ? 0 : std::max<int64_t>(syscode::Sys::mydata.id, 0);
+  return Control({{"verb", "inject"}, {"elements", elements}, {"uid", uid}}, error);
 }
 
 bool ClientTarget::InjectDamaged(std::string* error) {
@@ -324,7 +458,7 @@ bool ClientTarget::InjectDamaged(std::string* error) {
     return false;
   }
   if (setup_.verbose) std::fprintf(stderr, "hostile: %.300s\n", message.c_str());
-  return world_->control->Inject(message, error);
+  return Inject(message, error);
 }
 
 void ClientTarget::DamageNext(int answers, int web) {
@@ -336,7 +470,11 @@ int ClientTarget::DamagePending() { return world_->hostile.answers + world_->hos
 
 std::string ClientTarget::Email() { return standin::StandinCore::DEFAULT_EMAIL; }
 
-std::string ClientTarget::Password() { return world_->control->Password(); }
+std::string ClientTarget::Password() {
+  nlohmann::json password;
+  if (!Control({{"verb", "password"}}, nullptr, &password) || !password.is_string()) return "";
+  return password.get<std::string>();
+}
 
 std::string ClientTarget::TagAttribute(const std::string& tag, const std::string& attribute) {
   const auto& texts = world_->hostile.Recorded();

@@ -3,10 +3,15 @@
 // inside the process behind the runtime's local network. The device records and the
 // stand-in's state live in a folder of the run, so that every run starts as a new player on a
 // new device unless it is handed the folder of an earlier one.
+//
+// Handed the state folder of a running stand-in instead, the client plays against it over the
+// loopback address on the machine's clock, beside the other clients it serves, and the script's
+// hold on the stand-in goes through its control address.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 #include "Target.h"
 
@@ -21,6 +26,8 @@ class ClientTarget final : public Target {
     std::filesystem::path home;
     /// Writes the stand-in's log and the client's errors as they come.
     bool verbose = false;
+    /// The state folder of a running stand-in to play against; empty for one inside.
+    std::filesystem::path server;
   };
 
   explicit ClientTarget(Setup setup);
@@ -36,6 +43,7 @@ class ClientTarget final : public Target {
   std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override;
   std::vector<std::string> Windows() override;
   bool OpenWindow(const std::string& name, std::string* error) override;
+  bool OpenWindowWith(const std::string& name, const std::vector<std::string>& properties, std::string* error) override;
   bool ShowWindow(const std::string& name, std::string* error) override;
   std::vector<std::string> WindowClasses() override;
   bool CloseFront(std::string* error) override;
@@ -63,11 +71,15 @@ class ClientTarget final : public Target {
   std::string Email() override;
   std::string Password() override;
   std::string TagAttribute(const std::string& tag, const std::string& attribute) override;
+  bool StandinInside() const override;
 
  private:
   struct World;
   /// Records every game answer the stand-in sends and damages those the script asks for.
   static void InstallHostile(World& w);
+  /// One request of the script's hold on the stand-in (`standin::StandinControl::Handle`), to the
+  /// stand-in inside or to the running one; false with the reason, its value in `value`.
+  bool Control(const nlohmann::json& request, std::string* error, nlohmann::json* value = nullptr);
   /// Points the user's folders into the home folder and keeps the desktop's keyring out.
   void IsolateDevice() const;
 

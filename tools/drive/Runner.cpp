@@ -23,6 +23,11 @@ namespace {
 constexpr int64_t FRAME_WAIT_MS = 1000;
 constexpr const char* VILLAGE = "villagemap.VillageMap";
 constexpr const char* LOGIN_SCREEN = "uibase.LoginScreen";
+/// The window in which a player without a display name chooses one before anything else.
+constexpr const char* NAME_WINDOW = "settings.AvatarWin";
+/// The name that the way home gives a player who has none; the window's suggestions help when
+/// it is taken.
+constexpr const char* HOME_NAME = "Voyageur";
 /// How long the client has for each damaged message, and for the damaged answers together.
 constexpr int64_t HOSTILE_MESSAGE_MS = 400;
 constexpr int64_t HOSTILE_ANSWERS_MS = 60000;
@@ -131,7 +136,9 @@ bool Runner::Do(const Step& step) {
     case Verb::Allow: allowed_.push_back(step.args[1]); return true;
     case Verb::Open: {
       std::string error;
-      if (!target_.OpenWindow(step.args[0], &error)) return Fail("no window " + step.args[0] + ": " + error);
+      const std::vector<std::string> properties(step.args.begin() + 1, step.args.end());
+      if (!target_.OpenWindowWith(step.args[0], properties, &error))
+        return Fail("no window " + step.args[0] + ": " + error);
       Frames(SETTLE_FRAMES);
       return true;
     }
@@ -148,7 +155,9 @@ bool Runner::Do(const Step& step) {
     case Verb::Inject:
     case Verb::Match: return Standin(step);
     case Verb::Home: return Home(step);
-    case Verb::Hostile: return Hostile(step);
+    case Verb::Hostile:
+      if (!target_.StandinInside()) return Fail("hostile steps need the stand-in inside the driver");
+      return Hostile(step);
     case Verb::Walk: return Walk(step);
   }
   return Fail("a command the runner does not know");
@@ -566,6 +575,10 @@ std::string Runner::HomeMove(int attempt) {
     if (*tick) TapIfShown(tick);
     return TapIfShown("PANEL_INPUT/BTN_GUEST") ? "a guest login" : "no guest button";
   }
+  if (!shown.empty() && shown.front() == NAME_WINDOW) {
+    const std::string move = NameMove();
+    if (!move.empty()) return move;
+  }
   // The back key first and every other try; in between, each button in turn that is shown.
   if (attempt % 2 == 0) {
     rt::Window& window = target_.GetWindow();
@@ -584,6 +597,32 @@ std::string Runner::HomeMove(int attempt) {
     if ((!answer || dialog) && TapIfShown(button)) return std::string("a tap on ") + button;
   }
   return "no button to tap";
+}
+
+std::string Runner::NameMove() {
+  // The name step has no close button and refuses the back key: a name is chosen as a player
+  // would, a suggestion taken when the name is taken, and the choice confirmed.
+  rt::Container* root = target_.Root();
+  const auto holder = root ? Checks::Find(*root, "SNAME") : nullptr;
+  const auto* container = dynamic_cast<const rt::Container*>(holder.get());
+  const auto field = container ? container->Child<rt::TextField>("FIELD") : nullptr;
+  if (!field || !field->VisibleInTree() || field->Type() != rt::TextType::Input) return "";
+  if (TapIfShown("RECOMMENDED1")) {
+    TapIfShown("CONFIRM_BTN");
+    return "a suggested name";
+  }
+  if (field->Text() != HOME_NAME) {
+    // Whatever stands in the field (a refused name, stray keys) gives way to the way home's own.
+    TapIfShown("SNAME");
+    rt::Window& window = target_.GetWindow();
+    Keyboard::Key(window, "Ctrl+a", true);
+    Frames(1);
+    Keyboard::Key(window, "Ctrl+a", false);
+    Keyboard::Type(window, HOME_NAME);
+    Frames(SETTLE_FRAMES);
+    return "a name typed";
+  }
+  return TapIfShown("CONFIRM_BTN") ? "the name confirmed" : "";
 }
 
 bool Runner::TapIfShown(const std::string& path) {

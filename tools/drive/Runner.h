@@ -72,6 +72,8 @@ class Runner {
   /// One try of the way home: the back key, a close button, or a guest login on the login screen.
   /// Says what it did.
   std::string HomeMove(int attempt);
+  /// A move of the way home in the window of the name step; empty when the step is over.
+  std::string NameMove();
   /// Taps the child at the path when it is shown on the screen; false when it is not.
   bool TapIfShown(const std::string& path);
   /// Runs the client until the windows shown differ from `before`, at most `ms`.

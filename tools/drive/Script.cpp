@@ -35,7 +35,7 @@ constexpr std::array<VerbInfo, 27> VERBS = {{
     {"activate", Verb::Activate, 0, 0}, {"wait", Verb::Wait, 0, 3},
     {"expect", Verb::Expect, 2, 5},     {"player", Verb::Player, 2, NO_LIMIT},
     {"fault", Verb::Fault, 1, 2},       {"inject", Verb::Inject, 1, 1},
-    {"open", Verb::Open, 1, 1},         {"picture", Verb::Picture, 1, 1},
+    {"open", Verb::Open, 1, NO_LIMIT},  {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
@@ -47,9 +47,9 @@ constexpr std::array<VerbInfo, 27> VERBS = {{
 constexpr std::array<std::string_view, 4> ROBOT_PLAYS = {"right", "wrong", "slow", "random"};
 
 /// The fields of the stand-in's fault plan that a script may set.
-constexpr std::array<std::string_view, 13> FAULT_FIELDS = {
-    "drop",   "duplicate",      "split",     "garble",   "close",    "delay_ms",    "freeze",
-    "result", "result_command", "web_error", "web_path", "channels", "web_delay_ms"};
+constexpr std::array<std::string_view, 14> FAULT_FIELDS = {
+    "drop",   "duplicate",      "split",     "garble",   "close",    "delay_ms",     "freeze",
+    "result", "result_command", "web_error", "web_path", "channels", "web_delay_ms", "weekly_players"};
 
 /// The start states that `match` names, and the rules' numbers for them.
 struct MatchStart {

@@ -67,6 +67,12 @@ class Target {
   virtual std::vector<std::string> Windows() = 0;
   /// Asks for a window by its module-qualified name; false with the reason.
   virtual bool OpenWindow(const std::string& name, std::string* error) = 0;
+  /// The same with properties for the window, each "KEY=VALUE" (a value of digits is a number).
+  virtual bool OpenWindowWith(const std::string& name, const std::vector<std::string>& properties, std::string* error) {
+    if (properties.empty()) return OpenWindow(name, error);
+    *error = "this target opens windows without properties";
+    return false;
+  }
   /// The module-qualified names of every window class the client has registered; none for a
   /// target without a window manager.
   virtual std::vector<std::string> WindowClasses() { return {}; }
@@ -158,6 +164,9 @@ class Target {
     (void)attribute;
     return "";
   }
+  /// Whether the stand-in runs inside the driver, where the script sees and damages every
+  /// answer; a client of a running stand-in shared with others does not.
+  virtual bool StandinInside() const { return true; }
 };
 
 }  // namespace drive

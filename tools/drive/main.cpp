@@ -1,10 +1,13 @@
 // velmora-drive: plays a scenario script against the whole client, headless, on the virtual
 // clock, with the stand-in inside the process; leaves the pictures the script takes in the
-// screens folder and ends with 0 when every step was met.
+// screens folder and ends with 0 when every step was met. With --together it plays several
+// scripts at once, each by a client process of its own, against one stand-in program that they
+// share, on the machine's clock.
 //
 //   velmora-drive tests/scenarios/login-guest.drive
 //   velmora-drive --path gpu --size 1280x720 --screens /tmp/shots tests/scenarios/login-guest.drive
 //   velmora-drive --monkey 7 --minutes 10
+//   velmora-drive --together tests/scenarios/together/mail/anne.drive tests/scenarios/together/mail/bruno.drive
 #include <SDL.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include "Monkey.h"
 #include "Runner.h"
 #include "Script.h"
+#include "Together.h"
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/device/ProcessPaths.h"
 
@@ -44,11 +48,21 @@ int main(int argc, char** argv) try {
   std::optional<uint64_t> seed;
   bool verbose = false;
   std::optional<uint64_t> monkey;
+  std::vector<std::string> together;
+  std::string server;
   int64_t minutes = 1;
   bool print = false;
   auto* script_option = cli.add_option("script", script_file, "the scenario script");
   auto* monkey_option = cli.add_option("--monkey", monkey, "play the monkey of this seed instead of a script");
   script_option->excludes(monkey_option);
+  auto* together_option =
+      cli.add_option("--together", together,
+                     "play these scripts at once, each by a client of its own, against one stand-in")
+          ->excludes(script_option)
+          ->excludes(monkey_option);
+  cli.add_option("--server", server, "play against the running stand-in whose state folder this is")
+      ->excludes(monkey_option)
+      ->excludes(together_option);
   cli.add_option("--minutes", minutes, "the monkey's minutes of random play (default 1)")
       ->check(CLI::Range(int64_t{1}, drive::Monkey::MAX_MINUTES))
       ->needs(monkey_option);
@@ -80,8 +94,20 @@ int main(int argc, char** argv) try {
   const auto folder = rt::ProcessPaths::ExecutableFolder();
   options.screens = screens.empty() ? folder.parent_path() / "screens" : std::filesystem::path(screens);
 
+  if (!together.empty()) {
+    drive::Together::Options run;
+    run.driver = folder / "velmora-drive";
+    run.standin = folder / "velmora-standin";
+    run.scripts = together;
+    run.home = home;
+    run.verbose = verbose;
+    for (const auto& [flag, value] : {std::pair{"--screens", screens}, {"--path", path}, {"--size", size}})
+      if (!value.empty()) run.passed.insert(run.passed.end(), {flag, value});
+    if (seed) run.passed.insert(run.passed.end(), {"--seed", std::to_string(*seed)});
+    return drive::Together::Run(run, std::cout);
+  }
   if (!monkey && script_file.empty()) {
-    std::cerr << "velmora-drive: give a script, or --monkey SEED\n";
+    std::cerr << "velmora-drive: give a script, --together SCRIPTS, or --monkey SEED\n";
     return USAGE_ERROR;
   }
   std::string error;
@@ -117,7 +143,8 @@ int main(int argc, char** argv) try {
   const std::filesystem::path home_folder = keep ? std::filesystem::path(home) : FreshHome();
   int result = 1;
   {
-    drive::ClientTarget target({.app_folder = folder, .home = home_folder, .verbose = verbose});
+    drive::ClientTarget target(
+        {.app_folder = folder, .home = home_folder, .verbose = verbose, .server = std::filesystem::path(server)});
     drive::Runner runner(target, std::move(*script), options, std::cout);
     result = runner.Run();
   }

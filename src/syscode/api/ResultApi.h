@@ -19,6 +19,15 @@ class ResultApi {
   /// The experience gain of the last result shown, once: it reads 0 until the next result.
   virtual double TakeLastXpChange() = 0;
 
+  /// The last mini-tournament result shown: its round (0 for none), the player's place in its
+  /// game (0 for none) and the prize in experience.
+  struct MiniTournamentResult {
+    int round = 0;
+    int place = 0;
+    double prize_xp = 0;
+  };
+  virtual MiniTournamentResult LastMiniTournament() const = 0;
+
   /// The result module's, or null while it is not loaded or has provided none.
   static ResultApi* Get();
   /// Set by the result module (null withdraws it); not owned: it must outlive its provision.

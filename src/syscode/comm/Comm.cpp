@@ -6,12 +6,15 @@
 #include <sstream>
 
 #include "runtime/codec/XmlAttributes.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
 #include "syscode/comm/CommLink.h"
+#include "syscode/comm/CommandSink.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/link/ResultCode.h"
@@ -64,7 +67,7 @@ std::string Comm::MakeHttpUri(const std::string& protocol_, const std::string& a
 void Comm::Connect(const std::string& screen) {
   MyTrace::DebugOutput("Comm.Connect " + Config::serveraddress + " " + std::to_string(Config::httpport) + " " +
                        Config::xsocketaddress + " " + Config::protocol);
-  CommHost::Current().arm_first_data();
+  CommHandlerApi::Current().ArmFirstData();
   protocol = Config::protocol.empty() ? "http" : Config::protocol;
   serveraddress = Config::serveraddress;
   httpport = Config::httpport;
@@ -99,11 +102,11 @@ rt::XmlAttributes Comm::LoginParameters(const std::string& kv, const std::string
 void Comm::Login(const std::string& screen) {
   connstate = LinkSession::STATE_LOGIN_SENT;
   CommCrypt::Reset();
-  loginpsid = static_cast<int64_t>(Util::NumberVal(CommHost::Current().pageparam("psid")));
+  loginpsid = static_cast<int64_t>(Util::NumberVal(Config::pageparams["psid"]));
   const std::optional<SharedKeyOffer> offer = CommCrypt::GenerateSharedKey();
   if (offer) {
     SendCommand("LOGIN", LoginParameters(offer->key_id, offer->key_hex, screen));
-  } else if (CommHost::Current().emulator_on()) {
+  } else if (EmulatorApi::Running()) {
     SendCommand("LOGIN", LoginParameters("", "", screen));  // the emulator needs no key
   } else {
     // Without the server's key no login can be made; the connection check ends in the window
@@ -115,6 +118,7 @@ void Comm::Login(const std::string& screen) {
 }
 
 void Comm::SendCommand(const std::string& cmd, const rt::XmlAttributes& attributes, CommResult onresult) {
+  if (CommandSink* sink = CommandSink::Current()) return sink->Take(cmd, attributes.Text(), std::move(onresult));
   if (connstate < LinkSession::STATE_LOGIN_SENT || !link_()) {
     DBG::Trace("Comm.SendCommand \"" + cmd + "\", not connected, state:" + std::to_string(connstate) + " at " +
                Util::FormatTimeStamp(true, true));
@@ -166,7 +170,7 @@ void Comm::DataReceived(rt::Bytes adata, const std::string& atype, uint8_t flags
     // would be asked for ever: after a few in a row the connection counts as broken.
     if (++unreadable < UNREADABLE_LIMIT) return;
     StopCommunication("XMLFormatError", "channel:" + atype + ", " + error);
-    CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
+    CommHandlerApi::Current().CommunicationStopped(Lang::Get("server_connect_error"));
     return;
   }
   unreadable = 0;
@@ -182,10 +186,10 @@ void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const
   if (!header) return;
   const std::string name = header.name();
   // The emulator's answers name their channel by their header alone.
-  const std::string& channeltype = CommHost::Current().emulator_on() ? name : type;
+  const std::string& channeltype = EmulatorApi::Running() ? name : type;
   if (name == "ERROR") {
     StopCommunication("XMLERROR");
-    CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
+    CommHandlerApi::Current().CommunicationStopped(Lang::Get("server_connect_error"));
     return;
   }
   if (!header.attribute("R") || !header.attribute("MN")) {
@@ -216,10 +220,9 @@ void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
   const int result = static_cast<int>(CommMessage::NumberAttr(header, "R"));
   std::optional<CommCommand> record = std::move(lastcmdobj);
   lastcmdobj.reset();
-  CommHost& host = CommHost::Current();
   if (result == RESULT_OK && record && record->command == "LOGIN") {
-    if (loginpsid > 0 && !reconnect && Util::NumberVal(host.pageparam("prostat"), 1) == 1) {
-      host.extra_request("prostat.php?op=client_login&psid=" + std::to_string(loginpsid));
+    if (loginpsid > 0 && !reconnect && Util::NumberVal(Config::pageparams["prostat"], 1) == 1) {
+      Util::ExtraRequest("prostat.php?op=client_login&psid=" + std::to_string(loginpsid));
     }
     connid = header.attribute("CID").value();
     reconnect = false;
@@ -228,7 +231,7 @@ void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
   } else if (result == RESULT_ALREADY_LOGGED_IN && connstate >= LinkSession::STATE_LOGGED_IN) {
     MyTrace::DebugOutput("already logged in error for already established connection?");
   } else {
-    host.process_cmd_answer(xml);
+    CommHandlerApi::Current().ProcessCommandAnswer(xml);
   }
   if (record && record->onresult) record->onresult(result, xml);
   RunQueue();
@@ -241,7 +244,7 @@ void Comm::ProcessListenAnswer(const pugi::xml_node& xml) {
   const int result = static_cast<int>(CommMessage::NumberAttr(xml.first_child(), "R"));
   if (result == 0) {
     connstate = LinkSession::STATE_LISTENING;
-    CommHost::Current().process_data(xml);
+    CommHandlerApi::Current().ProcessData(xml);
   } else if (result != RESULT_LISTEN_NO_NEWS && result != RESULT_LISTEN_REPLACED) {
     StopCommunication("ListenResultError",
                       "AutoReconnect, res:" + std::to_string(result) + ", connstate:" + std::to_string(connstate));

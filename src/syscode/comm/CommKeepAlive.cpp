@@ -6,9 +6,12 @@
 
 #include "runtime/codec/XmlAttributes.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
 #include "syscode/comm/CommLink.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/diag/DBG.h"
+#include "syscode/extdata/Extdata.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/link/CommMessage.h"
 
 namespace syscode {
@@ -24,7 +27,7 @@ int64_t Now(const CommLink& link) {
 
 void Comm::OnHeartBeatTimer() {
   // The emulator answers in-process: no heartbeat, and a request it leaves unanswered stays so.
-  if (!link_() || CommHost::Current().emulator_on()) return;
+  if (!link_() || EmulatorApi::Running()) return;
   CommLink& link = Link();
   const int64_t now = Now(link);
   if (connstate >= LinkSession::STATE_LOGIN_SENT && !link.c.Ready() && now - link.c.MsgTime() > COMMAND_LATE_MS) {
@@ -49,7 +52,7 @@ void Comm::ProcessHeartBeatAnswer(const pugi::xml_node& xml) {
   if (result == HEARTBEAT_RECONNECT) {
     StopCommunication("ProcessHeartBeatAnswer", "AutoReconnect from testing signal, connid:" + connid +
                                                     ", connstate:" + std::to_string(connstate));
-    ReConnect(CommHost::Current().screen());
+    ReConnect(CommHandlerApi::Current().Screen());
     return;
   }
   if (result != 0) return;
@@ -68,25 +71,25 @@ void Comm::ProcessHeartBeatAnswer(const pugi::xml_node& xml) {
 }
 
 void Comm::StartConnCheckAnim(bool nodelay) {
-  if (!link_() || CommHost::Current().connection_lost_visible()) return;
+  if (!link_() || CommHandlerApi::Current().ConnectionLostVisible()) return;
   if (nodelay) return OnConnCheckTimer();
-  if (Link().connchecktimer.Active() || CommHost::Current().connect_wait_shown()) return;
+  if (Link().connchecktimer.Active() || CommHandlerApi::Current().ConnectWaitShown()) return;
   Link().connchecktimer = Link().loop.After(CONNCHECK_MS, rt::Bind(link_().get(), [] { OnConnCheckTimer(); }));
 }
 
 void Comm::OnConnCheckTimer() {
-  if (!link_() || CommHost::Current().connection_lost_visible()) return;
+  if (!link_() || CommHandlerApi::Current().ConnectionLostVisible()) return;
   CommLink& link = Link();
   link.connchecktimer.Cancel();
   if (!link.connbreaktimer.Active()) {
     link.connbreaktimer = link.loop.After(CONNBREAK_MS, rt::Bind(link_().get(), [] { OnConnBreakTimer(); }));
   }
-  CommHost::Current().show_connect_wait();
+  CommHandlerApi::Current().ShowConnectWait();
 }
 
 void Comm::OnConnBreakTimer() {
   StopCommunication("OnConnBreakTimer");
-  CommHost::Current().communication_stopped(CommHost::Current().translate("server_connect_error"));
+  CommHandlerApi::Current().CommunicationStopped(Lang::Get("server_connect_error"));
 }
 
 void Comm::StopConnCheckAnim() {
@@ -94,7 +97,7 @@ void Comm::StopConnCheckAnim() {
     Link().connchecktimer.Cancel();
     Link().connbreaktimer.Cancel();
   }
-  CommHost::Current().hide_connect_wait();
+  CommHandlerApi::Current().HideConnectWait();
 }
 
 bool Comm::ConnCheckRunning() { return link_() && Link().connchecktimer.Active(); }
@@ -128,7 +131,8 @@ void Comm::Reset() {
     link.h.Reset();
   }
   StopConnCheckAnim();
-  CommHost::Current().connection_reset();
+  // A stop drops the users' command without its answer: they wait again for the next batch.
+  Extdata::OnConnectionStopped();
 }
 
 void Comm::ReConnect(const std::string& screen) {

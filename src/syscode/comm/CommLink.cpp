@@ -1,7 +1,7 @@
 #include "syscode/comm/CommLink.h"
 
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/util/Util.h"
@@ -27,9 +27,9 @@ CommLogLevel CommLink::CommLog() const { return Comm::commlog; }
 void CommLink::Trace(const std::string& line) { DBG::Trace(line); }
 void CommLink::Debug(const std::string& line) { MyTrace::DebugOutput(line); }
 std::string CommLink::TimeStamp() const { return Util::FormatTimeStamp(true, true); }
-bool CommLink::EmulatorOn() const { return CommHost::Current().emulator_on(); }
+bool CommLink::EmulatorOn() const { return EmulatorApi::Running(); }
 void CommLink::EmulatorMessage(const std::string& text, const std::string& channel) {
-  CommHost::Current().emulator_message(text, channel);
+  if (EmulatorApi* emulator = EmulatorApi::Get()) emulator->Message(text, channel);
 }
 
 void CommLink::DataReceived(rt::Bytes body, const std::string& type, uint8_t flags, const std::string& transport) {

@@ -40,18 +40,12 @@ struct DebugHost {
   /// Makes the overlay's clip: text fields FPS, OBJ, VISIBLE, TWEEN, EVT, DISPATCH, SQ, MEM, IMIT and
   /// the history bars T1 to T10.
   std::function<std::shared_ptr<rt::Clip>()> make_overlay = [] { return std::shared_ptr<rt::Clip>(); };
-  std::function<bool(const rt::DisplayObject&)> tweened = [](const rt::DisplayObject&) { return false; };
-  std::function<int64_t()> event_listeners = [] { return int64_t{0}; };
-  /// The listener registry's dispatch count since the last call, which starts it afresh.
-  std::function<int64_t()> take_dispatches = [] { return int64_t{0}; };
   /// Steps waiting on the global sequencer; negative while there is none.
   std::function<int64_t()> sequencer_steps = [] { return int64_t{-1}; };
   std::function<int64_t()> memory_bytes = [] { return int64_t{0}; };
   std::function<MirrorStats()> collect_stats = [] { return MirrorStats(); };
   /// Makes the frame-rate indicator's clip, with its text field NUM.
   std::function<std::shared_ptr<rt::Clip>()> make_indicator = [] { return std::shared_ptr<rt::Clip>(); };
-  std::function<double()> stage_width = [] { return 0.0; };
-  std::function<double()> stage_height = [] { return 0.0; };
   /// The statistics since the last call, which starts the mirror's counters afresh.
   std::function<RenderStat()> take_render_stat = [] { return RenderStat(); };
 

@@ -3,16 +3,19 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
+#include "runtime/tween/Tween.h"
 #include "syscode/debug/DebugHeat.h"
 #include "syscode/debug/DebugHost.h"
 #include "syscode/debug/Pools.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -40,7 +43,7 @@ void Walk(const rt::Container& parent, bool visible, const rt::DisplayObject* sk
     const bool shown = visible && child->Visible();
     ++counts.objects;
     if (shown) ++counts.visible;
-    if (DebugHost::Current().tweened(*child)) ++counts.tweened;
+    if (rt::Tween::IsTweening(child.get())) ++counts.tweened;
     if (auto inner = std::dynamic_pointer_cast<rt::Container>(child)) Walk(*inner, shown, skip, counts);
   }
 }
@@ -156,8 +159,8 @@ void DebugInfo::ShowCounts() {
   SetField(*mc, "OBJ", std::to_string(counts.objects));
   SetField(*mc, "VISIBLE", std::to_string(counts.visible));
   SetField(*mc, "TWEEN", std::to_string(counts.tweened));
-  SetField(*mc, "EVT", std::to_string(host.event_listeners()));
-  SetField(*mc, "DISPATCH", std::to_string(host.take_dispatches()));
+  SetField(*mc, "EVT", std::to_string(Util::CountEventListeners()));
+  SetField(*mc, "DISPATCH", std::to_string(std::exchange(Util::dispatch_count, 0)));
   if (const int64_t steps = host.sequencer_steps(); steps >= 0) SetField(*mc, "SQ", std::to_string(steps));
   const MirrorStats m = host.collect_stats();
   SetField(*mc, "IMIT",
@@ -169,7 +172,7 @@ void DebugInfo::ShowCounts() {
   const std::string mem = std::to_string(static_cast<int64_t>(tenths));
   SetField(*mc, "MEM", (mem.size() > 1 ? mem.substr(0, mem.size() - 1) : "0") + "." + mem.substr(mem.size() - 1));
   SetField(*mc, "POOL", PoolText());
-  if (DebugHeat::On()) DebugHeat::Redraw(*host.rootmc, mc.get(), host.stage_width(), host.stage_height());
+  if (DebugHeat::On()) DebugHeat::Redraw(*host.rootmc, mc.get(), MirrorApi::Width(), MirrorApi::Height());
 }
 
 void DebugInfo::Reset() {

@@ -1,19 +1,11 @@
 #include "syscode/debug/DebugMirror.h"
 
-#include "runtime/display/Stage.h"
 #include "syscode/debug/DebugHost.h"
-#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/imitation/Imitation.h"
 
 namespace syscode {
 
 namespace {
-
-double StageWidth() { return Imitation::stage ? Imitation::stage->StageWidth() : DisplayUtilHost::DEFAULT_STAGE_WIDTH; }
-
-double StageHeight() {
-  return Imitation::stage ? Imitation::stage->StageHeight() : DisplayUtilHost::DEFAULT_STAGE_HEIGHT;
-}
 
 MirrorStats CollectStats() {
   const ImitationStats s = Imitation::CollectStats();
@@ -42,8 +34,6 @@ RenderStat TakeRenderStat() {
 
 void DebugMirror::Install() {
   DebugHost& debug = DebugHost::Current();
-  debug.stage_width = StageWidth;
-  debug.stage_height = StageHeight;
   debug.collect_stats = CollectStats;
   debug.take_render_stat = TakeRenderStat;
 }

@@ -8,6 +8,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/debug/DebugHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -61,10 +62,10 @@ void FPSIndicator::OnFrame() {
     frames_ = 0;
     last_report_ = now;
   }
-  const double run = host.stage_width() - mc->Width();
+  const double run = MirrorApi::Width() - mc->Width();
   const double x = mc->X() + run / CROSSING_FRAMES;
   mc->SetX(x > run ? 0 : x);
-  mc->SetY(host.stage_height() - mc->Height() - BOTTOM_MARGIN);
+  mc->SetY(MirrorApi::Height() - mc->Height() - BOTTOM_MARGIN);
   rt::Container* parent = mc->Parent();
   if (parent->ChildAt(parent->NumChildren() - 1) != mc) {
     parent->RemoveChild(mc.get());

@@ -6,9 +6,11 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/net/HttpClient.h"
+#include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/diag/SecretFilter.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -154,17 +156,17 @@ rt::Value DBG::CollectClientState() {
 
 rt::Value DBG::MakeReport(const std::string& message, const rt::Value& stacktrace, const std::string& kind,
                           int64_t time) {
-  const DiagHost& host = DiagHost::Current();
+  const MirrorApi* mirror = MirrorApi::Get();
   rt::Value report = rt::Value::MakeRecord({
       {"cmd", kind},
       {"time", time},
-      {"userid", host.loginuserid()},
-      {"client", host.client()},
+      {"userid", Config::loginuserid},
+      {"client", Config::clienttype},
       {"message", message},
       {"stacktrace", stacktrace.IsAbsent() ? rt::Value(nullptr) : stacktrace},
       {"version", VERSION},
-      {"usegpu", host.usegpu() ? "1" : "0"},
-      {"driver", host.driverinfo()},
+      {"usegpu", mirror && mirror->UsesGpu() ? "1" : "0"},
+      {"driver", mirror ? mirror->DriverInfo() : std::string()},
       {"runtime", GetVersion()},
       {"state", CollectClientState()},
   });
@@ -178,10 +180,10 @@ void DBG::SendErrorLog(const std::string& message, const rt::Value& stacktrace, 
     return;
   }
   const DiagHost& host = DiagHost::Current();
-  const std::string url = host.extdatauribase() + ERRORLOG_PATH + std::to_string(now);
+  const std::string url = Config::extdatauribase + ERRORLOG_PATH + std::to_string(now);
   const std::string body = MakeReport(message, stacktrace, kind, now).ToJson();
   Trace("DBG.SendErrorLog", url + "\n" + WholeCharacters(body, TRACED_REPORT_CHARS));
-  if (host.indesigner()) return;
+  if (Config::indesigner) return;
   lastreport_ = now;
   if (!host.http) return;
   rt::Transfer sending = host.http->Send(rt::HttpRequest::PostText(url, body), [](const rt::HttpResponse& answer) {

@@ -1,8 +1,9 @@
-// What the trace log and the error reports need of the rest of the core: where reports go, who
-// is logged in, whether this is a designer run, and the state that a report's snapshot shows.
-// Configuration, the server link, the window manager and the display mirroring install their
-// answers when they start; until then a report carries the defaults below and is not sent,
-// since no HTTP client is installed.
+// What the trace log and the error reports need of the parts of the core above them: the state
+// that a report's snapshot shows, the hosting page's console and the HTTP client that carries
+// reports. Where reports go, who is logged in and whether this is a designer or release run
+// they read from the configuration, the renderer in use from the mirroring (`MirrorApi`). The
+// shared state and the start-up install their answers when they start; until then a report
+// carries the defaults below and is not sent, since no HTTP client is installed.
 #pragma once
 
 #include <functional>
@@ -40,17 +41,6 @@ struct ClientState {
 };
 
 struct DiagHost {
-  /// The web back end's base address, ending in "/".
-  std::function<std::string()> extdatauribase = [] { return std::string(); };
-  std::function<std::string()> loginuserid = [] { return std::string(); };
-  /// "PC", "ANDR" or "IOS".
-  std::function<std::string()> client = [] { return std::string("ANDR"); };
-  /// A designer run sends no reports.
-  std::function<bool()> indesigner = [] { return false; };
-  /// A release build catches the errors of text fills and traces them instead.
-  std::function<bool()> releaseversion = [] { return true; };
-  std::function<bool()> usegpu = [] { return false; };
-  std::function<std::string()> driverinfo = [] { return std::string(); };
   std::function<ClientState()> state = [] { return ClientState{}; };
   /// Hands a trace line to the hosting page's console; it reaches the page only in the browser
   /// build, with a page bridge and with tracing to the page's console switched on.

@@ -1,8 +1,8 @@
 // What the display helpers and the listener registry of Util need of the rest of the core: the
-// stage size and root clip of the display mirroring, the module registry's classes and root
-// clips, the hosting page's script bridge and the address that relative requests start from.
-// Each part installs its answers when it starts; until then there is no module, no page and
-// a stage of the default window size.
+// module registry's classes and root clips, the skins' colour variables and the hosting page's
+// script bridge. The stage and the mirroring they reach through `MirrorApi`, and relative
+// requests start from the web back end's address. Each part installs its answers when it
+// starts; until then there is no module and no page.
 #pragma once
 
 #include <functional>
@@ -19,16 +19,6 @@ class DisplayObject;
 namespace syscode {
 
 struct DisplayUtilHost {
-  static constexpr int DEFAULT_STAGE_WIDTH = 800;
-  static constexpr int DEFAULT_STAGE_HEIGHT = 480;
-
-  /// The stage size of the display mirroring.
-  std::function<int()> stage_width = [] { return DEFAULT_STAGE_WIDTH; };
-  std::function<int()> stage_height = [] { return DEFAULT_STAGE_HEIGHT; };
-  /// The mirroring's root clip; null while there is none.
-  std::function<std::shared_ptr<rt::Container>()> root = [] { return std::shared_ptr<rt::Container>(); };
-  /// Tells the mirroring that an object now shows in a solid colour.
-  std::function<void(rt::DisplayObject&, uint32_t colour)> mirror_color = [](rt::DisplayObject&, uint32_t) {};
   /// A new instance of a module's class; null while the module is not loaded or lacks it.
   std::function<std::shared_ptr<rt::DisplayObject>(const std::string& module, const std::string& name)> new_instance =
       [](const std::string&, const std::string&) { return std::shared_ptr<rt::DisplayObject>(); };
@@ -46,8 +36,6 @@ struct DisplayUtilHost {
   /// runs inside a web page has a page to call, and this program has none, so page calls of
   /// the browser's path are traced as unavailable.
   std::function<rt::Value(const std::string& name, const rt::Value& args)> page_bridge;
-  /// Where relative request addresses start; the default is the web base address.
-  std::function<std::string()> request_base;
 
   /// The one host of the program, changed in place.
   static DisplayUtilHost& Current();

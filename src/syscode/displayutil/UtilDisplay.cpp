@@ -11,6 +11,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -103,7 +104,7 @@ void Util::SetColor(rt::DisplayObject& object, uint32_t colour) {
   ct.alphaMultiplier = object.GetColorTransform().alphaMultiplier;
   ct.alphaOffset = object.GetColorTransform().alphaOffset;
   object.SetColorTransform(ct);
-  DisplayUtilHost::Current().mirror_color(object, colour);
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->SetColor(object, colour);
 }
 
 void Util::SetTint(rt::DisplayObject& object, uint32_t colour, double amount) {
@@ -167,8 +168,7 @@ std::shared_ptr<rt::DisplayObject> Util::FindTweenedObject(const rt::Container& 
 
 void Util::ShowChildrenOnScreen(rt::Container* clip) {
   if (!clip) return;
-  const DisplayUtilHost& host = DisplayUtilHost::Current();
-  const double w = host.stage_width(), h = host.stage_height();
+  const double w = MirrorApi::Width(), h = MirrorApi::Height();
   const rt::Rect screen{0, 0, w, h};
   const rt::Rect near_screen{-ENVIRONMENT_MARGIN, -ENVIRONMENT_MARGIN, w + 2 * ENVIRONMENT_MARGIN,
                              h + 2 * ENVIRONMENT_MARGIN};

@@ -17,6 +17,7 @@
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/displayutil/ListenerRegistry.h"
 #include "syscode/util/Util.h"
+#include "syscode/web/JsQuery.h"
 #include "syscode/web/WebHost.h"
 
 namespace syscode {
@@ -98,7 +99,7 @@ void Util::ExtraRequest(const std::string& url) {
   rt::HttpClient* http = WebHost::Current().http;
   if (!http) return;
   const bool absolute = url.find("://") != std::string::npos;
-  const std::string address = absolute ? url : DisplayUtilHost::Current().request_base() + url;
+  const std::string address = absolute ? url : JsQuery::baseuri + url;
   // Nobody waits for the answer: the request runs on without its handle.
   http->Send(rt::HttpRequest::Get(address), [](const rt::HttpResponse&) {}).Release();
 }

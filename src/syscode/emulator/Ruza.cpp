@@ -6,7 +6,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/emulator/RuzaMatch.h"
@@ -48,6 +48,17 @@ void Debug(const std::string& line) { MyTrace::DebugOutput(line); }
 
 bool Ruza::Enabled() { return Config::EmulatorEnabled(); }
 
+namespace {
+
+/// The emulator as the server session reaches it.
+class BuiltInEmulator : public EmulatorApi {
+ public:
+  bool On() const override { return Ruza::Enabled() && Run() != nullptr; }
+  void Message(const std::string& text, const std::string& channel) override { Ruza::ProcessMessage(text, channel); }
+};
+
+}  // namespace
+
 rt::Loop& Ruza::TheLoop() { return Run()->loop; }
 rt::Owner* Ruza::Life() { return Run().get(); }
 
@@ -56,9 +67,8 @@ void Ruza::Init(rt::Loop& loop) {
   Run() = std::make_unique<Runtime>(loop);
   SetMap("WD", 20, {});
   match = std::make_unique<RuzaMatch>(loop);
-  CommHost& host = CommHost::Current();
-  host.emulator_on = [] { return Enabled() && Run() != nullptr; };
-  host.emulator_message = [](const std::string& text, const std::string& channel) { ProcessMessage(text, channel); };
+  static BuiltInEmulator emulator;
+  EmulatorApi::Provide(&emulator);
 }
 
 void Ruza::Shutdown() {

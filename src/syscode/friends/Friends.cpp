@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "runtime/loop/Loop.h"
+#include "syscode/api/DialogsApi.h"
+#include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
-#include "syscode/friends/FriendsHost.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -65,11 +66,20 @@ bool Friends::SameId(const rt::Value& a, const rt::Value& b) {
   return Util::StringVal(a) == Util::StringVal(b);
 }
 
+namespace {
+
+/// The base UI's message window, when it is there.
+void ShowMessage(const std::string& title, const std::string& text) {
+  if (DialogsApi* dialogs = DialogsApi::Get()) dialogs->ShowMessage(title, text, {}, DialogsApi::MESSAGE_ICON);
+}
+
+}  // namespace
+
 void Friends::LoadInternalFriends(Callback cb) { SendCommand(LIST, "0", std::move(cb), true); }
 
 void Friends::AddFriendShip(const rt::Value& userid, Callback cb) {
   if (internalFriendCount >= FRIEND_LIMIT) {
-    FriendsHost::Current().show_message(Lang::Get("friends"), Lang::Get("warn_friendlist_full"));
+    ShowMessage(Lang::Get("friends"), Lang::Get("warn_friendlist_full"));
     return;
   }
   SendCommand("add", userid, std::move(cb), false);
@@ -112,9 +122,9 @@ void Friends::OnAnswer(rt::Value& args, const std::string& cmd, const rt::Value&
 
 void Friends::AddInternal(const rt::Value& result, const Callback& cb) {
   if (Util::NumberVal(result["error"]) != 0) {
-    if (!FriendsHost::Current().emulator_enabled()) {
-      FriendsHost::Current().show_message(Lang::Get("error"), LOAD_ERROR + Util::StringVal(result["error"]) + "\n" +
-                                                                  Util::StringVal(result["errormsg"]));
+    if (!Config::EmulatorEnabled()) {
+      ShowMessage(Lang::Get("error"),
+                  LOAD_ERROR + Util::StringVal(result["error"]) + "\n" + Util::StringVal(result["errormsg"]));
     }
     return;
   }

@@ -3,7 +3,6 @@
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/friends/Friends.h"
-#include "syscode/friends/FriendsHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/MyLoader.h"
 
@@ -43,7 +42,7 @@ void Friends::LoadExternalFriendsAPP(const rt::Value& logindata) { FillExternal(
 
 void Friends::LoadExternalFriendsWEB() {
   if (!Config::inbrowser) return;
-  FillExternal(FriendsHost::Current().external_call(GRANTED_FRIENDS_FUNCTION));
+  FillExternal(Util::ExternalCall(GRANTED_FRIENDS_FUNCTION));
 }
 
 void Friends::LoadInvitableFriends(Callback cb) {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "runtime/text/TextField.h"
+#include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
-#include "syscode/diag/DiagHost.h"
 
 namespace syscode {
 
@@ -18,7 +18,7 @@ void DeferredFills::Put(const std::shared_ptr<rt::TextField>& field, bool ready,
       waiting_.push_back({field, std::move(fill)});
     }
   } catch (const std::exception& error) {
-    if (!DiagHost::Current().releaseversion()) throw;
+    if (!Config::releaseversion) throw;
     DBG::Trace(label, error.what());
   }
 }

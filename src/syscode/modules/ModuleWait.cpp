@@ -6,6 +6,7 @@
 #include "runtime/display/Event.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
+#include "syscode/util/MirrorApi.h"
 
 namespace syscode {
 
@@ -25,7 +26,7 @@ void Modules::ShowModuleWait(const std::string& /*name*/, double progress) {
     waitmc = wait;
     layer->AddChild(wait);
     book_listener_ = layer->AddListener(rt::events::ENTER_FRAME, [](rt::Event&) { StepBook(); });
-    host.collect_children_all(*layer);
+    if (MirrorApi* mirror = MirrorApi::Get()) mirror->CollectChildrenAll(*layer);
     AlignWaitMc();
   }
   if (auto bar = waitmc->Child<rt::Container>("PROGRESS")) {
@@ -43,13 +44,17 @@ void Modules::StepBook() {
   }
   const int last = book->TotalFrames();
   const int frame = book->CurrentFrame();
-  ModulesHost::Current().goto_frame(*book, frame >= last ? 1 : std::min(frame + BOOK_FRAMES_PER_STEP, last));
+  const int next = frame >= last ? 1 : std::min(frame + BOOK_FRAMES_PER_STEP, last);
+  if (MirrorApi* mirror = MirrorApi::Get()) {
+    mirror->GotoFrame(*book, next);
+  } else {
+    book->GotoAndStop(next);
+  }
 }
 
 void Modules::AlignWaitMc() {
   if (!waitmc) return;
-  const ModulesHost& host = ModulesHost::Current();
-  const double w = host.stage_width(), h = host.stage_height();
+  const double w = MirrorApi::Width(), h = MirrorApi::Height();
   // The art may be drawn around its origin or from its top-left corner: centre what it shows,
   // its shade left out.
   auto shade = waitmc->ChildByName(WAIT_SHADE);

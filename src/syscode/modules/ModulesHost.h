@@ -1,7 +1,7 @@
 // What the module registry needs of subsystems that start after it: the window manager's
-// overlay layer and the base UI's wait art for the module wait overlay, the stage size to
-// centre it, the display mirroring to announce it, and the notification bar that it hides.
-// Until they are installed the overlay is not shown.
+// overlay layer and the base UI's wait art for the module wait overlay, and the notification
+// bar that it hides. The stage's size and the announcements to the mirroring go through
+// `MirrorApi`. Until they are installed the overlay is not shown.
 #pragma once
 
 #include <functional>
@@ -25,15 +25,6 @@ struct ModulesHost {
   /// Makes the base UI's wait overlay (children `BOOK` and `PROGRESS` with its fill `BAR`);
   /// null while the base UI is not loaded.
   std::function<std::shared_ptr<rt::Clip>()> make_wait = [] { return std::shared_ptr<rt::Clip>(); };
-  std::function<double()> stage_width = [] { return 0.0; };
-  std::function<double()> stage_height = [] { return 0.0; };
-  /// Shows a frame of a clip and tells the display mirroring, which does not follow frame
-  /// changes by itself.
-  std::function<void(rt::Clip& clip, int frame)> goto_frame = [](rt::Clip& clip, int frame) {
-    clip.GotoAndStop(frame);
-  };
-  /// Tells the display mirroring that a layer's children changed.
-  std::function<void(rt::Container& layer)> collect_children_all = [](rt::Container&) {};
   /// Whether the notification bar has been created, and its two calls.
   std::function<bool()> notifications_created = [] { return false; };
   std::function<void()> notifications_hide = [] {};

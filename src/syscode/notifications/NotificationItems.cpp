@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/SysHost.h"
 
@@ -42,9 +43,7 @@ Notification NotificationItems::UnreadMail(bool postoffice) {
 }
 
 std::function<void()> NotificationItems::Opens(const std::string& window, rt::Value properties) {
-  return [window, properties = std::move(properties)] {
-    if (SysHost::Current().open_window) SysHost::Current().open_window(window, properties);
-  };
+  return [window, properties = std::move(properties)] { WindowsApi::OpenWindow(window, properties); };
 }
 
 }  // namespace syscode

@@ -1,7 +1,7 @@
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/VideoBrokerApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/notifications/NotificationItems.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 
 namespace syscode {
@@ -31,24 +31,27 @@ void OnVideoTapped() {
 }  // namespace
 
 void Sys::QueryVideoAds() {
-  NotificationsHost& host = NotificationsHost::Current();
+  VideoBrokerApi* broker = VideoBrokerApi::Get();
+  if (!broker) return;
   if (mydata.xplevel < VIDEO_LEVEL) {
-    host.dispatch_stage(VIDEO_UNAVAILABLE, nullptr);
+    broker->Send(VIDEO_UNAVAILABLE, nullptr);
     return;
   }
   if (!videoads_listening) {
     videoads_listening = true;
-    host.listen_stage(VIDEO_AVAILABLE, &Sys::OnVideoAdsAvailable);
-    host.listen_stage(VIDEO_UNAVAILABLE, &Sys::OnVideoAdsUnavailable);
+    broker->Follow(VIDEO_AVAILABLE, &Sys::OnVideoAdsAvailable);
+    broker->Follow(VIDEO_UNAVAILABLE, &Sys::OnVideoAdsUnavailable);
   }
-  host.dispatch_stage(QUERY_VIDEO, rt::Value::MakeRecord({{"userid", mydata.id}}));
+  broker->Send(QUERY_VIDEO, rt::Value::MakeRecord({{"userid", mydata.id}}));
 }
 
 void Sys::RemoveVideoadsListeners() {
   if (!videoads_listening) return;
   videoads_listening = false;
-  NotificationsHost::Current().unlisten_stage(VIDEO_AVAILABLE);
-  NotificationsHost::Current().unlisten_stage(VIDEO_UNAVAILABLE);
+  VideoBrokerApi* broker = VideoBrokerApi::Get();
+  if (!broker) return;
+  broker->Unfollow(VIDEO_AVAILABLE);
+  broker->Unfollow(VIDEO_UNAVAILABLE);
 }
 
 void Sys::OnVideoAdsAvailable() {

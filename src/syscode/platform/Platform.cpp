@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "runtime/display/Stage.h"
+#include "syscode/api/DialogsApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/Android.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -65,10 +68,13 @@ void Platform::OnBackButtonPressed(rt::Event& event) {
     (*active)(event);
     return;
   }
-  PlatformHost& host = PlatformHost::Current();
-  if (!Config::android || !host.winmgr_initialized()) return;
-  host.ask_yes_no(Lang::Get("quit_app"), Lang::Get("are_you_sure_quit_the_game"), Lang::Get("yes"), Lang::Get("no"),
-                  &Platform::OnCloseApplication);
+  if (!Config::android) return;
+  const WindowsApi* windows = WindowsApi::Get();
+  if (!windows || !windows->Initialized()) return;
+  DialogsApi* dialogs = DialogsApi::Get();
+  if (!dialogs) return;
+  dialogs->AskYesNo(Lang::Get("quit_app"), Lang::Get("are_you_sure_quit_the_game"), Lang::Get("yes"), Lang::Get("no"),
+                    [](const rt::Value& args) { OnCloseApplication(static_cast<int>(args[0].Number())); }, {});
 }
 
 void Platform::OnCloseApplication(int answer) {
@@ -92,7 +98,7 @@ void Platform::OnDeactivate(rt::Event& /*event*/) {
   host.clear_sequencer();
   host.pause_tweens();
   host.stop_sounds();
-  host.stop_mirroring();
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->Stop();
   if (silentactivate) return;
   reconnect_ = host.connstate() > 0;
   if (!reconnect_) return;
@@ -103,22 +109,25 @@ void Platform::OnDeactivate(rt::Event& /*event*/) {
 
 void Platform::OnActivate(rt::Event& /*event*/) {
   PlatformHost& host = PlatformHost::Current();
-  host.restart_mirroring();
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->Restart();
   if (host.connection_lost_visible()) return;
   if (deactivated_ && Config::afterlogin) {
     host.resume_tweens();
     if (silentactivate || !StartsWith(host.screen(), MATCH_SCREEN_PREFIX)) {
       DoActivate();
     } else if (!showactivate_) {
-      showactivate_ = host.open_resume_window(Lang::Get("appdeactivated_msg"), [] {
-        showactivate_ = false;
-        DoActivate();
-      });
-      // Without the window nothing would ever complete the activation.
-      if (!showactivate_) DoActivate();
+      if (DialogsApi* dialogs = DialogsApi::Get()) {
+        showactivate_ = true;
+        dialogs->ShowResumeWindow(Lang::Get("appdeactivated_msg"), [] {
+          showactivate_ = false;
+          DoActivate();
+        });
+      } else {
+        DoActivate();  // without the window nothing would ever complete the activation
+      }
     }
   }
-  host.update_background();
+  if (WindowsApi* windows = WindowsApi::Get()) windows->UpdateBackground();
 }
 
 void Platform::DoActivate() {

@@ -252,6 +252,8 @@ class Sys {
   };
   static void HandleTag(const std::string& name, const rt::Value& tag, const TagTargets& targets);
   static void RouteChat(const rt::Value& tag, const TagTargets& targets);
+  /// Hands a tag to the open window that takes it; nothing while its module provides no taker.
+  static void HandToWindow(const std::string& window, const std::string& element, const rt::Value& tag);
   static void HandleReward(const rt::Value& tag);
   /// Whether the screen lies outside a match.
   static bool OutsideMatch(const std::string& screen);

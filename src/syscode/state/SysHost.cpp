@@ -2,6 +2,7 @@
 #include "syscode/state/SysHost.h"
 
 #include "runtime/loop/Loop.h"
+#include "syscode/util/MirrorApi.h"
 
 namespace syscode {
 
@@ -15,8 +16,8 @@ void SysHost::Reset() { Current() = SysHost(); }
 int64_t SysHost::NowMs() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
 
 void SysHost::DispatchGlobalEvent(const std::string& name) const {
-  if (dispatch_global_event) {
-    dispatch_global_event(name);
+  if (MirrorApi* mirror = MirrorApi::Get()) {
+    mirror->DispatchGlobalEvent(name);
   } else {
     global_events.Emit(name);
   }

@@ -1,6 +1,8 @@
 // The game parameters, question categories, features and the server's signal tags.
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/PostOfficeApi.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/state/TagReading.h"
@@ -32,7 +34,8 @@ void HandleSignal(const std::string& word, SysHost& host) {
       host.load_internal_friends([] { SysHost::Current().DispatchGlobalEvent(Sys::FRIENDSCHANGED); });
     }
   } else if (word == "MESSAGESUPDATE") {
-    if (NotificationBarApi::BarExists() && host.mail_update) host.mail_update();
+    PostOfficeApi* postoffice = PostOfficeApi::Get();
+    if (NotificationBarApi::BarExists() && postoffice) postoffice->NewMail();
   } else if (word == "DELETED" || word == "DELETEME") {
     Util::ExternalCall("LogOut");
   }
@@ -115,8 +118,7 @@ void Sys::tagproc_NOTIFICATIONS(const rt::Value& tag) {
 
 void Sys::tagproc_BROKENSERIES(const rt::Value& tag) {
   if (screen != SCREEN_VILLAGE) return;
-  SysHost& host = SysHost::Current();
-  if (!host.open_window) return;
+  if (!WindowsApi::Get()) return;
   rt::Value prop = rt::Value::MakeRecord({
       {"type", "VILLAGE"},
       {"areanum", static_cast<int>(Text(tag, "A").size() / HEX_DIGITS_PER_AREA)},
@@ -126,7 +128,7 @@ void Sys::tagproc_BROKENSERIES(const rt::Value& tag) {
       {"tag", tag},
       {"save", true},
   });
-  host.open_window(BROKEN_SERIES_WINDOW, rt::Value::MakeRecord({{"prop", std::move(prop)}}));
+  WindowsApi::OpenWindow(BROKEN_SERIES_WINDOW, rt::Value::MakeRecord({{"prop", std::move(prop)}}));
 }
 
 }  // namespace syscode

@@ -9,6 +9,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/MirrorApi.h"
 
 namespace syscode {
 
@@ -71,8 +72,7 @@ void AddSlotMarker(rt::Container& parent, const rt::Rect& bounds, int slot) {
   marker->SetX(bounds.x + bounds.width / 2);
   marker->SetY(bounds.y + bounds.height / 2);
   parent.AddChild(marker);
-  const SysHost& host = SysHost::Current();
-  if (host.collect_children) host.collect_children(parent);
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->CollectChildren(parent);
 }
 
 void LoadSlot(const std::string& category, int slot, const std::shared_ptr<rt::DisplayObject>& placeholder) {
@@ -153,8 +153,7 @@ std::shared_ptr<rt::DisplayObject> Sys::SwapBitmap(const std::shared_ptr<rt::Dis
   parent->AddChildAt(holder, parent->ChildIndex(placeholder.get()));
   parent->RemoveChild(placeholder.get());
   placeholder->SetVisible(false);
-  const SysHost& host = SysHost::Current();
-  if (host.bitmap_swapped) host.bitmap_swapped(*holder, *parent);
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->BitmapSwapped(*holder, *parent);
   return holder;
 }
 

@@ -5,16 +5,19 @@
 #include "runtime/loop/Loop.h"
 #include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/emulator/Ruza.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/sys/ProcessorRegistry.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -50,7 +53,7 @@ void Sys::Shutdown() {
   Ruza::Shutdown();
   gsqc.reset();
   Run().reset();
-  CommHost::Reset();
+  CommHandlerApi::Provide(nullptr);
   Reset();
   activemodule.clear();
   prevscreen.clear();
@@ -59,23 +62,32 @@ void Sys::Shutdown() {
   tag_tournament = rt::Value::MakeList();
 }
 
-void Sys::InstallHosts() {
-  CommHost& comm = CommHost::Current();
-  comm.screen = [] { return screen; };
-  comm.connection_lost_visible = [] { return connection_lost_visible; };
-  comm.show_connect_wait = [] { ShowConnectWait(); };
-  comm.hide_connect_wait = [] { HideConnectWait(); };
-  comm.connect_wait_shown = [] {
+namespace {
+
+/// The shared state as the server session reaches it.
+class SessionHandler : public CommHandlerApi {
+ public:
+  std::string Screen() const override { return Sys::screen; }
+  bool ConnectionLostVisible() const override { return Sys::connection_lost_visible; }
+  void ShowConnectWait() override { Sys::ShowConnectWait(); }
+  void HideConnectWait() override { Sys::HideConnectWait(); }
+  bool ConnectWaitShown() const override {
     const ConnectionWindowsApi* windows = ConnectionWindowsApi::Get();
     return windows && windows->ConnectWaitShown();
-  };
-  comm.communication_stopped = [](const std::string& message) { CommunicationStopped(message); };
-  comm.process_data = [](const pugi::xml_node& xml) { ProcessDataXML(xml); };
-  comm.process_cmd_answer = [](const pugi::xml_node& xml) { ProcessCMDAnswer(xml); };
-  comm.arm_first_data = [] { firstdatafunc = [] { SysHost::Current().after_connect(); }; };
-  comm.translate = [](const std::string& id) { return SysHost::Current().translate(id); };
-  comm.extra_request = [](const std::string& path) { SysHost::Current().extra_request(path); };
-  comm.pageparam = [](const std::string& name) { return SysHost::Current().pageparam(name); };
+  }
+  void CommunicationStopped(const std::string& message) override { Sys::CommunicationStopped(message); }
+  void ProcessData(const pugi::xml_node& message) override { Sys::ProcessDataXML(message); }
+  void ProcessCommandAnswer(const pugi::xml_node& message) override { Sys::ProcessCMDAnswer(message); }
+  void ArmFirstData() override {
+    Sys::firstdatafunc = [] { SysHost::Current().after_connect(); };
+  }
+};
+
+}  // namespace
+
+void Sys::InstallHosts() {
+  static SessionHandler handler;
+  CommHandlerApi::Provide(&handler);
   DiagHost::Current().state = [] {
     ClientState state;
     state.connstate = Comm::connstate;
@@ -116,7 +128,7 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
   rt::Value tournaments = rt::Value::MakeList();
   SysHost& host = SysHost::Current();
   TagTargets targets;
-  targets.lobby = (screen == "VILLAGE" || screen == "LOBBY") && host.window_opened(LOBBY_WINDOW);
+  targets.lobby = (screen == "VILLAGE" || screen == "LOBBY") && WindowsApi::WindowOpened(LOBBY_WINDOW);
   targets.tournament = host.tournament_window();
   int count = 0;
   for (const pugi::xml_node& element : xml.children()) {
@@ -127,7 +139,7 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
                                ", tagcount was:" + std::to_string(elements);
       DBG::OnErrorLogger(text);
       Comm::StopCommunication("TagLoopThreshold", std::to_string(elements));
-      CommunicationStopped(SysHost::Current().translate("server_connect_error"));
+      CommunicationStopped(Lang::Get("server_connect_error"));
       return false;
     }
     const std::string name = element.name();
@@ -140,7 +152,7 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
   }
   if (tournaments.Size() > 0) {
     ChooseTournament(tournaments);
-    if (targets.tournament) host.window_tag(TOURNAMENT_WINDOW, TOURNAMENT, tag_tournament[0]);
+    if (targets.tournament) HandToWindow(TOURNAMENT_WINDOW, TOURNAMENT, tag_tournament[0]);
   }
   SysHost::Current().DispatchGlobalEvent(TAGSPROCESSED);
   return true;
@@ -182,14 +194,13 @@ void Sys::HandleTag(const std::string& name, const rt::Value& tag, const TagTarg
     *it->second = tag;
   }
   if (const auto it = handled.find(name); it != handled.end()) it->second(tag);
-  SysHost& host = SysHost::Current();
   if (name == "MYDATA") {
     if (NotificationBarApi* bar = NotificationBarApi::Get(); bar && first_mydata) bar->Init();
     if (NotificationBarApi::BarExists()) CollectNotifications();
   } else if (name == "CHATMSG") {
     RouteChat(tag, targets);
   } else if (name == "HIDEMSG" || name == "MCUL" || name == "PCHATS" || name == "PCHUSERS") {
-    if (targets.lobby) host.window_tag(LOBBY_WINDOW, name, tag);
+    if (targets.lobby) HandToWindow(LOBBY_WINDOW, name, tag);
   } else if (name == "REWARD") {
     HandleReward(tag);
   }
@@ -246,9 +257,8 @@ void Sys::ActivateModule(const std::string& name, const pugi::xml_node& xml) {
 }
 
 void Sys::FinishSwitch(const std::string& name, int64_t started, const std::shared_ptr<pugi::xml_document>& message) {
-  SysHost& host = SysHost::Current();
-  host.show_module_wait(-1);
-  host.update_frame();
+  SysHost::Current().show_module_wait(-1);
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->UpdateFrame();
   activemodule = name;
   const auto show = [message] {
     if (!CallProcessorFunction("ShowModule")) return;
@@ -290,7 +300,7 @@ void Sys::ProcessCMDAnswer(const pugi::xml_node& xml) {
 void Sys::HandleCommandResult(int code) {
   if (code != 3 && code != 11 && code != 12) return;
   Comm::StopCommunication("CommandResultError", std::to_string(code));
-  CommunicationStopped(SysHost::Current().translate("gs_error_" + std::to_string(code)));
+  CommunicationStopped(Lang::Get("gs_error_" + std::to_string(code)));
 }
 
 void Sys::SqFinished() {

@@ -8,6 +8,7 @@
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -18,9 +19,8 @@ void Sys::CommunicationStopped(const std::string& message) {
   const std::string remembered = screen;
   screen.clear();
   if (gsqc) gsqc->Clear();
-  SysHost& host = SysHost::Current();
   Sounds::StopEverything();
-  host.unfreeze_events();
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->UnfreezeEvents();
   if (ConnectionWindowsApi* windows = ConnectionWindowsApi::Get()) {
     windows->ShowConnectionLost(message, [remembered] {
       connection_lost_visible = false;
@@ -31,7 +31,7 @@ void Sys::CommunicationStopped(const std::string& message) {
 
 void Sys::OnUpdateFrame() {
   ++frames;
-  SysHost::Current().update_frame();
+  if (MirrorApi* mirror = MirrorApi::Get()) mirror->UpdateFrame();
 }
 
 void Sys::OnStageResize() { SysHost::Current().stage_resized(); }

@@ -2,6 +2,9 @@
 // them, and rewards to their window or to the notification bar.
 #include "runtime/loop/Loop.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/WindowTagApi.h"
+#include "syscode/api/WindowsApi.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
@@ -20,30 +23,31 @@ rt::Owner& Openings() {
   return owner;
 }
 
-void OpenRewardWindow(const rt::Value& properties) {
-  const SysHost& host = SysHost::Current();
-  if (host.open_window) host.open_window(Sys::REWARD_WINDOW, properties);
-}
+void OpenRewardWindow(const rt::Value& properties) { WindowsApi::OpenWindow(Sys::REWARD_WINDOW, properties); }
 
 std::string RewardText(const rt::Value& tag) {
-  const SysHost& host = SysHost::Current();
-  if (Util::StringVal(tag["TYPE"]) == "TOURNAMENT") return host.translate("tournament_reward_notification");
+  if (Util::StringVal(tag["TYPE"]) == "TOURNAMENT") return Lang::Get("tournament_reward_notification");
   std::string text = Util::StringVal(tag["NOTIFICATION"]);
   const size_t at = text.find(LANG_PREFIX);
   if (at == std::string::npos) return text;
-  return host.translate(text.erase(at, std::char_traits<char>::length(LANG_PREFIX)));
+  return Lang::Get(text.erase(at, std::char_traits<char>::length(LANG_PREFIX)));
 }
 }  // namespace
 
 bool Sys::OutsideMatch(const std::string& s) { return s.rfind("MAP", 0) != 0 && s != "MINITOUR"; }
 
 void Sys::RouteChat(const rt::Value& tag, const TagTargets& targets) {
-  SysHost& host = SysHost::Current();
-  if (targets.lobby) return host.window_tag(LOBBY_WINDOW, "CHATMSG", tag);
+  if (targets.lobby) return HandToWindow(LOBBY_WINDOW, "CHATMSG", tag);
+  // Only a window whose module takes tags is asked whether it is open: asking for a window class
+  // that its loaded module does not have is an error of its own.
   for (const char* window : {FRIENDLY_GAME_WINDOW, CLAN_WINDOW}) {
-    if (host.window_opened(window)) return host.window_tag(window, "CHATMSG", tag);
+    if (WindowTagApi::Get(window) && WindowsApi::WindowOpened(window)) return HandToWindow(window, "CHATMSG", tag);
   }
-  if (targets.tournament) host.window_tag(TOURNAMENT_WINDOW, "CHATMSG", tag);
+  if (targets.tournament) HandToWindow(TOURNAMENT_WINDOW, "CHATMSG", tag);
+}
+
+void Sys::HandToWindow(const std::string& window, const std::string& element, const rt::Value& tag) {
+  if (WindowTagApi* taker = WindowTagApi::Get(window)) taker->TakeTag(element, tag);
 }
 
 void Sys::HandleReward(const rt::Value& tag) {

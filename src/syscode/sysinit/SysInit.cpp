@@ -30,6 +30,8 @@
 #include "syscode/sysinit/SysInitScreens.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
+#include "syscode/windows/WinClasses.h"
+#include "syscode/windows/WinMgr.h"
 
 namespace syscode {
 
@@ -281,6 +283,19 @@ void SysInit::AfterConnect() {
   Platform::QueryMarketInventory([](const rt::Value& list) { Platform::CheckMarketInventory(list); });
   Trace("Showing villagemap...");
   Funnel("village_show");
+  OpenAskedWindow();
+}
+
+void SysInit::OpenAskedWindow() {
+  // A developer's way to any registered window, also to those that no screen opens: the page
+  // parameter names it, and it waits its turn in the window queue like any other.
+  const std::string name = Util::StringVal(Config::pageparams[OPEN_WINDOW_PARAM]);
+  if (name.empty()) return;
+  if (!WinClasses::Find(name)) {
+    Trace("No window class " + name + " to open");
+    return;
+  }
+  WinMgr::OpenWindow(name);
 }
 
 void SysInit::SetContextMenu() {

@@ -60,6 +60,11 @@ class SysInit {
   /// The first-data hook of every connect: hides the login screen, and after the run's first
   /// connect loads the friend list and credits the store's unconsumed purchases.
   static void AfterConnect();
+  /// The page parameter that names a window to open after the first login (`--page
+  /// openwindow=settings.AvatarWin`).
+  static constexpr const char* OPEN_WINDOW_PARAM = "openwindow";
+  /// Opens the window that the page parameter names, when a class of that name is registered.
+  static void OpenAskedWindow();
 
   /// The context menu's handler: the fourth entry toggles the frame-rate line.
   static void menuItemSelectHandler(size_t entry);

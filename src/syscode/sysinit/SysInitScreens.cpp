@@ -15,9 +15,8 @@
 #include "syscode/debug/DebugHost.h"
 #include "syscode/debug/DebugMirror.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
-#include "syscode/friends/FriendsHost.h"
+#include "syscode/imitation/CoreMirror.h"
 #include "syscode/imitation/Imitation.h"
-#include "syscode/imitation/ImitationHooks.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/modules/ModulesHost.h"
@@ -26,10 +25,10 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 #include "syscode/util/UtilHost.h"
 #include "syscode/windows/Aligner.h"
-#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 
 namespace syscode {
@@ -41,8 +40,8 @@ constexpr const char* BASE_FONT = "aabasefontbold";
 constexpr const char* BASE_FAMILY = "Cabin Bold";
 constexpr const char* ARABIC_FAMILY = "Noto Naskh Arabic Bold";
 
-double StageWidth() { return DisplayUtilHost::Current().stage_width(); }
-double StageHeight() { return DisplayUtilHost::Current().stage_height(); }
+double StageWidth() { return MirrorApi::Width(); }
+double StageHeight() { return MirrorApi::Height(); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void SysInitScreens::InitAligner(int width, int height) { Aligner::Init(width, h
 void SysInitScreens::RegisterFonts() {
   rt::FontRegistry::Register(BASE_FONT, BASE_FAMILY);
   rt::FontRegistry::Register(UtilHost::ARABIC_FONT_CLASS, ARABIC_FAMILY);
-  UtilHost::Current().arabic_font = [] { return std::string(ARABIC_FAMILY); };
+  UtilHost::Current().arabic_font = ARABIC_FAMILY;
 }
 
 void SysInitScreens::InitAvatars() {
@@ -84,28 +83,13 @@ void SysInitScreens::ConnectDebug() {
   debug.stage = Imitation::stage;
   debug.make_overlay = [] { return ClassSpace::Create("uibase.DebugInfo"); };
   debug.make_indicator = [] { return ClassSpace::Create("uibase.FPSIndicator"); };
-  debug.tweened = [](const rt::DisplayObject& object) { return rt::Tween::IsTweening(&object); };
-  debug.event_listeners = [] { return static_cast<int64_t>(Util::CountEventListeners()); };
-  debug.take_dispatches = [] {
-    const int64_t count = Util::dispatch_count;
-    Util::dispatch_count = 0;
-    return count;
-  };
   debug.sequencer_steps = [] { return Sys::gsqc ? static_cast<int64_t>(Sys::gsqc->anims.size()) : int64_t{-1}; };
   debug.memory_bytes = [] { return rt::ProcessMemory::ResidentBytes(); };
 }
 
-void SysInitScreens::ConnectDialogs() {
-  FriendsHost& friends = FriendsHost::Current();
-  friends.show_message = [](const std::string& title, const std::string& text) { UIBase::ShowMessage(title, text); };
-  friends.emulator_enabled = [] { return Config::EmulatorEnabled(); };
-  friends.external_call = [](const std::string& function) { return Util::ExternalCall(function); };
-}
-
 void SysInitScreens::ConnectDisplay() {
-  ImitationHooks::Install();
+  CoreMirror::Provide();
   DebugMirror::Install();
-  ConnectDialogs();
   DisplayUtilHost& display = DisplayUtilHost::Current();
   display.new_instance = [](const std::string& module, const std::string& name) -> std::shared_ptr<rt::DisplayObject> {
     if (!Modules::Loaded(module)) return nullptr;
@@ -120,6 +104,7 @@ void SysInitScreens::ConnectDisplay() {
       if (record.mc.get() == &object) return true;
     return false;
   };
+  WinMgr::ProvideToCore();
   WinMgr::makesymbol = [](const std::string& symbol) {
     if (const rt::Library* library = ClassSpace::Library()) library->ParseAhead(symbol);
     auto clip = ClassSpace::Create(symbol);
@@ -129,7 +114,6 @@ void SysInitScreens::ConnectDisplay() {
   ModulesHost& modules = ModulesHost::Current();
   modules.overlaymc = [] { return static_cast<rt::Container*>(WinMgr::overlaymc.get()); };
   modules.make_wait = [] { return ClassSpace::Create(WinMgr::LOADWAIT_CLASS); };
-  modules.goto_frame = [](rt::Clip& clip, int frame) { Imitation::GotoFrame(clip, frame); };
 
   SysHost& sys = SysHost::Current();
   sys.load_module = [](const std::string& module, std::function<void(double)> progress, std::function<void()> done) {

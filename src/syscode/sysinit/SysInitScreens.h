@@ -24,10 +24,8 @@ class SysInitScreens {
   static void ShowLoginScreen();
   /// Takes the login screen off as base screen, when it is the one shown.
   static void HideLoginScreen();
-  /// Fills in the hooks of the core that reach the mirroring, the windows and the dialogs.
+  /// Fills in the hooks of the core that reach the mirroring and the windows.
   static void ConnectDisplay();
-  /// The friend lists' messages, through the standard dialogs.
-  static void ConnectDialogs();
   /// Points the debug overlay and the frame-rate line at the mirroring, once it has started.
   static void ConnectDebug();
 };

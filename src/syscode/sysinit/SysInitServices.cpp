@@ -7,11 +7,9 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
-#include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
@@ -44,16 +42,10 @@ void ConnectWeb(const SysInit::Services& services) {
   web.loader = services.loader;
   web.http = services.http;
   web.read_module = [](rt::ByteView bytes, const std::string& source) { return ClassSpace::Read(bytes, source); };
-  web.file_reference = [](const std::string& address) { return Config::GetFileReference(address); };
 }
 
 void ConnectDiagnostics(const SysInit::Services& services) {
   DiagHost& diag = DiagHost::Current();
-  diag.extdatauribase = [] { return Config::extdatauribase; };
-  diag.loginuserid = [] { return Config::loginuserid; };
-  diag.client = [] { return Config::clienttype; };
-  diag.indesigner = [] { return Config::indesigner; };
-  diag.releaseversion = [] { return Config::releaseversion; };
   diag.page_console = [](const std::string& line) {
     if (!Config::inbrowser || !Config::tracetoconsole) return;
     const auto& bridge = DisplayUtilHost::Current().page_bridge;
@@ -64,10 +56,7 @@ void ConnectDiagnostics(const SysInit::Services& services) {
 
 void ConnectState() {
   SysHost& sys = SysHost::Current();
-  sys.translate = Translate;
   sys.after_connect = [] { SysInit::AfterConnect(); };
-  sys.pageparam = [](const std::string& name) { return Config::pageparams[name]; };
-  sys.extra_request = [](const std::string& path) { Util::ExtraRequest(path); };
   sys.load_internal_friends = [](std::function<void()> done) { Friends::LoadInternalFriends(std::move(done)); };
 }
 
@@ -94,8 +83,6 @@ void ConnectServicesOfData() {
                       [done](int result, const pugi::xml_node& answer) { done(result, ElementText(answer)); });
   };
   extdata.stoc_query = [] { return Sys::FormatGetParamsStoc(nullptr, true); };
-  // A stop drops the users' command without its answer: they wait again for the next batch.
-  CommHost::Current().connection_reset = [] { Extdata::OnConnectionStopped(); };
 
   SoundsHost& sounds = SoundsHost::Current();
   sounds.siteid = [] { return Config::siteid; };

@@ -21,7 +21,7 @@ struct UtilHost {
   static constexpr const char* ARABIC_FONT_CLASS = "aarabicafontbold";
 
   /// The font family of the Arabic bold font; "" while it is missing.
-  std::function<std::string()> arabic_font = [] { return std::string(); };
+  std::string arabic_font;
   /// Not owned; null while no editor is installed.
   RtlEditor* rtl_editor = nullptr;
 

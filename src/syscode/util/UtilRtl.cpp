@@ -67,7 +67,7 @@ void SetFontSize(rt::TextField& field, double size) {
 void Util::InitArabicUtils() {
   if (ArabicFormat()) return;
   rt::TextFormat format;
-  format.font = UtilHost::Current().arabic_font();  // "" leaves the field's layout its own font
+  format.font = UtilHost::Current().arabic_font;  // "" leaves the field's layout its own font
   format.bold = true;
   format.rightMargin = ARABIC_RIGHT_MARGIN;
   ArabicFormat() = format;

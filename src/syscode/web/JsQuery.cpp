@@ -47,7 +47,8 @@ struct Query {
       case rt::HttpError::Timeout: Finish(JsQuery::ErrorRecord(JsQuery::ERROR_TIMEOUT, MESSAGE_TIMEOUT)); break;
       case rt::HttpError::Io:
       case rt::HttpError::TooLarge:
-        MyTrace::DebugOutput("IOError: " + path);
+        // The address alone: its query carries the login token and the caller's keys.
+        MyTrace::DebugOutput("IOError: " + path.substr(0, path.find('?')));
         Finish(JsQuery::ErrorRecord(JsQuery::ERROR_IO, MESSAGE_IO));
         break;
     }

@@ -10,6 +10,7 @@
 #include "runtime/display/PictureCodec.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
+#include "syscode/config/Config.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/web/WebHost.h"
 
@@ -149,7 +150,7 @@ void MyLoader::LoadBitmap(const std::string& url, BitmapCallback callback, rt::V
 
 void MyLoader::LoadModuleFile(const std::string& url, ClipCallback callback, rt::Value args, ByteProgress progress) {
   if (!callback) return;
-  const std::string address = WebHost::Current().file_reference(url);
+  const std::string address = Config::GetFileReference(url);
   Fetch(
       address, CODE_PICTURE, "LoadModuleFile",
       [address, callback = std::move(callback), args](const rt::LoadResult& r) mutable {

@@ -1,6 +1,6 @@
 // What the loaders and the JSON queries need of the platform: the runtime's loader for files
-// by address, its HTTP client, the sample format of the sound device, the reader of module
-// files and the configuration's mapping of their addresses. The start-up installs them; until
+// by address, its HTTP client, the sample format of the sound device and the reader of module
+// files (the configuration's mapping of their addresses they read themselves). The start-up installs them; until
 // then every load and query fails as one that cannot be started.
 #pragma once
 
@@ -28,8 +28,6 @@ struct WebHost {
   /// Reads a module file into its root clip. A module file is data only: nothing in it runs.
   /// Throws, naming `source`, for a damaged file. Empty while no reader is installed.
   std::function<std::shared_ptr<rt::Container>(rt::ByteView bytes, const std::string& source)> read_module;
-  /// The address a module file is fetched from, given its address in the module table.
-  std::function<std::string(const std::string& address)> file_reference = [](const std::string& a) { return a; };
 
   /// The one host of the program, changed in place.
   static WebHost& Current();

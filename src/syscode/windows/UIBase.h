@@ -1,6 +1,6 @@
 // How the core reaches the base UI's standard dialogs and spinner. The core is loaded before
-// the base UI module and cannot name its classes, so the dialogs install their entry points
-// here; every call does nothing while the base UI module is not loaded.
+// the base UI module and cannot name its classes, so it goes through the dialogs' interface
+// (`syscode/api/DialogsApi.h`); every call does nothing while the base UI module is not loaded.
 #pragma once
 
 #include <functional>
@@ -17,18 +17,6 @@ class UIBase {
 
   static constexpr const char* MODULE = "uibase";
 
-  /// The entry points of the base UI's dialogs, installed by them when the program starts.
-  struct Dialogs {
-    std::function<void(const std::string& title, const std::string& message, WinCallback callback, int icon)>
-        show_message;
-    std::function<void(const std::string& title, const std::string& message, const std::string& btn1,
-                       const std::string& btn2, WinCallback callback, rt::Value callbackparams)>
-        ask_yes_no;
-    std::function<void(bool shader)> show_wait_anim;
-    std::function<void()> hide_wait_anim;
-  };
-  static Dialogs& Installed();
-
   /// A message window without countdown.
   static void ShowMessage(const std::string& title, const std::string& message, WinCallback callback = {},
                           int icon = 1);
@@ -40,9 +28,6 @@ class UIBase {
   static void HideWaitAnim();
   /// Nothing to set up.
   static void Init() {}
-
- private:
-  static bool Ready();
 };
 
 }  // namespace syscode

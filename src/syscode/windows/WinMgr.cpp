@@ -13,6 +13,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
@@ -126,6 +127,30 @@ bool SameClass(const std::shared_ptr<WinObj>& a, const std::string& classname) {
 }  // namespace
 
 // ---- Start ----
+
+namespace {
+
+/// The window manager as the layers below it reach it.
+class CoreWindows : public WindowsApi {
+ public:
+  void Open(const std::string& window, const rt::Value& values) override {
+    auto properties = std::make_shared<WinProperties>();
+    if (values.IsRecord()) properties->values = values;
+    WinMgr::OpenWindow(window, properties);
+  }
+  bool Opened(const std::string& window) const override {
+    return Modules::Loaded(window.substr(0, window.find('.'))) && WinMgr::WindowOpened(window);
+  }
+  bool Initialized() const override { return WinMgr::initialized; }
+  void UpdateBackground() override { WinMgr::UpdateBackground(); }
+};
+
+}  // namespace
+
+void WinMgr::ProvideToCore() {
+  static CoreWindows windows;
+  WindowsApi::Provide(&windows);
+}
 
 void WinMgr::Init() {
   if (!Imitation::rootmc) throw std::logic_error("WinMgr.Init: the display mirroring has not started");

@@ -65,6 +65,9 @@ class WinMgr {
   /// Builds the layers, shaders and load-wait overlay under the mirror's root clip and aligns.
   /// Called once, after the base UI module is loaded and the mirroring has started.
   static void Init();
+  /// Gives the shared state and the platform facade their way to the windows
+  /// (`syscode/api/WindowsApi.h`); done once at start-up.
+  static void ProvideToCore();
   /// Asks for a window; throws the record errors (unknown module, class not in the module) and
   /// then queues nothing. A single window already open comes to the front; one already queued
   /// is not queued again.

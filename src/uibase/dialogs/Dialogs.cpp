@@ -2,10 +2,8 @@
 
 #include "runtime/module/SymbolClasses.h"
 #include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/DialogsApi.h"
 #include "syscode/modules/Modules.h"
-#include "syscode/platform/PlatformHost.h"
-#include "syscode/state/SysHost.h"
-#include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/dialogs/AppDeactivated.h"
@@ -41,6 +39,25 @@ class ProvidedConnectionWindows : public syscode::ConnectionWindowsApi {
   void HideConnectWait() override { ConnectWait::Hide(); }
   bool ConnectWaitShown() const override { return ConnectWait::mc != nullptr; }
 };
+
+/// The standard dialogs as the core reaches them.
+class ProvidedDialogs : public syscode::DialogsApi {
+ public:
+  void ShowMessage(const std::string& title, const std::string& message, Closed closed, int icon) override {
+    MessageWin::Show(title, message, std::move(closed), icon);
+  }
+  void AskYesNo(const std::string& title, const std::string& message, const std::string& first,
+                const std::string& second, Closed answer, rt::Value params) override {
+    MessageWin::AskYesNo(title, message, first, second, std::move(answer), std::move(params));
+  }
+  void ShowWaitAnim(bool shader) override { WaitAnim::ShowWaitAnim(shader); }
+  void HideWaitAnim() override { WaitAnim::HideWaitAnim(); }
+  void ShowResumeWindow(const std::string& text, std::function<void()> closed) override {
+    AppDeactivated::Show(text, [closed = std::move(closed)](const rt::Value&) {
+      if (closed) closed();
+    });
+  }
+};
 }  // namespace
 
 void Dialogs::Register() {
@@ -53,48 +70,13 @@ void Dialogs::Register() {
   Overlay<ConnectWait>();
   Overlay<ShutdownWait>();
 
-  syscode::UIBase::Dialogs& dialogs = syscode::UIBase::Installed();
-  dialogs.show_message = [](const std::string& title, const std::string& message, syscode::WinCallback callback,
-                            int icon) { MessageWin::Show(title, message, std::move(callback), icon); };
-  dialogs.ask_yes_no = [](const std::string& title, const std::string& message, const std::string& btn1,
-                          const std::string& btn2, syscode::WinCallback callback, rt::Value callbackparams) {
-    MessageWin::AskYesNo(title, message, btn1, btn2, std::move(callback), std::move(callbackparams));
-  };
-  dialogs.show_wait_anim = [](bool shader) { WaitAnim::ShowWaitAnim(shader); };
-  dialogs.hide_wait_anim = [] { WaitAnim::HideWaitAnim(); };
+  static ProvidedDialogs dialogs;
+  syscode::DialogsApi::Provide(&dialogs);
 }
 
 void Dialogs::ConnectCore() {
   static ProvidedConnectionWindows connection_windows;
   syscode::ConnectionWindowsApi::Provide(&connection_windows);
-  syscode::SysHost& sys = syscode::SysHost::Current();
-  sys.window_opened = [](const std::string& window) {
-    return syscode::Modules::Loaded(window.substr(0, window.find('.'))) && syscode::WinMgr::WindowOpened(window);
-  };
-  sys.open_window = [](const std::string& window, const rt::Value& values) {
-    auto properties = std::make_shared<syscode::WinProperties>();
-    if (values.IsRecord()) properties->values = values;
-    syscode::WinMgr::OpenWindow(window, properties);
-  };
-
-  syscode::PlatformHost& platform = syscode::PlatformHost::Current();
-  platform.winmgr_initialized = [] { return syscode::WinMgr::initialized; };
-  platform.update_background = [] { syscode::WinMgr::UpdateBackground(); };
-  platform.ask_yes_no = [](const std::string& title, const std::string& text, const std::string& yes,
-                           const std::string& no, std::function<void(int)> answer) {
-    if (!syscode::Modules::Loaded(syscode::UIBase::MODULE)) return false;
-    MessageWin::AskYesNo(title, text, yes, no, [answer = std::move(answer)](const rt::Value& args) {
-      if (answer) answer(static_cast<int>(args[0].Number()));
-    });
-    return true;
-  };
-  platform.open_resume_window = [](const std::string& text, std::function<void()> closed) {
-    if (!syscode::Modules::Loaded(syscode::UIBase::MODULE)) return false;
-    AppDeactivated::Show(text, [closed = std::move(closed)](const rt::Value&) {
-      if (closed) closed();
-    });
-    return true;
-  };
 }
 
 }  // namespace uibase

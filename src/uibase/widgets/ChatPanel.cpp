@@ -16,7 +16,8 @@ namespace uibase {
 using syscode::Imitation;
 using syscode::Util;
 
-void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Handlers handlers) {
+void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Handlers handlers,
+                     const char* input_name) {
   Unwire();
   if (auto* send = dynamic_cast<VuzoButton*>(panel.ChildByName("BTNSEND").get())) {
     send->SetIcon(SEND_ICON);
@@ -25,7 +26,7 @@ void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Ha
     });
   }
   // Return sends the line typed in this panel's input, and no other field's.
-  std::weak_ptr<rt::TextField> typed_in = Input(panel);
+  std::weak_ptr<rt::TextField> typed_in = Input(panel, input_name);
   textlistener_ = std::make_shared<std::function<void(rt::Event&)>>([send = handlers.send, typed_in](rt::Event& event) {
     const auto input = typed_in.lock();
     if (!input || !Imitation::IsReturnIn(event, *input)) return;
@@ -34,7 +35,7 @@ void ChatPanel::Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Ha
   });
   Imitation::AddStageEventListener(rt::events::TEXT_INPUT, textlistener_);
   if (auto prototype = panel.Find("MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
-  if (auto input = Input(panel)) {
+  if (auto input = Input(panel, input_name)) {
     input->SetType(rt::TextType::Input);
     input->SetMultiline(true);
     input->SetRestrict(syscode::Config::GetChatRestrictChars());
@@ -67,8 +68,8 @@ double ChatPanel::MaskHeight(const rt::Container& panel) {
   return mask ? mask->Height() : 0;
 }
 
-std::shared_ptr<rt::TextField> ChatPanel::Input(const rt::Container& panel) {
-  return Util::FieldOf(panel.ChildByName("INPUT"));
+std::shared_ptr<rt::TextField> ChatPanel::Input(const rt::Container& panel, const char* name) {
+  return Util::FieldOf(panel.ChildByName(name));
 }
 
 void ChatPanel::UpdateScrollBar(rt::Container& panel, const syscode::ChatBuffer& buffer) {

@@ -3,8 +3,8 @@
 // wheel. The chat window of a match and the chat page of the result window each hold one and
 // tell it what to do when the player sends or scrolls.
 //
-// The panel's layout has `INPUT`, `BTNSEND`, `MASK`, `MESSAGES` (the chat layout of the buffer)
-// and `SCROLLBAR`; a missing part is left out.
+// The panel's layout has `INPUT` (or an input of another name), `BTNSEND`, `MASK`, `MESSAGES` (the chat layout of the
+// buffer) and `SCROLLBAR`; a missing part is left out.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,8 @@ namespace uibase {
 class ChatPanel {
  public:
   static constexpr const char* SEND_ICON = "PLAY";
+  /// The input field's name where the layout does not give another.
+  static constexpr const char* INPUT = "INPUT";
   /// One arrow click of the scroll bar moves the lines this many units.
   static constexpr double SCROLL_STEP = 22;
 
@@ -46,7 +48,7 @@ class ChatPanel {
 
   /// Hides the row prototype, makes `INPUT` a multi-line chat input, sets the scroll bar up for
   /// the buffer's lines and masks the lines; the stage listeners stay until `Unwire`.
-  void Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Handlers handlers);
+  void Wire(rt::Container& panel, const syscode::ChatBuffer& buffer, Handlers handlers, const char* input = INPUT);
   /// Removes the stage listeners (the owner calls it when it goes); the children keep their
   /// handlers.
   void Unwire();
@@ -54,7 +56,7 @@ class ChatPanel {
   /// The height of the panel's `MASK`, 0 without one.
   static double MaskHeight(const rt::Container& panel);
   /// The panel's input field; null without one.
-  static std::shared_ptr<rt::TextField> Input(const rt::Container& panel);
+  static std::shared_ptr<rt::TextField> Input(const rt::Container& panel, const char* name = INPUT);
   /// Shows the scroll bar while the lines overflow the mask and, unless it is being dragged,
   /// puts its thumb at the buffer's top.
   static void UpdateScrollBar(rt::Container& panel, const syscode::ChatBuffer& buffer);

@@ -55,6 +55,10 @@ void CountryFlagMov::OnFlagLoaded(const std::shared_ptr<rt::Bitmap>& picture, rt
   picture->SetVisible(true);
   if (const auto place = ChildByName("PLACE")) {
     picture->SetMatrix(place->GetMatrix());
+    // A pack of small pictures (the 40 x 30 of the site's flag pack) would show a speck at the
+    // scale made for 320 x 240: such a picture is brought to the height of its place.
+    if (picture->Height() > 0 && picture->Height() < place->Height() * SMALL_PICTURE)
+      picture->SetScale(picture->ScaleX() * place->Height() / picture->Height());
     picture->SetX(place->Width() / 2 - picture->Width() / 2 - 1);
     place->SetVisible(false);
   }

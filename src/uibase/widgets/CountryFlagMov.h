@@ -20,6 +20,8 @@ class CountryFlagMov : public rt::SymbolClip {
   /// Pictures wider than this, as shown, get the gloss.
   static constexpr double SHADE_WIDTH = 30;
   static constexpr size_t ID_LENGTH = 2;
+  /// A picture under this share of its place's height is of a pack of small pictures.
+  static constexpr double SMALL_PICTURE = 0.5;
 
   /// The id last set; "" when clear.
   std::string currentid;

@@ -92,7 +92,7 @@ void HeaderTabs::SetActiveTab(const std::shared_ptr<rt::Clip>& target) {
   if (!tab) return;
   animating = true;
   const std::weak_ptr<rt::Clip> weak = target;
-  const std::shared_ptr<syscode::SqControl> sequencer = syscode::Sys::gsqc;
+  const std::shared_ptr<syscode::SqControl> sequencer = own_pace ? nullptr : syscode::Sys::gsqc;
   auto step = rt::Bind(this, [this, weak] { Slide(weak); });
   if (sequencer) sequencer->AddCallBack2(step);
   syscode::Imitation::CollectChildrenAll(this);
@@ -148,6 +148,14 @@ void HeaderTabs::SlideTab(Tab& tab, const char* transition, const char* label, d
                   {.ease = rt::Ease::CubicOut, .onComplete = AnnounceLastFrame(tab.mc)});
   }
   rt::Tween::To(tab.mc, SLIDE_SECONDS, {{"x", x}}, {.ease = rt::Ease::CubicOut});
+}
+
+void HeaderTabs::SetTitle(int n, const std::string& title) {
+  if (n < 1 || static_cast<size_t>(n) > tabs_.size()) return;
+  Tab& tab = tabs_[static_cast<size_t>(n - 1)];
+  tab.title = title;
+  if (static_cast<size_t>(n) <= titles.size()) titles[static_cast<size_t>(n - 1)] = title;
+  FillCaption(tab);
 }
 
 void HeaderTabs::FillCaption(Tab& tab) {

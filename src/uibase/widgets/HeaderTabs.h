@@ -49,6 +49,9 @@ class HeaderTabs : public rt::SymbolClip {
   Callback callback;
   /// A slide runs; clicks are ignored.
   bool animating = false;
+  /// Slides at once instead of waiting its turn on the global sequencer: for a window whose
+  /// tabs change while the screen below holds the sequencer.
+  bool own_pace = false;
   std::vector<std::string> titles;
   std::vector<std::string> icons;
 
@@ -62,6 +65,8 @@ class HeaderTabs : public rt::SymbolClip {
   void LockTab(const std::shared_ptr<rt::Clip>& tab);
   void UnlockTab(const std::shared_ptr<rt::Clip>& tab);
   void Freeze();
+  /// Gives tab n (from 1) another title, shown at once where the tab shows its caption.
+  void SetTitle(int n, const std::string& title);
   void FreeTabBitmaps();
 
   /// The tab clip `TTAB` + n, null when there is none.

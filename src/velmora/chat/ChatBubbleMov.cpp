@@ -8,6 +8,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "velmora/chat/IngameChat.h"
+#include "velmora/hall/Standings.h"
 
 namespace velmora {
 
@@ -55,7 +56,7 @@ void ChatBubbleMov::BubbleIn() {
 
 void ChatBubbleMov::BubbleOut() {
   Imitation::GotoFrame(*this, FLY_FRAME);
-  auto bar = IngameChat::status_bar ? IngameChat::status_bar() : nullptr;
+  auto bar = Standings::StatusBar();
   if (!bar || !Parent()) {
     KillMe();
     return;

@@ -21,6 +21,8 @@
 #include "velmora/chat/ChatBubbleMov.h"
 #include "velmora/chat/ChatSeams.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
+#include "velmora/hall/Standings.h"
 #include "velmora/map/Map.h"
 
 namespace velmora {
@@ -109,9 +111,8 @@ void IngameChat::UpdateChatState() {
   for (const char* part : {"INPUT", "INPUTBG", "BTNSEND", "MESSAGES"})
     if (auto child = ChildByName(part)) child->SetVisible(on);
   if (auto bar = ChildByName("SCROLLBAR")) bar->SetAlpha(on ? 1 : 0);
-  if (status_bar)
-    if (auto container = std::dynamic_pointer_cast<rt::Container>(status_bar()))
-      if (auto sign = container->ChildByName("DISABLED")) sign->SetVisible(!on);
+  if (auto container = std::dynamic_pointer_cast<rt::Container>(Standings::StatusBar()))
+    if (auto sign = container->ChildByName("DISABLED")) sign->SetVisible(!on);
   Imitation::UpdateAll(this);
 }
 
@@ -212,7 +213,7 @@ void IngameChat::Receive(const rt::Value& tag) {
 
   const std::string text = Util::StringVal(tag["MSG"]);
   const int emoticon = EmoticonOf(text);
-  const bool played = emoticon && show_emotion && show_emotion(seat, emoticon);
+  const bool played = emoticon && MatchParts::Current().standings->ShowEmotion(seat, emoticon);
   const double oldfull = chatbuf->fullheight;
   auto prototype = std::dynamic_pointer_cast<rt::Container>(Find("MESSAGES.ITEMS.PROTOTYPE"));
   if (!chatbuf->AddChatMessage(tag, prototype.get())) return;
@@ -297,12 +298,12 @@ void IngameChat::SysMsg(const std::string& text) {
 }
 
 void IngameChat::ShowBubble(int player, const std::string& text, int emoticon) {
-  auto screen = game_screen ? game_screen() : nullptr;
+  rt::Container* screen = MatchParts::Current().screen->Screen();
   if (!screen || !Game::ValidSeat(player)) return;
   auto bubble = ChatBubbleMov::Make(text, emoticon);
   if (!bubble) return;
   screen->AddChild(bubble);
-  const std::optional<rt::Point> box = box_position ? box_position(player) : std::nullopt;
+  const std::optional<rt::Point> box = MatchParts::Current().standings->BoxPosition(player);
   const rt::Point at = box.value_or(rt::Point{0, 0});
   const rt::Point local = Imitation::GlobalToLocal(
       {at.x + ChatBubbleMov::OFFSET_X * Game::boxscale, at.y + ChatBubbleMov::OFFSET_Y * Game::boxscale}, *screen);

@@ -47,16 +47,6 @@ class IngameChat : public rt::SymbolClip {
   /// The player switched the chat off for himself alone (friendly rooms).
   static inline bool disabled = false;
 
-  // ---- Seams into the score boxes and the game screen, filled by their owners ----
-  /// Plays an emoticon on a seat's avatar in its score box; true when the avatar could.
-  static inline std::function<bool(int seat, int emoticon)> show_emotion;
-  /// The stage position of a seat's score box; none while the boxes are not shown.
-  static inline std::function<std::optional<rt::Point>(int seat)> box_position;
-  /// The game screen that bubbles are added to; null while none.
-  static inline std::function<std::shared_ptr<rt::Container>()> game_screen;
-  /// The chat status bar that bubbles fly into; null while none.
-  static inline std::function<std::shared_ptr<rt::DisplayObject>()> status_bar;
-
   std::shared_ptr<syscode::ChatMessageBuffer> chatbuf;
   /// Texts held while messages are held, as typed and in typed order.
   std::vector<std::string> msgbuffer;

@@ -215,6 +215,9 @@ class Game {
   static void ProcessCommandTag(const std::string& cmd, const rt::Value& tag);
   static void ScreenChanged();
   static void ClearPerMessageTags();
+  /// Hands the chat lines and the mini tournament's news to the result window, once its module is
+  /// loaded.
+  static void HandToResultWindow(const std::string& name, const rt::Value& tag);
 
   // ---- Readers ----
   /// The seat of turn `lpnum` in round `round` of an order text, 0 beyond it or for no digit.

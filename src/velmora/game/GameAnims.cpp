@@ -18,9 +18,13 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/hall/MapPick.h"
+#include "velmora/hall/Standings.h"
+#include "velmora/map/AreaMarkerMov.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -59,12 +63,12 @@ constexpr double SHIELD_DRIFT = 50;
 constexpr double TABLE_FADE = 0.2;
 
 syscode::SqControl& Sq() { return *Sys::gsqc; }
-GameHost& Host() { return GameHost::Current(); }
+MatchParts& Parts() { return MatchParts::Current(); }
 std::shared_ptr<rt::Clip> Soldier() { return Main::Part("ATTACKANIM"); }
 /// A fresh random number in [0, 1) from the loop's one random source.
 double Unit() { return rt::Loop::Current().GetRandom().NextDouble(); }
-double MarkerScale() { return Call(Host().map.markerscale, 1.0); }
-std::shared_ptr<rt::Clip> Marker(int area) { return Call(Host().map.marker, std::shared_ptr<rt::Clip>(), area); }
+double MarkerScale() { return Map::markerscale; }
+std::shared_ptr<rt::Clip> Marker(int area) { return Map::Marker(area); }
 
 std::shared_ptr<rt::DisplayObject> ChildOf(const std::shared_ptr<rt::Clip>& clip, const char* name) {
   return clip ? clip->ChildByName(name) : nullptr;
@@ -81,19 +85,13 @@ void SetVisible(const std::shared_ptr<rt::DisplayObject>& object, bool visible) 
 }
 
 void SetupMarker(const std::shared_ptr<rt::Clip>& marker, int player, int value, int towers) {
-  if (marker) Call(Host().marker.setup, *marker, player, value, towers);
+  if (auto* m = AreaMarkerMov::Of(marker.get())) m->Setup(player, value, towers);
 }
 
 /// The question window that shows the castle hit: the visible one, multiple choice first.
-std::shared_ptr<rt::Clip> HitWindow() {
-  for (QuestionWindowHooks* window : {&Host().mcq, &Host().tip})
-    if (Call(window->visible, false)) return Call(window->mc, std::shared_ptr<rt::Clip>());
-  return nullptr;
-}
-
-QuestionWindowHooks* HitWindowHooks() {
-  for (QuestionWindowHooks* window : {&Host().mcq, &Host().tip})
-    if (Call(window->visible, false)) return window;
+QuestionPart* HitWindow() {
+  for (QuestionPart* window : {Parts().mcq, Parts().tip})
+    if (window->Visible()) return window;
   return nullptr;
 }
 
@@ -110,8 +108,8 @@ void Game::StopAttackAnim(bool hide) {
     rt::Tween::KillTweensOf(soldier.get(), rt::Tween::Scope::Subtree);
     if (hide) soldier->SetVisible(false);
   }
-  Call(Host().map.hide_all_ways);
-  Call(Host().map.hide_map_shields);
+  Map::HideAllWays();
+  Map::HideMapShields();
   syscode::Sounds::StopMusic("drum_roll_loop");
 }
 
@@ -120,11 +118,11 @@ void Game::sqadd_SelectArea(int, int area) {
   auto soldier = Soldier();
   if (!marker || !soldier) return;
   StopAttackAnim(true);
-  Call(Host().map.hide_select_ring);
+  MapPick::HideSelectRing();
   // The pick is made: the clock that waited for it goes, as it does before an attack.
-  Call(Host().map.stop_area_selection);
+  Parts().map->StopAreaSelection();
   if (state == +MatchState::Spreading && prevgamephase != 1) {
-    Call(Host().marker.disc, *soldier, nextplayer, 200);
+    if (auto* m = AreaMarkerMov::Of(soldier.get())) m->Disc(nextplayer, 200);
     if (const MatchPlayer* p = Player(nextplayer))
       if (auto castle = Marker(p->base)) Util::MoveTo(*soldier, *castle);
   }
@@ -147,14 +145,14 @@ void Game::sqadd_SelectArea(int, int area) {
                        {.ease = rt::Ease::QuadIn, .delay = HALF_JUMP});
     }
   });
-  Call(Host().map.show_available_areas, false);
+  Parts().map->ShowAvailableAreas(false);
   if (state == +MatchState::CastleChoice) {
     Sq().AddFadeIn(soldier, 0.2, false);
     Sq().AddDelay(0.05);
     return;
   }
   Sq().AddCallBack2([marker] {
-    Call(Host().marker.disc, *marker, nextplayer, 200);
+    if (auto* m = AreaMarkerMov::Of(marker.get())) m->Disc(nextplayer, 200);
     if (auto shadow = marker->ChildByName("SHADOW")) {
       shadow->SetY(0);
       shadow->SetAlpha(0.3);
@@ -177,7 +175,7 @@ void Game::sqadd_Attack(int pnum, int area) {
   Sq().AddCallBack2([pnum] {
     auto s = Soldier();
     if (!s) return;
-    Call(Host().marker.setup, *s, pnum, 400, 0);
+    if (auto* m = AreaMarkerMov::Of(s.get())) m->Setup(pnum, 400, 0);
     SetVisible(s->ChildByName("FORTRESS"), false);
     SetVisible(s->ChildByName("FORTRESSBACK"), false);
     s->SetScale(MarkerScale());
@@ -198,7 +196,7 @@ void Game::sqadd_Attack(int pnum, int area) {
     self->AddTweenTo(s, half, {{"y", std::min(to.y, y) - height}, {"alpha", JUMP_ALPHA}, {"scale", 1.1 * ms}},
                      {.ease = rt::Ease::QuadOut});
     self->AddTweenTo(s, half, {{"y", to.y}, {"alpha", 1}, {"scale", ms}}, {.ease = rt::Ease::QuadIn, .delay = half});
-    if (airborne) Call(Host().marker.play_wings, *s);
+    if (auto* m = AreaMarkerMov::Of(s.get()); m && airborne) m->PlayMagicWingsAnim();
     if (auto shadow = s->ChildByName("SHADOW")) {
       shadow->SetVisible(true);
       const double high = ((to.y + y) / 2 - std::min(to.y, y) + height) / (ms != 0 ? ms : 1) / 1.1;
@@ -211,7 +209,7 @@ void Game::sqadd_Attack(int pnum, int area) {
     rt::Tween::To(s, KNOCK_SECONDS, {{"x", to.x - MARCH_STOP * ms}}, {.delay = KNOCK_BACK_AT * speed});
   });
   Sq().AddCallBack2([] {
-    if (auto s = Soldier()) Call(Host().marker.hide_wings, *s);
+    if (auto* m = AreaMarkerMov::Of(Soldier().get())) m->HideMagicWingsAnim();
   });
 }
 
@@ -223,7 +221,7 @@ void Game::sqadd_SpreadingAnim() {
     bool any = false;
     for (int n = 1; n <= SEATS; ++n) {
       const MatchPlayer& p = players[static_cast<size_t>(n)];
-      if (p.points != Call(Host().standings.get_score, -1.0, n)) continue;
+      if (p.points != Standings::GetScore(n)) continue;
       auto marker = Marker(p.selection);
       if (!marker) continue;
       any = true;
@@ -246,7 +244,7 @@ void Game::sqadd_AttackAnimOccupy() {
   StopAttackAnim(false);
   sqadd_ShieldMisson(area);
   Sq().AddTweenOn("OCCUPY", Soldier, [marker, taker](const Step& self, const auto& s) {
-    Call(Host().marker.setup, *s, taker, 200, 0);
+    if (auto* m = AreaMarkerMov::Of(s.get())) m->Setup(taker, 200, 0);
     for (const char* part : {"FORTRESS", "FORTRESSBACK", "CVALUE"}) SetVisible(s->ChildByName(part), false);
     s->SetAlpha(1);
     s->SetVisible(true);
@@ -324,10 +322,10 @@ void AnnounceTweenedFrame(rt::Clip& clip) {
 /// The explosion inside the question window at the falling or rising tower, with the big
 /// marker shaking while it plays.
 void QueueExplosion(bool rebuild) {
-  auto window = HitWindow();
-  QuestionWindowHooks* hooks = HitWindowHooks();
+  QuestionPart* part = HitWindow();
+  auto window = part ? part->Clip() : nullptr;
   const MatchArea* area = Game::Area(Game::attackedarea);
-  if (!window || !hooks || !area) return;
+  if (!window || !area) return;
   SetupMarker(Marker(area->number), area->owner, area->value, area->towers);
   auto explosion = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("EXPLOSION"));
   if (!rebuild) {
@@ -340,10 +338,10 @@ void QueueExplosion(bool rebuild) {
   }
   Sys::gsqc->AddDelay(0.01);
   auto step = Sys::gsqc->AddTweenObj(rebuild ? "TOWERBUILD" : "TOWERDESTROY");
-  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), window, hooks, explosion, rebuild] {
+  step->Start = [weak = std::weak_ptr<syscode::SqTweenStep>(step), window, part, explosion, rebuild] {
     auto self = weak.lock();
     if (!self) return;
-    Call(hooks->show_towers);
+    part->ShowTowers();
     const MatchArea* a = Game::Area(Game::attackedarea);
     auto big = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("BIG_AREAMARKER"));
     if (!explosion || !big || !a) return self->Next();
@@ -380,7 +378,7 @@ void QueueExplosion(bool rebuild) {
         const MatchArea* now = Game::Area(Game::attackedarea);
         auto b = weakbig.lock();
         if (!b || !now) return;
-        Call(Host().marker.setup, *b, now->owner, now->value, now->towers);
+        if (auto* m = AreaMarkerMov::Of(b.get())) m->Setup(now->owner, now->value, now->towers);
         SetVisible(b->ChildByName("CVALUE"), false);
         SetVisible(b->ChildByName("FORTRESS"), now->fortress);
       });
@@ -391,7 +389,7 @@ void QueueExplosion(bool rebuild) {
     const MatchArea* a = Game::Area(Game::attackedarea);
     auto big = std::dynamic_pointer_cast<rt::Clip>(window->ChildByName("BIG_AREAMARKER"));
     if (!big || !a) return;
-    Call(Host().marker.setup, *big, a->owner, a->value, a->towers);
+    if (auto* m = AreaMarkerMov::Of(big.get())) m->Setup(a->owner, a->value, a->towers);
     SetVisible(big->ChildByName("CVALUE"), false);
     SetVisible(big->ChildByName("FORTRESS"), a->fortress);
   });
@@ -427,7 +425,7 @@ void Game::sqadd_FortressBuild() {
 }
 
 void Game::sqadd_ShieldMisson(int area, bool base) {
-  auto shield = Call(Host().map.shield, std::shared_ptr<rt::Clip>(), area);
+  auto shield = Map::Shield(area);
   if (!shield) return;
   if (base) {
     SetVisible(shield->ChildByName("sm2"), false);
@@ -533,7 +531,7 @@ void Game::sqadd_GameOverWin(bool isgsqc) {
     auto properties = std::make_shared<syscode::WinProperties>();
     properties->values.Set("prop", prop);
     syscode::WinMgr::OpenWindow(RESULT_WINDOW, properties);
-    Call(Host().chat.hide);
+    Parts().chat->Hide();
   };
   if (isgsqc && Sys::gsqc) {
     Sq().AddCallBack2(open);

@@ -4,6 +4,8 @@
 #include <pugixml.hpp>
 
 #include "runtime/display/Clip.h"
+#include "syscode/api/MiniTournamentApi.h"
+#include "syscode/api/ResultApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
@@ -14,9 +16,14 @@
 #include "syscode/state/SysHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
+#include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
 #include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/game/MatchParts.h"
+#include "velmora/hall/Standings.h"
+#include "velmora/hall/Waithall.h"
+#include "velmora/questions/GuessQuestionMov.h"
 
 namespace velmora {
 
@@ -24,6 +31,7 @@ using syscode::Sys;
 using syscode::Util;
 
 namespace {
+MatchParts& Parts() { return MatchParts::Current(); }
 constexpr const char* MATCH_PREFIX = "MAP";
 constexpr const char* LEFTGAME = "LEFTGAME";
 constexpr int MINI_TOURNAMENT_TYPE = 10;
@@ -79,14 +87,15 @@ void HandleTag(const std::string& name, const rt::Value& tag) {
   if (name == "STATE") {
     Game::ClearPerMessageTags();
     Game::tagproc_STATE(tag);
-    if (Sys::screen == "WAIT") Call(host.hall.reset_rooms);
+    if (Sys::screen == "WAIT") Waithall::ResetRooms();
   } else if (name == "GAMEROOM") {
-    Call(host.hall.add_fix_room_tag, tag);
-    if (IsMiniTournamentRoom(tag)) Call(host.hall.minitournament_tag, std::string("GAMEROOM"), tag);
+    Waithall::AddFixRoomTag(tag);
+    if (auto* bracket = syscode::MiniTournamentApi::Get(); bracket && IsMiniTournamentRoom(tag))
+      bracket->TakeTag(name, tag);
   } else if (name == "WAITSTATE") {
-    Call(host.hall.waitstate, tag);
+    Waithall::tagproc_WAITSTATE(tag);
   } else if (name == "SMALLUL") {
-    Call(host.hall.smallul, tag);
+    Waithall::tagproc_SMALLUL(tag);
   } else if (name == "RECONNECT") {
     Game::tagproc_RECONNECT(tag);
   } else if (name == "PLAYERS") {
@@ -96,25 +105,25 @@ void HandleTag(const std::string& name, const rt::Value& tag) {
     Game::tag_answerresult = tag;
   } else if (name == "TIPINFO") {
     Game::tag_tipinfo = tag;
-    if (Call(host.tip.visible, false)) Call(host.tip.answer_arrived);
+    if (Parts().tip->Visible() && GuessQuestionMov::mc) GuessQuestionMov::mc->AnswerArrived();
   } else if (name == "TIPRESULT") {
     Game::tag_tipresult = tag;
   } else if (name == "QUESTION" || name == "TIPQUESTION") {
     Game::questionmarkable = Util::StringVal(tag["ALLOWMARK"]) == "1";
     Game::questionverified = Util::StringVal(tag["NONMARKABLE"]) == "1";
   } else if (name == "MESSAGE") {
-    Call(host.chat.tagproc_message, tag);
-    Call(host.chat.result_tag, name, tag);
+    IngameChat::tagproc_MESSAGE(tag);
+    Game::HandToResultWindow(name, tag);
   } else if (name == "GAMEOVER") {
     Game::tag_gameover = tag;
     if (Sys::screen == LEFTGAME && !Game::ResultWindowOpen()) Game::sqadd_GameOverWin(false);
   } else if (name == "LEVELCHANGE") {
     Game::tag_levelchange = tag;
   } else if (name == "MINITOUR") {
-    Call(host.hall.minitournament_tag, name, tag);
-    Call(host.chat.result_tag, name, tag);
+    if (auto* bracket = syscode::MiniTournamentApi::Get()) bracket->TakeTag(name, tag);
+    Game::HandToResultWindow(name, tag);
   } else if (name == "MTGAME") {
-    Call(host.hall.minitournament_tag, name, tag);
+    if (auto* bracket = syscode::MiniTournamentApi::Get()) bracket->TakeTag(name, tag);
   } else if (name == "SEPROOM") {
     if (!MySeat(tag, "P2") && !MySeat(tag, "P3")) Call(host.hall.seproom, tag);
   }
@@ -138,11 +147,10 @@ void Game::ProcessDataXML(const pugi::xml_node& xml) {
   }
   if (!ProcessXMLTags(xml)) return;
   bool ready = true;
-  GameHost& host = GameHost::Current();
   if (IsHallScreen(Sys::screen)) {
-    Call(host.hall.draw_screen);
+    Parts().hall->DrawScreen();
   } else {
-    Call(host.hall.hide);
+    Parts().hall->Hide();
   }
   if (IsMatchScreen(Sys::screen)) {
     if (Sys::wasstatetag) {
@@ -179,44 +187,49 @@ bool Game::ProcessXMLTags(const pugi::xml_node& xml, bool) {
     HandleTag(element.name(), Util::XMLTagToObject(element));
   }
   syscode::SysHost::Current().DispatchGlobalEvent(EVENT_TAGS_PROCESSED);
-  if (!KeepBufferedMessages()) Call(host.chat.send_buffered);
-  Call(host.standings.update_chat_buttons);
+  if (!KeepBufferedMessages()) IngameChat::SendBufferedMessages();
+  Standings::UpdateChatButtons();
   return true;
 }
 
 void Game::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) {
   if (commandprocessed) return;
-  GameHost& host = GameHost::Current();
   if (cmd == "SELECT") {
     commandprocessed = true;
     clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], SELECT_TIMEOUT));
-    Call(host.map.start_area_selection);
+    Parts().map->StartAreaSelection();
   } else if (cmd == "ANSWER" || cmd == "TIP") {
     commandprocessed = true;
     clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], ANSWER_TIMEOUT));
-    Call(host.chat.hide);
-    Call(cmd == "ANSWER" ? host.mcq.start_input : host.tip.start_input);
-    Call(host.standings.update_chat_buttons);
+    Parts().chat->Hide();
+    (cmd == "ANSWER" ? Parts().mcq : Parts().tip)->StartInput();
+    Standings::UpdateChatButtons();
   }
 }
 
 void Game::ScreenChanged() {
-  GameHost& host = GameHost::Current();
   if (IsMatchScreen(Sys::screen)) {
-    Call(host.hall.hide);
-    Call(host.standings.set_visible, true);
+    Parts().hall->Hide();
+    Parts().standings->SetVisible(true);
     return;
   }
   Reset();
   Main::ShowWayBack(false);
-  Call(host.map.update);
-  Call(host.standings.set_visible, false);
+  Parts().map->Update();
+  Parts().standings->SetVisible(false);
 }
 
 void Game::ClearPerMessageTags() {
   tag_answerresult = nullptr;
   tag_tipinfo = nullptr;
-  Call(GameHost::Current().hall.minitournament_tag, std::string("CLEAR"), rt::Value());
+  if (auto* bracket = syscode::MiniTournamentApi::Get()) bracket->ClearPerMessageTags();
+}
+
+void Game::HandToResultWindow(const std::string& name, const rt::Value& tag) {
+  syscode::ResultApi* result = syscode::ResultApi::Get();
+  if (!result) return;
+  if (name == "MESSAGE") result->TakeMessage(tag);
+  if (name == "MINITOUR") result->TakeMiniTournament(tag);
 }
 
 void Game::UpdateBoxScale() {
@@ -232,9 +245,8 @@ void Game::AlignToStage() {
   const std::array<double, 3> stage = {syscode::Aligner::stagewidth, syscode::Aligner::stageheight,
                                        syscode::Aligner::basescale};
   if (stage != laidout) return AlignItems();
-  GameHost& host = GameHost::Current();
-  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
-    if (Call(window->visible, false)) Call(window->align);
+  for (QuestionPart* window : {Parts().mcq, Parts().tip})
+    if (window->Visible()) window->Align();
 }
 
 void Game::AlignItems() {
@@ -244,17 +256,12 @@ void Game::AlignItems() {
   UpdateBoxScale();
   if (auto leave = Main::Part("BTNLEAVEGAME"))
     leave->SetPosition(w - (leave->Width() + Main::EDGE), h - (leave->Height() + Main::EDGE));
-  GameHost& host = GameHost::Current();
-  if (Call(host.map.mc, std::shared_ptr<rt::DisplayObject>())) {
-    Call(host.map.align);
-  } else {
-    PlaceWithoutMap(w, h);
-  }
-  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
-    if (Call(window->visible, false)) Call(window->align);
-  Call(host.standings.update_layout);
-  Call(host.standings.hilite_current_player);
-  Call(host.standings.update_chat_buttons);
+  if (!Parts().map->AlignToStage()) PlaceWithoutMap(w, h);
+  for (QuestionPart* window : {Parts().mcq, Parts().tip})
+    if (window->Visible()) window->Align();
+  Standings::UpdateLayout();
+  Standings::HiliteCurrentPlayer();
+  Standings::UpdateChatButtons();
   UpdateFullscreenButton();
   syscode::Imitation::FreeBitmapAll();
 }

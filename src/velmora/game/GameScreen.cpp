@@ -9,10 +9,12 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/hall/Standings.h"
 #include "velmora/map/Map.h"
 
 namespace velmora {
@@ -21,6 +23,7 @@ using syscode::Sys;
 using syscode::Util;
 
 namespace {
+MatchParts& Parts() { return MatchParts::Current(); }
 constexpr int WAIT_CLOCK_FRAME = 2;
 constexpr double NAME_ROOM = 350;
 constexpr double NAME_MARGIN = 8;
@@ -60,22 +63,22 @@ void AnimateClock(rt::Clip& clock) {
 }
 
 /// The window that a reconnect in this state and phase shows again, or none.
-QuestionWindowHooks* ReconnectWindow() {
-  GameHost& host = GameHost::Current();
+QuestionPart* ReconnectWindow() {
+  const MatchParts& parts = MatchParts::Current();
   const int state = Game::state, phase = Game::phase;
   if ((state == +MatchState::FreeAreas || state == +MatchState::WarTieBreak) && (phase == 2 || phase == 3))
-    return &host.tip;
-  if (state == +MatchState::War && (phase == 5 || phase == 6)) return &host.mcq;
-  if (state == +MatchState::War && (phase == 11 || phase == 12)) return &host.tip;
+    return parts.tip;
+  if (state == +MatchState::War && (phase == 5 || phase == 6)) return parts.mcq;
+  if (state == +MatchState::War && (phase == 11 || phase == 12)) return parts.tip;
   if (state == +MatchState::War && phase == 15) {
-    if (Game::Held(Sys::tag_tipquestion)) return &host.tip;
+    if (Game::Held(Sys::tag_tipquestion)) return parts.tip;
     if (!Game::Held(Sys::tag_question))
       Sys::tag_question = rt::Value::MakeRecord({{"Q", ""}, {"OP1", ""}, {"OP2", ""}, {"OP3", ""}, {"OP4", ""}});
-    return &host.mcq;
+    return parts.mcq;
   }
   // A reconnect while the spreading round's question is asked or answered shows it again, as in
   // the war's duel.
-  if (state == +MatchState::Spreading && (phase == 5 || phase == 6)) return &host.mcq;
+  if (state == +MatchState::Spreading && (phase == 5 || phase == 6)) return parts.mcq;
   return nullptr;
 }
 }  // namespace
@@ -102,18 +105,17 @@ void Game::ShowClock() {
 }
 
 void Game::Handle_RECONNECT() {
-  GameHost& host = GameHost::Current();
   Util::ExternalCall("client_StartGame");
-  Call(host.chat.setup);
-  Call(host.standings.update_chat_buttons);
+  IngameChat::Create();
+  Standings::UpdateChatButtons();
   UpdateGameScreen();
-  Call(host.mcq.hide);
-  Call(host.tip.hide);
+  Parts().mcq->Hide();
+  Parts().tip->Hide();
   if (Sys::gsqc) Sys::gsqc->Clear();
   StopAttackAnim(true);
-  Call(host.map.stop_area_selection);
+  Parts().map->StopAreaSelection();
   PhaseDisplay::Init(Main::Part("PHASEDISPLAY"), Main::Part("TURNTABLE"), Main::Part("TURNSHADER"));
-  if (QuestionWindowHooks* window = ReconnectWindow()) Call(window->show);
+  if (QuestionPart* window = ReconnectWindow()) window->Show();
   PhaseDisplay::Update();
 }
 

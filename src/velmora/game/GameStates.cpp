@@ -9,10 +9,16 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
+#include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/hall/MapPick.h"
+#include "velmora/hall/Standings.h"
+#include "velmora/hall/WaitingGameMov.h"
+#include "velmora/map/AreaMarkerMov.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -32,24 +38,24 @@ constexpr double ROUNDS_GONE_AFTER = 0.7;
 constexpr double PLANT_PAUSE = 0.5;
 
 syscode::SqControl& Sq() { return *Sys::gsqc; }
-GameHost& Host() { return GameHost::Current(); }
+MatchParts& Parts() { return MatchParts::Current(); }
 
 void PageCall(const char* name) { Util::ExternalCall(name); }
 
 void Highlight(int current, int defender) {
-  Call(Host().standings.set_current, current, defender);
-  Call(Host().standings.sqadd_hilite_current_player);
+  Parts().standings->SetCurrent(current, defender);
+  Standings::sqadd_HiliteCurrentPlayer();
 }
 
 void ScoreChange(int player) {
-  if (const MatchPlayer* p = Game::Player(player)) Call(Host().standings.sqadd_score_change, player, p->points);
+  if (const MatchPlayer* p = Game::Player(player)) Parts().standings->SqAddScoreChange(player, p->points);
 }
 
 void ScoreChanges() {
   for (int n = 1; n <= Game::SEATS; ++n) ScoreChange(n);
 }
 
-void MapChanges() { Call(Host().map.sqadd_map_changes); }
+void MapChanges() { Parts().map->SqAddMapChanges(); }
 
 void QueueCall(std::function<void()> call) { Sq().AddCallBack2(std::move(call)); }
 
@@ -59,13 +65,13 @@ std::shared_ptr<rt::Clip> Soldier() { return Main::Part("ATTACKANIM"); }
 void SetupAsDisc(int player, int value, const std::shared_ptr<rt::DisplayObject>& place) {
   auto soldier = Soldier();
   if (!soldier) return;
-  Call(Host().marker.disc, *soldier, player, value);
+  if (auto* m = AreaMarkerMov::Of(soldier.get())) m->Disc(player, value);
   if (place) Util::MoveTo(*soldier, *place);
 }
 
 std::shared_ptr<rt::DisplayObject> CastleMarkerOf(int player) {
   const MatchPlayer* p = Game::Player(player);
-  return p ? Call(Host().map.marker, std::shared_ptr<rt::Clip>(), p->base) : nullptr;
+  return p ? Map::Marker(p->base) : nullptr;
 }
 
 void HandleLeaveButton() {
@@ -131,45 +137,41 @@ void Game::HandleState() {
 }
 
 void Game::UpdateGameScreen() {
-  GameHost& host = Host();
-  Call(host.hall.waiting_hide);
-  Call(host.map.update);
-  Call(host.standings.update);
+  WaitingGameMov::Hide();
+  Parts().map->Update();
+  Standings::Update();
   PhaseDisplay::Update();
   for (const char* name : {"ATTACKANIM", "FASOLDIER1", "FASOLDIER2", "FASOLDIER3", "GAMEOVER", "SELECTRING", "QSHADER"})
     if (auto part = Main::Part(name)) part->SetVisible(false);
 }
 
 void Game::HandleState_PREPAREGAME() {
-  GameHost& host = Host();
   RemoveResultWindow();
-  // A build without the waiting window goes straight on to the match screen.
-  if (host.hall.waiting_open && !Call(host.hall.waiting_opened, false)) {
+  if (!WaitingGameMov::Opened()) {
     // The match screen comes once the waiting window has opened: this handler then runs again.
     auto step = Sq().AddObj(OPENWAIT_STEP);
     step->Start = [] {
-      Call(Host().hall.waiting_open, std::function<void()>([] {
-             HandleState_PREPAREGAME();
-             if (Sys::gsqc) Sys::gsqc->AnimFinished(OPENWAIT_STEP);
-           }));
+      WaitingGameMov::Open([] {
+        HandleState_PREPAREGAME();
+        if (Sys::gsqc) Sys::gsqc->AnimFinished(OPENWAIT_STEP);
+      });
     };
     return;
   }
-  Call(host.chat.setup);
-  Call(host.standings.update_chat_buttons);
+  IngameChat::Create();
+  Standings::UpdateChatButtons();
   PhaseDisplay::Init(Main::Part("PHASEDISPLAY"), Main::Part("TURNTABLE"), Main::Part("TURNSHADER"));
   syscode::WinMgr::UpdateBackground();
-  Call(host.hall.sqadd_prepare_for_game);
+  WaitingGameMov::sqadd_PrepareForGameIfUp();
   QueueCall([] {
-    GameHost& h = Host();
-    Call(h.standings.update);
-    Call(h.standings.set_current, nextplayer, defender);
-    Call(h.standings.update_box_order);
-    Call(h.standings.hilite_current_player);
+    Standings::Update();
+    Parts().standings->SetCurrent(nextplayer, defender);
+    Standings::UpdateBoxOrder();
+    Standings::HiliteCurrentPlayer();
     // The boxes fly in from the strip's origin while the waiting window closes.
-    if (!Call(h.hall.waiting_opened, false)) return;
+    if (!WaitingGameMov::Opened()) return;
     for (int box = 1; box <= SEATS; ++box)
-      if (auto clip = Call(h.standings.box, std::shared_ptr<rt::DisplayObject>(), box)) clip->SetPosition(0, 0);
+      if (auto clip = Standings::Box(box)) clip->SetPosition(0, 0);
   });
   Sq().AddDelay(BOX_FLY_DELAY);
   for (int box = 1; box <= SEATS; ++box) {
@@ -177,17 +179,16 @@ void Game::HandleState_PREPAREGAME() {
     auto step = Sq().AddTweenObj("BOXFLY");
     step->Start = [box, weak = std::weak_ptr<syscode::SqTweenStep>(step)] {
       auto self = weak.lock();
-      auto clip = Call(Host().standings.box, std::shared_ptr<rt::DisplayObject>(), box);
+      auto clip = Standings::Box(box);
       if (!self) return;
       if (!clip) return self->Next();
-      const rt::Point to = Call(Host().standings.box_place, rt::Point{}, box);
+      const rt::Point to = Standings::BoxPlace(box);
       self->AddTweenTo(clip, BOX_FLY_SECONDS, {{"x", to.x}, {"y", to.y}}, {.ease = rt::Ease::CubicInOut});
     };
   }
 }
 
 void Game::HandleState_SELECTBASE() {
-  GameHost& host = Host();
   PhaseDisplay::Update();
   switch (phase) {
     case 0:
@@ -197,7 +198,7 @@ void Game::HandleState_SELECTBASE() {
       break;
     case 1:
       Highlight(nextplayer, 0);
-      Call(host.map.show_available_areas, true);
+      Parts().map->ShowAvailableAreas(true);
       if (nextplayer != iam) {
         StartWaitForOpponentAreaSelection();
       } else if (auto soldier = Soldier()) {
@@ -222,7 +223,6 @@ void Game::HandleState_SELECTBASE() {
 }
 
 void Game::HandleState_SPREADING() {
-  GameHost& host = Host();
   switch (phase) {
     case 0:
       UpdateGameScreen();
@@ -232,7 +232,7 @@ void Game::HandleState_SPREADING() {
     case 1:
       PhaseDisplay::sqadd_UpdateSign();
       Highlight(nextplayer, 0);
-      QueueCall([] { Call(Host().map.show_available_areas, true); });
+      QueueCall([] { Parts().map->ShowAvailableAreas(true); });
       if (nextplayer != iam) {
         QueueCall([] { StartWaitForOpponentAreaSelection(); });
       } else if (auto soldier = Soldier()) {
@@ -252,21 +252,21 @@ void Game::HandleState_SPREADING() {
       break;
     case 4:
       Highlight(0, 0);
-      Call(host.mcq.sqadd_show_question);
+      Parts().mcq->SqAddShowQuestion();
       break;
-    case 6: Call(host.mcq.sqadd_evaluation); break;
+    case 6: Parts().mcq->SqAddEvaluation(); break;
     case 7:
       PageCall("client_RotateBanner");
       PhaseDisplay::Update();
-      Call(host.map.combine, false);
-      if (Call(host.mcq.visible, false)) Call(host.mcq.sqadd_hide_question);
+      Map::Combine(false);
+      if (Parts().mcq->Visible()) Parts().mcq->SqAddHideQuestion();
       sqadd_SpreadingAnim();
-      QueueCall([] { Call(Host().map.move_area_markers_def_pos); });
+      QueueCall([] { Map::MoveAreaMarkersDefPos(); });
       MapChanges();
-      Call(host.standings.sqadd_restore_players);
+      Standings::sqadd_RestorePlayers();
       ScoreChanges();
-      if (lpnum == LAST_TURN) Call(host.standings.sqadd_reorder_boxes);
-      if (Call(host.map.free_area_number, 0) <= FREE_AREAS_FOR_LATE_ROUNDS && gameround < warrounds) {
+      if (lpnum == LAST_TURN) Parts().standings->SqAddReorderBoxes();
+      if (Map::GetFreeAreaNumber() <= FREE_AREAS_FOR_LATE_ROUNDS && gameround < warrounds) {
         Sq().AddDelay(ROUNDS_GONE_BEFORE);
         PhaseDisplay::sqadd_SpreadingRoundsDisappear();
         Sq().AddDelay(ROUNDS_GONE_AFTER);
@@ -277,7 +277,6 @@ void Game::HandleState_SPREADING() {
 }
 
 void Game::HandleState_FREEAREAS() {
-  GameHost& host = Host();
   switch (phase) {
     case 0:
       nextplayer = 0;
@@ -286,36 +285,36 @@ void Game::HandleState_FREEAREAS() {
       PhaseDisplay::sqadd_ShowTurn();
       Highlight(0, 0);
       break;
-    case 1: Call(host.tip.sqadd_show_question); break;
+    case 1: Parts().tip->SqAddShowQuestion(); break;
     case 3:
       PageCall("client_RotateBanner");
-      Call(host.tip.sqadd_evaluation);
-      Call(host.tip.sqadd_hide_question);
+      Parts().tip->SqAddEvaluation();
+      Parts().tip->SqAddHideQuestion();
       PhaseDisplay::sqadd_FreeAreasResult();
       autoselected = true;
       break;
     case 4:
       autoselected = false;
-      Call(host.map.combine, false);
+      Map::Combine(false);
       Highlight(nextplayer, 0);
       if (rules == NORMAL_RULES) PhaseDisplay::sqadd_UpdateFreeAreasPointer();
       PrepareFASoldiers();
       if (nextplayer != iam) QueueCall([] { StartWaitForOpponentAreaSelection(); });
       break;
     case 6:
-      Call(host.map.combine, false);
+      Map::Combine(false);
       PrepareFASoldiers();
       StopAttackAnim();
-      Call(host.map.stop_area_selection);
+      Parts().map->StopAreaSelection();
       if (autoselected) {
         Highlight(nextplayer, 0);
         if (rules == NORMAL_RULES) PhaseDisplay::sqadd_UpdateFreeAreasPointer();
       }
       sqadd_AttackAnimOccupy();
       MapChanges();
-      if (Call(host.standings.order_changes, false)) Call(host.standings.sqadd_restore_players);
+      if (Standings::OrderChanges()) Standings::sqadd_RestorePlayers();
       ScoreChanges();
-      if (lpnum == LAST_TURN) Call(host.standings.sqadd_reorder_boxes);
+      if (lpnum == LAST_TURN) Parts().standings->SqAddReorderBoxes();
       PhaseDisplay::sqadd_FreeAreasFinish();
       break;
     default: break;
@@ -323,7 +322,6 @@ void Game::HandleState_FREEAREAS() {
 }
 
 void Game::HandleState_WAR() {
-  GameHost& host = Host();
   switch (phase) {
     case 0:
       PageCall("client_RotateBanner");
@@ -339,7 +337,7 @@ void Game::HandleState_WAR() {
       break;
     case 3:
       StopAttackAnim();
-      Call(host.map.stop_area_selection);
+      Parts().map->StopAreaSelection();
       for (int n = 1; n <= SEATS; ++n) {
         const int area = players[static_cast<size_t>(n)].selection;
         if (area == 0) continue;
@@ -350,11 +348,11 @@ void Game::HandleState_WAR() {
     case 4:
       Highlight(nextplayer, defender);
       if (iam != offender && iam != defender) PageCall("client_RotateBanner");
-      Call(host.mcq.sqadd_show_question);
+      Parts().mcq->SqAddShowQuestion();
       break;
-    case 6: Call(host.mcq.sqadd_evaluation); break;
-    case 10: Call(host.tip.sqadd_show_question); break;
-    case 12: Call(host.tip.sqadd_evaluation); break;
+    case 6: Parts().mcq->SqAddEvaluation(); break;
+    case 10: Parts().tip->SqAddShowQuestion(); break;
+    case 12: Parts().tip->SqAddEvaluation(); break;
     case 15: sqadd_TowerDestroy(); break;
     case 17: sqadd_TowerBuild(); break;
     case 19:
@@ -362,9 +360,9 @@ void Game::HandleState_WAR() {
       after_fortress = true;
       break;
     case 21: {
-      if (Call(host.mcq.visible, false)) Call(host.mcq.sqadd_hide_question);
-      if (Call(host.tip.visible, false)) Call(host.tip.sqadd_hide_question);
-      QueueCall([] { Call(Host().map.combine, false); });
+      if (Parts().mcq->Visible()) Parts().mcq->SqAddHideQuestion();
+      if (Parts().tip->Visible()) Parts().tip->SqAddHideQuestion();
+      QueueCall([] { Map::Combine(false); });
       if (const MatchArea* area = Area(attackedarea)) {
         if (area->owner == offender) {
           sqadd_AttackAnimWin();
@@ -373,10 +371,10 @@ void Game::HandleState_WAR() {
         }
       }
       MapChanges();
-      Call(host.standings.sqadd_restore_players);
+      Standings::sqadd_RestorePlayers();
       ScoreChange(defender);
       ScoreChange(offender);
-      Call(host.standings.sqadd_reorder_boxes);
+      Parts().standings->SqAddReorderBoxes();
       break;
     }
     default: break;
@@ -385,24 +383,23 @@ void Game::HandleState_WAR() {
 }
 
 void Game::HandleState_WAROVER() {
-  GameHost& host = Host();
   switch (phase) {
     case 0:
       UpdateGameScreen();
       PhaseDisplay::sqadd_ShowTurn();
       Highlight(0, 0);
       break;
-    case 1: Call(host.tip.sqadd_show_question); break;
+    case 1: Parts().tip->SqAddShowQuestion(); break;
     case 3: {
-      Call(host.tip.sqadd_evaluation);
-      Call(host.tip.sqadd_hide_question);
-      QueueCall([] { Call(Host().map.combine, false); });
+      Parts().tip->SqAddEvaluation();
+      Parts().tip->SqAddHideQuestion();
+      QueueCall([] { Map::Combine(false); });
       const int winner = static_cast<int>(Util::NumberVal(tag_tipresult["WINNER"]));
       const int second = static_cast<int>(Util::NumberVal(tag_tipresult["SECOND"]));
       ScoreChange(winner);
       if (second > 0) ScoreChange(second);
-      Call(host.standings.sqadd_restore_players);
-      Call(host.standings.sqadd_reorder_boxes);
+      Standings::sqadd_RestorePlayers();
+      Parts().standings->SqAddReorderBoxes();
       break;
     }
     default: break;
@@ -412,10 +409,9 @@ void Game::HandleState_WAROVER() {
 
 void Game::HandleState_GAMEOVER() {
   if (phase != 0) return;
-  GameHost& host = Host();
   PageCall("client_GameOver");
   // The clock of the last turn, a robot's pick, goes: nothing waits for a pick any more.
-  Call(host.map.stop_area_selection);
+  Parts().map->StopAreaSelection();
   if (auto clock = Main::Part("MAPCLOCK")) {
     rt::Tween::KillTweensOf(clock.get(), rt::Tween::Scope::Subtree);
     clock->SetVisible(false);
@@ -423,14 +419,14 @@ void Game::HandleState_GAMEOVER() {
   UpdateGameScreen();
   PhaseDisplay::sqadd_ShowTurn();
   Highlight(0, 0);
-  for (QuestionWindowHooks* window : {&host.mcq, &host.tip})
-    if (!Call(window->visible, false)) Call(window->dispose);
+  for (QuestionPart* window : {Parts().mcq, Parts().tip})
+    if (!window->Visible()) window->Dispose();
   sqadd_GameOverWin(true);
 }
 
 void Game::HandleState_AFTERGAME() {
-  Call(Host().mcq.dispose);
-  Call(Host().tip.dispose);
+  Parts().mcq->Dispose();
+  Parts().tip->Dispose();
 }
 
 void Game::PrepareFASoldiers() {
@@ -441,7 +437,7 @@ void Game::PrepareFASoldiers() {
     if (fasoldier) {
       bool shown = i > lpnum;
       if (rules == NORMAL_RULES && state == +MatchState::FreeAreas) {
-        const int mapareas = Call(Host().map.areanum, 0);
+        const int mapareas = Map::areanum;
         const int left = (mapareas > 0 ? mapareas : areanum) - SEATS * gameround;
         shown = shown && i <= std::min(SEATS, left);
       }
@@ -451,13 +447,13 @@ void Game::PrepareFASoldiers() {
     if (i == lpnum) {
       clip = Soldier();
       if (!clip || clip->Visible()) continue;
-      Call(Host().marker.setup, *clip, nextplayer, 200, 0);
+      if (auto* m = AreaMarkerMov::Of(clip.get())) m->Setup(nextplayer, 200, 0);
       clip->SetVisible(true);
     } else if (fasoldier && fasoldier->Visible()) {
       if (rules == LONG_RULES) {
         fasoldier->SetVisible(false);
       } else if (i == 2) {
-        Call(Host().marker.setup, *fasoldier, nextplayer, 200, 0);
+        if (auto* m = AreaMarkerMov::Of(fasoldier.get())) m->Setup(nextplayer, 200, 0);
       }
     }
     if (!clip) continue;
@@ -471,9 +467,8 @@ void Game::PrepareFASoldiers() {
 }
 
 void Game::StartWaitForOpponentAreaSelection() {
-  GameHost& host = Host();
   const int p = nextplayer;
-  Call(host.map.show_available_areas, true);
+  Parts().map->ShowAvailableAreas(true);
   if (auto soldier = Soldier()) {
     Util::StopAllChildrenMov(soldier.get());
     if (rules == LONG_RULES && state == +MatchState::CastleChoice) {
@@ -481,19 +476,19 @@ void Game::StartWaitForOpponentAreaSelection() {
     } else if (rules == LONG_RULES && state == +MatchState::Spreading) {
       SetupAsDisc(p, 200, CastleMarkerOf(p));
     } else {
-      Call(host.marker.setup, *soldier, p, state == +MatchState::War ? 400 : 200, 0);
+      if (auto* m = AreaMarkerMov::Of(soldier.get())) m->Setup(p, state == +MatchState::War ? 400 : 200, 0);
       if (auto value = soldier->ChildByName("CVALUE")) value->SetVisible(false);
     }
     soldier->SetVisible(true);
     soldier->SetAlpha(1);
     soldier->SetRotation(0);
   }
-  Call(host.map.show_ways, false, true);
-  Call(host.map.show_map_shields);
+  Map::ShowWays(false, true);
+  Map::ShowMapShields();
   PhaseDisplay::InitInfo();
-  Call(host.map.align_clock);
+  Map::AlignClock();
   ShowClock();
-  Call(host.map.prepare_select_ring);
+  MapPick::PrepareSelectRing();
   syscode::Sounds::StopMusic("drum_roll_loop");
   syscode::Sounds::PlayMusic("drum_roll_loop");
 }

@@ -23,17 +23,13 @@
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/Button.h"
-#include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
 #include "velmora/hall/MapPick.h"
 #include "velmora/hall/Standings.h"
-#include "velmora/map/AreaMarkerMov.h"
-#include "velmora/map/MapHost.h"
-#include "velmora/questions/GuessQuestionMov.h"
-#include "velmora/questions/MCQuestionMov.h"
-#include "velmora/questions/QuestionHooks.h"
+#include "velmora/hall/WaitingGameMov.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -41,6 +37,7 @@ using syscode::Imitation;
 using syscode::Util;
 
 namespace {
+MatchParts& Parts() { return MatchParts::Current(); }
 const syscode::WinRegistration<Main> REGISTRATION(Main::SYMBOL);
 
 /// The dispatch's way in: it calls the module's static functions.
@@ -87,19 +84,16 @@ void Main::ShowModule() {
   const uint64_t showing = ++showings;
   loadingfinished = false;
   settingup = true;
-  LendPartsToMap();
-  LendPartsToWindows();
-  GameHost& host = GameHost::Current();
   if (!initialized) {
     initialized = true;
     Game::Init();
-    Call(host.map.init);
-    Call(host.hall.init);
+    Map::Init();
+    Parts().hall->Init();
   }
   // A showing begins with no window of the hall and no request to leave it left over from the
   // village's time: a request that the village's screen had already answered would keep the
   // hall's rooms from ever being shown again.
-  Call(host.hall.hide);
+  Parts().hall->Hide();
   NextPart(showing, &ParseScreen);
 }
 
@@ -130,7 +124,7 @@ void Main::ChooseMap(uint64_t showing) {
   // The map takes its place from the boxes' scale: set for this stage before the map is drawn,
   // the layout that follows finds it where it is and keeps its pictures.
   Game::UpdateBoxScale();
-  Call(GameHost::Current().map.select_map, Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  Map::SelectMap(Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
   NextPart(showing, &FinishShowing);
 }
 
@@ -150,87 +144,18 @@ void Main::FinishShowing(uint64_t showing) {
   const auto hide = [showing] {
     if (showing == showings) syscode::Modules::HideModuleWait();
   };
-  if (const auto& when_drawn = GameHost::Current().map.when_drawn)
-    when_drawn(hide);
-  else
-    hide();
+  Map::WhenDrawn(hide);
 }
 
-void Main::LendPartsToMap() {
-  MapHost& map = MapHost::Current();
-  map.gamescreen = []() -> rt::Container* { return mc.get(); };
-  const auto part = [](const char* name) {
-    return [name]() -> rt::DisplayObject* { return mc ? mc->ChildByName(name).get() : nullptr; };
-  };
-  map.mapclock = part("MAPCLOCK");
-  map.selectring = part("SELECTRING");
-  map.phasedisplay = part("PHASEDISPLAY");
-  map.attackanim = part("ATTACKANIM");
-  map.mhsubjects = part("MHSUBJECTS");
-}
+namespace {}  // namespace
 
-namespace {
-/// The round table's info bubble, faded to `alpha`; `InitInfo` fills it first when it comes.
-void FadeInfoBubble(double alpha) {
+void Main::FadeInfoBubble(double alpha) {
   auto table = Main::Part("PHASEDISPLAY");
   auto info = table ? table->ChildByName("INFO") : nullptr;
   if (!info) return;
   if (alpha > 0) PhaseDisplay::InitInfo();
   rt::Tween::KillTweensOf(info.get());
   rt::Tween::To(info, INFO_FADE_SECONDS, {{"alpha", alpha}});
-}
-
-bool QuestionWindowOverMap() {
-  return (MCQuestionMov::mc && MCQuestionMov::mc->Visible()) ||
-         (GuessQuestionMov::mc && GuessQuestionMov::mc->Visible());
-}
-
-void LendPartsToQuestions() {
-  if (!QuestionHooks::shader) QuestionHooks::shader = [] { return Main::Part("QSHADER"); };
-  if (!QuestionHooks::free_area_soldier)
-    QuestionHooks::free_area_soldier = [](int n) -> std::shared_ptr<rt::Clip> {
-      if (n < 1 || n > Game::SEATS) return nullptr;
-      return Main::Part(("FASOLDIER" + std::to_string(n)).c_str());
-    };
-  if (!QuestionHooks::setup_marker)
-    QuestionHooks::setup_marker = [](rt::Clip& marker, int owner, int value, int towers) {
-      if (auto* area = dynamic_cast<AreaMarkerMov*>(&marker)) area->Setup(owner, value, towers);
-    };
-  if (!QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble = [] { FadeInfoBubble(0); };
-}
-
-void LendPartsToPick() {
-  PickView& view = MapPick::view;
-  if (!view.on_chat)
-    view.on_chat = [](double x, double y) {
-      return IngameChat::mc && IngameChat::mc->Visible() && IngameChat::mc->HitTestPoint(x, y, true);
-    };
-  if (!view.window_over_map) view.window_over_map = QuestionWindowOverMap;
-  if (!view.show_turn_info) view.show_turn_info = [] { FadeInfoBubble(1); };
-  if (!view.hide_turn_info) view.hide_turn_info = [] { FadeInfoBubble(0); };
-}
-
-void LendPartsToChat() {
-  if (!IngameChat::show_emotion)
-    IngameChat::show_emotion = [](int seat, int emoticon) { return Standings::ShowEmotion(seat, emoticon); };
-  if (!IngameChat::box_position)
-    IngameChat::box_position = [](int seat) -> std::optional<rt::Point> {
-      if (!Standings::Box(seat)) return std::nullopt;
-      return Standings::BoxPosition(seat);
-    };
-  if (!IngameChat::game_screen)
-    IngameChat::game_screen = [] { return std::static_pointer_cast<rt::Container>(Main::mc); };
-  if (!IngameChat::status_bar)
-    IngameChat::status_bar = []() -> std::shared_ptr<rt::DisplayObject> {
-      return Standings::mc ? Standings::mc->ChildByName("STATUS") : nullptr;
-    };
-}
-}  // namespace
-
-void Main::LendPartsToWindows() {
-  LendPartsToQuestions();
-  LendPartsToPick();
-  LendPartsToChat();
 }
 
 void Main::TakeHeldMessage() {
@@ -250,10 +175,9 @@ void Main::HideModule() {
   ++showings;
   settingup = false;
   parsedahead.clear();
-  GameHost& host = GameHost::Current();
-  Call(host.hall.hide);
-  Call(host.hall.waiting_hide);
-  Call(host.map.clear);
+  Parts().hall->Hide();
+  WaitingGameMov::Hide();
+  Map::Clear();
   ShowWayBack(false);
   syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
 }
@@ -278,9 +202,9 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   Util::StopAllChildrenMov(this);
   // Until a map view comes, the holder's own sea stands in for it.
   auto holder = Child<rt::Container>("MAP");
-  if (auto view = Call(GameHost::Current().map.mc, std::shared_ptr<rt::DisplayObject>()); holder && view) {
+  if (holder && Map::mc) {
     if (auto placeholder = holder->ChildByName("PLACEHOLDER")) placeholder->SetVisible(false);
-    holder->AddChild(view);
+    holder->AddChild(Map::mc);
   }
   for (const char* name : HIDDEN_PARTS)
     if (auto part = ChildByName(name)) part->SetVisible(false);
@@ -291,7 +215,6 @@ void Main::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
 }
 
 void Main::SkinParts() {
-  GameHost& host = GameHost::Current();
   if (auto standings = Child<rt::Clip>("STANDINGS")) {
     if (auto status = standings->ChildByName("STATUS")) status->SetVisible(false);
     for (const char* box : {"BOX1", "BOX2", "BOX3"}) {
@@ -299,7 +222,7 @@ void Main::SkinParts() {
       SwapSkinOf(clip, "BASE", "StandingBase");
       SwapSkinOf(clip, "SCOREANIM", "ScoreChangeAnim");
     }
-    Call(host.standings.init, standings);
+    Standings::Init(standings);
   }
   if (auto turn = Child<rt::Container>("TURNTABLE")) {
     SwapSkinOf(turn, "BG", "TurnDisplayBackground");
@@ -330,19 +253,17 @@ void Main::PrepareButtons() {
 }
 
 void Main::OnCloseGameClick() {
-  GameHost& host = GameHost::Current();
   if (syscode::Sys::gsqc) syscode::Sys::gsqc->Clear();
-  for (QuestionWindowHooks* window : {&host.tip, &host.mcq}) {
-    if (!Call(window->exists, false)) continue;
-    Call(window->hide);
-    Call(window->dispose);
+  for (QuestionPart* window : {Parts().tip, Parts().mcq}) {
+    window->Hide();
+    window->Dispose();
   }
   syscode::Sounds::StopMusic("passive_player");
   if (auto clock = Child<rt::Container>("MAPCLOCK")) {
     rt::Tween::KillTweensOf(clock.get());
     if (auto strip = clock->ChildByName("STRIP")) rt::Tween::KillTweensOf(strip.get());
   }
-  Call(host.map.stop_area_selection);
+  Parts().map->StopAreaSelection();
   Game::StopAttackAnim(true);
   Game::Reset();
   syscode::Comm::SendCommand("CLOSEGAME");

@@ -64,6 +64,8 @@ class Main : public syscode::Win {
   /// A named child of the live game screen, or null.
   static std::shared_ptr<rt::Clip> Part(const char* name);
   static std::shared_ptr<rt::Container> PartContainer(const char* name);
+  /// Fades the round table's info bubble to `alpha`; `InitInfo` fills it first when it comes.
+  static void FadeInfoBubble(double alpha);
 
   /// Takes the module back to before its first showing; for tests.
   static void ResetForTests();
@@ -77,11 +79,6 @@ class Main : public syscode::Win {
   static void FinishShowing(uint64_t showing);
   /// Takes the messages and then the commands held while the screen was set up.
   static void TakeHeldMessage();
-  /// The map places and times some of the screen's parts: it finds them through its host.
-  static void LendPartsToMap();
-  /// The question windows, the pick and the in-game chat reach the screen's parts, the score
-  /// boxes and the round table through their hooks; each hook a test has set stays.
-  static void LendPartsToWindows();
   void SkinParts();
   void PrepareButtons();
   /// The messages held until the showing has finished, and whether one is under way.

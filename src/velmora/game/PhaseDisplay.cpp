@@ -15,8 +15,8 @@
 #include "syscode/windows/Aligner.h"
 #include "uibase/army/CastleMov.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 
 namespace velmora {
@@ -139,7 +139,7 @@ bool PhaseDisplay::CellVisible(int r, int p) {
   if (gs.state == +MatchState::War) return r <= warrounds;
   if (gamerules == Game::LONG_RULES) return r <= Game::DEFAULT_WARROUNDS;
   // The map's count once a map is set up, else the state's own.
-  const int mapareas = Call(GameHost::Current().map.areanum, 0);
+  const int mapareas = Map::areanum;
   return r * CELLS + p <= (mapareas > 0 ? mapareas : Game::areanum);
 }
 
@@ -180,14 +180,14 @@ void PhaseDisplay::Update() {
   ResizeBackground(*table);
   Show(turnmc.lock(), false);
   Show(turnshader.lock(), false);
-  if (aligned) Call(GameHost::Current().map.align_phase_display);
+  if (aligned) Map::AlignPhaseDisplay();
 }
 
 void PhaseDisplay::ColourBaseSelection(rt::Clip& table) {
   table.GotoAndStop(keyframename);
   Show(table.ChildByName("LONGFREEAREA"), false);
   if (auto icon = table.Child<rt::Clip>("ICON")) icon->GotoAndStop(+MatchState::CastleChoice);
-  const double markerscale = Call(GameHost::Current().map.markerscale, 1.0);
+  const double markerscale = Map::markerscale;
   const double m = table.ScaleX() <= 1 ? (2 - table.ScaleX()) * markerscale : 1;
   for (int i = 1; i <= Game::SEATS; ++i) {
     auto castle = std::dynamic_pointer_cast<uibase::CastleMov>(GetCastle(i));
@@ -555,7 +555,7 @@ void PhaseDisplay::sqadd_UpdateWarPointer() {
   auto soldier = Main::Part("ATTACKANIM");
   auto table = Table();
   if (!soldier || !table) return;
-  Call(GameHost::Current().marker.setup, *soldier, Game::nextplayer, 400, 0);
+  if (auto* m = AreaMarkerMov::Of(soldier.get())) m->Setup(Game::nextplayer, 400, 0);
   if (auto value = soldier->ChildByName("CVALUE")) value->SetVisible(false);
   const rt::Point at = SoldierPos(Game::lpnum);
   soldier->SetPosition(at.x, at.y);

@@ -28,6 +28,13 @@ StandingsModel Standings::ModelFromGame() {
   return m;
 }
 
+bool Standings::OrderChanges() {
+  std::array<double, BOXES + 1> points{};
+  for (int p = 1; p <= BOXES; ++p)
+    if (const MatchPlayer* player = Game::Player(p)) points[static_cast<size_t>(p)] = player->points;
+  return CalculateBoxOrder() != CalculateBoxOrder(points);
+}
+
 PickModel MapPick::ModelFromGame() {
   PickModel m;
   m.available = Game::availableareasmask;
@@ -52,7 +59,7 @@ PickModel MapPick::ModelFromGame() {
   m.areas.resize(static_cast<size_t>(count) + 1);
   for (int n = 1; n <= count; ++n) {
     const MatchArea& a = Game::areas[static_cast<size_t>(n)];
-    m.areas[n] = {a.owner, a.value, marker_position ? marker_position(n) : rt::Point{}, a.towers};
+    m.areas[n] = {a.owner, a.value, View().MarkerPosition(n), a.towers};
   }
   if (static_cast<int>(MapHelps::maphelpmarkers.size()) != count + 1) MapHelps::Setup(count);
   return m;

@@ -6,6 +6,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sequencer/SqStep.h"
@@ -142,7 +143,7 @@ void MapHelps::OnBoosterBoxClick(int area) {
 void MapHelps::SendSelectMH(int area, int type, int catid) {
   rt::XmlAttributes attributes{{"AREA", area}, {"TYPE", type}};
   if (type == TYPE_SUBJECT) attributes.Add("CATID", catid);
-  HallHost::Send("SELECTMH", attributes);
+  syscode::Comm::SendCommand("SELECTMH", attributes);
 }
 
 void MapHelps::PrepareMHSubjects(double markerscale) {
@@ -205,7 +206,7 @@ void MapHelps::OnMHSubjectSelected(int area, int subject) {
   MapPick::StopAreaSelection();
   MapPick::ShowSelectRing(area);
   MapPick::StopAutoSelect();
-  const PickModel model = MapPick::view.model ? MapPick::view.model() : PickModel{};
+  const PickModel model = MapPick::View().Model();
   if (mhsubjects && model.Valid(area)) {
     const rt::Point ring = MapPick::RingSpace(model.areas[area].marker);
     ShowMHSubjects(model, ring.x, ring.y);

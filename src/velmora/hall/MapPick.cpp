@@ -8,6 +8,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sound/Sounds.h"
@@ -45,11 +46,6 @@ constexpr const char* SKIN = "skin_velmora";
 
 int64_t Now() { return syscode::SysHost::Current().NowMs(); }
 
-template <class F>
-void Call(const F& hook, auto&&... args) {
-  if (hook) hook(std::forward<decltype(args)>(args)...);
-}
-
 std::shared_ptr<rt::Clip> ClipOf(const std::shared_ptr<rt::Clip>& parent, const char* name) {
   return parent ? parent->Child<rt::Clip>(name) : nullptr;
 }
@@ -59,8 +55,6 @@ void SetShown(const std::shared_ptr<rt::DisplayObject>& object, bool visible) {
 }
 
 double Distance(rt::Point a, rt::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool OnChat(double x, double y) { return MapPick::view.on_chat && MapPick::view.on_chat(x, y); }
 
 }  // namespace
 
@@ -84,16 +78,16 @@ void MapPick::Init(const std::shared_ptr<rt::Container>& screen) {
 void MapPick::Reset() {
   StopAreaSelection();
   Init(nullptr);
-  view = PickView{};
-  marker_position = nullptr;
-  on_change = nullptr;
+  view_ = nullptr;
   animstep = 0;
   autoselecttime = AUTOSELECT_MS;
   autoattacktime = AUTOATTACK_MS;
   MapHelps::Reset();
 }
 
-PickModel MapPick::Model() { return view.model ? view.model() : ModelFromGame(); }
+PickModel PickView::Model() { return MapPick::ModelFromGame(); }
+
+PickModel MapPick::Model() { return View().Model(); }
 
 int MapPick::NearestCandidate(const PickModel& model, rt::Point point, double& distance) {
   int best = 0;
@@ -123,23 +117,23 @@ int MapPick::ArcSegments(int64_t elapsed, int64_t limit) {
 void MapPick::StartAreaSelection() {
   ++pick_;
   const PickModel model = Model();
-  Call(view.hide_chat);
+  View().HideChat();
   selectedarea = 0;
-  Call(view.show_available_areas, true);
+  View().ShowAvailableAreas(true);
   MapHelps::ShowMapHelps(model, syscode::Sys::tag_cmd);
-  Call(view.show_ways, true, true);
-  Call(view.show_shields);
-  Call(view.show_shaded_map, true);
+  View().ShowWays(true);
+  View().ShowShields();
+  View().ShowShadedMap(true);
   const bool mine = model.nextplayer == model.iam;
   for (int n = 1; n <= model.AreaCount(); ++n) {
-    Call(view.marker_taps, n, model.Available(n) && mine);
-    if (MapHelps::Active(n) && !model.Available(n)) Call(view.show_passive_target, n);
+    View().MarkerTaps(n, model.Available(n) && mine);
+    if (MapHelps::Active(n) && !model.Available(n)) View().ShowPassiveTarget(n);
   }
   PrepareSelectRing();
   StartClock(model);
   if (!syscode::Sounds::IsPlaying(TICK_SOUND)) HallHost::Effect(TICK_SOUND);
   selection_enabled = true;
-  Call(on_change);
+  View().PickChanged();
   AreaSelectionStep();
 }
 
@@ -201,18 +195,18 @@ void MapPick::StopAreaSelection() {
   StopClock();
   if (was || selection_enabled) {
     const PickModel model = Model();
-    Call(view.hide_targets, model.state == PickModel::SPREADING_STATE);
-    for (int n = 1; n <= model.AreaCount(); ++n) Call(view.marker_taps, n, false);
-    Call(view.show_available_areas, false);
-    Call(view.hide_shields);
-    Call(view.hide_all_ways);
-    Call(view.show_shaded_map, false);
+    View().HideTargets(model.state == PickModel::SPREADING_STATE);
+    for (int n = 1; n <= model.AreaCount(); ++n) View().MarkerTaps(n, false);
+    View().ShowAvailableAreas(false);
+    View().HideShields();
+    View().HideAllWays();
+    View().ShowShadedMap(false);
   }
   MapHelps::HideMapHelps();
   selection_enabled = false;
   HideSelectRing();
-  Call(on_change);
-  Call(view.hide_turn_info);
+  View().PickChanged();
+  View().HideTurnInfo();
 }
 
 void MapPick::AreaSelectionStep() {
@@ -227,7 +221,7 @@ void MapPick::AreaSelectionStep() {
     ++animstep;
   } else {
     const int area = animstep < size ? list[animstep] : 0;
-    const bool started = area == 0 || !view.anim_arrow_to || view.anim_arrow_to(area);
+    const bool started = area == 0 || View().AnimArrowTo(area);
     if (started) ++animstep;
   }
   // The pulses run on the moving soldier's tweens, so that stopping those ends them.
@@ -241,11 +235,11 @@ void MapPick::AreaSelectionStep() {
 // ---- Taps ----
 
 void MapPick::OnMapMouseDown(double stagex, double stagey) {
-  if (OnChat(stagex, stagey)) return;
+  if (View().OnChat(stagex, stagey)) return;
   const PickModel model = Model();
   if (!selection_enabled) {
-    const bool overlaid = view.window_over_map && view.window_over_map();
-    if (model.nextplayer != 0 && model.nextplayer != model.iam && !overlaid) Call(view.show_turn_info);
+    const bool overlaid = View().WindowOverMap();
+    if (model.nextplayer != 0 && model.nextplayer != model.iam && !overlaid) View().ShowTurnInfo();
     return;
   }
   double distance = 0;
@@ -255,23 +249,23 @@ void MapPick::OnMapMouseDown(double stagex, double stagey) {
   if (chosen == 0 || distance > REACH * scale) {
     if (selectedarea != 0) {
       HideSelectRing();
-      Call(view.show_ways, true, true);
+      View().ShowWays(true);
     }
     return;
   }
   if (selectedarea == 0) {
     ShowSelectRing(chosen);
-    Call(view.show_selected_way, chosen);
+    View().ShowSelectedWay(chosen);
     return;
   }
   const int s = selectedarea;
   const double d = model.Valid(s) ? Distance(point, model.areas[s].marker) : REACH * scale + 1;
   if (d > CONFIRM_REACH * scale || chosen != s) {
     HideSelectRing();
-    Call(view.show_ways, true, true);
+    View().ShowWays(true);
     if (d < REACH * scale) return;  // a tap near the open ring only closes it
     ShowSelectRing(chosen);
-    Call(view.show_selected_way, chosen);
+    View().ShowSelectedWay(chosen);
     return;
   }
   SelectArea(s);
@@ -288,7 +282,7 @@ void MapPick::SelectArea(int area, bool towerbuild) {
     SendSelect(area);
 }
 
-void MapPick::SendSelect(int area) { HallHost::Send("SELECT", rt::XmlAttributes{{"AREA", area}}); }
+void MapPick::SendSelect(int area) { syscode::Comm::SendCommand("SELECT", rt::XmlAttributes{{"AREA", area}}); }
 
 void MapPick::OnSelectClockTimeout() {
   const int area = selectedarea;
@@ -327,8 +321,8 @@ void MapPick::ShowSelectRing(int area) {
   if (area < 1 || !model.Valid(area)) return HideSelectRing();
   HallHost::Effect("Click");
   selectedarea = area;
-  Call(on_change);
-  Call(view.align_captions, area);
+  View().PickChanged();
+  View().AlignCaptions(area);
   if (!selectring_) return;
   const rt::Point at = RingSpace(model.areas[area].marker);
   selectring_->SetPosition(at.x, at.y);
@@ -401,7 +395,7 @@ void MapPick::SetUpSelector(const PickModel& model, int area) {
     towerbox->SetVisible(true);
     Imitation::RemoveEvents(towerbox.get());
     auto build = [area](syscode::TouchEvent& e) {
-      if (!OnChat(e.stageX, e.stageY) && selection_enabled) SelectArea(area, true);
+      if (!View().OnChat(e.stageX, e.stageY) && selection_enabled) SelectArea(area, true);
     };
     Imitation::AddEventMouseDown(*towerbox, build);
     Imitation::AddEventClick(*towerbox, build);
@@ -420,7 +414,7 @@ void MapPick::SetUpSelector(const PickModel& model, int area) {
           field->SetText(std::to_string(model.areas[area].value));
       }
       Imitation::AddEventClick(*userbox, [area](syscode::TouchEvent& e) {
-        if (!OnChat(e.stageX, e.stageY) && selection_enabled) SelectArea(area, true);
+        if (!View().OnChat(e.stageX, e.stageY) && selection_enabled) SelectArea(area, true);
       });
     }
   }
@@ -447,8 +441,8 @@ void MapPick::HideSelectRing() {
   MapHelps::HideMHSubjects();
   const bool had = selectedarea != 0;
   selectedarea = 0;
-  Call(on_change);
-  if (had) Call(view.align_captions, 0);
+  View().PickChanged();
+  if (had) View().AlignCaptions(0);
 }
 
 void MapPick::OnAutoSelectFrame() {

@@ -71,35 +71,42 @@ struct PickModel {
   bool Valid(int area) const { return area >= 1 && area <= AreaCount(); }
 };
 
-/// The operations of the map view and the match screen that the pick drives; any may be empty.
-struct PickView {
-  std::function<PickModel()> model;
-  std::function<void(bool on)> show_available_areas;
+/// The map view and the match screen as the pick drives them. Here every operation does nothing
+/// and the model is the match's: the map's view does the work, a test's records it.
+class PickView {
+ public:
+  virtual ~PickView() = default;
+  virtual PickModel Model();
+  /// The stage position of an area's marker.
+  virtual rt::Point MarkerPosition(int /*area*/) { return {}; }
+  /// Runs after the pick's state (`selection_enabled`, `selectedarea`) changed.
+  virtual void PickChanged() {}
+  virtual void ShowAvailableAreas(bool /*on*/) {}
   /// Ways and arrows towards the available areas.
-  std::function<void(bool on, bool arrows)> show_ways;
-  std::function<void(int area)> show_selected_way;
-  std::function<void()> hide_all_ways;
-  std::function<void()> show_shields;
-  std::function<void()> hide_shields;
+  virtual void ShowWays(bool /*arrows*/) {}
+  virtual void ShowSelectedWay(int /*area*/) {}
+  virtual void HideAllWays() {}
+  virtual void ShowShields() {}
+  virtual void HideShields() {}
   /// Pulses the arrows towards the area; false while they still move.
-  std::function<bool(int area)> anim_arrow_to;
-  std::function<void(bool shaded)> show_shaded_map;
+  virtual bool AnimArrowTo(int /*area*/) { return true; }
+  virtual void ShowShadedMap(bool /*shaded*/) {}
   /// Lays the captions out; the selected area's caption (0: none) goes above the ring.
-  std::function<void(int selected)> align_captions;
+  virtual void AlignCaptions(int /*selected*/) {}
   /// The passive target disc of an area whose booster is on offer but which is not available.
-  std::function<void(int area)> show_passive_target;
+  virtual void ShowPassiveTarget(int /*area*/) {}
   /// Every marker hides its target disc, keeping its bare disc while spreading.
-  std::function<void(bool keepbare)> hide_targets;
+  virtual void HideTargets(bool /*keepbare*/) {}
   /// Registers a click on the area's marker that reaches OnMapMouseDown, or removes it.
-  std::function<void(int area, bool on)> marker_taps;
-  std::function<void()> hide_chat;
+  virtual void MarkerTaps(int /*area*/, bool /*on*/) {}
+  virtual void HideChat() {}
   /// True when the visible in-game chat window lies under the stage point.
-  std::function<bool(double x, double y)> on_chat;
+  virtual bool OnChat(double /*x*/, double /*y*/) { return false; }
   /// True while a question window or the in-game chat is visible.
-  std::function<bool()> window_over_map;
+  virtual bool WindowOverMap() { return false; }
   /// The round table's bubble telling that another player is on turn, and its fading.
-  std::function<void()> show_turn_info;
-  std::function<void()> hide_turn_info;
+  virtual void ShowTurnInfo() {}
+  virtual void HideTurnInfo() {}
 };
 
 class MapPick {
@@ -130,12 +137,11 @@ class MapPick {
   static inline int64_t autoattacktime = AUTOATTACK_MS;
   static inline int64_t autoselectstarttime = 0;
   static inline int animstep = 0;
-  static inline PickView view;
-  /// The stage position of an area's marker; the map view installs it.
-  static inline std::function<rt::Point(int area)> marker_position;
-  /// Runs after the pick's state (`selection_enabled`, `selectedarea`) changed.
-  static inline std::function<void()> on_change;
-  /// The pick's model from the match model and the map's layout: the default of `view.model`.
+  /// The view the pick drives: the map's, unless a test has put its own in.
+  static PickView& View();
+  /// Puts a view in place of the map's (not owned); null puts the map's back.
+  static void SetView(PickView* view) { view_ = view; }
+  /// The pick's model from the match model and the map's layout: what the map's view answers.
   static PickModel ModelFromGame();
 
   /// Takes the pick's clips from the game screen: `MAPCLOCK`, `SELECTRING`, `MHSUBJECTS` and
@@ -178,6 +184,7 @@ class MapPick {
   static void SetUpSelector(const PickModel& model, int area);
   static void SendSelect(int area);
 
+  static inline PickView* view_ = nullptr;
   static inline std::shared_ptr<rt::Clip> mapclock_, selectring_, attackanim_;
   static inline rt::Connection frames_;
   static inline rt::Timer clock_;

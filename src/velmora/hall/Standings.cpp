@@ -23,6 +23,7 @@
 #include "syscode/util/Util.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
+#include "velmora/chat/IngameChat.h"
 #include "velmora/hall/HallHost.h"
 
 namespace velmora {
@@ -88,6 +89,13 @@ StandingsModel Standings::Model() { return model ? model() : ModelFromGame(); }
 std::shared_ptr<rt::Clip> Standings::Box(int pnum) {
   if (!mc || pnum < 1 || pnum > BOXES) return nullptr;
   return mc->Child<rt::Clip>("BOX" + std::to_string(pnum));
+}
+
+std::shared_ptr<rt::DisplayObject> Standings::StatusBar() { return mc ? mc->ChildByName("STATUS") : nullptr; }
+
+rt::Point Standings::BoxPlace(int box) {
+  if (box < 1 || box > BOXES) return {};
+  return {currentx[static_cast<size_t>(box)], currenty[static_cast<size_t>(box)]};
 }
 
 void Standings::Init(const std::shared_ptr<rt::Clip>& amov) {
@@ -477,7 +485,7 @@ void Standings::OpenButtons(int pnum) {
   if (id <= 0 || id == syscode::Sys::mydata.id) return;
   box->GotoAndStop(FRAME_BUTTONS);
   if (mc) mc->SetChildIndex(box.get(), mc->NumChildren() - 1);
-  HallHost::Current().hide_chat();
+  IngameChat::Hide();
   auto clip = box->Child<rt::Clip>("BUTTONS");
   if (!clip) return;
   rt::Tween::KillTweensOf(clip.get(), rt::Tween::Scope::Descendants);

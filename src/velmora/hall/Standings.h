@@ -20,6 +20,7 @@
 namespace rt {
 class Clip;
 class Container;
+class DisplayObject;
 class Event;
 }  // namespace rt
 
@@ -143,6 +144,12 @@ class Standings {
   };
   static std::array<Look, BOXES + 1> HighlightLooks(const StandingsModel& m);
   static std::shared_ptr<rt::Clip> Box(int pnum);
+  /// The chat status bar under the boxes, which chat bubbles fly into; null while none.
+  static std::shared_ptr<rt::DisplayObject> StatusBar();
+  /// The place of box n (1 to 3) in the strip, for its entrance; the origin for another number.
+  static rt::Point BoxPlace(int box);
+  /// True when the box order by the scores the boxes show differs from that by the match's points.
+  static bool OrderChanges();
   /// Sets the crown of a box's avatar on its frame's rim (see CROWN_SCALE).
   static void TuckCrown(syscode::AvatarAnimMov& avatar);
 

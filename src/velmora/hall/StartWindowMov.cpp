@@ -133,7 +133,7 @@ void StartWindowMov::DrawScreen() {
 
 void StartWindowMov::SendBackToVillage() {
   backtothevillage_connid = syscode::Comm::connid;
-  HallHost::Send("CHANGEWAITHALL", rt::XmlAttributes{{"WH", VILLAGE}});
+  syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", VILLAGE}});
   // The village's screen leaves the hall, whose hiding clears the flag and ends the retries.
   backtothevillage_retry_.Cancel();
   backtothevillage_retry_ = rt::Loop::Current().After(VILLAGE_RETRY_MS, [] {
@@ -424,7 +424,7 @@ void StartWindowMov::OnRoomTap(int64_t roomid, RoomKind kind) {
     case RoomKind::Tournament: {
       const rt::Value* tournament = Tournament();
       if (tournament && Util::StringVal((*tournament)["JOINED"]) == "1")
-        HallHost::Send("CHANGEWAITHALL", rt::XmlAttributes{{"WH", TOURNAMENT_HALL}});
+        syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", TOURNAMENT_HALL}});
       else
         syscode::WinMgr::OpenWindow(TOURNAMENT_WINDOW);
       return;
@@ -444,8 +444,8 @@ void StartWindowMov::EnterRoom(int64_t roomid) {
   syscode::WinMgr::ShowLoadWait();
   rt::XmlAttributes attributes{{"ROOM", roomid}};
   if (!friendlist_sent_to_gs) attributes.Add("FRIENDS", FriendIds());
-  HallHost::Send("ENTERROOM", attributes,
-                 [](int result, const pugi::xml_node& answer) { OnEnterRoomResult(result, answer); });
+  syscode::Comm::SendCommand("ENTERROOM", attributes,
+                             [](int result, const pugi::xml_node& answer) { OnEnterRoomResult(result, answer); });
 }
 
 void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer) {

@@ -1,5 +1,6 @@
 #include "velmora/hall/Waithall.h"
 
+#include "syscode/api/MiniTournamentApi.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/modules/Modules.h"
@@ -163,6 +164,8 @@ void Waithall::DrawScreen() {
 void Waithall::DrawWindow(Window window) {
   if (window == Window::Start) return StartWindowMov::DrawScreen();
   if (window == Window::Waiting) return WaitingGameMov::DrawScreen();
+  if (window == Window::Minitournament)
+    if (syscode::MiniTournamentApi* bracket = syscode::MiniTournamentApi::Get()) return bracket->DrawScreen();
   const WindowRow& row = Row(window);
   if (auto hook = drawscreens.find(row.symbol); hook != drawscreens.end()) return hook->second();
   if (row.opens && !IsOpen(window)) syscode::WinMgr::OpenWindow(row.symbol);

@@ -2,6 +2,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
@@ -30,6 +31,12 @@ void WaitingGameMov::DrawScreen() { Show(); }
 
 void WaitingGameMov::Show() {
   if (!mc) syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<WaitingGameMov>());
+}
+
+void WaitingGameMov::Open(std::function<void()> opened) {
+  if (Opened()) return opened();
+  afteropencallback = std::move(opened);
+  Show();
 }
 
 void WaitingGameMov::Hide() {
@@ -70,7 +77,7 @@ std::optional<bool> WaitingGameMov::CanClose() {
 
 void WaitingGameMov::OnCancelClick() {
   HallHost::Current().stop_music(MUSIC);
-  HallHost::Send("EXITROOM", {}, [](int, const pugi::xml_node&) { OnExitRoomAnswered(); });
+  syscode::Comm::SendCommand("EXITROOM", {}, [](int, const pugi::xml_node&) { OnExitRoomAnswered(); });
 }
 
 void WaitingGameMov::OnExitRoomAnswered() {

@@ -41,6 +41,14 @@ class WaitingGameMov : public syscode::Win {
 
   static void DrawScreen();
   static void Show();
+  /// Whether a waiting window is up and has finished opening.
+  static bool Opened() { return mc && mc->opened; }
+  /// Brings the waiting window up; `opened` runs once it has finished opening, at once if it has.
+  static void Open(std::function<void()> opened);
+  /// Queues the window's farewell before the match, when one is up.
+  static void sqadd_PrepareForGameIfUp() {
+    if (mc) mc->sqadd_PrepareForGame();
+  }
   /// Stops the waiting music, also with no window open; closes the open window.
   static void Hide();
 

@@ -73,6 +73,8 @@ class AreaMarkerMov : public rt::SymbolClip {
   void PlayMagicWingsAnim();
   void HideMagicWingsAnim();
 
+  /// The marker that a clip of the screen is, or null for another clip.
+  static AreaMarkerMov* Of(rt::DisplayObject* clip) { return dynamic_cast<AreaMarkerMov*>(clip); }
   /// The soldier outline of a player's colour (`colour` 0xRRGGBB), in the order it is given.
   static std::vector<rt::Filter> SoldierOutline(uint32_t colour);
   /// The value badge's frame for a player and value; 1 for value 0.

@@ -16,7 +16,6 @@
 #include "syscode/web/MyLoader.h"
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/MapHelpMarker.h"
-#include "velmora/map/MapHost.h"
 #include "velmora/map/MapShields.h"
 
 namespace velmora {
@@ -224,7 +223,6 @@ void Map::ResetForTests() {
   origpos.clear();
   originaleffects.clear();
   MapShields::Reset();
-  MapHost::Reset();
 }
 
 void Map::Combine(bool acombine, const std::function<void()>& callback) {

@@ -227,7 +227,14 @@ class Map {
   /// The neighbour texts of a `NEIGHBOURS` text, by area number 1 to `count` ("" for none).
   static std::vector<std::string> ParseNeighbours(const std::string& text, int count);
 
+  /// Lets a layer of the map (the map clip, a shield) take the pointer for the pick.
+  static void TakeThePointer(rt::DisplayObject& layer);
+
   // ---- The view ----
+  /// The marker of area n, or null for a number that names none.
+  static std::shared_ptr<AreaMarkerMov> Marker(int area);
+  /// The shield clip `S`n of an area, or null.
+  static std::shared_ptr<rt::Clip> Shield(int area);
   /// Redraws every area from the match model and stops any area picking.
   static void Update();
   /// Colours every area for its owner and refreshes changed markers.

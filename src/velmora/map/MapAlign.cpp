@@ -16,10 +16,11 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
+#include "velmora/hall/MapPick.h"
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 #include "velmora/map/MapHelpMarker.h"
-#include "velmora/map/MapHost.h"
 #include "velmora/map/MapLayout.h"
 
 namespace velmora {
@@ -99,9 +100,8 @@ void Map::AlignMap() {
   UpdateMapBitmap();
   if (mapbitmap) mapbitmap->SetVisible(true);
   if (shadebitmap) shadebitmap->SetVisible(false);
-  MapHost& host = MapHost::Current();
-  if (rt::DisplayObject* ring = host.selectring ? host.selectring() : nullptr; ring && ring->Visible()) {
-    if (host.prepareselectring) host.prepareselectring();
+  if (rt::DisplayObject* ring = MatchParts::Current().screen->Part("SELECTRING"); ring && ring->Visible()) {
+    MapPick::PrepareSelectRing();
     if (selectedarea >= 1 && selectedarea <= areanum && areamarkers[size_t(selectedarea)]) {
       ring->SetPosition(areamarkers[size_t(selectedarea)]->X(), areamarkers[size_t(selectedarea)]->Y());
       ring->SetAlpha(1);
@@ -161,7 +161,7 @@ void Map::LayoutMarkers(rt::Container& movie) {
 void Map::AlignClock() {
   if (!currentmapswf) return;
   const Places places = PlacesOf(*currentmapswf, ScreenSize().height);
-  rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
+  rt::DisplayObject* clock = MatchParts::Current().screen->Part("MAPCLOCK");
   if (!places.clock || !clock) return;
   const rt::Rect place = places.clock->GetBounds(currentmapswf.get());
   if (auto* clip = dynamic_cast<rt::Clip*>(clock)) {
@@ -192,7 +192,7 @@ double Map::FaceWidth(rt::Clip& clock) {
 }
 
 void Map::KeepClockOnScreen() {
-  rt::DisplayObject* clock = MapHost::Current().mapclock ? MapHost::Current().mapclock() : nullptr;
+  rt::DisplayObject* clock = MatchParts::Current().screen->Part("MAPCLOCK");
   if (!clock || !clock->Parent()) return;
   // A place near the edge leaves a clock wider than it partly off the screen: it is moved in. The
   // clock is measured at the scale it grows to, so that one still popping in stands whole.
@@ -213,7 +213,7 @@ void Map::KeepClockOnScreen() {
 void Map::AlignPhaseDisplay() {
   if (!currentmapswf) return;
   const Places places = PlacesOf(*currentmapswf, ScreenSize().height);
-  rt::DisplayObject* table = MapHost::Current().phasedisplay ? MapHost::Current().phasedisplay() : nullptr;
+  rt::DisplayObject* table = MatchParts::Current().screen->Part("PHASEDISPLAY");
   if (!places.phasedisplay || !table) return;
   const double width = std::trunc(places.phasedisplay->Width() * mapscale);
   const double x = std::trunc(mapshiftx + places.phasedisplay->X() * mapscale);
@@ -372,7 +372,7 @@ void Map::BuildLayerStack() {
   for (const auto& layer :
        std::initializer_list<std::shared_ptr<rt::DisplayObject>>{submc, captionsmc, markerlayer, shieldsmc, arrowsmc})
     if (layer) mc->AddChild(layer);
-  if (rt::Container* screen = MapHost::Current().gamescreen ? MapHost::Current().gamescreen() : nullptr)
+  if (rt::Container* screen = MatchParts::Current().screen->Screen())
     if (overlaycaptionsmc) screen->AddChild(overlaycaptionsmc);
 }
 

@@ -14,7 +14,6 @@
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 #include "velmora/map/MapHelpMarker.h"
-#include "velmora/map/MapHost.h"
 #include "velmora/map/MapShields.h"
 
 namespace velmora {
@@ -84,7 +83,7 @@ void Map::InitLoadedMap(const std::shared_ptr<rt::Container>& aswf) {
     roadsmc = roadsbackmc = arrowsmc = nullptr;
   }
   if (!arrowsmc || !roadsmc) ways.clear();
-  if (MapHost::Current().onmapmousedown) syscode::Imitation::AddEventMouseDown(*mc, MapHost::Current().onmapmousedown);
+  TakeThePointer(*mc);
   selection_enabled = false;
   AlignMap();
   UpdateLayers();

@@ -17,10 +17,10 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 #include "velmora/map/MapHelpMarker.h"
-#include "velmora/map/MapHost.h"
 #include "velmora/map/MapShields.h"
 
 namespace velmora {
@@ -90,6 +90,15 @@ int Map::GetFreeAreaNumber() {
   for (int n = 1; n <= Game::areanum; ++n)
     if (AreaRec(n).owner == 0) ++free;
   return free;
+}
+
+std::shared_ptr<AreaMarkerMov> Map::Marker(int area) {
+  if (area < 1 || area > MAX_AREAS) return nullptr;
+  return areamarkers[static_cast<size_t>(area)];
+}
+
+std::shared_ptr<rt::Clip> Map::Shield(int area) {
+  return shieldsmc ? shieldsmc->Child<rt::Clip>("S" + std::to_string(area)) : nullptr;
 }
 
 void Map::Update() {
@@ -296,8 +305,7 @@ void Map::ShowMapShields() {
       }
     }
     syscode::Imitation::RemoveEvents(shield.get());
-    if (mypick && MapHost::Current().onmapmousedown)
-      syscode::Imitation::AddEventMouseDown(*shield, MapHost::Current().onmapmousedown);
+    if (mypick) TakeThePointer(*shield);
     FollowShield(s);
   }
   AlignMapCaptions();
@@ -494,8 +502,7 @@ void Map::ShowMapHelps() {
 void Map::HideMapHelps() {
   for (const auto& holder : maphelpmarkers)
     if (holder) holder->Hide();
-  if (rt::DisplayObject* panel = MapHost::Current().mhsubjects ? MapHost::Current().mhsubjects() : nullptr)
-    panel->SetVisible(false);
+  if (rt::DisplayObject* panel = MatchParts::Current().screen->Part("MHSUBJECTS")) panel->SetVisible(false);
 }
 
 }  // namespace velmora

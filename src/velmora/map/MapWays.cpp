@@ -12,9 +12,10 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/util/Util.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
+#include "velmora/hall/MapPick.h"
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
-#include "velmora/map/MapHost.h"
 #include "velmora/map/MapShields.h"
 
 namespace velmora {
@@ -46,7 +47,7 @@ void MirrorObject(const rt::Clip& arrow, double scale) {
     if (const auto obj = v->ChildByName("OBJ")) obj->SetScaleX(scale);
 }
 
-rt::DisplayObject* AttackAnim() { return MapHost::Current().attackanim ? MapHost::Current().attackanim() : nullptr; }
+rt::DisplayObject* AttackAnim() { return MatchParts::Current().screen->Part("ATTACKANIM"); }
 
 /// The two ends of an arrow: its first and second area (0, the sky, first for a sky arrow).
 struct Ends {
@@ -143,7 +144,7 @@ void Map::ShowWays(bool /*myturn*/, bool /*anim*/) {
     for (auto& [o, row] : ways)
       if ((o == 0 || Owner(o) == p) && row.contains(n)) ShowWay(row.at(n), p, o == source);
   }
-  if (selection_enabled && MapHost::Current().areaselectionstep) MapHost::Current().areaselectionstep();
+  if (selection_enabled) MapPick::AreaSelectionStep();
 }
 
 void Map::ShowWay(MapWay& way, int p, bool chosen) {

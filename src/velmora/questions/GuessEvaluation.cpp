@@ -177,15 +177,15 @@ void GuessQuestionMov::DrawTarget() {
 
 void GuessQuestionMov::PrepareSoldiers() {
   soldiers_.clear();
-  if (Game::state != static_cast<int>(MatchState::FreeAreas) || !QuestionHooks::free_area_soldier) return;
+  if (Game::state != static_cast<int>(MatchState::FreeAreas)) return;
   const int count = TipScoring::SoldierCount(Game::rules, Map::areanum, Game::gameround);
   const double scale = ScaleX() / SOLDIER_SCALE_DIVISOR;
   for (int n = 1; n <= count; ++n) {
     const int seat = n <= 2 ? scoring.winner : scoring.second;
     const int box = Game::ValidSeat(seat) ? playertipboxnum[static_cast<size_t>(seat)] : 0;
-    const auto soldier = QuestionHooks::free_area_soldier(n);
+    const auto soldier = QuestionHooks::FreeAreaSoldier(n);
     if (!soldier || box == 0) continue;
-    if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*soldier, seat, SOLDIER_VALUE, 0);
+    QuestionHooks::SetupMarker(*soldier, seat, SOLDIER_VALUE, 0);
     soldier->SetScale(scale);
     soldier->SetAlpha(1);
     double x = box == 1 ? X() - 280 * ScaleX() : X() + 275 * ScaleX();

@@ -8,6 +8,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/guessquestion/BoosterButton.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/platform/Platform.h"
@@ -254,7 +255,7 @@ void GuessQuestionMov::SetUpPlayers() {
     const MatchArea& area = QuestionHooks::Attacked();
     for (const auto& marker : {AREAMARKER, BIG_AREAMARKER}) {
       if (!marker) continue;
-      if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*marker, area.owner, area.value, area.towers);
+      QuestionHooks::SetupMarker(*marker, area.owner, area.value, area.towers);
       if (const auto fortress = marker->ChildByName("FORTRESS")) fortress->SetVisible(area.fortress);
       if (marker->TotalFrames() >= MARKER_FRAME) marker->GotoAndStop(MARKER_FRAME);
       marker->SetVisible(false);
@@ -441,7 +442,8 @@ void GuessQuestionMov::SendTip(bool ahuman, bool too_slow) {
     const std::string offered = TipEntry::TipText(firstrange);
     tip = rangeshown && !offered.empty() ? offered : "0";
   }
-  QuestionHooks::Send("TIP", ahuman ? rt::XmlAttributes{{"TIP", tip}, {"HUMAN", 1}} : rt::XmlAttributes{{"TIP", tip}});
+  syscode::Comm::SendCommand("TIP",
+                             ahuman ? rt::XmlAttributes{{"TIP", tip}, {"HUMAN", 1}} : rt::XmlAttributes{{"TIP", tip}});
   mytip = TipEntry::TipNumber(tip);
   Game::mylastguess = static_cast<int>(mytip);
   FlyMyTip();

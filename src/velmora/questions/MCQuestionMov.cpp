@@ -5,6 +5,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/guessquestion/BoosterButton.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/sequencer/SqControl.h"
@@ -140,7 +141,7 @@ void MCQuestionMov::SetUpBoxes() {
     for (const auto& marker : {AREAMARKER, BIG_AREAMARKER}) {
       if (!marker) continue;
       const MatchArea& area = QuestionHooks::Attacked();
-      if (QuestionHooks::setup_marker) QuestionHooks::setup_marker(*marker, area.owner, area.value, area.towers);
+      QuestionHooks::SetupMarker(*marker, area.owner, area.value, area.towers);
       if (const auto fortress = marker->ChildByName("FORTRESS")) fortress->SetVisible(area.fortress);
       if (marker->TotalFrames() >= MARKER_FRAME) marker->GotoAndStop(MARKER_FRAME);
       marker->SetVisible(false);
@@ -284,7 +285,7 @@ void MCQuestionMov::SendAnswer(int pressed) {
   Game::mylastanswer = answer;
   DrawAnswers();
   ShowWaitAnims();
-  QuestionHooks::Send("ANSWER", rt::XmlAttributes{{"ANSWER", answer}});
+  syscode::Comm::SendCommand("ANSWER", rt::XmlAttributes{{"ANSWER", answer}});
 }
 
 // ---- Boosters ----

@@ -3,28 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
-#include "syscode/comm/Comm.h"
+#include "runtime/display/Clip.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/hall/Standings.h"
+#include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
 
 namespace velmora {
 
-void QuestionHooks::Reset() {
-  send_command = {};
-  hide_info_bubble = {};
-  setup_marker = {};
-  free_area_soldier = {};
-  shader = {};
+namespace {
+std::shared_ptr<rt::Clip> ScreenClip(const std::string& name) {
+  rt::DisplayObject* part = MatchParts::Current().screen->Part(name.c_str());
+  return part ? part->SharedAs<rt::Clip>() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<rt::Clip> QuestionHooks::FreeAreaSoldier(int n) {
+  return Game::ValidSeat(n) ? ScreenClip("FASOLDIER" + std::to_string(n)) : nullptr;
 }
 
-void QuestionHooks::Send(const std::string& cmd, const rt::XmlAttributes& params, syscode::CommResult result) {
-  if (send_command) {
-    send_command(cmd, params, std::move(result));
-    return;
-  }
-  syscode::Comm::SendCommand(cmd, params, std::move(result));
+std::shared_ptr<rt::Clip> QuestionHooks::Shader() { return ScreenClip("QSHADER"); }
+
+void QuestionHooks::SetupMarker(rt::Clip& marker, int owner, int value, int towers) {
+  if (auto* area = AreaMarkerMov::Of(&marker)) area->Setup(owner, value, towers);
 }
 
 void QuestionHooks::UpdateChatButtons() {

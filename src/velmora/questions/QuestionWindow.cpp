@@ -1,4 +1,5 @@
 #include "velmora/questions/QuestionWindow.h"
+#include "velmora/game/Main.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/comm/Comm.h"
 #include "syscode/guessquestion/BoosterButton.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -194,11 +196,11 @@ void QuestionWindow::OnBoosterButtonClick(syscode::TouchEvent& event) {
   const std::string id = Util::StringVal(event.params["id"]);
   HideBoosterButtons();
   const int forquestion = question;
-  QuestionHooks::Send("HELP", rt::XmlAttributes{{"HELP", id}},
-                      rt::Bind(this, [this, forquestion](int result, const pugi::xml_node& answer) {
-                        // A reply to an earlier question's booster has nothing left to act on.
-                        if (forquestion == question) OnHelpCommandResult(result, answer);
-                      }));
+  syscode::Comm::SendCommand("HELP", rt::XmlAttributes{{"HELP", id}},
+                             rt::Bind(this, [this, forquestion](int result, const pugi::xml_node& answer) {
+                               // A reply to an earlier question's booster has nothing left to act on.
+                               if (forquestion == question) OnHelpCommandResult(result, answer);
+                             }));
 }
 
 void QuestionWindow::OnHelpCommandResult(int result, const pugi::xml_node& answer) {
@@ -240,7 +242,7 @@ void QuestionWindow::OnRateButtonClick(syscode::TouchEvent& event) {
   const auto pressed = std::dynamic_pointer_cast<uibase::UniqueButton>(event.target);
   if (!pressed) return;
   const int rate = Util::IdFromStringEnd(pressed->Name());
-  QuestionHooks::Send("RATEQUESTION", rt::XmlAttributes{{"RATE", rate}});
+  syscode::Comm::SendCommand("RATEQUESTION", rt::XmlAttributes{{"RATE", rate}});
   if (STRIPRATE)
     rt::Tween::To(STRIPRATE, uibase::UniqueButton::FADE_SECONDS, {{"alpha", 0}},
                   {.ease = rt::Ease::Linear, .onComplete = rt::Bind(this, [this] { STRIPRATE->SetVisible(false); })});
@@ -282,7 +284,7 @@ void QuestionWindow::OnWRQReportClick(syscode::TouchEvent& event) {
   }
   Imitation::RemoveEvents(button.get());
   button->SetAlpha(DIMMED_ALPHA);
-  if (Game::questionmarkable) QuestionHooks::Send("WRONGQMARK");
+  if (Game::questionmarkable) syscode::Comm::SendCommand("WRONGQMARK");
 }
 
 // ---- Boxes, flags and the subject ----
@@ -394,9 +396,7 @@ void QuestionWindow::StopClip(const std::shared_ptr<rt::Clip>& clip) {
 
 // ---- Showing, placing and hiding ----
 
-std::shared_ptr<rt::Clip> QuestionWindow::Shade() const {
-  return QuestionHooks::shader ? QuestionHooks::shader() : nullptr;
-}
+std::shared_ptr<rt::Clip> QuestionWindow::Shade() const { return QuestionHooks::Shader(); }
 
 void QuestionWindow::PrepareShade() {
   const auto shade = Shade();
@@ -422,7 +422,7 @@ void QuestionWindow::BeginShow() {
   rt::Tween::KillTweensOf(this, rt::Tween::Scope::Descendants);
   CancelBoosterTimers();
   PrepareShade();
-  if (QuestionHooks::hide_info_bubble) QuestionHooks::hide_info_bubble();
+  Main::FadeInfoBubble(0);
   if (WINANIM) {
     WINANIM->GotoAndStop(1);
     WINANIM->SetVisible(false);

@@ -53,7 +53,7 @@ class CommTest : public CommCryptFixture, protected ConnectionWindows {
     Config::loginusername = "Zoé <b>";
     Config::loginsign = "s1gn";
     DiagHost& diag = DiagHost::Current();
-    diag.extdatauribase = [] { return std::string(WEB); };
+    Config::extdatauribase = WEB;
     diag.http = &http;
     network.ServeHttp(WEB, [this](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
       reports.push_back(rt::AsText(request.body));
@@ -77,6 +77,7 @@ class CommTest : public CommCryptFixture, protected ConnectionWindows {
     Config::commlog = 0;
     Config::xsocketport = 0;
     Config::xsocketaddress.clear();
+    Config::extdatauribase = Config::TEST_EXTDATA_URIBASE;
     Comm::ModuleLoadingPhase = false;
     CommCryptFixture::TearDown();
   }
@@ -253,7 +254,7 @@ TEST_F(CommTest, AFrozenServerShowsTheOverlayThenTheWindowWhoseButtonReturnsToTh
   EXPECT_TRUE(windows.empty());
   ASSERT_TRUE(Wait([&] { return !windows.empty(); }));
   EXPECT_EQ(clock.NowMs() - shown, Comm::CONNBREAK_MS);
-  EXPECT_EQ(windows, (std::vector<std::string>{"server_connect_error"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("server_connect_error"))"}));
   EXPECT_EQ(Comm::connstate, 0);
   EXPECT_TRUE(Sys::screen.empty());
   ASSERT_TRUE(Wait([&] { return ReportHolds("OnConnBreakTimer"); }));
@@ -316,10 +317,10 @@ TEST_F(CommTest, StopsOnAnErrorHeaderAndOnCommandResultsThreeElevenAndTwelve) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"GO", "<ERROR />", "server_connect_error", "XMLERROR"},
-      {"GO", "3", "gs_error_3", "CommandResultError"},
-      {"GO", "11", "gs_error_11", "CommandResultError"},
-      {"LOGIN", "12", "gs_error_12", "CommandResultError"},
+      {"GO", "<ERROR />", R"(("server_connect_error"))", "XMLERROR"},
+      {"GO", "3", R"(("gs_error_3"))", "CommandResultError"},
+      {"GO", "11", R"(("gs_error_11"))", "CommandResultError"},
+      {"LOGIN", "12", R"(("gs_error_12"))", "CommandResultError"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -396,7 +397,7 @@ TEST_F(CommTest, AnswersThatAreNotWellFormedAgainAndAgainStopTheConnection) {
   // One unreadable answer is taken for a fault of the way: the listen is asked for again.
   Comm::Listen(true);
   ASSERT_TRUE(Wait([&] { return !windows.empty(); }, 60000));
-  EXPECT_EQ(windows, (std::vector<std::string>{"server_connect_error"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("server_connect_error"))"}));
   EXPECT_EQ(Comm::connstate, 0);
   EXPECT_EQ(server.Of("LISTEN").size() - listens, static_cast<size_t>(Comm::UNREADABLE_LIMIT));
   ASSERT_TRUE(Wait([&] { return ReportHolds("XMLFormatError"); }));

@@ -13,18 +13,16 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
 
 namespace syscode {
 
-class GameCommands {
+class GameCommands : public EmulatorApi {
  public:
   GameCommands(rt::HttpClient& http, rt::Loop& loop) : loop_(loop) {
-    CommHost& host = CommHost::Current();
-    host.emulator_on = [] { return true; };
-    host.emulator_message = [this](const std::string& text, const std::string& channel) { Take(text, channel); };
+    EmulatorApi::Provide(this);
     CommCrypt::Forget();
     CommCrypt::SetDefaultKey(TEST_DEFAULT_KEY);
     Comm::Init(http, loop);
@@ -32,7 +30,7 @@ class GameCommands {
   }
   ~GameCommands() {
     Comm::Shutdown();
-    CommHost::Reset();
+    EmulatorApi::Provide(nullptr);
     CommCrypt::Forget();
   }
   GameCommands(const GameCommands&) = delete;
@@ -45,6 +43,10 @@ class GameCommands {
   std::vector<std::string> sent;
   /// The result code of the next answers.
   int result = 0;
+
+  /// Stands in for the game server, as the emulator does.
+  bool On() const override { return true; }
+  void Message(const std::string& text, const std::string& channel) override { Take(text, channel); }
 
  private:
   void Take(const std::string& text, const std::string& channel) {

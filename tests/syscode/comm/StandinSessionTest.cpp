@@ -163,7 +163,7 @@ TEST_F(StandinSessionTest, AFrozenServerEndsInTheWindowWhoseButtonLogsInAgainToT
   Faults().freeze = true;
   ASSERT_TRUE(Wait([&] { return overlay; }, 5000));
   ASSERT_TRUE(Wait([&] { return !windows.empty(); }, Comm::CONNBREAK_MS + 100));
-  EXPECT_EQ(windows, (std::vector<std::string>{"server_connect_error"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("server_connect_error"))"}));
   Faults().freeze = false;
   processor->messages = 0;
   close_window();

@@ -1,3 +1,4 @@
+#include "../FakeMirror.h"
 #include "syscode/debug/DebugInfo.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +159,7 @@ TEST_F(DebugInfoTest, TheHeatMapOutlinesChangedClipsAndStaysOutOfTheCounts) {
   box->GetGraphics().DrawRect(0, 0, 40, 20);
   clip->AddChild(box);
   root->AddChild(clip);
-  DebugHost::Current().stage_width = [] { return 800.0; };
-  DebugHost::Current().stage_height = [] { return 480.0; };
+  FakeMirror mirror;  // a stage of 800 by 480
   DebugInfo::Init();
   DebugInfo::mc->SetVisible(true);
   loop.RunFor(DebugInfo::TICK_MS);

@@ -1,3 +1,4 @@
+#include "../FakeMirror.h"
 #include "syscode/debug/FPSIndicator.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,7 @@ class FPSIndicatorTest : public ::testing::Test {
     DebugHost& host = DebugHost::Current();
     host.loop = &loop;
     host.rootmc = root.get();
-    host.stage_width = [this] { return stage_width; };
-    host.stage_height = [] { return 600.0; };
+    mirror.height = 600;
     host.make_indicator = [] {
       auto strip = std::make_shared<rt::Clip>();
       auto num = std::make_shared<rt::TextField>();
@@ -39,7 +39,7 @@ class FPSIndicatorTest : public ::testing::Test {
   rt::Loop loop{clock};
   std::shared_ptr<rt::Container> stage = std::make_shared<rt::Container>();
   std::shared_ptr<rt::Container> root = std::make_shared<rt::Container>();
-  double stage_width = 800;
+  FakeMirror mirror;
 };
 
 TEST(FPSIndicatorReport, TheLineShowsRatesSharesAndCounts) {
@@ -77,7 +77,7 @@ TEST_F(FPSIndicatorTest, ItReportsEverySecondCrossesTheScreenAndStaysOnTop) {
   loop.RunFor(50);
   EXPECT_EQ(root->ChildAt(root->NumChildren() - 1), FPSIndicator::mc) << "back on top";
 
-  stage_width = -10;  // narrower than the strip: back at 0 each frame
+  mirror.width = -10;  // narrower than the strip: back at 0 each frame
   loop.RunFor(100);
   EXPECT_DOUBLE_EQ(FPSIndicator::mc->X(), 0);
 

@@ -14,7 +14,7 @@ class ReportTest : public WebFixture {
       posted.push_back(r);
       reply(Answer("ok"));
     });
-    DiagHost::Current().loginuserid = [] { return std::string("4711"); };
+    Config::loginuserid = "4711";
     DiagHost::Current().state = [this] { return state; };
   }
 
@@ -94,7 +94,7 @@ TEST_F(ReportTest, ReportsCloserThanOneSecondAreDropped) {
 }
 
 TEST_F(ReportTest, ADesignerRunTracesEveryReportAndSendsNone) {
-  DiagHost::Current().indesigner = [] { return true; };
+  Config::indesigner = true;
   for (int i = 0; i < 3; ++i) DBG::SendWarning("w" + std::to_string(i));
   loop.RunFor(10);
   EXPECT_TRUE(posted.empty());

@@ -3,6 +3,7 @@
 // hiding of what lies off the stage.
 #include <gtest/gtest.h>
 
+#include "../FakeMirror.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
@@ -240,10 +241,9 @@ TEST_F(DisplayUtilTest, OnlyWhatLiesOnTheStageShows) {
 TEST_F(DisplayUtilTest, ColoursTintsAndSaturation) {
   auto picture = Picture(2, 2);
   picture->SetAlpha(0.5);
-  uint32_t told = 0;
-  DisplayUtilHost::Current().mirror_color = [&](rt::DisplayObject&, uint32_t c) { told = c; };
+  FakeMirror mirror;
   Util::SetColor(*picture, 0x00FF00);
-  EXPECT_EQ(told, 0x00FF00u);
+  EXPECT_EQ(mirror.calls, std::vector<std::string>{"colour 00ff00"}) << "the mirror is told of the colour";
   EXPECT_DOUBLE_EQ(picture->GetColorTransform().greenOffset, 255);
   EXPECT_DOUBLE_EQ(picture->GetColorTransform().redMultiplier, 0);
   EXPECT_DOUBLE_EQ(picture->Alpha(), 0.5);

@@ -17,7 +17,8 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/LocalNetwork.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
+#include "syscode/comm/EmulatorApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
@@ -56,6 +57,48 @@ class ListeningModule : public MainProcessor {
   bool ready = true;
 };
 
+/// Stands between the server session and the shared state and emulator that it talks to, and
+/// shows each listen answer and each request to the test before passing it on.
+class SessionTap : public CommHandlerApi, public EmulatorApi {
+ public:
+  std::function<void(const pugi::xml_node& message)> on_data;
+  std::function<void(const std::string& text, const std::string& channel)> on_request;
+
+  /// Puts itself in the place of the handler and the emulator provided now.
+  void Insert() {
+    handler_ = CommHandlerApi::Get();
+    emulator_ = EmulatorApi::Get();
+    CommHandlerApi::Provide(this);
+    EmulatorApi::Provide(this);
+  }
+  void Remove() {
+    if (CommHandlerApi::Get() == this) CommHandlerApi::Provide(handler_);
+    if (EmulatorApi::Get() == this) EmulatorApi::Provide(emulator_);
+  }
+
+  std::string Screen() const override { return handler_->Screen(); }
+  bool ConnectionLostVisible() const override { return handler_->ConnectionLostVisible(); }
+  void ShowConnectWait() override { handler_->ShowConnectWait(); }
+  void HideConnectWait() override { handler_->HideConnectWait(); }
+  bool ConnectWaitShown() const override { return handler_->ConnectWaitShown(); }
+  void CommunicationStopped(const std::string& message) override { handler_->CommunicationStopped(message); }
+  void ProcessData(const pugi::xml_node& message) override {
+    if (on_data) on_data(message);
+    handler_->ProcessData(message);
+  }
+  void ProcessCommandAnswer(const pugi::xml_node& message) override { handler_->ProcessCommandAnswer(message); }
+  void ArmFirstData() override { handler_->ArmFirstData(); }
+  bool On() const override { return emulator_->On(); }
+  void Message(const std::string& text, const std::string& channel) override {
+    if (on_request) on_request(text, channel);
+    emulator_->Message(text, channel);
+  }
+
+ private:
+  CommHandlerApi* handler_ = nullptr;
+  EmulatorApi* emulator_ = nullptr;
+};
+
 class EmulatorFixture : public ::testing::Test, public ConnectionWindows {
  protected:
   static constexpr const char* FRAME_KEY = "00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210";
@@ -79,19 +122,17 @@ class EmulatorFixture : public ::testing::Test, public ConnectionWindows {
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, module);
     ProcessorRegistry::Register(Sys::GAME_MODULE, module);
     Sys::Init(http, loop);
-    auto process = CommHost::Current().process_data;
-    CommHost::Current().process_data = [this, process](const pugi::xml_node& xml) {
+    tap.on_data = [this](const pugi::xml_node& xml) {
       listens.push_back(Delivered{loop.NowMs(), TagNames(xml), MessageText(xml)});
-      process(xml);
     };
-    auto message = CommHost::Current().emulator_message;
-    CommHost::Current().emulator_message = [this, message](const std::string& text, const std::string& channel) {
+    tap.on_request = [this](const std::string& text, const std::string& channel) {
       requests.push_back(Request{loop.NowMs(), channel, text});
-      message(text, channel);
     };
+    tap.Insert();
   }
 
   void TearDown() override {
+    tap.Remove();
     Sys::Shutdown();
     ProcessorRegistry::Clear();
     SysHost::Reset();
@@ -155,6 +196,7 @@ class EmulatorFixture : public ::testing::Test, public ConnectionWindows {
     std::string channel, text;
   };
   std::vector<Request> requests;
+  SessionTap tap;
   /// The connection-lost windows asked for.
   std::vector<std::string>& lost = windows;
 };

@@ -154,7 +154,7 @@ TEST_F(EmulatorPlugTest, AScreenThatListensAreNotAnsweredOnLosesNoConnection) {
 TEST_F(EmulatorPlugTest, WithTheSwitchOffTheLinkUsesTheNetwork) {
   Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "true"}});
   EXPECT_FALSE(Ruza::Enabled());
-  EXPECT_FALSE(CommHost::Current().emulator_on());
+  EXPECT_FALSE(EmulatorApi::Running());
   Comm::Connect();
   EXPECT_TRUE(requests.empty()) << "nothing was handed to the emulator";
 }

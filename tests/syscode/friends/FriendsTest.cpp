@@ -4,26 +4,40 @@
 #include <vector>
 
 #include "../web/WebFixture.h"
+#include "runtime/display/Clip.h"
+#include "syscode/api/DialogsApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
-#include "syscode/friends/FriendsHost.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/state/SysHost.h"
 
 namespace syscode {
 namespace {
+
+/// The base UI's message window: it keeps each message as "title|text".
+class MessageDialogs : public DialogsApi {
+ public:
+  void ShowMessage(const std::string& title, const std::string& message, Closed, int) override {
+    messages.push_back(title + "|" + message);
+  }
+  void AskYesNo(const std::string&, const std::string&, const std::string&, const std::string&, Closed,
+                rt::Value) override {}
+  void ShowWaitAnim(bool) override {}
+  void HideWaitAnim() override {}
+  void ShowResumeWindow(const std::string&, std::function<void()>) override {}
+  std::vector<std::string> messages;
+};
 
 class FriendsTest : public WebFixture {
  protected:
   void SetUp() override {
     Friends::Reset();
     Extdata::Reset();
-    FriendsHost::Reset();
+    Modules::SetModuleSwf("uibase", rt::Make<rt::Clip>());
+    DialogsApi::Provide(&dialogs);
     ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
-    FriendsHost::Current().show_message = [this](const std::string& title, const std::string& text) {
-      messages.push_back(title + "|" + text);
-    };
-    SysHost::Current().dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
+    heard = SysHost::Current().global_events.Add([this](const std::string& name) { events.push_back(name); });
     respond = [this](const rt::HttpRequest&, const rt::LocalNetwork::Reply& reply) { reply(Answer(answer)); };
     Serve([this](const rt::HttpRequest& r, rt::LocalNetwork::Reply reply) {
       requests.push_back(r);
@@ -33,10 +47,12 @@ class FriendsTest : public WebFixture {
   void TearDown() override {
     Friends::Reset();
     Extdata::Reset();
-    FriendsHost::Reset();
+    DialogsApi::Provide(nullptr);
+    Modules::Reset();
     ExtdataHost::Reset();
     SysHost::Reset();
     Config::pageparams = rt::Value();
+    Config::semuparams = rt::Value::MakeRecord();
   }
   /// A friend list answer of entries `{id, flag}`.
   static std::string ListAnswer(const std::vector<std::pair<int, int>>& entries) {
@@ -57,8 +73,10 @@ class FriendsTest : public WebFixture {
   std::string answer = R"({"error":0,"data":{"allitems":[]}})";
   rt::LocalNetwork::HttpHandler respond;
   std::vector<rt::HttpRequest> requests;
-  std::vector<std::string> messages;
+  MessageDialogs dialogs;
+  std::vector<std::string>& messages = dialogs.messages;
   std::vector<std::string> events;
+  rt::ScopedConnection heard;
 };
 
 TEST_F(FriendsTest, TheListIsReadIntoRecordsCountedAndTheKnownUsersCached) {
@@ -152,7 +170,7 @@ TEST_F(FriendsTest, ErrorsShowTheMessageAndChangeNothingAndTheListRepeatsTimeOut
   EXPECT_EQ(Friends::internal.Size(), 1u);
   EXPECT_TRUE(events.empty());
 
-  FriendsHost::Current().emulator_enabled = [] { return true; };
+  Config::semuparams = rt::Value::MakeRecord({{"ENABLED", "1"}});
   Friends::BlockUser("1");
   loop.RunFor(1000);
   EXPECT_EQ(messages.size(), 1u) << "no message while the emulator stands in";

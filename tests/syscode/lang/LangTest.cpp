@@ -106,7 +106,7 @@ TEST_F(LangTest, FieldsSetBeforeTheTableArriveAreFilledWhenItDoesAndTheLastFillW
 TEST_F(LangTest, AMissingFieldIsTracedInAReleaseBuildAndRaisedInOthers) {
   Lang::Set(nullptr, "display_name");
   EXPECT_NE(TraceLog().find("Lang.SetLang"), std::string::npos);
-  DiagHost::Current().releaseversion = [] { return false; };
+  Config::releaseversion = false;
   EXPECT_THROW(Lang::Set(nullptr, "display_name"), std::invalid_argument);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../FakeMirror.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Timeline.h"
@@ -278,8 +279,9 @@ TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {
   int notif_hidden = 0, notif_changed = 0;
   ModulesHost& host = ModulesHost::Current();
   host.overlaymc = [&] { return &layer; };
-  host.stage_width = [] { return 800.0; };
-  host.stage_height = [] { return 600.0; };
+  FakeMirror mirror;
+  mirror.width = 800;
+  mirror.height = 600;
   host.notifications_created = [] { return true; };
   host.notifications_hide = [&] { ++notif_hidden; };
   host.notifications_window_change = [&] { ++notif_changed; };
@@ -340,8 +342,9 @@ TEST_F(ModulesTest, TheBaseUisWaitArtFillsItsBarAndTurnsItsBook) {
   auto layer = std::make_shared<rt::Container>();
   ModulesHost& host = ModulesHost::Current();
   host.overlaymc = [&] { return layer.get(); };
-  host.stage_width = [] { return 1000.0; };
-  host.stage_height = [] { return 600.0; };
+  FakeMirror mirror;
+  mirror.width = 1000;
+  mirror.height = 600;
   host.make_wait = [&] { return art.Create("uibase.LoadWait"); };
 
   Modules::ShowModuleWait("villagemap", 0.5);

@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "../FakeWindows.h"
 #include "../web/WebFixture.h"
 #include "runtime/display/Clip.h"
 #include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/TutorialApi.h"
+#include "syscode/api/VideoBrokerApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/ExtdataHost.h"
@@ -13,7 +15,6 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/notifications/NotificationItems.h"
-#include "syscode/notifications/NotificationsHost.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -42,6 +43,18 @@ class MissionTutorial : public TutorialApi {
   int checks = 0;
 };
 
+/// The video broker: it keeps what the core follows and what it sends.
+class RecordingBroker : public VideoBrokerApi {
+ public:
+  void Follow(const std::string& name, std::function<void()> handler) override { followed[name] = std::move(handler); }
+  void Unfollow(const std::string& name) override { followed.erase(name); }
+  void Send(const std::string& name, const rt::Value& params) override {
+    sent.push_back(name + (params.IsNull() ? "" : " " + params.ToJson()));
+  }
+  std::map<std::string, std::function<void()>> followed;
+  std::vector<std::string> sent;
+};
+
 class NotificationsTest : public WebFixture {
  protected:
   void SetUp() override {
@@ -49,23 +62,16 @@ class NotificationsTest : public WebFixture {
     Sys::ResetNotifications();
     Friends::Reset();
     SysHost::Reset();
-    NotificationsHost::Reset();
     Modules::Reset();
     Modules::SetModuleSwf("tutorial", rt::Make<rt::Clip>());
     TutorialApi::Provide(&tutorial);
     ExtdataHost::Current().stoc_query = [] { return std::string("stoc=T0K&rnd=5"); };
-    SysHost& sys = SysHost::Current();
     NotificationBarApi::Provide(&standing_bar);
-    sys.open_window = [this](const std::string& w, const rt::Value& p) { windows.push_back(w + " " + p.ToJson()); };
+    window_manager.on_open = [this](const std::string& w, const rt::Value& p) {
+      windows.push_back(w + " " + p.ToJson());
+    };
     VillageApi::Provide(&village);
-    NotificationsHost& host = NotificationsHost::Current();
-    host.listen_stage = [this](const std::string& name, std::function<void()> handler) {
-      listeners[name] = std::move(handler);
-    };
-    host.unlisten_stage = [this](const std::string& name) { listeners.erase(name); };
-    host.dispatch_stage = [this](const std::string& name, const rt::Value& params) {
-      stage.push_back(name + (params.IsNull() ? "" : " " + params.ToJson()));
-    };
+    VideoBrokerApi::Provide(&broker);
     Serve([this](const rt::HttpRequest& r, const rt::LocalNetwork::Reply& reply) {
       const std::string path = r.url.substr(std::string(WEB).size());
       sent.push_back(path + (r.body.empty() ? "" : " " + rt::AsText(r.body)));
@@ -87,7 +93,7 @@ class NotificationsTest : public WebFixture {
     Sys::ResetNotifications();
     Friends::Reset();
     SysHost::Reset();
-    NotificationsHost::Reset();
+    VideoBrokerApi::Provide(nullptr);
     ExtdataHost::Reset();
     Lang::Reset();
     Config::sysconf = rt::Value::MakeRecord();
@@ -122,8 +128,11 @@ class NotificationsTest : public WebFixture {
     NotificationsTest& test_;
   } standing_bar{*this};
   std::map<std::string, std::string> answers;
-  std::map<std::string, std::function<void()>> listeners;
-  std::vector<std::string> sent, windows, stage;
+  RecordingBroker broker;
+  FakeWindows window_manager;
+  std::map<std::string, std::function<void()>>& listeners = broker.followed;
+  std::vector<std::string>& stage = broker.sent;
+  std::vector<std::string> sent, windows;
 };
 
 TEST_F(NotificationsTest, TheFirstCollectionSendsTheFiveQueriesAndLaterOnesOnlyAfterTheLimit) {

@@ -1,45 +1,61 @@
 // The platform facade: back-key handlers and the quit question, the pause and resume of the
 // client in the background, store purchases credited on a local web back end (and again at the
 // next start when crediting failed), and the answers of the builds without a platform layer.
+#include "../FakeMirror.h"
+#include "../FakeWindows.h"
 #include "PlatformFixture.h"
+#include "runtime/display/Clip.h"
 #include "runtime/net/HttpRequest.h"
+#include "syscode/api/DialogsApi.h"
+#include "syscode/modules/Modules.h"
 
 namespace syscode {
 namespace {
 
 constexpr const char* TOKEN = "c2VjcmV0LXRva2Vu";
 
+/// The base UI's dialogs: they keep the question's answer and the resume window's close.
+class RecordingDialogs : public DialogsApi {
+ public:
+  explicit RecordingDialogs(std::vector<std::string>& calls) : calls_(calls) {}
+  void ShowMessage(const std::string&, const std::string&, Closed, int) override {}
+  void AskYesNo(const std::string& title, const std::string&, const std::string&, const std::string&, Closed answer,
+                rt::Value) override {
+    calls_.push_back("ask " + title);
+    answer_question = [answer = std::move(answer)](int number) { answer(rt::Value::MakeList({number})); };
+  }
+  void ShowWaitAnim(bool) override {}
+  void HideWaitAnim() override {}
+  void ShowResumeWindow(const std::string& text, std::function<void()> closed) override {
+    calls_.push_back("resume window " + text);
+    close_resume = std::move(closed);
+  }
+  std::function<void()> close_resume;
+  std::function<void(int)> answer_question;
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
 class PlatformTest : public PlatformFixture {
  protected:
   PlatformTest() {
+    Modules::SetModuleSwf("uibase", rt::Make<rt::Clip>());
+    DialogsApi::Provide(&dialogs);
     Config::android = Config::mobile = true;
     Config::stoc = TOKEN;
     PlatformHost& host = PlatformHost::Current();
     host.screen = [this] { return screen; };
     host.connstate = [this] { return connstate; };
-    host.winmgr_initialized = [this] { return winmgr; };
     host.clear_sequencer = [this] { calls.push_back("clear"); };
     host.pause_tweens = [this] { calls.push_back("pause"); };
     host.resume_tweens = [this] { calls.push_back("resume"); };
     host.stop_sounds = [this] { calls.push_back("sounds"); };
-    host.stop_mirroring = [this] { calls.push_back("stop"); };
-    host.restart_mirroring = [this] { calls.push_back("restart"); };
     host.stop_communication = [this](const std::string& reason, const std::string& info) {
       calls.push_back("comm " + reason + " " + info);
       connstate = 0;
     };
     host.reconnect = [this](const std::string& to) { calls.push_back("reconnect " + to); };
-    host.open_resume_window = [this](const std::string& text, std::function<void()> closed) {
-      calls.push_back("resume window " + text);
-      close_resume = std::move(closed);
-      return true;
-    };
-    host.ask_yes_no = [this](const std::string& title, const std::string&, const std::string&, const std::string&,
-                             std::function<void(int)> answer) {
-      calls.push_back("ask " + title);
-      answer_question = std::move(answer);
-      return true;
-    };
     host.open_browser = [this](const std::string& address) { opened.push_back(address); };
     host.external_call = [this](const std::string& name, const rt::Value& args) {
       calls.push_back("page " + name + " " + args.ToJson());
@@ -67,14 +83,19 @@ class PlatformTest : public PlatformFixture {
 
   std::string screen = "VILLAGE";
   int connstate = 5;
-  bool winmgr = true;
   int credit_error = 0;
+  ~PlatformTest() override {
+    DialogsApi::Provide(nullptr);
+    Modules::Reset();
+  }
+
   std::vector<std::string> calls;
+  RecordingDialogs dialogs{calls};
+  FakeWindows windows;
+  FakeMirror mirror{&calls};
   std::vector<std::string> requests;
   std::vector<std::string> bodies;
   std::vector<std::string> opened;
-  std::function<void()> close_resume;
-  std::function<void(int)> answer_question;
 };
 
 TEST_F(PlatformTest, OnlyTheFrontBackHandlerRunsAndTheBareScreenAsksToQuit) {
@@ -94,15 +115,15 @@ TEST_F(PlatformTest, OnlyTheFrontBackHandlerRunsAndTheBareScreenAsksToQuit) {
   EXPECT_EQ(ran.back(), "lower");
   Platform::RemoveBackHandler(lower);
 
-  winmgr = false;
+  windows.initialized = false;
   stage->Dispatch(Android::BACKBUTTONPRESSED);
   EXPECT_TRUE(calls.empty()) << "no question before the window manager is up";
-  winmgr = true;
+  windows.initialized = true;
   stage->Dispatch(Android::BACKBUTTONPRESSED);
   ASSERT_EQ(calls, std::vector<std::string>{"ask (\"quit_app\")"});
-  answer_question(2);
+  dialogs.answer_question(2);
   EXPECT_EQ(exits, 0);
-  answer_question(1);
+  dialogs.answer_question(1);
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(Logged("OnCloseApplication:1"));
 }
@@ -141,7 +162,7 @@ TEST_F(PlatformTest, TheVillageResumesAtOnceAndAMatchOnlyThroughTheResumeWindow)
                                              "resume"}))
       << "a second activation opens no second window";
   EXPECT_TRUE(Platform::showactivate());
-  close_resume();
+  dialogs.close_resume();
   EXPECT_EQ(calls.back(), "reconnect MAP_FR");
   EXPECT_FALSE(Platform::showactivate());
 }

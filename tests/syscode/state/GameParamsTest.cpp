@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "../FakeWindows.h"
 #include "StateFixture.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/PostOfficeApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
@@ -139,7 +141,7 @@ class SignalTest : public GameParamsTest {
     GameParamsTest::SetUp();
     SysHost& host = SysHost::Current();
     NotificationBarApi::Provide(&standing_bar);
-    host.mail_update = [this] { log.calls.push_back("mail"); };
+    PostOfficeApi::Provide(&postoffice);
     host.load_internal_friends = [this](std::function<void()> done) {
       log.calls.push_back("friends");
       log.friends_arrived = std::move(done);
@@ -150,13 +152,14 @@ class SignalTest : public GameParamsTest {
       log.calls.push_back("page:" + name);
       return rt::Value();
     };
-    host.open_window = [this](const std::string& window, const rt::Value& props) {
+    windows.on_open = [this](const std::string& window, const rt::Value& props) {
       log.calls.push_back(window);
       opened = props;
     };
   }
   void TearDown() override {
     NotificationBarApi::Provide(nullptr);
+    PostOfficeApi::Provide(nullptr);
     Config::inbrowser = false;
     DisplayUtilHost::Reset();
     GameParamsTest::TearDown();
@@ -181,6 +184,17 @@ class SignalTest : public GameParamsTest {
   } standing_bar{bar};
   SignalLog log;
   rt::Value opened;
+  FakeWindows windows;
+  /// Logs the new-mail item it is asked to put up.
+  struct LoggingPostOffice : PostOfficeApi {
+    explicit LoggingPostOffice(SignalLog& log) : log_(log) {}
+    void NewMail() override { log_.calls.push_back("mail"); }
+    void OnFriendsChanged() override {}
+    void UpdateList() override {}
+
+   private:
+    SignalLog& log_;
+  } postoffice{log};
 };
 
 TEST_F(SignalTest, CarriesOutEachSignalWordOnItsOwn) {

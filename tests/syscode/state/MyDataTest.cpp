@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../FakeMirror.h"
 #include "StateFixture.h"
 
 namespace syscode {
@@ -332,15 +333,16 @@ TEST_F(MyDataTest, ANullOrForeignRecordGivesTheDefaults) {
   EXPECT_EQ(events.size(), 4u);
 }
 
-TEST_F(MyDataTest, WithoutARelayTheChangeReachesTheListenersOfTheHost) {
-  SysHost& host = SysHost::Current();
-  host.dispatch_global_event = nullptr;
-  std::vector<std::string> heard;
-  rt::ScopedConnection listening = host.global_events.Add([&](const std::string& name) { heard.push_back(name); });
-  Apply(R"(ID="5")");
-  Apply(R"(ID="6")");
-  EXPECT_EQ(heard, (Strings{"MYDATACHANGE", "MYDATACHANGE"}));
-  EXPECT_TRUE(events.empty());
+TEST_F(MyDataTest, OnceTheMirroringRunsTheChangeGoesThroughItsRelayAlone) {
+  {
+    FakeMirror mirror;
+    Apply(R"(ID="5")");
+    Apply(R"(ID="6")");
+    EXPECT_EQ(mirror.calls, (Strings{"event MYDATACHANGE", "event MYDATACHANGE"}));
+    EXPECT_TRUE(events.empty()) << "the host's own listeners hear nothing while the relay stands";
+  }
+  Apply(R"(ID="7")");
+  EXPECT_EQ(events, (Strings{"MYDATACHANGE"})) << "without the relay the host's listeners hear it";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../FakeMirror.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
@@ -45,7 +47,6 @@ class SkinTest : public ::testing::Test {
       requests.push_back(address);
       pending.push_back(std::move(done));
     };
-    host.bitmap_swapped = [this](rt::DisplayObject&, rt::Container&) { ++swaps; };
     layout = std::make_shared<rt::Sprite>();
     for (int i = 1; i <= 3; ++i) {
       slots.push_back(Box(100.0 * i, 50, 80, 60, ("SLOT" + std::to_string(i)).c_str()));
@@ -66,7 +67,9 @@ class SkinTest : public ::testing::Test {
 
   std::vector<std::string> requests;
   std::vector<Loaded> pending;
-  int swaps = 0;
+  FakeMirror mirror;
+  /// How often the mirror was told that a picture took a placeholder's place.
+  int Swaps() const { return static_cast<int>(std::count(mirror.calls.begin(), mirror.calls.end(), "swap")); }
   std::shared_ptr<rt::Sprite> layout;
   std::vector<std::shared_ptr<rt::Shape>> slots;
 };
@@ -89,7 +92,7 @@ TEST_F(SkinTest, LoadsEachNamedSlotOnceAndCentresItsImageUnscaled) {
   EXPECT_EQ(image->X(), 100 + (80 - 40) / 2);
   EXPECT_EQ(image->Y(), 50 + (60 - 20) / 2);
   EXPECT_EQ(image->Width(), 40);
-  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(Swaps(), 1);
 }
 
 TEST_F(SkinTest, AFailedImageLeavesThePlaceholderAndIsNotAskedForAgain) {
@@ -102,7 +105,7 @@ TEST_F(SkinTest, AFailedImageLeavesThePlaceholderAndIsNotAskedForAgain) {
   Sys::LoadSkin("Tournament");
   EXPECT_EQ(requests.size(), 2u);
   EXPECT_TRUE(slots[2]->Visible());
-  EXPECT_EQ(swaps, 0);
+  EXPECT_EQ(Swaps(), 0);
 }
 
 TEST_F(SkinTest, CachedImagesReturnWithoutALoadAfterTheyWereCleared) {

@@ -23,7 +23,7 @@ class StateFixture : public ::testing::Test {
     Sys::ResetState();
     SysHost::Reset();
     SysHost& host = SysHost::Current();
-    host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
+    heard = host.global_events.Add([this](const std::string& name) { events.push_back(name); });
     Extdata::Reset();
     Sounds::Reset();
   }
@@ -41,6 +41,7 @@ class StateFixture : public ::testing::Test {
   rt::VirtualClock clock;
   rt::Loop loop{clock};
   std::vector<std::string> events;
+  rt::ScopedConnection heard;
 
   /// The user cache's entry of an id: id, name and avatar; empty when it has none.
   static std::vector<std::string> User(const std::string& id) {

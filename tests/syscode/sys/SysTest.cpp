@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <set>
 
+#include "../FakeWindows.h"
 #include "ConnectionWindows.h"
 #include "SoundFixture.h"
 #include "runtime/audio/AudioDevice.h"
+#include "runtime/display/Container.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/WindowTagApi.h"
 #include "syscode/comm/Comm.h"
-#include "syscode/comm/CommHost.h"
+#include "syscode/comm/CommHandlerApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/MyTrace.h"
 #include "syscode/link/CommMessage.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/sound/SoundsHost.h"
@@ -56,7 +60,7 @@ class SysTest : public ::testing::Test, public ConnectionWindows {
     ProcessorRegistry::Register(Sys::VILLAGE_MODULE, std::make_shared<FakeProcessor>("village"));
     ProcessorRegistry::Register(Sys::GAME_MODULE, std::make_shared<FakeProcessor>("game", true));
     SysHost& host = SysHost::Current();
-    host.dispatch_global_event = [this](const std::string& name) { events.push_back(name); };
+    heard = host.global_events.Add([this](const std::string& name) { events.push_back(name); });
     InstallConnectionWindows();
     host.after_connect = [this] { first_data.push_back(Sys::screen); };
     Sys::Init(http, loop);
@@ -90,6 +94,7 @@ class SysTest : public ::testing::Test, public ConnectionWindows {
   rt::Loop loop{clock};
   rt::HttpClient http{loop};
   std::vector<std::string> events;
+  rt::ScopedConnection heard;
   std::vector<std::string> first_data;  ///< the screen at each run of the first-data hook
 };
 
@@ -117,15 +122,34 @@ TEST_F(SysTest, HandsTheSharedStateTagsToTheirHandlers) {
   EXPECT_EQ(std::count(events.begin(), events.end(), Sys::MYDATACHANGE), 1);
 }
 
+/// Takes the tags of every window named, as the windows' modules do, and keeps what came.
+class RecordingTaker : public WindowTagApi {
+ public:
+  RecordingTaker(std::string window, std::function<void(const std::string&, const std::string&, const rt::Value&)> got)
+      : window_(std::move(window)), got_(std::move(got)) {
+    Modules::SetModuleSwf(window_.substr(0, window_.find('.')), std::make_shared<rt::Container>());
+    Provide(window_, this);
+  }
+  ~RecordingTaker() override { Provide(window_, nullptr); }
+  void TakeTag(const std::string& element, const rt::Value& tag) override { got_(window_, element, tag); }
+
+ private:
+  std::string window_;
+  std::function<void(const std::string&, const std::string&, const rt::Value&)> got_;
+};
+
 TEST_F(SysTest, RoutesEachChatLineToOneOpenWindow) {
-  std::set<std::string> open;
+  FakeWindows windows;
+  std::set<std::string>& open = windows.open;
   std::vector<std::string> got;
   SysHost& host = SysHost::Current();
-  host.window_opened = [&](const std::string& window) { return open.contains(window); };
   host.tournament_window = [&] { return open.contains(Sys::TOURNAMENT_WINDOW); };
-  host.window_tag = [&](const std::string& window, const std::string& element, const rt::Value&) {
+  auto record = [&](const std::string& window, const std::string& element, const rt::Value&) {
     got.push_back(window + " " + element);
   };
+  std::vector<std::unique_ptr<RecordingTaker>> takers;
+  for (const char* window : {Sys::LOBBY_WINDOW, Sys::FRIENDLY_GAME_WINDOW, Sys::CLAN_WINDOW, Sys::TOURNAMENT_WINDOW})
+    takers.push_back(std::make_unique<RecordingTaker>(window, record));
   struct Case {
     std::string screen;
     std::set<std::string> open;
@@ -166,11 +190,11 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   } bar;
   NotificationBarApi::Provide(&bar);
   const std::vector<Notification>& notes = bar.notes;
-  SysHost& host = SysHost::Current();
-  host.open_window = [&](const std::string& window, const rt::Value& p) {
+  FakeWindows windows;
+  windows.on_open = [&](const std::string& window, const rt::Value& p) {
     opened.push_back(window + " " + std::to_string(Util::NumberVal(p["type"])).substr(0, 1));
   };
-  host.translate = [](const std::string& id) { return "[" + id + "]"; };
+  // No translation table is loaded, so a translated text shows as its id in brackets.
 
   Command(R"(<C R="0" /><STATE SCR="VILLAGE" /><REWARD TYPE="VIDEOAD" />)");
   loop.RunFor(Sys::REWARD_WINDOW_DELAY_MS - 1);
@@ -188,9 +212,9 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
   loop.RunFor(2 * Sys::REWARD_WINDOW_DELAY_MS);
   EXPECT_EQ(opened.size(), 1u) << "in a match no reward window opens";
   ASSERT_EQ(notes.size(), 3u);
-  EXPECT_EQ(notes[0].text, "[offer_done]");
+  EXPECT_EQ(notes[0].text, R"(("offer_done"))");
   EXPECT_EQ(notes[0].icon, "OWL");
-  EXPECT_EQ(notes[1].text, "[tournament_reward_notification]");
+  EXPECT_EQ(notes[1].text, R"(("tournament_reward_notification"))");
   EXPECT_EQ(notes[2].text, "Bravo");
   EXPECT_EQ(notes[2].icon, "GETREWARD");
   EXPECT_EQ(notes[2].name, "reward");
@@ -207,9 +231,10 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
 TEST_F(SysTest, ChoosesTheJoinedTournamentElseTheFirst) {
   rt::Value handed;
   SysHost::Current().tournament_window = [] { return true; };
-  SysHost::Current().window_tag = [&](const std::string& window, const std::string& element, const rt::Value& tag) {
-    if (window == Sys::TOURNAMENT_WINDOW && element == "TOURNAMENT") handed = tag;
-  };
+  RecordingTaker taker(Sys::TOURNAMENT_WINDOW,
+                       [&](const std::string&, const std::string& element, const rt::Value& tag) {
+                         if (element == "TOURNAMENT") handed = tag;
+                       });
   Command(R"(<C R="0" /><TOURNAMENT ID="1" /><TOURNAMENT ID="2" JOINED="1" /><TOURNAMENT ID="3" JOINED="1" />)");
   EXPECT_EQ(Util::StringVal(Sys::tag_tournament[0]["ID"]), "2");
   EXPECT_EQ(Util::StringVal(handed["ID"]), "2");
@@ -229,7 +254,7 @@ TEST_F(SysTest, SelectsTheMainModuleFromTheScreen) {
 }
 
 TEST_F(SysTest, SwitchesModulesWithAHalfSecondPauseOffMobileDevices) {
-  CommHost::Current().arm_first_data();  // as a connect does
+  CommHandlerApi::Current().ArmFirstData();  // as a connect does
   Listen(R"(<L R="0" /><STATE SCR="VILLAGE" />)");
   EXPECT_EQ(Sys::activemodule, "villagemap");
   EXPECT_TRUE(Calls().empty()) << "off mobile devices the module shows 0.5 s after the switch began";
@@ -290,7 +315,7 @@ TEST_F(SysTest, AMessageOfOverFiveHundredElementsIsReportedAndShowsTheConnection
   Listen(message(Sys::MAX_TAGS + 1));
   EXPECT_EQ(events.size(), 1u) << "no TAGSPROCESSED for the long message";
   EXPECT_TRUE(Calls().empty()) << "nor a hand-over to the processor";
-  EXPECT_EQ(windows, (std::vector<std::string>{"server_connect_error"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("server_connect_error"))"}));
   bool traced = false;
   for (const std::string& line : MyTrace::tracelog()) {
     traced =
@@ -303,7 +328,7 @@ TEST_F(SysTest, CommandResultsThreeElevenAndTwelveOpenOneConnectionLostWindow) {
   Command(R"(<C R="5" /><STATE SCR="VILLAGE" />)");
   EXPECT_TRUE(windows.empty());
   Command(R"(<C R="11" /><MYDATA ID="4" />)");
-  EXPECT_EQ(windows, (std::vector<std::string>{"gs_error_11"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("gs_error_11"))"}));
   EXPECT_EQ(Util::StringVal(Sys::tag_mydata["ID"]), "4");
   EXPECT_TRUE(Sys::screen.empty());
   Command(R"(<C R="3" />)");
@@ -332,7 +357,7 @@ TEST_F(SysTest, ALostConnectionSilencesEverySoundUnderItsWindow) {
   ASSERT_EQ(Sounds::Playlist().size(), 2u);
 
   Command(R"(<C R="12" />)");
-  EXPECT_EQ(windows, (std::vector<std::string>{"gs_error_12"}));
+  EXPECT_EQ(windows, (std::vector<std::string>{R"(("gs_error_12"))"}));
   EXPECT_TRUE(Sounds::Playlist().empty());
 }
 

@@ -110,7 +110,8 @@ TEST_F(JsQueryTest, TransportFailuresGiveTheirCodes) {
     const rt::Value result = Ask("client_clans.php?stoc=TOKEN42&rnd=3")[0];
     EXPECT_EQ(result.ToJson(), rt::Value::MakeRecord({{"error", c.code}, {"errormsg", c.message}}).ToJson());
   }
-  EXPECT_NE(Debug().find("IOError: client_clans.php?stoc="), std::string::npos);
+  EXPECT_NE(Debug().find("IOError: client_clans.php"), std::string::npos);
+  EXPECT_EQ(Debug().find("stoc="), std::string::npos) << "the trace names the address without its query";
   EXPECT_EQ(Debug().find("TOKEN42"), std::string::npos) << "the login token never reaches the debug output";
 }
 

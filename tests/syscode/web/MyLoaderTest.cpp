@@ -158,7 +158,8 @@ TEST_F(MyLoaderTest, ADamagedSoundGivesNull) {
 
 TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
   const testsupport::ExpectLoopErrors expected;  // the errors are the point
-  WebHost::Current().file_reference = [](const std::string& a) { return a + "?v=2"; };
+  // The client params file sends this module file's fetch to a fresh address.
+  Config::nocache[std::string(WEB) + "modules/villagemap"] = {std::string(WEB) + "modules/villagemap?v=2", ""};
   std::vector<std::string> read_from;
   WebHost::Current().read_module = [&](rt::ByteView bytes, const std::string& source) {
     read_from.push_back(source);
@@ -192,6 +193,7 @@ TEST_F(MyLoaderTest, ModuleFilesAreReadAsDataIntoTheirRootClip) {
   loop.RunFor(100);
   ASSERT_EQ(loop_errors.size(), 1u);
   EXPECT_NE(loop_errors[0].find("module start broke"), std::string::npos);
+  Config::nocache.clear();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/Loader.h"
 #include "runtime/net/LocalNetwork.h"
+#include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/diag/DiagHost.h"
 #include "syscode/diag/MyTrace.h"
@@ -35,7 +36,10 @@ class WebFixture : public ::testing::Test {
     WebHost::Current().http = &http;
     DiagHost::Reset();
     DiagHost::Current().http = &http;
-    DiagHost::Current().extdatauribase = [] { return std::string(WEB); };
+    Config::extdatauribase = WEB;
+    // A release build traces the faults of text fills instead of raising them.
+    Config::releaseversion = true;
+    Config::clienttype = "ANDR";
     JsQuery::baseuri = WEB;
     MyTrace::Reset();
     DBG::Reset();
@@ -45,6 +49,11 @@ class WebFixture : public ::testing::Test {
     Util::SetDebugConsole({});
     WebHost::Reset();
     DiagHost::Reset();
+    Config::extdatauribase = saved_extdatauribase;
+    Config::releaseversion = false;
+    Config::clienttype = "PC";
+    Config::indesigner = false;
+    Config::loginuserid.clear();
     std::filesystem::remove_all(app_root);
   }
 
@@ -74,6 +83,7 @@ class WebFixture : public ::testing::Test {
     return all;
   }
 
+  const std::string saved_extdatauribase = Config::extdatauribase;
   rt::VirtualClock clock;
   rt::Loop loop{clock};
   rt::LocalNetwork network;

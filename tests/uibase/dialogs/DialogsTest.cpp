@@ -8,7 +8,8 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "syscode/api/ConnectionWindowsApi.h"
-#include "syscode/platform/PlatformHost.h"
+#include "syscode/api/DialogsApi.h"
+#include "syscode/api/WindowsApi.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/windows/UIBase.h"
 #include "uibase/dialogs/AppDeactivated.h"
@@ -282,16 +283,20 @@ TEST_F(DialogsTest, TheCoreReachesTheConnectionWindowsAndTheQuestionThroughTheir
   Settle();
   EXPECT_EQ(reconnects, 1);
 
+  syscode::DialogsApi* dialogs = syscode::DialogsApi::Get();
+  ASSERT_NE(dialogs, nullptr);
   int answer = 0;
-  ASSERT_TRUE(syscode::PlatformHost::Current().ask_yes_no("Quitter Velmora", "Tu pars ?", "Oui", "Non",
-                                                          [&](int pressed) { answer = pressed; }));
+  dialogs->AskYesNo("Quitter Velmora", "Tu pars ?", "Oui", "Non",
+                    [&](const rt::Value& args) { answer = static_cast<int>(args[0].Number()); }, {});
   MessageWin* question = WaitFor<MessageWin>();
   ASSERT_NE(question, nullptr);
   Settle();
   Tap(*question->btn2);
   Settle();
   EXPECT_EQ(answer, 2);
-  EXPECT_TRUE(syscode::PlatformHost::Current().winmgr_initialized());
+  WinMgr::ProvideToCore();
+  ASSERT_NE(syscode::WindowsApi::Get(), nullptr);
+  EXPECT_TRUE(syscode::WindowsApi::Get()->Initialized());
 }
 
 TEST_F(DialogsTest, TheMaintenancePanelShowsTheTimeLeft) {

@@ -6,9 +6,9 @@
 #include "LoginFixture.h"
 #include "standin/LocalStandin.h"
 #include "standin/StandinCore.h"
-#include "syscode/comm/CommHost.h"
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/LinkSession.h"
+#include "syscode/state/SysHost.h"
 #include "syscode/sys/ProcessorRegistry.h"
 #include "uibase/login/LoginRecords.h"
 
@@ -44,12 +44,12 @@ class LoginStandinTest : public LoginFixture {
     syscode::ProcessorRegistry::Register(syscode::Sys::GAME_MODULE, village);
     syscode::Sys::Init(http, loop);
     // As start-up does: the game server's first message hides the login screen.
-    syscode::CommHost::Current().arm_first_data = [] { first_data_armed = true; };
+    syscode::SysHost::Current().after_connect = [] { first_data_armed = true; };
   }
   ~LoginStandinTest() override {
     syscode::Sys::Shutdown();
     syscode::ProcessorRegistry::Clear();
-    syscode::CommHost::Reset();
+    syscode::SysHost::Reset();
     syscode::CommCrypt::Forget();
     std::filesystem::remove_all(state);
   }

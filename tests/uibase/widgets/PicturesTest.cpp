@@ -153,5 +153,16 @@ TEST_F(PicturesTest, ANarrowFlagHasNoShade) {
   EXPECT_TRUE(flag->ChildByName("SHADER")->Visible()) << "31 units";
 }
 
+TEST_F(PicturesTest, AFlagOfASmallPackFillsItsPlace) {
+  auto flag = Place<CountryFlagMov>("uibase.CountryFlagMov");
+  syscode::Extdata::SetCountryData("fr", "France", "", "flags/fr.gif");
+  syscode::ImageCache::Store("flags/fr.gif", std::make_shared<rt::BitmapData>(40, 30, false, 0xff0055a4));
+  flag->Set("fr");
+  ASSERT_TRUE(flag->flagloaded);
+  const auto place = flag->ChildByName("PLACE");
+  EXPECT_NEAR(flag->currentbitmap->Height(), place->Height(), 0.01) << "not a speck at the large pack's scale";
+  EXPECT_NEAR(flag->currentbitmap->Width(), place->Width(), 1) << "the place as drawn, its outline aside";
+}
+
 }  // namespace
 }  // namespace uibase

@@ -1,6 +1,7 @@
 // The match chat: which lines reach the window and which become bubbles, what the player's
 // texts and quick texts send, and the status bar by room, level and chat state; with pictures
 // of the window, a bubble and the bar's frames.
+#include <optional>
 #include <vector>
 
 #include "../../uibase/UiFixture.h"
@@ -11,6 +12,7 @@
 #include "velmora/chat/ChatStatusBar.h"
 #include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/hall/Standings.h"
 #include "velmora/map/Map.h"
 
@@ -47,22 +49,18 @@ class IngameChatTest : public uibase::UiFixture {
     };
     screen->SetName("GAMESCREEN");
     syscode::Imitation::rootmc->AddChild(screen);
-    IngameChat::game_screen = [this] { return screen; };
-    IngameChat::box_position = [](int seat) { return std::optional<rt::Point>(rt::Point{10, 10.0 + seat * 70}); };
-    IngameChat::show_emotion = [this](int seat, int) { return seat == builtavatar; };
+    MatchParts& parts = MatchParts::Current();
+    parts.screen = &gamescreen;
+    parts.standings = &boxes;
     standings->AddChild(status);
     status->SetName("STATUS");
     screen->AddChild(standings);
     Standings::mc = standings;
-    IngameChat::status_bar = [this] { return status; };
     IngameChat::Create();
   }
   ~IngameChatTest() override {
     IngameChat::Remove();
-    IngameChat::game_screen = nullptr;
-    IngameChat::box_position = nullptr;
-    IngameChat::show_emotion = nullptr;
-    IngameChat::status_bar = nullptr;
+    MatchParts::Reset();
     Standings::mc = nullptr;
     syscode::ChatHost::Reset();
     syscode::Friends::Reset();
@@ -89,6 +87,30 @@ class IngameChatTest : public uibase::UiFixture {
   std::shared_ptr<rt::Clip> status;
   std::vector<std::string> sent;
   int builtavatar = 2;
+
+  /// The game screen that the bubbles go onto.
+  struct TestScreen final : ScreenPart {
+    explicit TestScreen(IngameChatTest* test) : test_(test) {}
+    rt::Container* Screen() override { return test_->screen.get(); }
+    rt::DisplayObject* Part(const char*) override { return nullptr; }
+
+   private:
+    IngameChatTest* test_;
+  } gamescreen{this};
+  /// Score boxes 70 units apart down the left edge, whose avatar plays emoticons only on the
+  /// built avatar's seat.
+  struct TestBoxes final : StandingsPart {
+    explicit TestBoxes(IngameChatTest* test) : test_(test) {}
+    bool ShowEmotion(int seat, int) override { return seat == test_->builtavatar; }
+    std::optional<rt::Point> BoxPosition(int seat) override { return rt::Point{10, 10.0 + seat * 70}; }
+    void SetVisible(bool) override {}
+    void SetCurrent(int, int) override {}
+    void SqAddScoreChange(int, double) override {}
+    void SqAddReorderBoxes() override {}
+
+   private:
+    IngameChatTest* test_;
+  } boxes{this};
 };
 
 TEST_F(IngameChatTest, LinesReachTheWindowOrABubbleAndMutedOrForeignSeatsAreDropped) {

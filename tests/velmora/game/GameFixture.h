@@ -1,5 +1,5 @@
-// A match model on the virtual clock with the global sequencer and every hook of the other
-// parts of the game module recorded by name, so that a test reads what the handling asked of
+// A match model on the virtual clock with the global sequencer and the parts of the game module
+// that the state machine drives recorded by name, so that a test reads what the handling asked of
 // them and in which order.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -28,11 +30,17 @@ class GameFixture : public ::testing::Test {
     syscode::Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
     syscode::Sys::gsqc->OnFinished = [this] { calls.push_back("sequencer finished"); };
     ResetModel();
-    InstallHooks();
+    MatchParts& parts = MatchParts::Current();
+    parts.map = &map;
+    parts.standings = &standings;
+    parts.hall = &hall;
+    parts.mcq = &mcq;
+    parts.tip = &tip;
+    parts.chat = &chat;
   }
   ~GameFixture() override {
     syscode::Sys::gsqc.reset();
-    GameHost::Current() = GameHost{};
+    MatchParts::Reset();
     syscode::Sys::tag_state = syscode::Sys::tag_cmd = syscode::Sys::tag_question = syscode::Sys::tag_tipquestion =
         rt::Value();
     syscode::Sys::screen.clear();
@@ -43,40 +51,73 @@ class GameFixture : public ::testing::Test {
 
   static void ResetModel() {
     Game::ResetForTests();
+    Map::areanum = 0;
     PhaseDisplay::mc.reset();
     PhaseDisplay::turnmc.reset();
   }
 
   void Note(const std::string& call) { calls.push_back(call); }
 
-  void InstallHooks() {
-    GameHost& h = GameHost::Current();
-    h.map.update = [this] { Note("map.update"); };
-    h.map.start_area_selection = [this] { Note("map.start_area_selection"); };
-    h.map.stop_area_selection = [this] { Note("map.stop_area_selection"); };
-    h.map.sqadd_map_changes = [this] { Note("map.sqadd_map_changes"); };
-    h.map.show_available_areas = [this](bool on) { Note(on ? "map.show_available" : "map.hide_available"); };
-    h.standings.set_visible = [this](bool on) { Note(on ? "standings.show" : "standings.hide"); };
-    h.standings.set_current = [this](int c, int d) {
-      Note("standings.current " + std::to_string(c) + "," + std::to_string(d));
-    };
-    h.standings.sqadd_score_change = [this](int p, double points) {
-      Note("standings.score " + std::to_string(p) + "=" + std::to_string(static_cast<int>(points)));
-    };
-    h.standings.sqadd_reorder_boxes = [this] { Note("standings.reorder"); };
-    h.hall.hide = [this] { Note("hall.hide"); };
-    h.hall.draw_screen = [this] { Note("hall.draw_screen"); };
-    h.mcq.start_input = [this] { Note("mcq.start_input"); };
-    h.tip.start_input = [this] { Note("tip.start_input"); };
-    h.mcq.sqadd_show_question = [this] { Note("mcq.show_question"); };
-    h.mcq.sqadd_evaluation = [this] { Note("mcq.evaluation"); };
-    h.tip.sqadd_show_question = [this] { Note("tip.show_question"); };
-    h.tip.sqadd_evaluation = [this] { Note("tip.evaluation"); };
-    h.tip.sqadd_hide_question = [this] { Note("tip.hide_question"); };
-    h.mcq.show = [this] { Note("mcq.show"); };
-    h.tip.show = [this] { Note("tip.show"); };
-    h.chat.hide = [this] { Note("chat.hide"); };
-  }
+  /// A part that notes each call under its name ("map.update").
+  template <class Part>
+  struct Recorder : Part {
+    Recorder(GameFixture* fixture, std::string part) : fixture_(fixture), part_(std::move(part)) {}
+    void Note(const std::string& call) const { fixture_->Note(part_ + "." + call); }
+
+   private:
+    GameFixture* fixture_;
+    std::string part_;
+  };
+  struct MapRecorder final : Recorder<MapPart> {
+    using Recorder::Recorder;
+    void Update() override { Note("update"); }
+    void StartAreaSelection() override { Note("start_area_selection"); }
+    void StopAreaSelection() override { Note("stop_area_selection"); }
+    void SqAddMapChanges() override { Note("sqadd_map_changes"); }
+    void ShowAvailableAreas(bool on) override { Note(on ? "show_available" : "hide_available"); }
+    bool AlignToStage() override {
+      if (laidout) Note("align");
+      return laidout;
+    }
+    /// Whether the map has a view to lay out.
+    bool laidout = false;
+  };
+  struct StandingsRecorder final : Recorder<StandingsPart> {
+    using Recorder::Recorder;
+    void SetVisible(bool on) override { Note(on ? "show" : "hide"); }
+    void SetCurrent(int c, int d) override { Note("current " + std::to_string(c) + "," + std::to_string(d)); }
+    void SqAddScoreChange(int p, double points) override {
+      Note("score " + std::to_string(p) + "=" + std::to_string(static_cast<int>(points)));
+    }
+    void SqAddReorderBoxes() override { Note("reorder"); }
+    bool ShowEmotion(int, int) override { return false; }
+    std::optional<rt::Point> BoxPosition(int) override { return std::nullopt; }
+  };
+  struct HallRecorder final : Recorder<HallPart> {
+    using Recorder::Recorder;
+    void Init() override { Note("init"); }
+    void Hide() override { Note("hide"); }
+    void DrawScreen() override { Note("draw_screen"); }
+  };
+  struct QuestionRecorder final : Recorder<QuestionPart> {
+    using Recorder::Recorder;
+    bool Visible() override { return visible; }
+    void Show() override { Note("show"); }
+    void Hide() override {}
+    void Dispose() override {}
+    void Align() override { Note("align"); }
+    void StartInput() override { Note("start_input"); }
+    void SqAddShowQuestion() override { Note("show_question"); }
+    void SqAddEvaluation() override { Note("evaluation"); }
+    void SqAddHideQuestion() override { Note("hide_question"); }
+    std::shared_ptr<rt::Clip> Clip() override { return nullptr; }
+    void ShowTowers() override {}
+    bool visible = false;
+  };
+  struct ChatRecorder final : Recorder<ChatPart> {
+    using Recorder::Recorder;
+    void Hide() override { Note("hide"); }
+  };
 
   /// Whether a call was made.
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -104,6 +145,12 @@ class GameFixture : public ::testing::Test {
   rt::Loop loop{clock};
   pugi::xml_document doc;
   std::vector<std::string> calls;
+  MapRecorder map{this, "map"};
+  StandingsRecorder standings{this, "standings"};
+  HallRecorder hall{this, "hall"};
+  QuestionRecorder mcq{this, "mcq"};
+  QuestionRecorder tip{this, "tip"};
+  ChatRecorder chat{this, "chat"};
 };
 
 }  // namespace velmora

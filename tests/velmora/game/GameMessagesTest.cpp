@@ -2,7 +2,6 @@
 // of a STATE and the limit on a message's elements.
 #include "ConnectionWindows.h"
 #include "GameFixture.h"
-#include "runtime/display/Sprite.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/windows/Aligner.h"
@@ -61,9 +60,8 @@ TEST_F(GameMessagesTest, OneCommandPerState) {
 TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
   Sys::screen = "MAP_FR";
   int dispatched = 0;
-  syscode::SysHost::Current().dispatch_global_event = [&dispatched](const std::string& name) {
-    dispatched += name == Game::EVENT_TAGS_PROCESSED;
-  };
+  const rt::ScopedConnection heard = syscode::SysHost::Current().global_events.Add(
+      [&dispatched](const std::string& name) { dispatched += name == Game::EVENT_TAGS_PROCESSED; });
   Game::tag_answerresult = Tag({{"GOOD", "1"}});
   ASSERT_TRUE(
       Game::ProcessXMLTags(Message("<STATE ST=\"4,1,4\" CP=\"1,2\" />"
@@ -78,7 +76,6 @@ TEST_F(GameMessagesTest, TheTagPassFillsTheModelAndDispatchesOnce) {
   EXPECT_FALSE(Game::questionverified);
   EXPECT_TRUE(Game::reconnect);
   EXPECT_EQ(dispatched, 1);
-  syscode::SysHost::Current().dispatch_global_event = nullptr;
 }
 
 TEST_F(GameMessagesTest, AMessageOfMoreThanFiveHundredElementsStopsTheLinkInsteadOfStalling) {
@@ -127,12 +124,8 @@ TEST_F(GameMessagesTest, TheBoxScaleFollowsTheStageWithinItsBounds) {
 }
 
 TEST_F(GameMessagesTest, AChangeOfTheMarginsAloneMovesOnlyTheShownQuestionWindow) {
-  GameHost& h = GameHost::Current();
-  auto map = rt::Make<rt::Sprite>();
-  h.map.mc = [map] { return std::shared_ptr<rt::DisplayObject>(map); };
-  h.map.align = [this] { Note("map.align"); };
-  h.tip.visible = [] { return true; };
-  h.tip.align = [this] { Note("tip.align"); };
+  map.laidout = true;
+  tip.visible = true;
   syscode::Aligner::stagewidth = 1280;
   syscode::Aligner::stageheight = 720;
   Game::laidout = {};
@@ -144,10 +137,6 @@ TEST_F(GameMessagesTest, AChangeOfTheMarginsAloneMovesOnlyTheShownQuestionWindow
   Game::AlignToStage();
   EXPECT_EQ(CallsOf("map.align").size(), 2u);
   EXPECT_EQ(CallsOf("tip.align").size(), 3u);
-  h.map.mc = nullptr;
-  h.map.align = nullptr;
-  h.tip.visible = nullptr;
-  h.tip.align = nullptr;
 }
 
 }  // namespace

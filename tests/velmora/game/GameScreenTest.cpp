@@ -17,8 +17,8 @@
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
 #include "velmora/map/Map.h"
 
@@ -56,7 +56,7 @@ class GameScreenTest : public uibase::WidgetFixture {
     Sys::gsqc.reset();
     Main::mc.reset();
     PhaseDisplay::mc.reset();
-    GameHost::Current() = GameHost{};
+    MatchParts::Reset();
     Game::Reset();
   }
 
@@ -248,6 +248,7 @@ class GameModuleTest : public uibase::WidgetFixture {
     Game::ResetForTests();
   }
   ~GameModuleTest() override {
+    MatchParts::Reset();
     Main::HideModule();
     Main::ResetForTests();
     syscode::WinMgr::Reset();
@@ -256,7 +257,6 @@ class GameModuleTest : public uibase::WidgetFixture {
     syscode::Aligner::Reset();
     Sys::gsqc.reset();
     Sys::screen.clear();
-    GameHost::Current() = GameHost{};
     Game::ResetForTests();
     // The shown module made the map view: the next screen would take it for its own.
     Map::ResetForTests();
@@ -272,9 +272,31 @@ class GameModuleTest : public uibase::WidgetFixture {
   }
 };
 
-TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
+/// The waiting hall, counting its one-time set-ups.
+struct CountingHall final : HallPart {
+  HallPart* own = MatchParts::Current().hall;
   int inits = 0;
-  GameHost::Current().hall.init = [&inits] { ++inits; };
+  void Init() override { ++inits; }
+  void Hide() override { own->Hide(); }
+  void DrawScreen() override { own->DrawScreen(); }
+};
+
+/// The map view, counting the area picks it is asked to start.
+struct CountingMap final : MapPart {
+  MapPart* own = MatchParts::Current().map;
+  int selections = 0;
+  void Update() override { own->Update(); }
+  void StartAreaSelection() override { ++selections; }
+  void StopAreaSelection() override { own->StopAreaSelection(); }
+  void SqAddMapChanges() override { own->SqAddMapChanges(); }
+  void ShowAvailableAreas(bool show) override { own->ShowAvailableAreas(show); }
+  bool AlignToStage() override { return own->AlignToStage(); }
+};
+
+TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
+  CountingHall hall;
+  MatchParts::Current().hall = &hall;
+  const int& inits = hall.inits;
   Sys::screen = "WAIT";
   pugi::xml_document first, second;
   Main::ProcessDataXML(Message(first, "<PLAYERS YOU=\"1,2,3\" />"));
@@ -295,8 +317,9 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
 }
 
 TEST_F(GameModuleTest, TheScreenIsSetUpOverFramesWhileMessagesAndCommandsWaitAndAHidingDropsTheRest) {
-  int selections = 0;
-  GameHost::Current().map.start_area_selection = [&selections] { ++selections; };
+  CountingMap map;
+  MatchParts::Current().map = &map;
+  const int& selections = map.selections;
   Sys::screen = "WAIT";
   const uint64_t first = loop.FrameCount();
   Main::ShowModule();

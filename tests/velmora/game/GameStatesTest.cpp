@@ -132,7 +132,7 @@ TEST_F(GameStatesTest, AConquestIsHeardByItsAttackerAndLaughedAtByItsDefender) {
 }
 
 TEST_F(GameStatesTest, TheRoundTableShowsTheCellsOfTheTurnsThereAre) {
-  GameHost::Current().map.areanum = [] { return 16; };
+  Map::areanum = 16;
   PhaseDisplay::gs.state = +MatchState::FreeAreas;
   PhaseDisplay::gamerules = Game::NORMAL_RULES;
   int shown = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../syscode/comm/CommandTaker.h"
 #include "../../uibase/UiFixture.h"
 #include "runtime/text/TextField.h"
 #include "syscode/comm/Comm.h"
@@ -38,9 +39,6 @@ class HallFixture : public uibase::UiFixture {
     syscode::Modules::SetModuleData("velmora", "velmora");
     syscode::Modules::SetModuleSwf("velmora", rt::Make<rt::Clip>());
     LoadTexts({"core", "windows", "missions", "hall"});
-    HallHost::Current().send_command = [this](const std::string& c, const std::string& a, syscode::CommResult r) {
-      sent.push_back({c, a, std::move(r)});
-    };
     HallHost::Current().play_music = [this](const std::string& name) { music.push_back("play " + name); };
     HallHost::Current().stop_music = [this](const std::string& name) { music.push_back("stop " + name); };
     HallHost::Current().play_effect = [](const std::string&) {};
@@ -117,6 +115,9 @@ class HallFixture : public uibase::UiFixture {
   }
 
   std::vector<Sent> sent;
+  syscode::CommandTaker commands{[this](const std::string& c, const std::string& a, syscode::CommResult r) {
+    sent.push_back({c, a, std::move(r)});
+  }};
   std::vector<std::string> music;
 };
 

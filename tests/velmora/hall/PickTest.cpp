@@ -1,5 +1,7 @@
 // The pick of an area and the map boosters, on a screen holding the pick's own clips and a map
 // of five areas in a row, 100 units apart, with the player's commands caught.
+#include <optional>
+
 #include "HallFixture.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/sequencer/SqControl.h"
@@ -12,6 +14,23 @@ namespace velmora {
 namespace {
 
 using syscode::Sys;
+
+/// The pick's view over the test's model: it records the arrow pulses and the turn bubbles, and
+/// takes the stage right of `chatfrom` for the in-game chat.
+struct TestView final : PickView {
+  PickModel Model() override { return model; }
+  bool AnimArrowTo(int area) override {
+    pulses.push_back(area);
+    return true;
+  }
+  void ShowTurnInfo() override { ++infos; }
+  bool OnChat(double x, double) override { return chatfrom && x > *chatfrom; }
+
+  PickModel model;
+  std::vector<int> pulses;
+  int infos = 0;
+  std::optional<double> chatfrom;
+};
 
 class PickTest : public HallFixture {
  protected:
@@ -36,11 +55,7 @@ class PickTest : public HallFixture {
     model.markerscale = SCALE;
     model.areas.resize(6);
     for (int n = 1; n <= 5; ++n) model.areas[n].marker = {100.0 * n, 240};
-    MapPick::view.model = [this] { return model; };
-    MapPick::view.anim_arrow_to = [this](int area) {
-      pulses.push_back(area);
-      return true;
-    };
+    MapPick::SetView(&view);
     if (!Sys::gsqc) Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
   }
   ~PickTest() override {
@@ -66,8 +81,9 @@ class PickTest : public HallFixture {
   }
 
   std::shared_ptr<rt::Clip> screen;
-  PickModel model;
-  std::vector<int> pulses;
+  TestView view;
+  PickModel& model = view.model;
+  std::vector<int>& pulses = view.pulses;
 };
 
 TEST_F(PickTest, TapsOpenTheRingOnTheNearestAreaWithinReachAndASecondTapSendsOneSelect) {
@@ -122,21 +138,19 @@ TEST_F(PickTest, AreasThatCannotBePickedAndOtherPlayersTurnsSendNothing) {
   TapMap(100, 240);  // area 1 is not available: area 3 is 200 away
   EXPECT_EQ(MapPick::selectedarea, 0);
   MapPick::StopAreaSelection();
-  int infos = 0;
-  MapPick::view.show_turn_info = [&] { ++infos; };
   model.nextplayer = 2;
   TapMap(300, 240);
-  EXPECT_EQ(infos, 1) << "another player's turn shows who is on turn";
+  EXPECT_EQ(view.infos, 1) << "another player's turn shows who is on turn";
   EXPECT_TRUE(sent.empty());
   model.nextplayer = 1;
   // A tap on the in-game chat lying over the map never reaches the pick.
-  MapPick::view.on_chat = [](double x, double) { return x > 450; };
+  view.chatfrom = 450;
   Start(0b10000);
   TapMap(500, 240);
   TapMap(500, 240);
   EXPECT_EQ(MapPick::selectedarea, 0);
   EXPECT_TRUE(sent.empty());
-  MapPick::view.on_chat = nullptr;
+  view.chatfrom.reset();
   MapPick::StopAreaSelection();
   // A mask naming areas beyond the map offers only the map's own.
   Start(0xFFFFFFFF);

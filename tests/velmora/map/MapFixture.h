@@ -3,6 +3,7 @@
 // stage, and a match model that each test fills in.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "../../uibase/widgets/WidgetFixture.h"
@@ -12,9 +13,9 @@
 #include "uibase/army/CastleMov.h"
 #include "uibase/army/SoldierMov.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/map/AreaMarkerMov.h"
 #include "velmora/map/Map.h"
-#include "velmora/map/MapHost.h"
 
 namespace velmora {
 
@@ -29,13 +30,26 @@ class MapFixture : public uibase::WidgetFixture {
     ResetMatch();
     Map::ResetForTests();
     syscode::Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
+    MatchParts::Current().screen = &screen;
   }
   ~MapFixture() override {
+    screen.parts.clear();
     if (Map::mc) rt::Tween::KillTweensOf(Map::mc.get(), rt::Tween::Scope::Subtree);
     Map::ResetForTests();
     syscode::Sys::gsqc = nullptr;
     ResetMatch();
+    MatchParts::Reset();
   }
+
+  /// The clips of the game screen that a test lays out for the map, by name; no screen of its own.
+  struct TestScreen final : ScreenPart {
+    rt::Container* Screen() override { return nullptr; }
+    rt::DisplayObject* Part(const char* name) override {
+      const auto it = parts.find(name);
+      return it == parts.end() ? nullptr : it->second;
+    }
+    std::map<std::string, rt::DisplayObject*> parts;
+  } screen;
 
   static void ResetMatch() {
     Game::players = {};

@@ -233,8 +233,8 @@ TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveThe
   table->GetGraphics().DrawRect(0, 0, 200, 50);
   layer->AddChild(clock);
   layer->AddChild(table);
-  MapHost::Current().mapclock = [&] { return clock.get(); };
-  MapHost::Current().phasedisplay = [&] { return table.get(); };
+  screen.parts["MAPCLOCK"] = clock.get();
+  screen.parts["PHASEDISPLAY"] = table.get();
   SetUp("FR");
   const auto movie = Map::currentmapswf;
   const auto place = movie->ChildByName("CLOCKPLACE2");  // an 800 × 480 desktop screen is 5 inches tall
@@ -264,7 +264,7 @@ TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveThe
 TEST_F(MapTest, ThePickClockTakesItsSizeFromItsFaceWhateverItsFrameShows) {
   auto clock = Make("velmora.GameMapClock");
   layer->AddChild(clock);
-  MapHost::Current().mapclock = [&] { return clock.get(); };
+  screen.parts["MAPCLOCK"] = clock.get();
   // An opponent picks first: the wide waiting panel is on show at the first layout.
   clock->GotoAndStop(2);
   SetUp("FR");

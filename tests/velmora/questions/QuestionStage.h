@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../syscode/comm/CommandTaker.h"
 #include "../../uibase/UiFixture.h"
 #include "runtime/display/Shape.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
@@ -14,6 +15,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "velmora/game/Game.h"
+#include "velmora/game/MatchParts.h"
 #include "velmora/questions/GuessQuestionMov.h"
 #include "velmora/questions/MCQuestionMov.h"
 #include "velmora/questions/QuestionHooks.h"
@@ -28,6 +30,7 @@ class QuestionStage : public uibase::UiFixture {
   };
 
   QuestionStage() {
+    library.LoadFile(ModuleFile("castles"));
     library.LoadFile(ModuleFile("soldiers"));
     library.LoadFile(ModuleFile("velmora"));
     syscode::DisplayUtilHost::Current().new_instance = [this](const std::string&, const std::string& name) {
@@ -35,10 +38,6 @@ class QuestionStage : public uibase::UiFixture {
     };
     LoadTexts({"windows", "questions"});
     Game::ResetForTests();
-    QuestionHooks::Reset();
-    QuestionHooks::send_command = [this](const std::string& cmd, const std::string& params, syscode::CommResult r) {
-      sent.push_back({cmd, params, std::move(r)});
-    };
     syscode::Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
     syscode::Sys::tag_question = syscode::Sys::tag_tipquestion = syscode::Sys::tag_cmd = rt::Value();
     sea = rt::Make<rt::Shape>();
@@ -47,7 +46,7 @@ class QuestionStage : public uibase::UiFixture {
     syscode::Imitation::rootmc->AddChildAt(sea, 0);
     syscode::Imitation::rootmc->AddChildAt(shade, 1);
     shade->SetVisible(false);
-    QuestionHooks::shader = [this] { return shade; };
+    MatchParts::Current().screen = &screen;
     Seats();
   }
   ~QuestionStage() override {
@@ -57,7 +56,7 @@ class QuestionStage : public uibase::UiFixture {
     MCQuestionMov::mc.reset();
     GuessQuestionMov::mc.reset();
     Game::ResetForTests();
-    QuestionHooks::Reset();
+    MatchParts::Reset();
     syscode::DisplayUtilHost::Reset();
     syscode::Sys::gsqc.reset();
     syscode::Sys::tag_question = syscode::Sys::tag_tipquestion = syscode::Sys::tag_cmd = rt::Value();
@@ -178,8 +177,22 @@ class QuestionStage : public uibase::UiFixture {
   }
 
   std::vector<SentCommand> sent;
+  syscode::CommandTaker commands{[this](const std::string& cmd, const std::string& params, syscode::CommResult r) {
+    sent.push_back({cmd, params, std::move(r)});
+  }};
   std::shared_ptr<rt::Shape> sea;
   std::shared_ptr<rt::Clip> shade;
+  /// The game screen's question shade, the one clip of it that the windows use here.
+  struct TestScreen final : ScreenPart {
+    explicit TestScreen(QuestionStage* stage) : stage_(stage) {}
+    rt::Container* Screen() override { return nullptr; }
+    rt::DisplayObject* Part(const char* name) override {
+      return std::string(name) == "QSHADER" ? stage_->shade.get() : nullptr;
+    }
+
+   private:
+    QuestionStage* stage_;
+  } screen{this};
   std::shared_ptr<MCQuestionMov> mcq;
   std::shared_ptr<GuessQuestionMov> tip;
 };

@@ -1,0 +1,69 @@
+// The older settings window, one tab a frame: the soldier and the avatar, the game's settings
+// (the country, the sound, invitations, the automatic login), the account (password, e-mail
+// address, deletion; only for an e-mail account) and the legal notice with the client's version.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "runtime/loop/Loop.h"
+#include "runtime/loop/Signal.h"
+#include "runtime/value/Value.h"
+#include "syscode/windows/WinProtocol.h"
+
+namespace rt {
+class TextField;
+}
+
+namespace settings {
+
+class Settings : public syscode::Win {
+ public:
+  static constexpr const char* SYMBOL = "settings.Settings";
+  static constexpr int PAGES = 4;
+  /// The sound groups of the player's volumes that the boxes switch.
+  static constexpr int64_t EFFECTS_MASK = 255;
+  static constexpr int64_t MUSIC_MASK = 3840;
+  static constexpr int64_t UF_NOQPRGAME = 2;
+  static constexpr int64_t UF_NOFRIENDLY = 4;
+
+  static inline std::shared_ptr<Settings> mc;
+  static inline int selected_soldier = 0;
+
+  /// The legal notice: the translated text, an empty line and the client's version.
+  static std::string ImpressumText();
+  /// Shows an account query's answer over the window, which hides meanwhile.
+  static void ShowResult(const rt::Value& answer, const std::string& title, const std::string& success);
+
+  void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
+  void AfterClose() override;
+  void Hide();
+
+  void SetActivePage(int page);
+  int currentpage() const { return currentpage_; }
+
+ private:
+  void ShowCustomSettings();
+  void ShowGameSettings();
+  void ShowPersonalSettings();
+  void ShowImpressum();
+  void DrawSoldier();
+  void UpdateCheckBoxes();
+  void Tick(const char* box, bool ticked);
+  void OnBox(const std::string& box);
+  void SendFlags(int64_t bit);
+  void OnChangePassClick();
+  void OnChangeEmailClick();
+  void OnDeleteMeClick();
+  void SendAccount(const rt::Value& body, const std::string& title, const std::string& success);
+  void HideWin();
+  void RestoreWin();
+  void Caption(const char* child, const std::string& text);
+  std::shared_ptr<rt::TextField> Field(const std::string& path) const;
+
+  int currentpage_ = 1;
+  rt::ScopedConnection mydatachange_;
+};
+
+}  // namespace settings

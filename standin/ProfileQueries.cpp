@@ -1,0 +1,205 @@
+// The web queries of the profile window: the user record of any player the stand-in knows
+// ("client_userdata.php"), the account's password, address and deletion ("stal_data.php"), and
+// the newsletter ("client_newsletter.php"). Each is authorised by the login token alone; a
+// player is never named by an id that the client posts, except as the one to be shown.
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <ctime>
+
+#include "rules/Experience.h"
+#include "standin/Robots.h"
+#include "standin/WebQueries.h"
+
+namespace standin {
+
+namespace {
+
+constexpr int ERROR_BAD_TOKEN = 9;
+constexpr int ERROR_NOT_OFFERED = 4;
+constexpr int ERROR_UNKNOWN_USER = 6;
+constexpr int ERROR_REFUSED = 3;
+constexpr size_t MIN_PASSWORD = 6;
+constexpr size_t MAX_FIELD = 200;
+
+std::optional<int64_t> IdOf(const nlohmann::json& value) {
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string text = value.get<std::string>();
+  int64_t id = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return id;
+}
+
+std::string Date(int64_t epoch_ms) {
+  const std::time_t seconds = std::time_t(epoch_ms / 1000);
+  std::tm day{};
+  gmtime_r(&seconds, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%d/%m/%Y", &day);
+  return text;
+}
+
+/// The statistics of a robot, the same at every ask: drawn from its id.
+nlohmann::json RobotRecord(const RobotKind& robot) {
+  const int64_t seed = robot.id % 97;
+  const int64_t xp = 2000 + seed * 523;
+  const int level = rules::Experience::LevelOf(xp);
+  return {{"id", robot.id},
+          {"name", robot.name},
+          {"xplevel", level},
+          {"actleague", 1 + seed % 5},
+          {"xppoints", xp},
+          {"xpmin", rules::Experience::LevelStart(level)},
+          {"xpmax", rules::Experience::LevelStart(level + 1)},
+          {"jep", 1200 + seed * 37},
+          {"jeplevel", 1 + seed % 5},
+          {"firstlogin", "14/02/2025"},
+          {"lastgame", "30/12/2026"},
+          {"gamecount", 120 + seed * 7},
+          {"gamecountsr", 12 + seed},
+          {"map50pcnt", 9 + seed % 11},
+          {"map100pcnt", 2 + seed % 4},
+          {"place1cnt", 40 + seed},
+          {"place2cnt", 38 + seed % 13},
+          {"place3cnt", 30 + seed % 17},
+          {"rl_gamecount", 20 + seed % 9},
+          {"rl_towers", 2 + seed % 3},
+          {"clan_id", 0},
+          {"clan_invited", 0},
+          {"castlelevel", seed % 10},
+          {"soldier", 1 + seed % 9},
+          {"country", robot.country}};
+}
+
+nlohmann::json PlayerUserRecord(const Player& player, bool own) {
+  const PlayerRecord& r = player.record;
+  const int level = r.Level();
+  nlohmann::json record = {{"id", player.id},
+                           {"name", player.name},
+                           {"xplevel", level},
+                           {"actleague", r.league},
+                           {"xppoints", r.xp},
+                           {"xpmin", rules::Experience::LevelStart(level)},
+                           {"xpmax", rules::Experience::LevelStart(level + 1)},
+                           {"jep", 1000 + r.gamecount * 10},
+                           {"jeplevel", std::min<int64_t>(5, 1 + r.gamecount / 20)},
+                           {"firstlogin", r.profile.first_login_ms ? Date(r.profile.first_login_ms) : "-"},
+                           {"lastgame", r.gamecount && r.profile.first_login_ms ? Date(r.profile.first_login_ms) : "-"},
+                           {"gamecount", r.gamecount},
+                           {"gamecountsr", 0},
+                           {"map50pcnt", 0},
+                           {"map100pcnt", 0},
+                           {"place1cnt", std::count(r.last_places.begin(), r.last_places.end(), '1')},
+                           {"place2cnt", std::count(r.last_places.begin(), r.last_places.end(), '2')},
+                           {"place3cnt", std::count(r.last_places.begin(), r.last_places.end(), '3')},
+                           {"rl_gamecount", r.gamecount},
+                           {"rl_towers", 0},
+                           {"clan_id", 0},
+                           {"clan_invited", 0},
+                           {"castlelevel", std::clamp(r.castle_level, 0, 9)},
+                           {"soldier", r.profile.soldier},
+                           {"country", r.profile.country}};
+  if (own) record["newsletter"] = r.profile.newsletter ? 1 : 0;
+  return record;
+}
+
+/// The player whose token the query carries, or the refusal to answer.
+struct Caller {
+  Player* player = nullptr;
+  WebAnswer refusal;
+};
+
+Caller Authorise(WebContext& c, const WebRequest& request, const char* path) {
+  auto stoc = request.query.find("stoc");
+  const auto uid = stoc == request.query.end() ? std::nullopt : c.PlayerOfToken(stoc->second);
+  if (!uid) {
+    c.log(std::string("web: ") + path + " with a missing or wrong login token");
+    return {nullptr, JsonAnswer(ERROR_BAD_TOKEN, "Ta session a expiré. Reconnecte-toi.")};
+  }
+  return {c.store.Edit(*uid), {}};
+}
+
+nlohmann::json Body(const WebRequest& request) {
+  nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  return body.is_object() ? body : nlohmann::json::object();
+}
+
+std::string Text(const nlohmann::json& body, const char* key) {
+  auto it = body.find(key);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+WebAnswer Account(WebContext& c, Player& player, const nlohmann::json& body) {
+  const std::string cmd = Text(body, "cmd");
+  if (cmd == "changepass") {
+    const std::string newpass = Text(body, "newpass");
+    if (!c.store.CheckPassword(player, Text(body, "oldpass")))
+      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe actuel n’est pas le bon.");
+    if (newpass.size() < MIN_PASSWORD || newpass.size() > MAX_FIELD)
+      return JsonAnswer(ERROR_REFUSED, "Ton nouveau mot de passe doit compter au moins six caractères.");
+    c.store.SetPassword(player.id, newpass);
+    c.log("web: a player changed the password");
+    return JsonAnswer(0, "");
+  }
+  if (cmd == "changemail") {
+    const std::string email = Text(body, "email");
+    if (!c.store.CheckPassword(player, Text(body, "pass")))
+      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
+    if (email.size() > MAX_FIELD || email.find('@') == std::string::npos || email.find(' ') != std::string::npos)
+      return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail n’est pas valable.");
+    if (const Player* other = c.store.FindByEmail(email); other && other->id != player.id)
+      return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail est déjà prise.");
+    player.email = email;
+    c.store.Save();
+    return JsonAnswer(0, "");
+  }
+  if (cmd == "deleteme") {
+    if (!c.store.CheckPassword(player, Text(body, "pass")))
+      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
+    // The stand-in keeps its one account: it answers as the back end does and changes nothing.
+    c.log("web: a player asked for the deletion of the account");
+    return JsonAnswer(0, "");
+  }
+  return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n’est pas disponible.");
+}
+
+}  // namespace
+
+void AddProfileQueries(WebQueries& queries) {
+  WebContext& c = queries.Context();
+  queries.Add("client_userdata.php", [&c](const WebRequest& request) {
+    const Caller caller = Authorise(c, request, "client_userdata.php");
+    if (!caller.player) return caller.refusal;
+    if (caller.player->record.profile.first_login_ms == 0) {
+      caller.player->record.profile.first_login_ms = c.clock.EpochMs();
+      c.store.Save();
+    }
+    const auto asked = IdOf(Body(request)["userid"]);
+    const int64_t id = asked && *asked != 0 ? *asked : caller.player->id;
+    if (const Player* player = c.store.FindById(id))
+      return JsonAnswer(0, "", PlayerUserRecord(*player, player->id == caller.player->id).dump());
+    if (const RobotKind* robot = FindRobot(id)) return JsonAnswer(0, "", RobotRecord(*robot).dump());
+    return JsonAnswer(ERROR_UNKNOWN_USER, "Ce joueur n’existe pas.");
+  });
+  queries.Add("client_newsletter.php", [&c](const WebRequest& request) {
+    const Caller caller = Authorise(c, request, "client_newsletter.php");
+    if (!caller.player) return caller.refusal;
+    const nlohmann::json body = Body(request);
+    const auto value = body.find("newsletter");
+    if (Text(body, "cmd") != "newsletter" || value == body.end() || !value->is_number_integer())
+      return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n’est pas disponible.");
+    caller.player->record.profile.newsletter = value->get<int>() == 1;
+    c.store.Save();
+    return JsonAnswer(0, "");
+  });
+}
+
+WebAnswer ProfileAccountQuery(WebContext& c, const WebRequest& request) {
+  const Caller caller = Authorise(c, request, "stal_data.php");
+  if (!caller.player) return caller.refusal;
+  return Account(c, *caller.player, Body(request));
+}
+
+}  // namespace standin

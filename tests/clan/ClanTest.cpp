@@ -1,0 +1,165 @@
+// The clan window over its art and French wording, with no back end behind it: the window opens
+// with the error of a failed first query instead of holding every later window, the clan chat
+// keeps its lines whichever page shows, a failed shield save keeps the clan's shield, a search
+// answer never stands for a tab's ranking, and the figures of the footer and the rows.
+#include <gtest/gtest.h>
+
+#include "../uibase/UiFixture.h"
+#include "clan/Clan.h"
+#include "clan/ClanBrowser.h"
+#include "clan/ClanList.h"
+#include "clan/ErrorPanel.h"
+#include "clan/MemberList.h"
+#include "runtime/display/Clip.h"
+#include "syscode/chat/VuzoChatMessageBuffer.h"
+#include "syscode/modules/ClassSpace.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
+#include "uibase/widgets/WidgetText.h"
+
+namespace clan {
+namespace {
+
+using syscode::Sys;
+
+class ClanTest : public uibase::UiFixture {
+ protected:
+  ClanTest() {
+    library.LoadFile(ModuleFile("clan"));
+    syscode::ClassSpace::Install(&library, &loader);
+    syscode::Modules::SetModuleData("clan", "clan");
+    syscode::Modules::SetModuleSwf("clan", library.CreateRoot("clan"));
+    LoadTexts({"windows", "clan", "chat", "hall"});
+    Sys::mydata.id = 1000001;
+    Sys::mydata.name = "Aline";
+  }
+  ~ClanTest() override {
+    if (Clan::mc) syscode::WinMgr::CloseWindow(Clan::mc.get());
+    Run(2000);
+    Sys::mydata = syscode::MyData{};
+    Sys::myclanproperties = nullptr;
+    Clan::id = 0;
+    Clan::shield_symbol = Clan::shield_bg = 0;
+    MemberList::Buffer().Clear();
+    ClanList::DropKept();
+    syscode::ClassSpace::Install(nullptr, nullptr);
+  }
+  std::shared_ptr<Clan> Open() {
+    syscode::WinMgr::OpenWindow(Clan::SYMBOL);
+    Run(3000);
+    return Clan::mc;
+  }
+  static std::string Footer(const char* path) {
+    auto field = uibase::LabelField(Clan::mc->Find(std::string("FOOTER.") + path));
+    return field ? field->Text() : "(none)";
+  }
+};
+
+TEST_F(ClanTest, AFailedFirstQueryOpensTheWindowWithItsErrorAndLaterWindowsFollow) {
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 0}, {"invites", 0}});
+  auto w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(Clan::isdatawaiting);
+  EXPECT_TRUE(syscode::WinMgr::WindowOpened(Clan::SYMBOL));
+  EXPECT_TRUE(ErrorPanel::active);
+  // Closing it lets the next window in.
+  syscode::WinMgr::CloseWindow(w.get());
+  Run(2000);
+  EXPECT_FALSE(Clan::mc);
+}
+
+TEST_F(ClanTest, ClanChatLinesAreKeptOnEveryPageAndOtherChannelsAreNot) {
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 0}});
+  ASSERT_TRUE(Open());
+  MemberList::Buffer().Clear();
+  auto line = [](const char* channel, const char* text) {
+    return rt::Value::MakeRecord(
+        {{"PCH", channel}, {"TS", 1767225600}, {"UID", 900101}, {"NAME", "Armelle"}, {"MSG", text}});
+  };
+  Clan::tagproc_CHATMSG(line("-3", "Bonjour"));
+  Clan::tagproc_CHATMSG(line("0", "Salle commune"));
+  Clan::tagproc_CHATMSG(line("-3", "Qui joue ?"));
+  ASSERT_FALSE(MemberList::Shown());
+  size_t said = 0;
+  for (const auto& kept : MemberList::Buffer().allmsg)
+    said += kept->message == "Bonjour" || kept->message == "Qui joue ?";
+  EXPECT_EQ(said, 2u);
+  for (const auto& kept : MemberList::Buffer().allmsg) EXPECT_NE(kept->message, "Salle commune");
+}
+
+TEST_F(ClanTest, AFailedShieldSaveKeepsTheClansShield) {
+  Clan::shield_symbol = 3;
+  Clan::shield_bg = 1;
+  Clan::OnUpdateMyClanShield(rt::Value::MakeRecord({{"cmd", "update"}, {"shield", 517}}), 5, 2);
+  Run(2000);
+  EXPECT_EQ(Clan::shield_symbol, 3);
+  EXPECT_EQ(Clan::shield_bg, 1);
+}
+
+TEST_F(ClanTest, ASearchAnswerIsShownButNeverKeptAsTheTabsRanking) {
+  auto page = std::dynamic_pointer_cast<ClanList>(syscode::ClassSpace::Create(ClanList::SYMBOL));
+  ASSERT_TRUE(page);
+  const rt::Value ranking = rt::Value::MakeList({rt::Value::MakeRecord({{"id", 1}, {"name", "Chevaliers du Lys"}})});
+  ClanList::currentdata = ranking;
+  ClanList::lastsearch = false;
+  page->DrawTab(ClanList::WEEKLY, true);
+  ASSERT_TRUE(ClanList::kept[ClanList::WEEKLY].IsList());
+  ClanList::currentdata = rt::Value::MakeList({rt::Value::MakeRecord({{"id", 7}, {"name", "Ordre de la Licorne"}})});
+  ClanList::lastsearch = true;
+  page->DrawTab(ClanList::WEEKLY, true);
+  EXPECT_EQ(ClanList::kept[ClanList::WEEKLY], ranking);
+}
+
+TEST_F(ClanTest, TheFooterShowsTheLevelBarAndTheMembersWithoutDividingByZero) {
+  auto n = [](double v) { return syscode::Util::FormatNumber(v); };
+  struct Case {
+    double level, points, last, next;
+    std::string text;
+    double strip;
+    bool stripshown;
+  };
+  const Case cases[] = {
+      {49, 1500, 1000, 2000, n(1500) + " / " + n(2000), 0.5, true},
+      {50, 90000, 80000, -1, n(90000) + " XP", 0, false},
+      {12, 4000, 3000, -1, n(4000) + " / " + n(4000), 1, true},
+      {3, 2000, 2000, 2000, n(2000) + " / " + n(2000), 1, true},
+  };
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 5}, {"members", 9}, {"xplevel", 12}, {"week_close", 3600}});
+  auto w = Open();
+  ASSERT_TRUE(w);
+  for (const Case& c : cases) {
+    Clan::myclanproperties = rt::Value::MakeRecord({{"alliance", rt::Value::MakeRecord({{"xplevel", c.level},
+                                                                                        {"xppoints", c.points},
+                                                                                        {"lastlevelxp", c.last},
+                                                                                        {"nextlevelxp", c.next},
+                                                                                        {"weekly_position", 4}})},
+                                                    {"members", rt::Value::MakeList()}});
+    Clan::members = 9;
+    Clan::xplevel = 12;
+    w->Draw(Clan::LIST_PAGE_NUMBER, true);
+    EXPECT_EQ(Footer("XPINFO.TXT_XPS"), c.text) << c.level;
+    auto strip = w->Find("FOOTER.XPINFO.STRIP");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->Visible(), c.stripshown) << c.level;
+    if (c.stripshown) {
+      EXPECT_NEAR(strip->ScaleX(), c.strip, 1e-9) << c.level;
+    }
+    EXPECT_EQ(Footer("TXT_MEMBERS"), "9/12");
+  }
+  EXPECT_EQ(Clan::Capacity(3, 2), "3/4");
+}
+
+TEST(ClanRows, TheWeeklyArrowFollowsThePlaceOfLastWeek) {
+  struct Case {
+    int place;
+    double previous;
+    int frame;
+  };
+  for (const Case& c : {Case{4, 4, 5}, Case{4, 6, 1}, Case{4, 2, 3}, Case{4, 0, 7}, Case{1, 1, 5}}) {
+    EXPECT_EQ(ClanBrowser::ArrowFrame(c.place, c.previous), c.frame) << c.place << " " << c.previous;
+  }
+}
+
+}  // namespace
+}  // namespace clan

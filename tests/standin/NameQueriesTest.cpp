@@ -1,0 +1,133 @@
+// The display names and the registration of an address, answered by the stand-in's own handlers
+// for a new guest: suggestions for a taken name, the judgement of a chosen one, and the guest
+// account that takes an e-mail address without the address reaching the log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/loop/Clock.h"
+#include "standin/StandinCore.h"
+
+namespace standin {
+namespace {
+
+class NoScheduler : public Scheduler {
+ public:
+  void After(int64_t, std::function<void()>) override {}
+};
+
+class NameQueriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    core_ = StandinCore::Open(
+        dir_, clock_, scheduler_, [this](const std::string& line) { log_ += line + "\n"; }, &error);
+    ASSERT_TRUE(core_) << error;
+    ASSERT_TRUE(core_->Serve(18453, 18454, &error)) << error;
+    const auto made = Ask("mobil.php", {}, {{"cmd", "register_guid"}});
+    guid_ = made["data"]["guid"];
+    pass_ = made["data"]["pass"];
+    const auto login = Ask("mobil.php", {}, {{"cmd", "login_guid"}, {"guid", guid_}, {"password", pass_}});
+    stoc_ = login["data"]["stoc"];
+    ASSERT_EQ(login["data"]["username"], "") << "a new guest has no name yet";
+  }
+  void TearDown() override {
+    core_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  nlohmann::json Ask(const std::string& path, std::map<std::string, std::string> query, const nlohmann::json& body) {
+    FaultPlan faults;
+    const WebAnswer answer = core_->Web().Answer({"POST", path, std::move(query), body.dump()}, faults);
+    EXPECT_EQ(answer.status, 200);
+    return nlohmann::json::parse(answer.body, nullptr, false);
+  }
+  nlohmann::json Suggest(const std::string& tried, int sex = 1) {
+    return Ask("client_namesugg.php", {{"stoc", stoc_}, {"rnd", "7"}},
+               {{"data", tried}, {"sex", sex}, {"newsugg", {{"sex", sex}, {"tried_name", tried}}}});
+  }
+  nlohmann::json SetName(const std::string& name) {
+    return Ask("stal_data.php", {{"stoc", stoc_}}, {{"cmd", "uname_set"}, {"uname", name}, {"suggested", false}});
+  }
+
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("standin-names-" + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  rt::VirtualClock clock_;
+  NoScheduler scheduler_;
+  std::unique_ptr<StandinCore> core_;
+  std::string log_, guid_, pass_, stoc_;
+};
+
+TEST_F(NameQueriesTest, ATakenNameGetsFreeSuggestionsThatFitAndAFreeOneComesBackAlone) {
+  const auto taken = Suggest("camille");
+  ASSERT_EQ(taken["error"], 0) << taken.dump();
+  EXPECT_EQ(taken["tried_name"], "busy") << "taken whatever its case";
+  ASSERT_GE(taken["data"].size(), 3u);
+  for (const auto& name : taken["data"]) {
+    const std::string text = name;
+    EXPECT_LE(text.size(), 12u) << text;
+    EXPECT_EQ(SetName(text)["data"]["result"], "OK") << "a suggestion can be had: " << text;
+    break;  // the first one is now this guest's; the others stay free for the next
+  }
+  const auto free = Suggest("Ermengarde");
+  EXPECT_EQ(free["tried_name"], "free");
+  EXPECT_EQ(free["data"], nlohmann::json::array({"Ermengarde"}));
+  EXPECT_EQ(free["timeout"], 30);
+
+  const auto female = Suggest("", 2);
+  EXPECT_FALSE(female.contains("tried_name"));
+  EXPECT_FALSE(female["data"].empty()) << "names of the avatar's sex without a tried name";
+}
+
+TEST_F(NameQueriesTest, AChosenNameIsJudgedAndTheAcceptedOneIsTheGuestsAndNoOneElses) {
+  const struct {
+    const char* name;
+    const char* result;
+  } cases[] = {{"", "CHAR"},        {"Ali<b>", "CHAR"},           {"Admin Val", "DENY"},
+               {"VELMORA", "DENY"}, {"Yanis", "TAKEN"},           {"Bertille", "TAKEN"},
+               {"Ama", "TAKEN"},    {"Chevalier Ulric", "TAKEN"}, {"Éléonore", "OK"}};
+  for (const auto& c : cases) {
+    const auto answer = SetName(c.name);
+    EXPECT_EQ(answer["error"], 0) << c.name;
+    EXPECT_EQ(answer["data"]["result"], c.result) << c.name;
+  }
+  EXPECT_EQ(SetName("Éléonore")["data"]["uname"], "Éléonore") << "the guest may confirm its own name again";
+  const auto* guest = core_->Web().Context().store.FindByGuid(guid_);
+  ASSERT_NE(guest, nullptr);
+  EXPECT_EQ(guest->name, "Éléonore");
+  EXPECT_EQ(Suggest("éléonore")["tried_name"], "free") << "the guest's own name is not taken from it";
+
+  const auto stranger = Ask("stal_data.php", {{"stoc", "1-forged"}}, {{"cmd", "uname_set"}, {"uname", "Gauvain"}});
+  EXPECT_NE(stranger["error"], 0) << "a name is set only with a login token";
+}
+
+TEST_F(NameQueriesTest, TheGuestAccountTakesAnAddressOnceAndTheAddressNeverReachesTheLog) {
+  const auto wrong = Ask("mobil.php", {},
+                         {{"cmd", "upgrade_guid"}, {"email", "aline@exemple.fr"}, {"guid", guid_}, {"password", "x"}});
+  EXPECT_NE(wrong["error"], 0) << "the guest's own password is checked";
+  const auto odd = Ask("mobil.php", {},
+                       {{"cmd", "upgrade_guid"}, {"email", "pas une adresse"}, {"guid", guid_}, {"password", pass_}});
+  EXPECT_NE(odd["error"], 0);
+  EXPECT_FALSE(odd["errormsg"].get<std::string>().empty()) << "the window shows the reason as it comes";
+
+  const auto done = Ask("mobil.php", {},
+                        {{"cmd", "upgrade_guid"}, {"email", "aline@exemple.fr"}, {"guid", guid_}, {"password", pass_}});
+  EXPECT_EQ(done["error"], 0) << done.dump();
+  EXPECT_EQ(core_->Web().Context().store.FindByEmail("aline@exemple.fr"),
+            core_->Web().Context().store.FindByGuid(guid_));
+
+  const auto again = Ask(
+      "mobil.php", {}, {{"cmd", "register2"}, {"email", "aline@exemple.fr"}, {"newletter", 1}, {"clientver", 110310}});
+  EXPECT_NE(again["error"], 0) << "an address has one account";
+  const auto other = Ask("mobil.php", {},
+                         {{"cmd", "register2"}, {"email", "odon@exemple.fr"}, {"newletter", 0}, {"clientver", 110310}});
+  EXPECT_EQ(other["error"], 0);
+  EXPECT_NE(core_->Web().Context().store.FindByEmail("odon@exemple.fr"), nullptr);
+  EXPECT_EQ(log_.find("exemple.fr"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find(pass_), std::string::npos);
+}
+
+}  // namespace
+}  // namespace standin
