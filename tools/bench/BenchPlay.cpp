@@ -105,6 +105,21 @@ tap 640 390
 wait window velmora.StartWindowMov 30s
 wait 2s
 )";
+/// The name step, which a new guest meets before anything that needs a name: it has no close
+/// button and refuses the back key, so a name is typed and confirmed, and the e-mail address
+/// that follows is left empty.
+constexpr const char* NAME_WINDOW = "settings.AvatarWin";
+constexpr const char* NAME = R"(
+tap SNAME
+type "Aline"
+wait 2s
+tap CONFIRM_BTN
+wait 2s
+)";
+constexpr const char* NO_EMAIL = R"(
+tap CONFIRM_BTN
+wait 2s
+)";
 constexpr const char* TO_MATCH = R"(
 tap STARTMENU/BTN1/BG
 wait command ENTERROOM 10s
@@ -285,6 +300,13 @@ std::string BenchPlay::CloseFront() {
   // A tutorial goes on to what it presents, a message closes by its button; the back key closes
   // the rest.
   rt::Container* root = target_->Root();
+  const auto& front = syscode::WinMgr::currentwindow;
+  if (root && front && front->classname == NAME_WINDOW) {
+    const auto email = drive::Checks::Find(*root, "C_REG_1");
+    if (email && drive::Checks::Shown(*email, *root)) return NO_EMAIL;
+    const auto name = drive::Checks::Find(*root, "SNAME");
+    if (name && drive::Checks::Shown(*name, *root)) return NAME;
+  }
   const rt::Rect screen{0, 0, double(setup_.width), double(setup_.height)};
   for (const char* button : CLOSE_BUTTONS) {
     auto found = root ? drive::Checks::Find(*root, button) : nullptr;
