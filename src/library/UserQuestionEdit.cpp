@@ -11,6 +11,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/VuzoButton.h"
 
@@ -29,6 +30,7 @@ constexpr const char* DIGITS = "0123456789";
 constexpr const char* WRONG_INPUTS[] = {"EDITOR.INPUT_W1", "EDITOR.INPUT_W2", "EDITOR.INPUT_W3"};
 constexpr const char* WRONG_FIELDS[] = {"A2", "A3", "A4"};
 constexpr int WRONG_COUNT = 3;
+constexpr const char* CLICK_SOUND = "click";
 
 std::string Subject(int theme) { return "question_subject_" + std::to_string(theme); }
 
@@ -146,7 +148,12 @@ void UserQuestionEdit::SetUpInputs() {
     if (!field) continue;
     field->SetType(editable ? rt::TextType::Input : rt::TextType::Dynamic);
     if (!editable) continue;
-    field->SetRestrict(type == GUESS && std::string(name) == "EDITOR.INPUT_A" ? DIGITS : "");
+    const std::string input = name;
+    field->SetRestrict(type == GUESS && input == "EDITOR.INPUT_A" ? DIGITS : "");
+    // The question and its source stop at their limits, which their counters count down to.
+    field->SetMaxChars(input == "EDITOR.INPUT_Q"   ? MAX_QUESTION_LENGTH
+                       : input == "EDITOR.INPUT_S" ? MAX_SOURCE_LENGTH
+                                                   : 0);
     Util::RTLEditSetup(*field);
   }
   if (!editable) {
@@ -236,6 +243,7 @@ void UserQuestionEdit::OpenSelector() {
     ShowPart(button + ".RB.CHECK", i == UserQuestions::currenttab);
     if (auto clip = Part(button))
       Imitation::AddEventClick(*clip, rt::Bind(this, [this, i] {
+        syscode::Sounds::PlayEffect(CLICK_SOUND);
         UserQuestions::currenttab = i;
         CloseSelector(true);
       }));

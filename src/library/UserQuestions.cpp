@@ -8,6 +8,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/sound/Sounds.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/List.h"
 #include "uibase/widgets/ScrollBarMov.h"
@@ -33,6 +34,21 @@ constexpr int RATINGS_SHORT = 3;
 constexpr int RATINGS_LONG = 5;
 constexpr int STATE_PROCESSING_FIRST = 2;
 constexpr int STATE_PROCESSING_LAST = 4;
+constexpr int QUESTION_LINES = 2;
+constexpr const char* ELLIPSIS = "…";
+constexpr const char* CLICK_SOUND = "click";
+
+/// The text on at most two lines: a longer one loses its last words to an ellipsis.
+void ShowShortened(rt::TextField& field, const std::string& text) {
+  Util::SetText(field, text);
+  std::string shown = text;
+  while (field.NumLines() > QUESTION_LINES) {
+    const size_t blank = shown.find_last_of(' ');
+    if (blank == std::string::npos || blank == 0) break;
+    shown.erase(blank);
+    Util::SetText(field, shown + ELLIPSIS);
+  }
+}
 
 }  // namespace
 
@@ -125,6 +141,7 @@ void UserQuestions::DrawTabs() {
     Frame(tab + ".ICON", Library::PAGE_THEMES[i]);
     ShowPart(tab + ".IND", state == Library::STATE_SENDING);
     Imitation::AddEventClick(*clip, rt::Bind(this, [this, i] {
+      syscode::Sounds::PlayEffect(CLICK_SOUND);
       currenttab = i;
       currentpos = -1;
       Draw();
@@ -142,7 +159,8 @@ void UserQuestions::DrawRow(rt::Clip& row, int index) {
     if (auto field = Util::FieldOf(row.ChildByName(name))) Util::SetText(*field, text);
   };
   write("DATE", Util::FormatLocalDate(question["SENDTIME"]));
-  write("QUESTION", Util::StringVal(question["QUESTION"]));
+  if (auto field = Util::FieldOf(row.ChildByName("QUESTION")))
+    ShowShortened(*field, Util::StringVal(question["QUESTION"]));
   write("STATEINFO", Lang::Get(StateText(static_cast<int>(Util::NumberVal(question["QSTATE"])))));
   if (auto state = row.ChildByName("STATEINFO")) {
     auto field = Util::FieldOf(state);
@@ -157,6 +175,7 @@ void UserQuestions::DrawRow(rt::Clip& row, int index) {
 void UserQuestions::OnRowClick(rt::Clip& row, int index) {
   const rt::Value& question = CurrentQuestions()[index];
   if (!question.IsRecord()) return;
+  syscode::Sounds::PlayEffect(CLICK_SOUND);
   currentpos = index;
   if (auto list = Part<uibase::List>("LIST.LINES")) list->Draw(false);
   if (auto layer = row.ChildByName("LAYER")) layer->SetVisible(true);
