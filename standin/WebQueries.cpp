@@ -38,6 +38,7 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddNotificationQueries(*this);
   AddProgressQueries(*this);
   AddRankQueries(*this);
+  AddQuestionQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {

@@ -112,6 +112,9 @@ int64_t SecondsToWeeklyClose(int64_t epoch_ms);
 void AddProgressQueries(WebQueries& queries);
 /// The rankings that the game server answers on its web port, and the weekly challenge.
 void AddRankQueries(WebQueries& queries);
+/// The question library's queries, "client_myquestions.php": each player's own questions and the
+/// subjects' statistics, kept for the run.
+void AddQuestionQueries(WebQueries& queries);
 /// The path of the game server's ranking query, below its web port.
 inline constexpr std::string_view RANK_QUERY_PATH = "game/rlquery";
 
