@@ -16,6 +16,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/mail/MailText.h"
 #include "syscode/notifications/NotificationItems.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
@@ -124,8 +125,10 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   Show(*this, "CONTENT", false);
   if (auto invite = Child<uibase::VuzoButton>("BTNINVITE")) {
     invite->SetLang("invite");
-    // Offered to a social-network login, once the game has an invite window.
-    invite->SetVisible(syscode::Config::loginsystem == "FACE" && syscode::WinClasses::Find(INVITE_WINDOW));
+    // Offered to a social-network login, and wherever the simulated social network stands in
+    // for the device's, once the game has an invite window.
+    const bool social = syscode::Config::loginsystem == "FACE" || syscode::Platform::SocialSimulated();
+    invite->SetVisible(social && syscode::WinClasses::Find(INVITE_WINDOW));
     invite->AddEventClick(rt::Bind(this, [] {
       auto props = std::make_shared<syscode::WinProperties>();
       props->values.Set("funnelid", "FRIENDS");
