@@ -33,10 +33,6 @@ const rt::SymbolClasses::Registration<uibase::List> ITEMS("invite.Items");
 
 constexpr int SEARCH_MAX_CHARS = 40;
 
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
 bool SameToken(const rt::Value& a, const rt::Value& b) {
   return Util::StringVal(a["invite_token"]) == Util::StringVal(b["invite_token"]);
 }
@@ -87,14 +83,14 @@ void Invite::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
     Util::AddEventListener(*search, rt::events::CHANGE, search_);
     Util::RTLEditSetup(*search);
   }
-  for (const char* part : {"EDSEARCH", "SEARCHBG", "SEARCHMARK"}) Show(*this, part, false);
+  for (const char* part : {"EDSEARCH", "SEARCHBG", "SEARCHMARK"}) uibase::ShowChild(*this, part, false);
   if (auto box = ChildByName("CB")) Imitation::AddEventClick(*box, rt::Bind(this, [this] { OnSelectAll(); }));
   selected = false;
-  if (auto box = Child<rt::Container>("CB")) Show(*box, "CHECK", false);
+  if (auto box = Child<rt::Container>("CB")) uibase::ShowChild(*box, "CHECK", false);
   uibase::WriteLabel(*this, "C_CB", Lang::Get("select_all"));
   uibase::WriteLabel(*this, "SELECTED", "");
   const bool simulated = syscode::Platform::SocialSimulated();
-  Show(*this, "SIMULATED", simulated);
+  uibase::ShowChild(*this, "SIMULATED", simulated);
   if (simulated) uibase::WriteLabel(*this, "SIMULATED", Lang::Get("invite_simulated_network"));
   if (auto list = Child<uibase::List>("ITEMS"))
     list->Set("ITEM", listItems, ROW, COLUMNS, rt::Bind(this, &Invite::ClickItem), rt::Bind(this, &Invite::DrawItem),
@@ -132,7 +128,7 @@ void Invite::DataReady() {
   invitableFriendList = syscode::Friends::invitable.IsList() ? syscode::Friends::invitable : rt::Value::MakeList();
   selectedFriends = invitableFriendList;
   selected = true;
-  if (auto box = Child<rt::Container>("CB")) Show(*box, "CHECK", true);
+  if (auto box = Child<rt::Container>("CB")) uibase::ShowChild(*box, "CHECK", true);
   DrawSendButton();
   DrawSelectedCount();
 }
@@ -152,10 +148,10 @@ void Invite::FilterItems() {
   listItems = rt::Value::MakeList();
   for (const rt::Value& person : invitableFriendList.Items())
     if (Matches(Util::StringVal(person["name"]), text)) listItems.Push(person);
-  for (const char* part : {"EDSEARCH", "SEARCHBG", "SEARCHMARK"}) Show(*this, part, true);
+  for (const char* part : {"EDSEARCH", "SEARCHBG", "SEARCHMARK"}) uibase::ShowChild(*this, part, true);
   if (auto field = ChildByName("EDSEARCH")) Imitation::EnableInput(*field, true);
   if (auto list = Child<uibase::List>("ITEMS")) list->SetItems(listItems);
-  Show(*this, "EMPTY", invitableFriendList.Size() == 0);
+  uibase::ShowChild(*this, "EMPTY", invitableFriendList.Size() == 0);
   if (invitableFriendList.Size() == 0) uibase::WriteLabel(*this, "EMPTY", Lang::Get("invite_nobody"));
   Imitation::CollectChildrenAll(this);
 }
@@ -168,8 +164,8 @@ void Invite::DrawItem(rt::Clip& item, int idx) {
   }
   const rt::Value& person = listItems[size_t(idx)];
   const bool ticked = Holds(selectedFriends, person);
-  Show(item, "SELECTED", ticked);
-  if (auto box = item.Child<rt::Container>("CHECKBOX")) Show(*box, "CHECK", ticked);
+  uibase::ShowChild(item, "SELECTED", ticked);
+  if (auto box = item.Child<rt::Container>("CHECKBOX")) uibase::ShowChild(*box, "CHECK", ticked);
   if (avatar) avatar->ShowExternal(Util::StringVal(person["invite_token"]), Util::StringVal(person["avatar"]));
   if (auto stamp = item.Child<rt::Clip>("STAMP")) {
     Imitation::GotoFrame(*stamp, 1);
@@ -207,7 +203,7 @@ void Invite::OnSelectAll() {
   if (auto search = uibase::LabelIn(*this, "EDSEARCH")) Util::SetRTLEditText(*search, "");
   selectedFriends = selected ? rt::Value::MakeList() : invitableFriendList;
   selected = !selected;
-  if (auto box = Child<rt::Container>("CB")) Show(*box, "CHECK", selected);
+  if (auto box = Child<rt::Container>("CB")) uibase::ShowChild(*box, "CHECK", selected);
   DrawSelectedCount();
   FilterItems();
   DrawSendButton();

@@ -60,10 +60,6 @@ size_t CharCount(const std::string& text) {
   return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
 }
 
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
 }  // namespace
 
 // ---- Set-up and the window's calls ----
@@ -75,7 +71,7 @@ void MessagesPage::SetUp() {
     for (int n = 1; n <= 3; ++n) {
       const BoxInfo& info = BOXES[size_t(n - 1)];
       if (auto radio = uibase::PartOf(*main, info.radio)) {
-        Show(*radio, "CHECK", false);
+        uibase::ShowChild(*radio, "CHECK", false);
         Imitation::AddEventClick(*radio, rt::Bind(this, [this, n] {
           SetState(Box(n));
           GetMessages(0);
@@ -93,7 +89,7 @@ void MessagesPage::SetUp() {
       remove->SetVisible(false);
     }
     uibase::WriteLabel(*main, "C_DELETE", Lang::Get("delete"));
-    Show(*main, "C_DELETE", false);
+    uibase::ShowChild(*main, "C_DELETE", false);
   }
   if (auto body = uibase::PartOf(*this, "BODY")) {
     if (auto field = AnswerField()) {
@@ -137,7 +133,14 @@ void MessagesPage::SetUp() {
     }
     if (auto subject = ComposeField("INPUT_SUBJECT")) subject->SetMaxChars(60);
   }
+  newmail_ = Imitation::AddGlobalListener(syscode::Sys::MESSAGESCHANGED, rt::Bind(this, &MessagesPage::OnNewMail));
   SwitchView(View::HIDE);
+}
+
+void MessagesPage::OnNewMail() {
+  // A mail that has just come shows in the list shown; the mail read and the answer typed stay.
+  if (view != View::READ || !Window() || Window()->actPageNumber != 2) return;
+  if (state != Box::OUTBOX) GetMessages(0);
 }
 
 void MessagesPage::Start(rt::Value*) {
@@ -165,6 +168,7 @@ void MessagesPage::Destroy() {
       if (auto radio = main->ChildByName(info.radio)) Imitation::RemoveEvents(radio.get());
   if (auto field = AnswerField(); field && change_) Util::RemoveEventListener(*field, rt::events::CHANGE, change_);
   change_.reset();
+  newmail_ = rt::ScopedConnection();
 }
 
 std::shared_ptr<rt::TextField> MessagesPage::AnswerField() const {
@@ -196,7 +200,8 @@ syscode::MailBox MessagesPage::Selector(Box box) const {
 void MessagesPage::DrawChecks() {
   if (auto main = uibase::PartOf(*this, "MESSAGE_LIST_MAIN"))
     for (int n = 1; n <= 3; ++n)
-      if (auto radio = uibase::PartOf(*main, BOXES[size_t(n - 1)].radio)) Show(*radio, "CHECK", Box(n) == state);
+      if (auto radio = uibase::PartOf(*main, BOXES[size_t(n - 1)].radio))
+        uibase::ShowChild(*radio, "CHECK", Box(n) == state);
 }
 
 void MessagesPage::SetState(Box shown) {
@@ -215,7 +220,8 @@ void MessagesPage::GetMessages(int first) {
   }
   loadMessages = true;
   syscode::WinMgr::ShowLoadWait();
-  if (auto main = uibase::PartOf(*this, "MESSAGE_LIST_MAIN"); main && first == 0) Show(*main, "MESSAGES_LIST", false);
+  if (auto main = uibase::PartOf(*this, "MESSAGE_LIST_MAIN"); main && first == 0)
+    uibase::ShowChild(*main, "MESSAGES_LIST", false);
   if (first == 0) {
     messages = rt::Value::MakeList();
     allmessages = rt::Value::MakeList();
@@ -297,8 +303,9 @@ void MessagesPage::DrawMessageLine(rt::Clip& row, int index) {
   const rt::Value mail = messages[size_t(index)];
   row.SetVisible(true);
   const bool more = MailQueries::IsMoreMarker(mail);
-  for (const char* part : {"AVATAR", "CNAME", "CTITLE", "POSTBOXICON", "BTN_DELETE"}) Show(row, part, !more);
-  Show(row, "C_MORE", more);
+  for (const char* part : {"AVATAR", "CNAME", "CTITLE", "POSTBOXICON", "BTN_DELETE"})
+    uibase::ShowChild(row, part, !more);
+  uibase::ShowChild(row, "C_MORE", more);
   if (more) {
     Imitation::GotoFrame(row, MORE_FRAME);
     uibase::WriteLabel(row, "C_MORE", Lang::Get("show_older_msg"));
@@ -484,7 +491,7 @@ void MessagesPage::FilterFriends() {
   if (auto block = compose ? uibase::PartOf(*compose, "FRIEND_LIST") : nullptr)
     PageList::Fill(*block, "NFLINES", "NFLINE", filteredFriends, FRIEND_ROW,
                    rt::Bind(this, &MessagesPage::OnFriendListClick), rt::Bind(this, &MessagesPage::DrawFriendLine));
-  Show(*compose, "C_NOFRIEND", filteredFriends.Size() == 0);
+  uibase::ShowChild(*compose, "C_NOFRIEND", filteredFriends.Size() == 0);
   uibase::WriteLabel(*compose, "C_NOFRIEND", Lang::Get("messages_no_friend"));
 }
 
@@ -520,9 +527,9 @@ void MessagesPage::OnFriendListClick(rt::Clip&, int index) {
 
 void MessagesPage::SwitchView(View shown) {
   view = shown;
-  Show(*this, "MESSAGE_LIST_MAIN", view == View::READ);
-  Show(*this, "BODY", view == View::READ && actMessage.IsRecord());
-  Show(*this, "NEW_MESSAGE_MC", view == View::WRITE);
+  uibase::ShowChild(*this, "MESSAGE_LIST_MAIN", view == View::READ);
+  uibase::ShowChild(*this, "BODY", view == View::READ && actMessage.IsRecord());
+  uibase::ShowChild(*this, "NEW_MESSAGE_MC", view == View::WRITE);
   if (view == View::WRITE) {
     if (auto field = AnswerField()) Util::SetRTLEditText(*field, "");
     toid = -1;
@@ -541,7 +548,7 @@ void MessagesPage::ShowAnswerControls() {
   auto body = uibase::PartOf(*this, "BODY");
   if (!body) return;
   for (const char* part : {"INPUT_MC", "BTN_SEND", "MYAVATAR", "INPUT_BG", "AFRAME", "C_ANSWER"})
-    Show(*body, part, state == Box::INBOX);
+    uibase::ShowChild(*body, part, state == Box::INBOX);
 }
 
 void MessagesPage::EnableInputs() {

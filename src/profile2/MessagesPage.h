@@ -9,6 +9,7 @@
 #include <string>
 
 #include "profile2/Profile2Page.h"
+#include "runtime/loop/Signal.h"
 #include "syscode/mail/MailQueries.h"
 #include "syscode/util/Util.h"
 
@@ -69,6 +70,7 @@ class MessagesPage : public Profile2Page {
   void SendSet(const rt::Value& id, int flag);
   void ShowMessageBody(const rt::Value& mail, bool keepanswer = false);
   void OnBodyScroll(double position);
+  void OnNewMail();
   void OnInputTextChanged();
   void OnSendAnswerButtonClick();
   void OnSendNewMessage();
@@ -87,6 +89,7 @@ class MessagesPage : public Profile2Page {
   bool reload_pending_ = false;
   bool sending_ = false;
   syscode::Util::EventHandler change_;
+  rt::ScopedConnection newmail_;
 };
 
 }  // namespace profile2
