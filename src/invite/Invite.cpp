@@ -19,6 +19,7 @@
 #include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
+#include "uibase/widgets/WindowButtons.h"
 
 namespace invite {
 
@@ -56,8 +57,10 @@ void Invite::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   tutorialCallBack = properties ? properties->callbackfunc : syscode::WinCallback();
   funnelid = properties ? Util::StringVal(properties->values["funnelid"]) : "";
   if (auto holder = Child<rt::Container>("BTNCLOSE"))
-    if (auto close = holder->Child<uibase::VuzoButton>("BUTTON"))
+    if (auto close = holder->Child<uibase::VuzoButton>("BUTTON")) {
+      close->SetIcon(uibase::WindowButtons::CLOSE_ICON);
       close->AddEventClick(rt::Bind(this, [this] { OnCloseClicked(); }));
+    }
   if (auto holder = Child<rt::Container>("BTNSEND")) {
     if (auto send = holder->Child<components::ButtonComponent>("BTN")) {
       send->SetEnabled(true);

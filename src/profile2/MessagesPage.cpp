@@ -447,6 +447,8 @@ void MessagesPage::OnProcessSendMessage(rt::Value& args) {
     return;
   }
   OnInputTextChanged();
+  // A new mail that did not go comes back with its recipient and its text, to send again.
+  if (newmail && view == View::READ) ReopenCompose(args[3], Util::StringVal(args[2]));
   if (Util::NumberVal(result["error"]) == MailQueries::ERROR_MAILBOX_FULL)
     // The wording names both players, as the other mail windows fill it.
     syscode::UIBase::ShowMessage(Lang::Get("outbox"),
@@ -469,8 +471,20 @@ void MessagesPage::OnSendNewMessage() {
   auto name = compose ? uibase::LabelIn(*compose, "NAME") : nullptr;
   sending_ = true;
   MailQueries::Send(rt::Bind(this, &MessagesPage::OnProcessSendMessage),
-                    rt::Value::MakeList({true, name ? name->Text() : std::string()}), toid, "0", title, message);
+                    rt::Value::MakeList({true, name ? name->Text() : std::string(), toid}), toid, "0", title, message);
   SwitchView(View::READ);
+}
+
+void MessagesPage::ReopenCompose(const rt::Value& recipient, const std::string& name) {
+  SwitchView(View::WRITE);
+  auto compose = uibase::PartOf(*this, "NEW_MESSAGE_MC");
+  if (!compose) return;
+  toid = recipient;
+  if (auto avatar = compose->Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(recipient);
+  uibase::WriteLabel(*compose, "NAME", name);
+  if (auto send = compose->Child<uibase::VuzoButton>("BTN_SEND")) send->SetEnabled(true);
+  if (auto block = uibase::PartOf(*compose, "FRIEND_LIST"))
+    if (auto list = block->Child<uibase::List>("NFLINES")) list->Draw();
 }
 
 rt::Value MessagesPage::Recipients(const rt::Value& all) {

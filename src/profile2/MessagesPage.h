@@ -74,6 +74,7 @@ class MessagesPage : public Profile2Page {
   void OnInputTextChanged();
   void OnSendAnswerButtonClick();
   void OnSendNewMessage();
+  void ReopenCompose(const rt::Value& recipient, const std::string& name);
   void OnProcessSendMessage(rt::Value& args);
   void SwitchView(View shown);
   void FilterFriends();
