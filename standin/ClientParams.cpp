@@ -46,7 +46,8 @@ std::string ClientParams::ToXml() const {
   pugi::xml_node settings = config.append_child("SETTINGS");
   for (const auto& [name, value] :
        {std::pair{"DEFAULTMAP", "FR"}, std::pair{"RELEASEVERSION", "1"}, std::pair{"COMMLOG", "0"},
-        std::pair{"SHOWFPS", "0"}, std::pair{"FPS", "30"}, std::pair{"NOANIMS", "XXX"}, std::pair{"SIMSTORE", "1"}})
+        std::pair{"SHOWFPS", "0"}, std::pair{"FPS", "30"}, std::pair{"NOANIMS", "XXX"}, std::pair{"SIMSTORE", "1"},
+        std::pair{"SIMSOCIAL", "1"}})
     Set(settings, name, value);
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

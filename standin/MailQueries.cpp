@@ -109,7 +109,8 @@ const char* const ROBOT_ANSWERS[] = {
 
 class MailService : public std::enable_shared_from_this<MailService> {
  public:
-  MailService(WebContext& context, MailWiring wiring) : c_(context), wiring_(std::move(wiring)) {}
+  MailService(WebContext& context, MailWiring wiring, MailStore mails)
+      : c_(context), wiring_(std::move(wiring)), mails_(std::move(mails)) {}
 
   WebAnswer Answer(const WebRequest& request) {
     auto stoc = request.query.find("stoc");
@@ -245,6 +246,11 @@ class MailService : public std::enable_shared_from_this<MailService> {
   /// What every player finds at its first mail query, oldest first.
   void Seed(int64_t owner) {
     if (mails_.Seeded(owner)) return;
+    // The seeded mails are written to the file once, together.
+    mails_.Batch([this, owner] { SeedMails(owner); });
+  }
+
+  void SeedMails(int64_t owner) {
     mails_.MarkSeeded(owner);
     for (int n = OLDER_MAILS; n >= 1; --n) {
       const int64_t robot = ROBOTS[static_cast<size_t>(n) % WRITING_ROBOTS].id;
@@ -282,8 +288,8 @@ class MailService : public std::enable_shared_from_this<MailService> {
 
 }  // namespace
 
-void AddMailQueries(WebQueries& queries, MailWiring wiring) {
-  auto service = std::make_shared<MailService>(queries.Context(), std::move(wiring));
+void AddMailQueries(WebQueries& queries, MailWiring wiring, MailStore mails) {
+  auto service = std::make_shared<MailService>(queries.Context(), std::move(wiring), std::move(mails));
   queries.Add("client_messages.php", [service](const WebRequest& request) { return service->Answer(request); });
 }
 

@@ -19,6 +19,7 @@ struct MailWiring {
   std::function<void(int64_t delay_ms, std::function<void()> fn)> after;
 };
 
-void AddMailQueries(WebQueries& queries, MailWiring wiring);
+/// Serves the mail of `mails` (opened on the state folder's file, or in memory alone).
+void AddMailQueries(WebQueries& queries, MailWiring wiring, MailStore mails = {});
 
 }  // namespace standin

@@ -1,8 +1,96 @@
 #include "standin/MailStore.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/codec/Bytes.h"
+#include "runtime/device/AtomicFile.h"
 
 namespace standin {
+
+namespace {
+
+nlohmann::json ToJson(const Mail& m) {
+  return {{"id", m.id},
+          {"fromid", m.fromid},
+          {"toid", m.toid},
+          {"fromname", m.fromname},
+          {"toname", m.toname},
+          {"title", m.title},
+          {"text", m.text},
+          {"time", m.time},
+          {"priorid", m.priorid},
+          {"read", m.read},
+          {"sender_read", m.sender_read},
+          {"removed_to", m.removed_to},
+          {"removed_from", m.removed_from}};
+}
+
+Mail MailOf(const nlohmann::json& j) {
+  Mail m;
+  m.id = j.at("id").get<int64_t>();
+  m.fromid = j.at("fromid").get<int64_t>();
+  m.toid = j.at("toid").get<int64_t>();
+  m.fromname = j.value("fromname", "");
+  m.toname = j.value("toname", "");
+  m.title = j.value("title", "");
+  m.text = j.value("text", "");
+  m.time = j.value("time", "");
+  m.priorid = j.value("priorid", int64_t{0});
+  m.read = j.value("read", false);
+  m.sender_read = j.value("sender_read", true);
+  m.removed_to = j.value("removed_to", false);
+  m.removed_from = j.value("removed_from", false);
+  return m;
+}
+
+}  // namespace
+
+std::optional<MailStore> MailStore::Open(const std::filesystem::path& file, std::string* error) {
+  MailStore store;
+  store.file_ = file;
+  rt::AtomicFile::ClearStaleTemporaries(file);  // left by a run that was killed while it wrote
+  auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES);
+  if (!bytes) {
+    if (!std::filesystem::exists(file)) return store;
+    if (error) *error = file.string() + ": cannot read the mail (missing access, or larger than 64 MiB)";
+    return std::nullopt;
+  }
+  try {
+    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
+    for (const auto& m : json.at("mails")) store.mails_.push_back(MailOf(m));
+    for (const auto& o : json.value("seeded", nlohmann::json::array())) store.seeded_.push_back(o.get<int64_t>());
+    store.next_id_ = json.value("next_id", int64_t{1});
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = file.string() + ": damaged mail: " + e.what();
+    return std::nullopt;
+  }
+  for (const Mail& m : store.mails_) store.next_id_ = std::max(store.next_id_, m.id + 1);
+  return store;
+}
+
+void MailStore::Batch(const std::function<void()>& changes) {
+  batching_ = true;
+  changes();
+  batching_ = false;
+  Save();
+}
+
+void MailStore::Save() const {
+  if (file_.empty() || batching_) return;
+  nlohmann::json mails = nlohmann::json::array();
+  for (const Mail& m : mails_) mails.push_back(ToJson(m));
+  const nlohmann::json json = {{"next_id", next_id_}, {"seeded", seeded_}, {"mails", mails}};
+  if (!rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1))))
+    std::fprintf(stderr, "%s: cannot write the mail\n", file_.string().c_str());
+}
+
+void MailStore::MarkSeeded(int64_t owner) {
+  seeded_.push_back(owner);
+  Save();
+}
 
 bool MailStore::Holds(int64_t owner, const MailBox& box, const Mail& mail) const {
   const bool received = mail.toid == owner && !mail.removed_to;
@@ -41,6 +129,7 @@ bool MailStore::Set(int64_t owner, const MailBox& box, int64_t id, int flag) {
   } else {
     return false;
   }
+  Save();
   return true;
 }
 
@@ -55,6 +144,7 @@ int64_t MailStore::Add(Mail mail) {
 int64_t MailStore::AddRaw(Mail mail) {
   mail.id = next_id_++;
   mails_.push_back(std::move(mail));
+  Save();
   return mails_.back().id;
 }
 

@@ -1,11 +1,13 @@
 // The stand-in's mail: every mail between its players, its robots and the game itself, kept in
-// memory for the run. A mail has two copies, the sender's (its outbox) and the recipient's (its
+// its state folder beside the accounts, so that a restart finds it again (or in memory alone,
+// without a file). A mail has two copies, the sender's (its outbox) and the recipient's (its
 // inbox), each with its own read mark and its own removal, so that one side's deletion or read
 // mark leaves the other's as it was. Texts are kept as the wire carries them: "<" and ">" that a
 // player typed escaped, line breaks as "<br />" and CR LF.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +44,11 @@ class MailStore {
  public:
   /// Mails a player's inbox holds at most; a send to a full inbox is refused.
   static constexpr size_t INBOX_CAPACITY = 300;
+  static constexpr uintmax_t MAX_FILE_BYTES = 64u << 20;
+
+  /// Opens the mail file, or starts empty when there is none. Nothing, with the reason naming
+  /// the file in `error`, when the file is damaged or too large.
+  static std::optional<MailStore> Open(const std::filesystem::path& file, std::string* error);
 
   /// The mails of the box as `owner` sees them, newest first.
   std::vector<const Mail*> List(int64_t owner, const MailBox& box) const;
@@ -66,13 +73,20 @@ class MailStore {
   size_t InboxCount(int64_t owner) const;
   /// Whether the player's mails have been seeded.
   bool Seeded(int64_t owner) const;
-  void MarkSeeded(int64_t owner) { seeded_.push_back(owner); }
+  void MarkSeeded(int64_t owner);
+  /// Runs `changes` and writes the file once after them, not after each.
+  void Batch(const std::function<void()>& changes);
 
   /// "<" and ">" as entities, line breaks as "<br />" and CR LF; other characters as typed.
   static std::string Escape(std::string_view typed);
 
  private:
   bool Holds(int64_t owner, const MailBox& box, const Mail& mail) const;
+  /// Writes the file after a change; a failed write keeps the old file and is said in the log.
+  void Save() const;
+
+  std::filesystem::path file_;
+  bool batching_ = false;
 
   std::vector<Mail> mails_;
   std::vector<int64_t> seeded_;

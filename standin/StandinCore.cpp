@@ -111,9 +111,14 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
   web_->Context().news = [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); };
   AddClanQueries(*web_, *clans_);
   Scheduler& scheduler = *scheduler_;
-  AddMailQueries(*web_, MailWiring{web_->Context().news, [&scheduler](int64_t delay_ms, std::function<void()> fn) {
-                                     scheduler.After(delay_ms, std::move(fn));
-                                   }});
+  std::optional<MailStore> mails = MailStore::Open(dir_ / MAIL_FILE, error);
+  if (!mails) return false;
+  AddMailQueries(*web_,
+                 MailWiring{web_->Context().news,
+                            [&scheduler](int64_t delay_ms, std::function<void()> fn) {
+                              scheduler.After(delay_ms, std::move(fn));
+                            }},
+                 std::move(*mails));
   if (!params.Write(ParamsFile())) {
     *error = ParamsFile().string() + ": cannot write the client params file";
     return false;

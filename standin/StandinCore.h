@@ -29,6 +29,7 @@ class StandinCore {
 
   static constexpr const char* PARAMS_FILE = "clientparams.xml";
   static constexpr const char* STORE_FILE = "store.json";
+  static constexpr const char* MAIL_FILE = "mail.json";
   static constexpr const char* PASSWORD_FILE = "player-password.txt";
   /// Written by the running stand-in: its control address's port and the token it asks for.
   static constexpr const char* CONTROL_FILE = "control.json";

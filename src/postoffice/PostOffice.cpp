@@ -16,6 +16,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/mail/MailText.h"
 #include "syscode/notifications/NotificationItems.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
@@ -80,21 +81,8 @@ class ProvidedPostOffice final : public syscode::PostOfficeApi {
 ProvidedPostOffice provided;
 const bool PROVIDED = (syscode::PostOfficeApi::Provide(&provided), true);
 
-template <typename T>
-std::shared_ptr<T> ChildOf(const rt::Container& parent, const char* name) {
-  return std::dynamic_pointer_cast<T>(parent.ChildByName(name));
-}
-
-void SetLabel(const rt::Container& parent, const char* name, const std::string& text) {
-  if (auto field = uibase::LabelField(parent.ChildByName(name))) Util::SetText(*field, text);
-}
-
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
 void Goto(const rt::Container& parent, const char* name, const syscode::FrameRef& frame) {
-  if (auto clip = ChildOf<rt::Clip>(parent, name)) Imitation::GotoFrame(*clip, frame);
+  if (auto clip = parent.Child<rt::Clip>(name)) Imitation::GotoFrame(*clip, frame);
 }
 
 rt::Value Me() { return rt::Value(syscode::Sys::mydata.id); }
@@ -120,12 +108,14 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   const int limit = current_type == MAILS ? 2 : FRIEND_TABS;
   current_page = std::clamp(static_cast<int>(Util::NumberVal(values["page"], 1)), 1, limit);
   Util::StopAllChildrenMov(this);
-  Show(*this, "CHAR", false);
-  Show(*this, "CONTENT", false);
+  uibase::ShowChild(*this, "CHAR", false);
+  uibase::ShowChild(*this, "CONTENT", false);
   if (auto invite = Child<uibase::VuzoButton>("BTNINVITE")) {
     invite->SetLang("invite");
-    // Offered to a social-network login, once the game has an invite window.
-    invite->SetVisible(syscode::Config::loginsystem == "FACE" && syscode::WinClasses::Find(INVITE_WINDOW));
+    // Offered to a social-network login, and wherever the simulated social network stands in
+    // for the device's, once the game has an invite window.
+    const bool social = syscode::Config::loginsystem == "FACE" || syscode::Platform::SocialSimulated();
+    invite->SetVisible(social && syscode::WinClasses::Find(INVITE_WINDOW));
     invite->AddEventClick(rt::Bind(this, [] {
       auto props = std::make_shared<syscode::WinProperties>();
       props->values.Set("funnelid", "FRIENDS");
@@ -139,7 +129,7 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
     itemh_ = first && third ? third->Y() - first->Y() : 0;
   }
   for (int n = 1; n <= TABS; ++n) {
-    if (auto tab = Child<rt::Clip>("T" + std::to_string(n))) Show(*tab, "CAPTION", false);
+    if (auto tab = Child<rt::Clip>("T" + std::to_string(n))) uibase::ShowChild(*tab, "CAPTION", false);
   }
   if (auto field = SearchField()) {
     field->SetType(rt::TextType::Input);
@@ -181,8 +171,8 @@ std::shared_ptr<uibase::List> PostOffice::MailList() const { return Child<uibase
 
 std::shared_ptr<uibase::List> PostOffice::FriendList() const {
   auto content = Child<rt::Container>("CONTENT");
-  auto friends = content ? ChildOf<rt::Container>(*content, "FRIENDS") : nullptr;
-  return friends ? ChildOf<uibase::List>(*friends, "LIST") : nullptr;
+  auto friends = content ? content->Child<rt::Container>("FRIENDS") : nullptr;
+  return friends ? friends->Child<uibase::List>("LIST") : nullptr;
 }
 
 // ---- Tabs ----
@@ -204,8 +194,8 @@ void PostOffice::DrawTabs() {
     if (!tab) continue;
     tab->SetVisible(true);
     tab->GotoAndStop(n == active ? ACTIVE : INACTIVE);
-    SetLabel(*tab, "CAPTION", Lang::Get(TAB_CAPTIONS[n - 1]));
-    Show(*tab, "CAPTION", true);
+    uibase::WriteLabel(*tab, "CAPTION", Lang::Get(TAB_CAPTIONS[n - 1]));
+    uibase::ShowChild(*tab, "CAPTION", true);
     Imitation::CollectChildrenAll(tab.get());
     Imitation::AddEventClick(*tab, rt::Bind(this, &PostOffice::OnTabClick));
   }
@@ -221,7 +211,7 @@ void PostOffice::OnTabClick(syscode::TouchEvent& event) {
 }
 
 void PostOffice::ShowSearch(bool shown) {
-  for (const char* part : {"EDSEARCH", "SEARCH2", "SEARCHBG"}) Show(*this, part, shown);
+  for (const char* part : {"EDSEARCH", "SEARCH2", "SEARCHBG"}) uibase::ShowChild(*this, part, shown);
   if (auto field = ChildByName("EDSEARCH")) Imitation::EnableInput(*field, shown);
 }
 
@@ -255,19 +245,19 @@ void PostOffice::DrawFriendsPage(int page) {
   if (auto panel = Child<rt::Clip>("CHAR")) {
     panel->SetVisible(isempty_);
     Imitation::GotoFrame(*panel, page + 1);
-    SetLabel(*panel, "INFO", Lang::Get(std::string(tab.base) + "_empty"));
+    uibase::WriteLabel(*panel, "INFO", Lang::Get(std::string(tab.base) + "_empty"));
   }
-  if (auto panel = content ? ChildOf<rt::Clip>(*content, "CHAR") : nullptr) {
+  if (auto panel = content ? content->Child<rt::Clip>("CHAR") : nullptr) {
     panel->SetVisible(!isempty_);
     const bool social = syscode::Config::loginsystem == "FACE" && !syscode::Config::mobile && page <= 2;
     Imitation::GotoFrame(*panel, social ? 1 : page + 1);
-    SetLabel(*panel, "INFO", Lang::Get(std::string(tab.base) + "_more"));
+    uibase::WriteLabel(*panel, "INFO", Lang::Get(std::string(tab.base) + "_more"));
   }
-  auto content_friends = content ? ChildOf<rt::Container>(*content, "FRIENDS") : nullptr;
+  auto content_friends = content ? content->Child<rt::Container>("FRIENDS") : nullptr;
   if (auto list = FriendList(); list && content_friends) {
     list->Set("ITEM", mylist_, itemh_, FRIEND_COLUMNS, rt::Bind(this, &PostOffice::ClickListItem),
               rt::Bind(this, &PostOffice::DrawListItem), content_friends->ChildByName("MASK"),
-              ChildOf<uibase::ScrollBarMov>(*content_friends, "SB"));
+              content_friends->Child<uibase::ScrollBarMov>("SB"));
   }
   Imitation::CollectChildrenAll(this);
 }
@@ -320,11 +310,11 @@ void PostOffice::DrawListItem(rt::Clip& row, int index) {
   const rt::Value& record = mylist_[static_cast<size_t>(index)];
   const bool pending = Util::NumberVal(record["flag"], -1) == syscode::Friends::FLAG_INVITED;
   Imitation::GotoFrame(row, pending ? PENDING_FRAME : 1);
-  if (auto avatar = ChildOf<syscode::AvatarMov>(row, "AVATAR")) avatar->ShowUID(record["id"]);
-  SetLabel(row, "NAME", Util::StringVal(record["name"]));
-  if (pending) SetLabel(row, "PENDING", Lang::Get("postoffice_invitation_sent"));
-  Show(row, "HILITE", false);
-  Show(row, "EXTERNALICON", record["external"].Bool());
+  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(record["id"]);
+  uibase::WriteLabel(row, "NAME", Util::StringVal(record["name"]));
+  if (pending) uibase::WriteLabel(row, "PENDING", Lang::Get("postoffice_invitation_sent"));
+  uibase::ShowChild(row, "HILITE", false);
+  uibase::ShowChild(row, "EXTERNALICON", record["external"].Bool());
   row.SetVisible(true);
   Imitation::Update(row);
 }
@@ -366,13 +356,13 @@ void PostOffice::DrawMailsPage(int page) {
 
 void PostOffice::Clear() {
   if (auto list = MailList()) {
-    for (int n = 1; auto row = ChildOf<rt::Clip>(*list, ("LINE" + std::to_string(n)).c_str()); ++n) {
+    for (int n = 1; auto row = list->Child<rt::Clip>(("LINE" + std::to_string(n)).c_str()); ++n) {
       row->SetVisible(false);
       row->Stop();
     }
   }
-  Show(*this, "SB", false);
-  Show(*this, "MASK", false);
+  uibase::ShowChild(*this, "SB", false);
+  uibase::ShowChild(*this, "MASK", false);
 }
 
 void PostOffice::UpdateList(int fromindex, double scroll) {
@@ -456,7 +446,7 @@ void PostOffice::FilterMails(const std::string& filter) {
 }
 
 void PostOffice::DrawMailList(double scroll) {
-  Show(*this, "MASK", true);
+  uibase::ShowChild(*this, "MASK", true);
   auto list = MailList();
   if (!list) return;
   list->SetVisible(true);
@@ -478,13 +468,13 @@ void PostOffice::DrawMessageListItem(rt::Clip& row, int index) {
   const rt::Value& mail = messages[static_cast<size_t>(index)];
   row.SetVisible(true);
   const bool more = MailQueries::IsMoreMarker(mail);
-  for (const char* part : {"AVATAR", "NAME", "TITLE", "BTNDELETE"}) Show(row, part, !more);
+  for (const char* part : {"AVATAR", "NAME", "TITLE", "BTNDELETE"}) uibase::ShowChild(row, part, !more);
   if (more) {
     Imitation::GotoFrame(row, ROW_MORE);
     Goto(row, "BG", syscode::FrameRef(BG_MORE));
     Goto(row, "POSTBOXICON", syscode::FrameRef(std::string("MORE")));
     Imitation::RemoveEvents(&row);
-    if (auto button = ChildOf<uibase::VuzoButton>(row, "BTNMORE")) {
+    if (auto button = row.Child<uibase::VuzoButton>("BTNMORE")) {
       button->SetLang("show_older_msg");
       button->SetEnabled(true);
       button->AddEventClick(rt::Bind(this, &PostOffice::LoadMoreClick));
@@ -493,16 +483,16 @@ void PostOffice::DrawMessageListItem(rt::Clip& row, int index) {
     return;
   }
   const rt::Value me = Me();
-  Show(row, "HILITE", false);
+  uibase::ShowChild(row, "HILITE", false);
   const bool system = MailQueries::IsSystemMail(mail);
   const bool read = MailQueries::IsRead(mail);
   Goto(row, "BG", syscode::FrameRef(system ? BG_SYSTEM : read ? BG_READ : BG_UNREAD));
   const char* kind = system ? "SYSBOX" : current_page == 2 ? "OUTBOX" : read ? "READ" : "UNREAD";
   Goto(row, "POSTBOXICON", syscode::FrameRef(std::string(kind)));
-  if (auto avatar = ChildOf<syscode::AvatarMov>(row, "AVATAR")) avatar->ShowUID(MailQueries::PartnerOf(mail, me));
-  SetLabel(row, "TITLE", MailText::Plain(Util::StringVal(mail["title"])));
-  SetLabel(row, "NAME", MailText::Plain(MailQueries::PartnerName(mail, me)));
-  if (auto del = ChildOf<rt::Clip>(row, "BTNDELETE")) {
+  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(MailQueries::PartnerOf(mail, me));
+  uibase::WriteLabel(row, "TITLE", MailText::Plain(Util::StringVal(mail["title"])));
+  uibase::WriteLabel(row, "NAME", MailText::Plain(MailQueries::PartnerName(mail, me)));
+  if (auto del = row.Child<rt::Clip>("BTNDELETE")) {
     Imitation::GotoFrame(*del, DELETE_NORMAL);
     const rt::Value params = rt::Value::MakeRecord({{"id", mail["id"]}});
     Imitation::AddEventClick(*del, rt::Bind(this, &PostOffice::DeleteItemClick), params);

@@ -56,19 +56,6 @@ constexpr double READ_SCROLL_FROM = 100;
 constexpr double TEXT_MARGIN = 30;
 constexpr double PERCENT = 100;
 
-template <typename T>
-std::shared_ptr<T> ChildOf(const rt::Container& parent, const char* name) {
-  return std::dynamic_pointer_cast<T>(parent.ChildByName(name));
-}
-
-void SetLabel(const rt::Container& parent, const char* name, const std::string& text) {
-  if (auto field = uibase::LabelField(parent.ChildByName(name))) Util::SetText(*field, text);
-}
-
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
 bool IsSet(const rt::Value& value) {
   const std::string text = Util::StringVal(value);
   return !text.empty() && text != "0";
@@ -117,7 +104,7 @@ void Profile::Prepare(const std::shared_ptr<syscode::WinProperties>& properties)
   if (properties) properties->waitfordata = true;
   message = values["message"].IsRecord() ? values["message"] : rt::Value();
   LoadUserData();
-  Show(*this, "USERID", false);
+  uibase::ShowChild(*this, "USERID", false);
   if (auto tabs = Child<uibase::TabMov>("TABS")) {
     tabs->Set({"info", OwnProfile() ? "system_messages" : "mails"}, rt::Bind(this, &Profile::OnTab));
     if (Util::StringVal(values["page"]) == "MAILS") tabs->SetActiveTab(2);
@@ -132,8 +119,8 @@ void Profile::AfterOpen() {
       Imitation::AddGlobalListener(Sys::FRIENDSCHANGED, rt::Bind(this, [this] { OnFriendsChanged(true); }));
   xpos_ = X();
   enterframe_ = Imitation::AddGlobalListener(rt::events::ENTER_FRAME, rt::Bind(this, &Profile::OnEnterFrame));
-  SetLabel(*this, "USERID", "ID : " + Util::StringVal(uid_));
-  Show(*this, "USERID", true);
+  uibase::WriteLabel(*this, "USERID", "ID : " + Util::StringVal(uid_));
+  uibase::ShowChild(*this, "USERID", true);
 }
 
 void Profile::AfterClose() { StopListening(); }
@@ -192,7 +179,7 @@ void Profile::DrawUserData(int page) {
   }
   const bool friend_ = Util::NumberVal(friendship_["flag"], -1) == Friends::FLAG_FRIEND;
   const bool external = friendship_["external"].Bool();
-  if (auto tabs = Child<rt::Container>("TABS")) Show(*tabs, "TTAB2", friend_ || OwnProfile());
+  if (auto tabs = Child<rt::Container>("TABS")) uibase::ShowChild(*tabs, "TTAB2", friend_ || OwnProfile());
   if (auto bg = ChildByName("BG")) {
     Imitation::AddEventMouseDown(*bg, rt::Bind(this, &Profile::OnMouseDown));
     Imitation::AddEventMouseUp(*bg, rt::Bind(this, &Profile::OnMouseUp));
@@ -212,10 +199,11 @@ void Profile::DrawUserData(int page) {
     avatar->ShowFrame(static_cast<int>(Util::NumberVal(usersdata_["xplevel"])),
                       static_cast<int>(Util::NumberVal(usersdata_["actleague"])));
   }
-  SetLabel(*this, "NAME", Util::StringVal(usersdata_["name"]));
+  uibase::WriteLabel(*this, "NAME", Util::StringVal(usersdata_["name"]));
   const bool own_record = Friends::SameId(usersdata_["id"], rt::Value(Sys::mydata.id));
-  Show(*this, "TOTALXP", own_record);
-  if (own_record) SetLabel(*this, "TOTALXP", Lang::Get("total_xp") + " : " + Util::FormatNumber(Sys::mydata.xppoints));
+  uibase::ShowChild(*this, "TOTALXP", own_record);
+  if (own_record)
+    uibase::WriteLabel(*this, "TOTALXP", Lang::Get("total_xp") + " : " + Util::FormatNumber(Sys::mydata.xppoints));
   if (shown_page_ >= MAILS) {
     DrawMailPage(shown_page_);
   } else {
@@ -227,35 +215,36 @@ void Profile::DrawUserData(int page) {
 void Profile::DrawInfo(int page) {
   const syscode::MyData& me = Sys::mydata;
   if (page == OWN_INFO) {
-    SetLabel(*this, "C_VEP", Lang::Get("answer_power+:"));
-    SetLabel(*this, "C_MCQ", Lang::Get("multiple_choice_answer_power+:"));
-    SetLabel(*this, "C_GUESS", Lang::Get("guess_answer_power+:"));
-    SetLabel(*this, "VEP", Number(std::round(me.vep / PERCENT)) + " %");
-    SetLabel(*this, "MCQ", Number(std::round(me.mcq / PERCENT)) + " %");
-    SetLabel(*this, "GUESS", Number(std::round(me.guess / PERCENT)) + " %");
+    uibase::WriteLabel(*this, "C_VEP", Lang::Get("answer_power+:"));
+    uibase::WriteLabel(*this, "C_MCQ", Lang::Get("multiple_choice_answer_power+:"));
+    uibase::WriteLabel(*this, "C_GUESS", Lang::Get("guess_answer_power+:"));
+    uibase::WriteLabel(*this, "VEP", Number(std::round(me.vep / PERCENT)) + " %");
+    uibase::WriteLabel(*this, "MCQ", Number(std::round(me.mcq / PERCENT)) + " %");
+    uibase::WriteLabel(*this, "GUESS", Number(std::round(me.guess / PERCENT)) + " %");
   }
   if (page == OWN_INFO || page == FRIEND_INFO) {
-    SetLabel(*this, "C_FIRSTLOGIN", Lang::Get("firstlogin+:"));
-    SetLabel(*this, "FIRSTLOGIN", Util::StringVal(usersdata_["firstlogin"]));
-    SetLabel(*this, "C_LASTGAME", Lang::Get("last_game+:"));
-    SetLabel(*this, "LASTGAME", Util::StringVal(usersdata_["lastgame"]));
+    uibase::WriteLabel(*this, "C_FIRSTLOGIN", Lang::Get("firstlogin+:"));
+    uibase::WriteLabel(*this, "FIRSTLOGIN", Util::StringVal(usersdata_["firstlogin"]));
+    uibase::WriteLabel(*this, "C_LASTGAME", Lang::Get("last_game+:"));
+    uibase::WriteLabel(*this, "LASTGAME", Util::StringVal(usersdata_["lastgame"]));
     const std::pair<const char*, const char*> counts[] = {
         {"PLACE1", "place1cnt"},          {"PLACE2", "place2cnt"},          {"PLACE3", "place3cnt"},
         {"GLORIOUSVICTORY", "map50pcnt"}, {"FULLMAPVICTORY", "map100pcnt"}, {"GAMECOUNT", "gamecount"},
         {"GAMECOUNTSR", "gamecountsr"}};
-    for (const auto& [child, key] : counts) SetLabel(*this, child, Number(usersdata_[key]));
-    SetLabel(*this, "C_GAMECOUNT", Lang::Get("game_count+:"));
-    SetLabel(*this, "C_GAMECOUNTSR", Lang::Get("game_count_separate+:"));
-    SetLabel(*this, "C_FULLMAPVICTORY", Lang::Get("fullmap_victory+:"));
-    SetLabel(*this, "C_GLORIOUSVICTORY", Lang::Get("glorious_victory+:"));
+    for (const auto& [child, key] : counts) uibase::WriteLabel(*this, child, Number(usersdata_[key]));
+    uibase::WriteLabel(*this, "C_GAMECOUNT", Lang::Get("game_count+:"));
+    uibase::WriteLabel(*this, "C_GAMECOUNTSR", Lang::Get("game_count_separate+:"));
+    uibase::WriteLabel(*this, "C_FULLMAPVICTORY", Lang::Get("fullmap_victory+:"));
+    uibase::WriteLabel(*this, "C_GLORIOUSVICTORY", Lang::Get("glorious_victory+:"));
     if (auto xp = Child<rt::Container>("XPINFO")) {
       xp->SetVisible(OwnProfile());
       const double level = Util::NumberVal(usersdata_["xplevel"]);
-      SetLabel(*xp, "LVLFIELD", Number(level));
-      SetLabel(*xp, "NEXTLVLFIELD", Number(level + 1));
+      uibase::WriteLabel(*xp, "LVLFIELD", Number(level));
+      uibase::WriteLabel(*xp, "NEXTLVLFIELD", Number(level + 1));
       const double done = me.xppoints - me.xpactmin;
       const double span = me.xptonextlevel - me.xpactmin;
-      SetLabel(*xp, "XPPOINTS", Util::FormatNumber(done) + " / " + Util::FormatNumber(span) + " " + Lang::Get("xp"));
+      uibase::WriteLabel(*xp, "XPPOINTS",
+                         Util::FormatNumber(done) + " / " + Util::FormatNumber(span) + " " + Lang::Get("xp"));
       if (auto bar = xp->ChildByName("BAR")) bar->SetScaleX(span > 0 ? std::clamp(done / span, 0.0, 1.0) : 0.0);
     }
   }
@@ -294,8 +283,8 @@ void Profile::DrawButtons() {
                      : flag == Friends::FLAG_INVITATION ? "ask_friendship"
                                                         : "cancel_block";
   Imitation::GotoFrame(*buttons, std::string(frame));
-  SetLabel(*this, "INFO", Lang::Get(info));
-  SetLabel(*buttons, "INFO", Lang::Get(hint));
+  uibase::WriteLabel(*this, "INFO", Lang::Get(info));
+  uibase::WriteLabel(*buttons, "INFO", Lang::Get(hint));
   const struct {
     const char* button;
     const char* caption;
@@ -304,7 +293,7 @@ void Profile::DrawButtons() {
       {"BTNINVITE", "invite", "add"}, {"BTNBLOCK", "block", "block"}, {"BTNCANCELP", "cancel_invitation", "cancel"},
       {"BTNACCEPT", "accept", "add"}, {"BTNDENY", "deny", "deny"},    {"BTNCANCELB", "cancel_block", "unblock"}};
   for (const auto& a : actions) {
-    if (auto button = ChildOf<uibase::VuzoButton>(*buttons, a.button)) {
+    if (auto button = buttons->Child<uibase::VuzoButton>(a.button)) {
       button->SetLang(a.caption);
       const std::string action = a.action;
       button->AddEventClick(rt::Bind(this, [this, action] { FriendCommand(action); }));
@@ -335,14 +324,14 @@ void Profile::DrawClanInfo() {
   if (!clan) return;
   if (IsSet(usersdata_["clan_id"])) {
     Imitation::GotoFrame(*clan, 1);
-    SetLabel(*clan, "CLAN_NAME", Util::StringVal(usersdata_["clan_name"]));
-    SetLabel(*clan, "CLAN_XP", Number(usersdata_["clan_xppoints"]) + " " + Lang::Get("xp"));
-    SetLabel(*clan, "CLAN_DAYS", Lang::Get("clan_days", Number(usersdata_["clan_days"])));
+    uibase::WriteLabel(*clan, "CLAN_NAME", Util::StringVal(usersdata_["clan_name"]));
+    uibase::WriteLabel(*clan, "CLAN_XP", Number(usersdata_["clan_xppoints"]) + " " + Lang::Get("xp"));
+    uibase::WriteLabel(*clan, "CLAN_DAYS", Lang::Get("clan_days", Number(usersdata_["clan_days"])));
   } else {
     Imitation::GotoFrame(*clan, 3);
-    SetLabel(*clan, "CLAN_INFO", Lang::Get("no_clan"));
-    SetLabel(*clan, "INVITED", Lang::Get("invited_to_clan"));
-    Show(*clan, "INVITED", Util::NumberVal(usersdata_["clan_invited"]) != 0);
+    uibase::WriteLabel(*clan, "CLAN_INFO", Lang::Get("no_clan"));
+    uibase::WriteLabel(*clan, "INVITED", Lang::Get("invited_to_clan"));
+    uibase::ShowChild(*clan, "INVITED", Util::NumberVal(usersdata_["clan_invited"]) != 0);
   }
 }
 
@@ -351,7 +340,7 @@ void Profile::DrawClanMemberButtons() {
   if (!buttons || !usersdata_.IsRecord()) return;
   std::shared_ptr<components::ButtonComponent> btn[3];
   for (int i = 0; i < 3; ++i) {
-    btn[i] = ChildOf<components::ButtonComponent>(*buttons, ("BTN_" + std::to_string(i + 1)).c_str());
+    btn[i] = buttons->Child<components::ButtonComponent>(("BTN_" + std::to_string(i + 1)).c_str());
     if (btn[i]) btn[i]->SetVisible(false);
   }
   const rt::Value& clanprops = Sys::myclanproperties;
@@ -392,7 +381,7 @@ void Profile::SendClanCommand(const std::string& cmd, bool) {
   syscode::WinMgr::ShowLoadWait();
   auto buttons = Child<rt::Container>("CLANBUTTONS");
   for (const char* name : {"BTN_1", "BTN_2"}) {
-    if (auto b = buttons ? ChildOf<components::ButtonComponent>(*buttons, name) : nullptr) b->SetEnabled(false);
+    if (auto b = buttons ? buttons->Child<components::ButtonComponent>(name) : nullptr) b->SetEnabled(false);
   }
   const char* key = cmd == "invite_send" ? "target" : "signupid";
   Post(rt::Value::MakeRecord({{"cmd", cmd}, {key, Util::StringVal(uid_)}}),
@@ -402,7 +391,7 @@ void Profile::SendClanCommand(const std::string& cmd, bool) {
 void Profile::AskClanCommand(const std::string& cmd, const std::string& confirmation) {
   auto buttons = Child<rt::Container>("CLANBUTTONS");
   for (const char* name : {"BTN_1", "BTN_2", "BTN_3"}) {
-    if (auto b = buttons ? ChildOf<components::ButtonComponent>(*buttons, name) : nullptr) b->SetEnabled(false);
+    if (auto b = buttons ? buttons->Child<components::ButtonComponent>(name) : nullptr) b->SetEnabled(false);
   }
   const std::string text = Lang::Get(confirmation);
   syscode::UIBase::AskYesNo(
@@ -473,7 +462,7 @@ void Profile::OnEnterFrame() {
 void Profile::DrawMailPage(int page) {
   for (const char* name : {"CTITLE", "CMSG"}) {
     if (ChildByName(name))
-      SetLabel(*this, name, Lang::Get(std::string(name) == "CTITLE" ? "message_title+:" : "message+:"));
+      uibase::WriteLabel(*this, name, Lang::Get(std::string(name) == "CTITLE" ? "message_title+:" : "message+:"));
   }
   for (const char* name : {"MSGTITLE", "MSG"}) {
     if (auto field = Field(name)) {
@@ -486,9 +475,9 @@ void Profile::DrawMailPage(int page) {
     msg->SetWordWrap(true);
   }
   if (page == MAILS || page == SYSTEM_MAILS) {
-    Show(*this, "MASK", false);
-    Show(*this, "MESSAGES", false);
-    if (page == SYSTEM_MAILS) Show(*this, "SB", false);
+    uibase::ShowChild(*this, "MASK", false);
+    uibase::ShowChild(*this, "MESSAGES", false);
+    if (page == SYSTEM_MAILS) uibase::ShowChild(*this, "SB", false);
     UpdateList();
     if (page == MAILS) {
       if (auto send = Child<components::ButtonComponent>("BTNSEND")) {
@@ -587,7 +576,7 @@ void Profile::ProcessMessages(rt::Value& args) {
   if (shown && MailQueries::Succeeded(answer)) {
     hasmorelines = MailQueries::TakePage(messages, answer["data"], first, LINE_LIMIT);
     if (hasmorelines) messages.Push(MailQueries::MoreMarker());
-    Show(*mc, "MASK", true);
+    uibase::ShowChild(*mc, "MASK", true);
     if (auto list = mc->Child<uibase::List>("MESSAGES")) {
       list->SetVisible(true);
       list->Set("LINE", messages, MAIL_ROW_HEIGHT, 1, rt::Bind(mc.get(), &Profile::LineClick),
@@ -620,15 +609,15 @@ void Profile::DrawMessageListItem(rt::Clip& row, int index) {
   }
   const rt::Value& mail = messages[static_cast<size_t>(index)];
   row.SetVisible(true);
-  auto bg = ChildOf<rt::Clip>(row, "BG");
-  auto kind = ChildOf<rt::Clip>(row, "KIND");
+  auto bg = row.Child<rt::Clip>("BG");
+  auto kind = row.Child<rt::Clip>("KIND");
   if (MailQueries::IsMoreMarker(mail)) {
     Imitation::GotoFrame(row, ROW_MORE);
     if (bg) Imitation::GotoFrame(*bg, BG_MORE);
     if (kind) Imitation::GotoFrame(*kind, std::string("MORE"));
-    for (const char* part : {"TITLE", "TIMEVALUE", "BTNDELETE"}) Show(row, part, false);
+    for (const char* part : {"TITLE", "TIMEVALUE", "BTNDELETE"}) uibase::ShowChild(row, part, false);
     row.SetX(0);
-    if (auto more = ChildOf<uibase::VuzoButton>(row, "BTNMORE")) {
+    if (auto more = row.Child<uibase::VuzoButton>("BTNMORE")) {
       more->SetEnabled(true);
       more->SetLang("show_older_msg");
       more->AddEventClick(rt::Bind(this, &Profile::LoadMoreClick));
@@ -637,16 +626,16 @@ void Profile::DrawMessageListItem(rt::Clip& row, int index) {
     Imitation::Update(row);
     return;
   }
-  for (const char* part : {"TITLE", "TIMEVALUE", "BTNDELETE"}) Show(row, part, true);
+  for (const char* part : {"TITLE", "TIMEVALUE", "BTNDELETE"}) uibase::ShowChild(row, part, true);
   const bool system = MailQueries::IsSystemMail(mail);
   const bool read = MailQueries::IsRead(mail);
   const bool sent = Friends::SameId(mail["fromid"], rt::Value(Sys::mydata.id));
   if (bg) Imitation::GotoFrame(*bg, system ? BG_SYSTEM : read ? BG_READ : BG_UNREAD);
   if (kind) Imitation::GotoFrame(*kind, std::string(system ? "SYSBOX" : sent ? "OUTBOX" : read ? "READ" : "UNREAD"));
   row.SetX(sent ? SENT_INDENT : 0);
-  SetLabel(row, "TITLE", MailText::Plain(Util::StringVal(mail["title"])));
-  SetLabel(row, "TIMEVALUE", Util::StringVal(mail["time"]));
-  if (auto del = ChildOf<rt::Clip>(row, "BTNDELETE")) {
+  uibase::WriteLabel(row, "TITLE", MailText::Plain(Util::StringVal(mail["title"])));
+  uibase::WriteLabel(row, "TIMEVALUE", Util::StringVal(mail["time"]));
+  if (auto del = row.Child<rt::Clip>("BTNDELETE")) {
     Imitation::GotoFrame(*del, 1);
     Imitation::AddEventClick(*del, rt::Bind(this, &Profile::DeleteItemClick),
                              rt::Value::MakeRecord({{"id", mail["id"]}}));
@@ -703,9 +692,9 @@ void Profile::DrawReading(bool compose) {
   }
   auto box = Child<rt::Container>("MESSAGE");
   if (!box) return;
-  SetLabel(*box, "TIMEVALUE", Util::StringVal(message["time"]));
-  SetLabel(*box, "MSGTITLE", title);
-  auto body = ChildOf<rt::Container>(*box, "MESSAGE");
+  uibase::WriteLabel(*box, "TIMEVALUE", Util::StringVal(message["time"]));
+  uibase::WriteLabel(*box, "MSGTITLE", title);
+  auto body = box->Child<rt::Container>("MESSAGE");
   if (auto field = body ? uibase::LabelField(body->ChildByName("TEXT")) : nullptr) {
     if (syscode::Config::rtl)
       Util::SetText(*field, MailText::Plain(text));
@@ -713,13 +702,13 @@ void Profile::DrawReading(bool compose) {
       field->SetHtmlText(Util::StringVal(message["text"]));
   }
   ShowMessageScroll();
-  if (auto prior = body ? ChildOf<components::ButtonComponent>(*body, "BTNPRIOR") : nullptr) {
+  if (auto prior = body ? body->Child<components::ButtonComponent>("BTNPRIOR") : nullptr) {
     prior->SetFontSize("SMALL");
     prior->SetLang("load_prior");
     prior->SetVisible(MailQueries::HasPrior(message));
     prior->AddEventClick(rt::Bind(this, &Profile::PriorClick));
   }
-  if (auto close = ChildOf<components::ButtonComponent>(*box, "BTNCLOSE")) {
+  if (auto close = box->Child<components::ButtonComponent>("BTNCLOSE")) {
     close->SetVisible(true);
     close->SetFontSize("SMALL");
     close->SetLang("close");
@@ -728,7 +717,7 @@ void Profile::DrawReading(bool compose) {
       DrawUserData(2);
     }));
   }
-  if (auto del = ChildOf<components::ButtonComponent>(*box, "BTNDELETE")) {
+  if (auto del = box->Child<components::ButtonComponent>("BTNDELETE")) {
     del->SetSkin("CANCEL");
     del->SetFontSize("SMALL");
     del->SetLang("delete");
@@ -748,7 +737,7 @@ void Profile::DrawReading(bool compose) {
 
 void Profile::ShowMessageScroll() {
   auto box = Child<rt::Container>("MESSAGE");
-  auto body = box ? ChildOf<rt::Container>(*box, "MESSAGE") : nullptr;
+  auto body = box ? box->Child<rt::Container>("MESSAGE") : nullptr;
   auto field = body ? uibase::LabelField(body->ChildByName("TEXT")) : nullptr;
   if (!field) return;
   const double height = field->TextHeight() + TEXT_MARGIN;
@@ -770,8 +759,8 @@ void Profile::ShowMessageScroll() {
 
 void Profile::PriorClick() {
   auto box = Child<rt::Container>("MESSAGE");
-  auto body = box ? ChildOf<rt::Container>(*box, "MESSAGE") : nullptr;
-  auto prior = body ? ChildOf<components::ButtonComponent>(*body, "BTNPRIOR") : nullptr;
+  auto body = box ? box->Child<rt::Container>("MESSAGE") : nullptr;
+  auto prior = body ? body->Child<components::ButtonComponent>("BTNPRIOR") : nullptr;
   if (priorshown) {
     if (auto field = body ? uibase::LabelField(body->ChildByName("TEXT")) : nullptr)
       field->SetHtmlText(Util::StringVal(message["text"]));
@@ -810,13 +799,13 @@ void Profile::ProcessPrior(rt::Value& args) {
     }
   }
   auto box = Child<rt::Container>("MESSAGE");
-  auto body = box ? ChildOf<rt::Container>(*box, "MESSAGE") : nullptr;
+  auto body = box ? box->Child<rt::Container>("MESSAGE") : nullptr;
   if (auto field = body ? uibase::LabelField(body->ChildByName("TEXT")) : nullptr) field->SetHtmlText(text);
   auto bar = Child<uibase::ScrollBarMov>("MSB");
   const double kept = bar ? bar->firstpos : 0;
   ShowMessageScroll();
   if (bar) bar->ScrollTo(kept);
-  if (auto prior = body ? ChildOf<components::ButtonComponent>(*body, "BTNPRIOR") : nullptr) {
+  if (auto prior = body ? body->Child<components::ButtonComponent>("BTNPRIOR") : nullptr) {
     prior->SetLang("hide_prior");
     prior->SetVisible(true);
   }

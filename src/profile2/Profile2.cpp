@@ -247,7 +247,13 @@ void Profile2::OnVuzoTabClick(int page) {
     DrawMissionsPage();
   } else {
     Imitation::EnableInput(*clip, true);
-    if (Profile2Page* drawn = Page(page)) drawn->Start(page == 1 || page == 4 ? &usersdata : nullptr);
+    if (Profile2Page* drawn = Page(page)) {
+      rt::Value* userdata = page == 1 || page == 4 ? &usersdata : nullptr;
+      if (redraw)
+        drawn->Redraw(userdata);
+      else
+        drawn->Start(userdata);
+    }
   }
   clip->SetVisible(true);
 }

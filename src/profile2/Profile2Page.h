@@ -17,6 +17,10 @@ class Profile2Page : public rt::SymbolClip {
   /// by the window for as long as it lives, for the pages that read it (the profile and the
   /// settings); null for the others.
   virtual void Start(rt::Value* userdata) { (void)userdata; }
+  /// Draws the shown page again after a change in the background (a new player record, the
+  /// friend lists reloaded); what the player is doing on it stays. By default the page starts
+  /// anew.
+  virtual void Redraw(rt::Value* userdata) { Start(userdata); }
   /// Ends what the page set up beyond its own children: listeners, handlers, countdowns.
   virtual void Destroy() {}
 

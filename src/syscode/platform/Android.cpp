@@ -6,6 +6,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/platform/LocalNotifications.h"
 #include "syscode/platform/Platform.h"
+#include "syscode/platform/SimulatedSocialNetwork.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -162,6 +163,14 @@ void Android::FacebookInvite(const std::string& recipients, const std::string& t
   facebook_sso_callback_ = std::move(cb);
   fb_task_progress = true;
   services_.social->GameRequest(message, title, recipients, rt::Bind(this, &Android::OnFacebookEvent));
+}
+
+rt::Value Android::InvitableFriends() const {
+  return services_.social ? services_.social->InvitableFriends() : rt::Value(nullptr);
+}
+
+bool Android::SocialSimulated() const {
+  return dynamic_cast<const SimulatedSocialNetwork*>(services_.social.get()) != nullptr;
 }
 
 void Android::OnFacebookEvent(const SocialEvent& event) {

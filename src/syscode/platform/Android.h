@@ -66,6 +66,11 @@ class Android : public rt::Owner {
   /// Only traces; cb never comes.
   void FacebookLogout(const std::string& appurl, const Callback& cb);
   void FacebookInvite(const std::string& recipients, const std::string& title, const std::string& message, Callback cb);
+  /// The friends the device's social network offers to invite by itself; null when it has none
+  /// of its own to offer (or no network at all).
+  rt::Value InvitableFriends() const;
+  /// Whether that network is the simulated one.
+  bool SocialSimulated() const;
 
   // ---- Encrypted store ----
   /// The record under the key; null when there is none, the key is empty or no store exists.

@@ -68,6 +68,11 @@ class Platform {
   static void FacebookInvite(const std::string& recipients, const std::string& title, const std::string& message,
                              const Callback& cb);
   static void FacebookLogout(const Callback& cb);
+  /// The friends the device's social network offers to invite by itself; null when it leaves them
+  /// to the network's web service.
+  static rt::Value InvitableFriends();
+  /// Whether the social network is the simulated one that a setting asks for.
+  static bool SocialSimulated();
 
   static bool InitInterstitial(const std::string& publisher_id, const std::string& ad_unit_id);
   static bool LoadInterstitial(const std::function<void(bool)>& ready, bool test);

@@ -36,6 +36,10 @@ void Platform::FacebookInvite(const std::string& recipients, const std::string& 
   }
 }
 
+rt::Value Platform::InvitableFriends() { return flamc_ ? flamc_->InvitableFriends() : rt::Value(nullptr); }
+
+bool Platform::SocialSimulated() { return flamc_ && flamc_->SocialSimulated(); }
+
 void Platform::FacebookLogout(const Callback& cb) {
   if (Mobile())
     flamc_->FacebookLogout(Config::facebook_appurl, cb);

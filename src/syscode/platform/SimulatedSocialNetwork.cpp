@@ -12,6 +12,13 @@ namespace {
 
 constexpr size_t ACCESS_TOKEN_BYTES = 24;
 
+/// The made-up friends who do not play yet: more than one invitation may carry, so that the
+/// cap on a request shows.
+constexpr const char* FIRST_NAMES[] = {"Inès",    "Isabelle", "Hugo",  "Léa",   "Yanis",  "Chloé", "Mathis",
+                                       "Manon",   "Enzo",     "Jade",  "Lucas", "Louise", "Ilan",  "Zoé",
+                                       "Gabriel", "Camille",  "Irène", "Noé",   "Élise",  "Sacha"};
+constexpr const char* LAST_NAMES[] = {"Martin", "Bernard", "Dubois"};
+
 rt::Value SplitIds(const std::string& ids) {
   rt::Value list = rt::Value::MakeList();
   size_t start = 0;
@@ -50,6 +57,19 @@ void SimulatedSocialNetwork::GameRequest(const std::string& /*message*/, const s
   event.result =
       rt::Value::MakeRecord({{"request", "simreq" + std::to_string(++requests_)}, {"to", SplitIds(recipients)}});
   Later(std::move(handler), std::move(event));
+}
+
+rt::Value SimulatedSocialNetwork::InvitableFriends() const {
+  rt::Value list = rt::Value::MakeList();
+  int n = 0;
+  for (const char* last : LAST_NAMES) {
+    for (const char* first : FIRST_NAMES) {
+      list.Push(rt::Value::MakeRecord({{"invite_token", "simfriend" + std::to_string(++n)},
+                                       {"name", std::string(first) + " " + last},
+                                       {"avatar", ""}}));
+    }
+  }
+  return list;
 }
 
 }  // namespace syscode

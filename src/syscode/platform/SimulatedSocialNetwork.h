@@ -1,6 +1,7 @@
 // A social network that stands in for the device's where the setting SIMSOCIAL asks for it:
 // a login grants a fresh access token, or is cancelled when the setting says "cancel"; a
-// game-request dialog finishes with the recipients it was given.
+// game-request dialog finishes with the recipients it was given; the friends who could be invited
+// are a fixed circle of made-up people.
 #pragma once
 
 #include "runtime/loop/Callback.h"
@@ -21,6 +22,7 @@ class SimulatedSocialNetwork final : public SocialNetwork, public rt::Owner {
   void Login(const std::string& appid, const std::string& permissions, Handler handler) override;
   void GameRequest(const std::string& message, const std::string& title, const std::string& recipients,
                    Handler handler) override;
+  rt::Value InvitableFriends() const override;
 
  private:
   void Later(Handler handler, SocialEvent event);

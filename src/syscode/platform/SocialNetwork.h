@@ -42,6 +42,9 @@ class SocialNetwork {
   /// Opens the game-request dialog; `recipients` are ids joined by commas.
   virtual void GameRequest(const std::string& message, const std::string& title, const std::string& recipients,
                            Handler handler) = 0;
+  /// The friends who could be invited, when the service knows them itself (records of
+  /// `invite_token`, `name`, `avatar`); null leaves them to the network's web service.
+  virtual rt::Value InvitableFriends() const { return nullptr; }
 };
 
 }  // namespace syscode

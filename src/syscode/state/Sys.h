@@ -55,6 +55,8 @@ class Sys {
   static const std::vector<std::string>& HelpFieldNames();
   static constexpr const char* MYDATACHANGE = "MYDATACHANGE";
   static constexpr const char* FRIENDSCHANGED = "FRIENDSCHANGED";
+  /// The game server announced new mail: open mail lists load again.
+  static constexpr const char* MESSAGESCHANGED = "MESSAGESCHANGED";
   static constexpr const char* FEATURE_SEPARATE_ROOMS = "SEPROOMS";
 
   /// The player record; the same object for the whole run, so references to it stay valid.

@@ -36,6 +36,7 @@ void HandleSignal(const std::string& word, SysHost& host) {
   } else if (word == "MESSAGESUPDATE") {
     PostOfficeApi* postoffice = PostOfficeApi::Get();
     if (NotificationBarApi::BarExists() && postoffice) postoffice->NewMail();
+    SysHost::Current().DispatchGlobalEvent(Sys::MESSAGESCHANGED);
   } else if (word == "DELETED" || word == "DELETEME") {
     Util::ExternalCall("LogOut");
   }

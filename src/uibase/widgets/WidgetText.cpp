@@ -22,6 +22,10 @@ std::shared_ptr<rt::TextField> LabelIn(const rt::Container& parent, std::string_
   return holder ? LabelField(holder->ChildByName("FIELD")) : nullptr;
 }
 
+void ShowChild(const rt::Container& parent, std::string_view name, bool shown) {
+  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
+}
+
 void WriteLabel(const rt::Container& parent, std::string_view name, const std::string& text) {
   if (auto field = LabelIn(parent, name)) syscode::Util::SetText(*field, text);
 }

@@ -23,6 +23,8 @@ std::shared_ptr<rt::TextField> LabelIn(const rt::Container& parent, std::string_
 void WriteLabel(const rt::Container& parent, std::string_view name, const std::string& text);
 /// `parent`'s child `name` as a container; null when it is missing or none.
 std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, std::string_view name);
+/// Shows or hides `parent`'s child `name`; nothing when there is none.
+void ShowChild(const rt::Container& parent, std::string_view name, bool shown);
 
 /// Names of frames and characters are plain ASCII: these change the case of its letters only.
 std::string AsciiUpper(std::string_view text);

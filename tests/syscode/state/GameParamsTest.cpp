@@ -200,10 +200,11 @@ class SignalTest : public GameParamsTest {
 TEST_F(SignalTest, CarriesOutEachSignalWordOnItsOwn) {
   Signal("MESSAGESUPDATE,FRIENDSUPDATE");
   EXPECT_EQ(log.calls, (Strings{"friends"}));  // no mail item before the bar exists
-  EXPECT_TRUE(events.empty());
+  // Open mail lists hear of the new mail at once; the friend lists once they have loaded again.
+  EXPECT_EQ(events, (Strings{"MESSAGESCHANGED"}));
   ASSERT_TRUE(log.friends_arrived);
   log.friends_arrived();
-  EXPECT_EQ(events, (Strings{"FRIENDSCHANGED"}));
+  EXPECT_EQ(events, (Strings{"MESSAGESCHANGED", "FRIENDSCHANGED"}));
 
   log.calls.clear();
   bar = true;
