@@ -109,7 +109,7 @@ void UserQuestionEdit::Draw() {
 
   const int theme = CurrentTheme();
   Write("TXT_TYPE", Lang::Get(type == MC ? "multiple_choice_question" : "tip_question"));
-  Write("TXT_CSUBJECT", Lang::Get("subject+:"));
+  Write("TXT_CSUBJECT", Lang::Get("library_subject+:"));
   Write("TXT_SUBJECT", Lang::Get(Subject(theme)));
   Util::RTLSwap("library_edit_subject", Part("TXT_CSUBJECT").get(), Part("TXT_SUBJECT").get());
   Write("TXT_INFO", Lang::Get("qsubject_info_" + std::to_string(theme)));

@@ -107,7 +107,7 @@ void UserQuestions::Draw() {
   Imitation::CollectChildrenAll(this);
   DrawTabs();
   const int theme = Library::PAGE_THEMES[currenttab];
-  Write("TXT_CSUBJECT", Lang::Get("subject+:"));
+  Write("TXT_CSUBJECT", Lang::Get("library_subject+:"));
   Write("TXT_SUBJECT", Lang::Get("question_subject_" + std::to_string(theme)));
   Util::RTLSwap("library_list_subject", Part("TXT_CSUBJECT").get(), Part("TXT_SUBJECT").get());
   Write("TXT_HEADER_SUBMIT", Lang::Get("send_date_short"));
