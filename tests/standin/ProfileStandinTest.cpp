@@ -17,7 +17,7 @@ class ProfileStandinTest : public RecordFixture {
     std::string error;
     keys_ = ServerKeys::LoadOrCreate(dir_, &error);
     ASSERT_TRUE(keys_) << error;
-    web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, clock_, [](const std::string&) {}, {}, {}});
+    web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, clock_, [](const std::string&) {}, {}, {}, {}});
     web_->Context().news = [this](int64_t uid, std::string elements) { pushed_.emplace_back(uid, elements); };
     Player other;
     other.name = "Anne";
