@@ -11,6 +11,7 @@
 
 #include "collation/FrenchCollation.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "runtime/device/AtomicFile.h"
 #include "runtime/loop/Calendar.h"
 #include "standin/ClanSeeds.h"
 #include "standin/WebQueries.h"
@@ -33,6 +34,7 @@ constexpr int64_t SCRIPTED_ANSWER_MS = 6 * MS;
 constexpr int MAX_SEARCH_ROWS = 50;
 constexpr int ADMIN = 1, FOUNDER = 2;
 constexpr int INVITE_ONLY = 0, PRIVATE = 1, PUBLIC = 2;
+constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
 
 struct Member {
   int64_t uid = 0;
@@ -128,9 +130,15 @@ struct ClanStore::State {
   int64_t next_uuid = 1;
   /// The players who have refused the invitation of a clan that invites everyone.
   std::map<int64_t, std::set<int64_t>> declined;
-  std::set<int64_t> placed;  ///< accounts whose clan has been settled
+  std::set<int64_t> placed;    ///< accounts whose clan has been settled
+  std::filesystem::path file;  ///< empty: the clans are not kept
+  bool dirty = false;
 
   State(const Store& s, const rt::Clock& c, Scheduler& sc) : store(s), clock(c), scheduler(sc) {}
+
+  bool Load();
+  /// Writes the clans when something changed since the last write.
+  void Save();
 
   int64_t Now() const { return clock.EpochMs() / MS; }
 
@@ -168,10 +176,12 @@ struct ClanStore::State {
   void Place(int64_t uid);
   void Roll();
   void Record(Clan& c, int64_t uid, std::string word, int64_t target = 0) {
+    dirty = true;
     c.history.push_back({Now(), uid, std::move(word), target ? NameOf(target) : ""});
     if (c.history.size() > HISTORY_KEPT) c.history.erase(c.history.begin());
   }
   void Join(Clan& c, int64_t uid, int rank = 0) {
+    dirty = true;
     for (Clan& other : clans) std::erase_if(other.applicants, [uid](const Applicant& a) { return a.uid == uid; });
     c.invited.erase(uid);
     c.members.push_back({uid, rank, Now(), 0, 0, 0, 0});
@@ -193,15 +203,44 @@ struct ClanStore::State {
   Answer MemberCommand(int64_t uid, const std::string& cmd, const json& q);
 };
 
-ClanStore::ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler)
+ClanStore::ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file)
     : s_(std::make_unique<State>(store, clock, scheduler)) {
+  s_->file = std::move(file);
+  if (s_->Load()) return;
   s_->Seed();
   s_->week_index = (s_->Now() + MONDAY_OFFSET) / WEEK;
+  s_->dirty = true;
+  s_->Save();
 }
 
 ClanStore::~ClanStore() = default;
 
 void ClanStore::SetNews(News news) { s_->news = std::move(news); }
+
+ClanFacts ClanStore::Facts(int64_t asker, int64_t uid) {
+  State& s = *s_;
+  s.Roll();
+  s.Place(asker);
+  s.Place(uid);
+  s.Save();
+  ClanFacts facts;
+  if (Clan* c = s.ClanOf(uid)) {
+    const Member& m = *c->Find(uid);
+    facts.clan_id = c->id;
+    facts.name = c->name;
+    facts.level = c->Level();
+    facts.xp = c->xp;
+    facts.days = std::max<int64_t>(0, (s.Now() - m.joined) / DAY);
+    facts.rank = m.rank;
+    facts.shield = c->shield;
+    return facts;
+  }
+  for (const Clan& c : s.clans) facts.invited = facts.invited || s.Invited(c, uid);
+  if (Clan* mine = s.ClanOf(asker))
+    for (const Applicant& a : mine->applicants)
+      if (a.uid == uid) facts.signup_uts = a.uts;
+  return facts;
+}
 
 const char* ClanStore::FolkName(int64_t id) {
   const auto& folk = ClanSeeds::Folk();
@@ -254,8 +293,115 @@ void ClanStore::State::Seed() {
   }
 }
 
+namespace {
+
+json ClanToJson(const Clan& c) {
+  json members = json::array(), applicants = json::array(), history = json::array(), chat = json::array();
+  for (const Member& m : c.members) members.push_back({m.uid, m.rank, m.joined, m.xp, m.week, m.prev, m.prev_pos});
+  for (const Applicant& a : c.applicants) applicants.push_back({a.uts, a.uid});
+  for (const Event& e : c.history) history.push_back({e.uts, e.uid, e.word, e.target});
+  for (const Line& l : c.chat) chat.push_back({l.ts, l.uid, l.msg, l.uuid});
+  return {{"id", c.id},
+          {"name", c.name},
+          {"intro", c.intro},
+          {"founded", c.founded},
+          {"admission", c.admission},
+          {"cond", c.cond},
+          {"minlevel", c.minlevel},
+          {"minleague", c.minleague},
+          {"shield", c.shield},
+          {"xp", c.xp},
+          {"week", c.week},
+          {"prev", c.prev},
+          {"prev_pos", c.prev_pos},
+          {"blocked", c.blocked},
+          {"namechange", c.namechange},
+          {"members", members},
+          {"applicants", applicants},
+          {"invited", c.invited},
+          {"reported", c.reported},
+          {"history", history},
+          {"chat", chat}};
+}
+
+Clan ClanFromJson(const json& j) {
+  Clan c;
+  c.id = j.at("id").get<int64_t>();
+  c.name = j.at("name").get<std::string>();
+  c.intro = j.value("intro", "");
+  c.founded = j.value("founded", "");
+  c.admission = j.value("admission", PUBLIC);
+  c.cond = j.value("cond", 0);
+  c.minlevel = j.value("minlevel", 0);
+  c.minleague = j.value("minleague", 0);
+  c.shield = j.value("shield", 0);
+  c.xp = j.value("xp", int64_t(0));
+  c.week = j.value("week", int64_t(0));
+  c.prev = j.value("prev", int64_t(0));
+  c.prev_pos = j.value("prev_pos", 0);
+  c.blocked = j.value("blocked", false);
+  c.namechange = j.value("namechange", false);
+  for (const json& m : j.at("members"))
+    c.members.push_back({m.at(0).get<int64_t>(), m.at(1).get<int>(), m.at(2).get<int64_t>(), m.at(3).get<int64_t>(),
+                         m.at(4).get<int64_t>(), m.at(5).get<int64_t>(), m.at(6).get<int>()});
+  for (const json& a : j.at("applicants")) c.applicants.push_back({a.at(0).get<int64_t>(), a.at(1).get<int64_t>()});
+  c.invited = j.at("invited").get<std::set<int64_t>>();
+  c.reported = j.at("reported").get<std::set<int64_t>>();
+  for (const json& e : j.at("history"))
+    c.history.push_back(
+        {e.at(0).get<int64_t>(), e.at(1).get<int64_t>(), e.at(2).get<std::string>(), e.at(3).get<std::string>()});
+  for (const json& l : j.at("chat"))
+    c.chat.push_back(
+        {l.at(0).get<int64_t>(), l.at(1).get<int64_t>(), l.at(2).get<std::string>(), l.at(3).get<std::string>()});
+  return c;
+}
+
+}  // namespace
+
+bool ClanStore::State::Load() {
+  if (file.empty()) return false;
+  rt::AtomicFile::ClearStaleTemporaries(file);
+  const auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES);
+  if (!bytes) return false;
+  try {
+    const json j = json::parse(bytes->begin(), bytes->end());
+    std::vector<Clan> read;
+    for (const json& c : j.at("clans")) read.push_back(ClanFromJson(c));
+    next_id = j.at("next_id").get<int64_t>();
+    week_index = j.at("week_index").get<int64_t>();
+    next_uuid = j.at("next_uuid").get<int64_t>();
+    placed = j.at("placed").get<std::set<int64_t>>();
+    declined.clear();
+    for (const auto& [clan, players] : j.at("declined").items())
+      declined[std::stoll(clan)] = players.get<std::set<int64_t>>();
+    clans = std::move(read);
+    for (const Clan& c : clans) next_id = std::max(next_id, c.id + 1);
+    return true;
+  } catch (const std::exception&) {
+    // Kept for a look; the clans start again from their seeds.
+    std::error_code ignored;
+    std::filesystem::rename(file, file.string() + ".damaged", ignored);
+    clans.clear();
+    placed.clear();
+    declined.clear();
+    return false;
+  }
+}
+
+void ClanStore::State::Save() {
+  if (!dirty || file.empty()) return;
+  json list = json::array();
+  for (const Clan& c : clans) list.push_back(ClanToJson(c));
+  json refused = json::object();
+  for (const auto& [clan, players] : declined) refused[std::to_string(clan)] = players;
+  const json j = {{"next_id", next_id}, {"week_index", week_index}, {"next_uuid", next_uuid},
+                  {"placed", placed},   {"declined", refused},      {"clans", list}};
+  if (rt::AtomicFile::Write(file, rt::AsBytes(j.dump(1)))) dirty = false;
+}
+
 void ClanStore::State::Place(int64_t uid) {
   if (!placed.insert(uid).second) return;
+  dirty = true;
   const Player* p = store.FindById(uid);
   if (!p || ClanOf(uid)) return;
   // Accounts named for a rank start in a clan: the founder, an admin or a member of the first
@@ -287,6 +433,7 @@ void ClanStore::State::Roll() {
   const int64_t index = (Now() + MONDAY_OFFSET) / WEEK;
   if (index <= week_index) return;
   week_index = index;
+  dirty = true;
   // The week closes: this week's points become last week's and the places are taken.
   std::vector<Clan*> order;
   for (Clan& c : clans) order.push_back(&c);
@@ -311,6 +458,7 @@ void ClanStore::State::Roll() {
 void ClanStore::State::Leave(Clan& c, int64_t uid) {
   const Member* m = c.Find(uid);
   if (!m) return;
+  dirty = true;
   const bool founder = m->rank == FOUNDER;
   std::erase_if(c.members, [uid](const Member& x) { return x.uid == uid; });
   if (c.members.empty()) {
@@ -350,6 +498,8 @@ void ClanStore::State::ScriptedAnswer(int64_t clan_id) {
   Line line{Now(), folk[size_t(c->chat.size()) % folk.size()], answers[n], std::to_string(next_uuid++)};
   c->chat.push_back(line);
   if (c->chat.size() > CHAT_KEPT) c->chat.erase(c->chat.begin());
+  dirty = true;
+  Save();
   Push(*c, line);
 }
 
@@ -365,6 +515,7 @@ void ClanStore::State::ScriptedAccept(int64_t clan_id, int64_t uid) {
   const int64_t by = admin->uid;
   Join(*c, uid);
   Record(*c, by, "accept", uid);
+  Save();
 }
 
 json ClanStore::State::Summary(int64_t uid) {
@@ -568,6 +719,7 @@ ClanStore::Answer ClanStore::State::Signup(int64_t uid, const std::string& cmd, 
   Clan* c = ById(Int(q, "allianceid"));
   if (!c) return {ERROR_UNKNOWN, "Ce clan n’existe plus.", ""};
   if (cmd == "user_delete_signup") {
+    dirty = true;
     std::erase_if(c->applicants, [uid](const Applicant& a) { return a.uid == uid; });
     return {};
   }
@@ -583,6 +735,7 @@ ClanStore::Answer ClanStore::State::Signup(int64_t uid, const std::string& cmd, 
   if (c->admission == PRIVATE && !invited) {
     if (std::none_of(c->applicants.begin(), c->applicants.end(), [uid](const Applicant& a) { return a.uid == uid; }))
       c->applicants.push_back({Now(), uid});
+    dirty = true;
     // A scripted admin of the clan answers the application a little later.
     const int64_t id = c->id;
     scheduler.After(SCRIPTED_ACCEPT_MS, [this, id, uid] { ScriptedAccept(id, uid); });
@@ -652,6 +805,12 @@ ClanStore::Answer ClanStore::State::MemberCommand(int64_t uid, const std::string
 }
 
 ClanStore::Answer ClanStore::Query(int64_t uid, std::string_view body) {
+  Answer answer = Respond(uid, body);
+  s_->Save();
+  return answer;
+}
+
+ClanStore::Answer ClanStore::Respond(int64_t uid, std::string_view body) {
   State& s = *s_;
   s.Roll();
   s.Place(uid);
@@ -698,6 +857,7 @@ ClanStore::Answer ClanStore::Query(int64_t uid, std::string_view body) {
     Clan* c = s.ById(Int(q, "aid"));
     if (!c) return {ERROR_UNKNOWN, "Ce clan n’existe plus.", ""};
     c->reported.insert(uid);
+    s.dirty = true;
     return {};
   }
   if (cmd == "found") return s.Found(uid, q);
@@ -726,6 +886,7 @@ ClanStore::Answer ClanStore::Query(int64_t uid, std::string_view body) {
 
 std::string ClanStore::ChatLines(int64_t uid) {
   s_->Place(uid);
+  s_->Save();
   Clan* c = s_->ClanOf(uid);
   std::string elements;
   if (c)
@@ -752,6 +913,8 @@ bool ClanStore::Say(int64_t uid, std::string_view msg) {
   Line line{s.Now(), uid, text, std::to_string(s.next_uuid++)};
   c->chat.push_back(line);
   if (c->chat.size() > CHAT_KEPT) c->chat.erase(c->chat.begin());
+  s.dirty = true;
+  s.Save();
   s.Push(*c, line);
   const int64_t id = c->id;
   s.scheduler.After(SCRIPTED_ANSWER_MS, [&s, id] { s.ScriptedAnswer(id); });

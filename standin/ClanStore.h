@@ -1,17 +1,20 @@
 // The stand-in's clans: every clan with its members, applicants, invitations, history and chat,
 // the scripted players who people them, and the commands of the web query family
 // "client_clans.php" with the clan chat of the game server. Each request is checked against the
-// player whom the login token names and that player's rank in the clan. The clans live for the
-// stand-in's run; seeded anew at each start, they close their week every Monday at 00:00 UTC.
+// player whom the login token names and that player's rank in the clan. The clans are seeded at
+// the first start and kept in a file of the state folder beside the accounts, so that the next
+// start finds them as they were; they close their week every Monday at 00:00 UTC.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "runtime/loop/Clock.h"
+#include "standin/ClanFacts.h"
 #include "standin/Scheduler.h"
 #include "standin/Store.h"
 
@@ -42,8 +45,13 @@ class ClanStore {
   /// The first id of the scripted players who people the clans.
   static constexpr int64_t FOLK_FIRST_ID = 900101;
 
-  /// Keeps references to all three; the scheduler runs the scripted players' answers.
-  ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler);
+  /// The file of the state folder that keeps the clans.
+  static constexpr const char* FILE_NAME = "clans.json";
+
+  /// Keeps references to all three; the scheduler runs the scripted players' answers. With a
+  /// file, the clans are read from it (seeded when there is none) and every change is written
+  /// back; a damaged file is set aside with the suffix ".damaged" and the clans seeded anew.
+  ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file = {});
   ~ClanStore();
   ClanStore(const ClanStore&) = delete;
   ClanStore& operator=(const ClanStore&) = delete;
@@ -59,6 +67,9 @@ class ClanStore {
   /// False when the player has no clan or the line is empty.
   bool Say(int64_t uid, std::string_view msg);
 
+  /// The clan of `uid` as `asker` sees it: the asker's clan's applications show as `signup_uts`.
+  ClanFacts Facts(int64_t asker, int64_t uid);
+
   /// The name of a scripted clan member, or null.
   static const char* FolkName(int64_t id);
   /// Clan levels: the points at which a level begins, and the level of a number of points.
@@ -66,6 +77,8 @@ class ClanStore {
   static int LevelOf(int64_t xp);
 
  private:
+  Answer Respond(int64_t uid, std::string_view body);
+
   struct State;
   std::unique_ptr<State> s_;
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "rules/Experience.h"
+#include "standin/ClanStore.h"
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
 
@@ -21,6 +22,8 @@ constexpr int ERROR_UNKNOWN_USER = 6;
 constexpr int ERROR_REFUSED = 3;
 constexpr size_t MIN_PASSWORD = 6;
 constexpr size_t MAX_FIELD = 200;
+/// The scripted clan members play from France.
+constexpr const char* FOLK_COUNTRY = "fr";
 
 std::optional<int64_t> IdOf(const nlohmann::json& value) {
   if (value.is_number_integer()) return value.get<int64_t>();
@@ -41,13 +44,28 @@ std::string Date(int64_t epoch_ms) {
   return text;
 }
 
-/// The statistics of a robot, the same at every ask: drawn from its id.
-nlohmann::json RobotRecord(const RobotKind& robot) {
-  const int64_t seed = robot.id % 97;
+/// The clan part of a user record, as the asking player sees it.
+void PutClan(nlohmann::json& record, const ClanFacts& clan) {
+  record["clan_id"] = clan.clan_id;
+  record["clan_invited"] = clan.invited ? 1 : 0;
+  if (clan.clan_id != 0) {
+    record["clan_name"] = clan.name;
+    record["clan_level"] = clan.level;
+    record["clan_xppoints"] = clan.xp;
+    record["clan_days"] = clan.days;
+    record["clan_adminright"] = clan.rank;
+    record["clan_shield"] = clan.shield;
+  }
+  if (clan.signup_uts != 0) record["signup_time"] = std::to_string(clan.signup_uts);
+}
+
+/// The statistics of a robot or of a scripted clan member, the same at every ask: drawn from its id.
+nlohmann::json RobotRecord(int64_t id, const char* name, const char* country) {
+  const int64_t seed = (id % 97 + 97) % 97;
   const int64_t xp = 2000 + seed * 523;
   const int level = rules::Experience::LevelOf(xp);
-  return {{"id", robot.id},
-          {"name", robot.name},
+  return {{"id", id},
+          {"name", name},
           {"xplevel", level},
           {"actleague", 1 + seed % 5},
           {"xppoints", xp},
@@ -70,7 +88,7 @@ nlohmann::json RobotRecord(const RobotKind& robot) {
           {"clan_invited", 0},
           {"castlelevel", seed % 10},
           {"soldier", 1 + seed % 9},
-          {"country", robot.country}};
+          {"country", country}};
 }
 
 nlohmann::json PlayerUserRecord(const Player& player, bool own) {
@@ -178,10 +196,17 @@ void AddProfileQueries(WebQueries& queries) {
     }
     const auto asked = IdOf(Body(request)["userid"]);
     const int64_t id = asked && *asked != 0 ? *asked : caller.player->id;
+    nlohmann::json record;
     if (const Player* player = c.store.FindById(id))
-      return JsonAnswer(0, "", PlayerUserRecord(*player, player->id == caller.player->id).dump());
-    if (const RobotKind* robot = FindRobot(id)) return JsonAnswer(0, "", RobotRecord(*robot).dump());
-    return JsonAnswer(ERROR_UNKNOWN_USER, "Ce joueur n’existe pas.");
+      record = PlayerUserRecord(*player, player->id == caller.player->id);
+    else if (const RobotKind* robot = FindRobot(id))
+      record = RobotRecord(robot->id, robot->name, robot->country);
+    else if (const char* folk = ClanStore::FolkName(id))
+      record = RobotRecord(id, folk, FOLK_COUNTRY);
+    else
+      return JsonAnswer(ERROR_UNKNOWN_USER, "Ce joueur n’existe pas.");
+    if (c.clan_of) PutClan(record, c.clan_of(caller.player->id, id));
+    return JsonAnswer(0, "", record.dump());
   });
   queries.Add("client_newsletter.php", [&c](const WebRequest& request) {
     const Caller caller = Authorise(c, request, "client_newsletter.php");

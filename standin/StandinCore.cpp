@@ -65,7 +65,7 @@ bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string*
 }
 
 void StandinCore::StartClans(Scheduler& scheduler) {
-  clans_ = std::make_unique<ClanStore>(*store_, *clock_, scheduler);
+  clans_ = std::make_unique<ClanStore>(*store_, *clock_, scheduler, dir_ / ClanStore::FILE_NAME);
   GameServer& game = *game_;
   clans_->SetNews([&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); });
   AddClanCommands(game.CommandTable(), *clans_);
@@ -105,11 +105,12 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
                       keys_->Seal("ads", AD_APP_ID).substr(0, AD_TOKEN_DIGITS),
                       keys_->CertificateFile().string(),
                       DEFAULT_EMAIL};
-  web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params, {}});
-  AddClanQueries(*web_, *clans_);
+  web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, *clock_, log_, params, {}, {}});
   GameServer& game = *game_;
   web_->Context().news = [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); };
   AddClanQueries(*web_, *clans_);
+  ClanStore& clans = *clans_;
+  web_->Context().clan_of = [&clans](int64_t asker, int64_t uid) { return clans.Facts(asker, uid); };
   Scheduler& scheduler = *scheduler_;
   std::optional<MailStore> mails = MailStore::Open(dir_ / MAIL_FILE, error);
   if (!mails) return false;

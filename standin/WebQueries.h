@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "runtime/loop/Clock.h"
+#include "standin/ClanFacts.h"
 #include "standin/ClientParams.h"
 #include "standin/FaultPlan.h"
 #include "standin/ServerKeys.h"
@@ -45,6 +46,8 @@ struct WebContext {
   ClientParams endpoints;
   /// Hands elements to the listen of a player's game session; empty where nothing listens.
   std::function<void(int64_t uid, std::string elements)> news;
+  /// The clan of a player as the asking player sees it; no clan while the clans are not plugged in.
+  std::function<ClanFacts(int64_t asker, int64_t uid)> clan_of;
 
   /// The login token of a player, and the player a presented token belongs to.
   std::string TokenOf(int64_t uid) const;

@@ -271,13 +271,11 @@ void Clan::ShowErrorPanel(const std::string& text, std::function<void()> callbac
   mc->errorpanel_ = panel;
   holder->AddChild(panel);
   Imitation::CollectChildrenAll(holder.get());
-  if (mc->currentpage_) Imitation::Combine(*mc->currentpage_, true);
   panel->Open(text, std::move(callback), animate);
 }
 
 void Clan::HideErrorPanel() {
   if (!mc) return;
-  if (mc->currentpage_) Imitation::Combine(*mc->currentpage_, false);
   if (auto holder = PartOf(*mc, "ERROR")) Util::RemoveChildren(holder.get());
   mc->errorpanel_ = nullptr;
 }

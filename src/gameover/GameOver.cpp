@@ -384,7 +384,8 @@ void GameOver::LoadMyClanProperties() {
 }
 
 void GameOver::SetMyClanProperties(const rt::Value& answer) {
-  if (answer.IsRecord() && !answer.Has("error") && answer["data"].IsRecord())
+  // The back end's success carries the error 0; any other error is a failure.
+  if (answer.IsRecord() && Util::NumberVal(answer["error"]) == 0 && answer["data"].IsRecord())
     clanprop = answer["data"];
   else
     clanprop = rt::Value::MakeRecord();

@@ -17,6 +17,7 @@
 #include "syscode/state/Sys.h"
 #include "syscode/util/Romanization.h"
 #include "uibase/missions/MissionList.h"
+#include "uibase/widgets/ClanShield.h"
 #include "uibase/widgets/HeaderTabs.h"
 #include "uibase/widgets/List.h"
 #include "uibase/widgets/ScrollBarMov.h"
@@ -287,6 +288,8 @@ void GameOver::DrawClan(const GameOverRecord& r) {
   SetLangText("PAGE.CLAN.C_ACTIVENUM", "active_members+:");
   SetText("PAGE.CLAN.ACTIVENUM", Util::StringVal(alliance["actives"]));
   SetLangText("PAGE.CLAN.C_CLAN_BONUS", "clan_bonus");
+  if (auto shield = std::dynamic_pointer_cast<rt::Clip>(Part("PAGE.CLAN.SHIELD")))
+    uibase::ClanShield::Draw(*shield, Util::NumberVal(alliance["shield"]));
   SetText("PAGE.CLAN.ALLXP2", Num(sum) + " " + xp);
   SetText("PAGE.CLAN.PER", Num(r.allylevel) + "%");
   SetText("PAGE.CLAN.RESULT", Num(r.allyxp));

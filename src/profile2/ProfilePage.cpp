@@ -22,6 +22,7 @@
 #include "syscode/windows/WinMgr.h"
 #include "uibase/army/CastleMov.h"
 #include "uibase/army/SoldierMov.h"
+#include "uibase/widgets/ClanShield.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/VuzoIconset.h"
 #include "uibase/widgets/WidgetText.h"
@@ -174,7 +175,10 @@ void ProfilePage::DrawClan() {
           syscode::Lang::Get(Util::NumberVal(d["clan_invited"]) != 0 ? "invited_to_clan" : "no_clan"));
   }
   Show(*this, "CLAN_NUM", clan);
+  Show(*this, "CLAN_PLAQUE", clan);
   Show(*this, "CLAN_SHIELD", clan);
+  if (auto shield = Child<rt::Clip>("CLAN_SHIELD"); shield && clan)
+    uibase::ClanShield::Draw(*shield, Util::NumberVal(d["clan_shield"]));
 }
 
 // Captions end in "+" and the French colon, which takes a no-break space before it.

@@ -2,10 +2,13 @@
 // village screen, and as they stand with the series saved.
 #include "gameover/GameOverData.h"
 
+#include "gameover/GameOver.h"
+
 #include <gtest/gtest.h>
 
 #include "syscode/lang/Lang.h"
 #include "syscode/state/MyData.h"
+#include "syscode/util/Util.h"
 
 namespace gameover {
 namespace {
@@ -128,6 +131,32 @@ TEST(GameOverDataTest, TheSaveRecordPutsThePlayerFirstWithTheSeriesContinued) {
   EXPECT_DOUBLE_EQ(r.opplevelxp, 75);
   EXPECT_DOUBLE_EQ(r.allyxp, 67);
   EXPECT_EQ(r.xp, "800");
+}
+
+}  // namespace
+}  // namespace gameover
+
+namespace gameover {
+namespace {
+
+using syscode::Util;
+
+TEST(GameOverClanTest, TheClanAnswerIsTakenOnItsErrorZeroAndDroppedOnAnyOther) {
+  const rt::Value clan = rt::Value::MakeRecord({{"alliance", rt::Value::MakeRecord({{"id", 3}, {"shield", 517}})}});
+  struct Case {
+    rt::Value answer;
+    bool taken;
+  };
+  const Case cases[] = {
+      {rt::Value::MakeRecord({{"error", 0}, {"errormsg", ""}, {"data", clan}}), true},
+      {rt::Value::MakeRecord({{"data", clan}}), true},
+      {rt::Value::MakeRecord({{"error", 602}, {"errormsg", "JsQuery.AsyncQuery: timeout reached."}}), false},
+      {rt::Value::MakeRecord({{"error", 5}, {"errormsg", "non"}, {"data", clan}}), false},
+  };
+  for (const Case& c : cases) {
+    GameOver::SetMyClanProperties(c.answer);
+    EXPECT_EQ(Util::NumberVal(GameOver::clanprop["alliance"]["shield"]) == 517, c.taken) << c.answer.ToJson();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
 #include "RecordFixture.h"
 #include "collation/FrenchCollation.h"
 #include "standin/ClanStore.h"
@@ -23,7 +25,11 @@ class ClanStoreTest : public RecordFixture {
     member = Add("membre@velmora.local", "Maud");
     loner = session_.uid;
     store_->Edit(loner)->record.xp = 5000;  // level 10 and more: may found a clan
-    clans = std::make_unique<ClanStore>(*store_, clock_, scheduler_);
+    Reopen();
+  }
+  void Reopen() {
+    clans.reset();
+    clans = std::make_unique<ClanStore>(*store_, clock_, scheduler_, dir_ / ClanStore::FILE_NAME);
     clans->SetNews([this](int64_t uid, std::string elements) { pushed.emplace_back(uid, std::move(elements)); });
     for (int64_t uid : {founder, admin, member}) Ask(uid, {{"cmd", "menubutton"}});
   }
@@ -155,6 +161,45 @@ TEST_F(ClanStoreTest, AClanLineReachesEveryMemberAndAScriptedMemberAnswers) {
   scheduler_.Advance(10000);
   EXPECT_EQ(pushed.size(), 6u);
   EXPECT_GT(clans->ChatLines(founder).size(), seeded);
+}
+
+TEST_F(ClanStoreTest, ClansComeBackAsTheyWereAfterARestartAndADamagedFileIsSetAside) {
+  ASSERT_EQ(Ask(loner, {{"cmd", "found"}, {"name", "Gardiens du Léman"}, {"intro", "Au bord de l’eau."}}).error, 0);
+  ASSERT_EQ(Ask(loner, {{"cmd", "update"}, {"shield", 517}}).error, 0);
+  ASSERT_EQ(Ask(founder, {{"cmd", "kick"}, {"target", std::to_string(member)}, {"msg", "Sûr ?"}}).error, 0);
+  const int64_t mine = ClanOf(loner);
+  Reopen();
+  EXPECT_EQ(ClanOf(loner), mine);
+  EXPECT_EQ(RankOf(loner), 2);
+  EXPECT_EQ(ClanOf(member), 0);  // a kicked member is not placed in the clan again
+  const json record = Data(loner, {{"cmd", "alliance"}, {"social_friends", ""}});
+  EXPECT_EQ(record["alliance"]["shield"], 517);
+  EXPECT_EQ(record["alliance"]["intro"], "Au bord de l’eau.");
+  const json again = Data(loner, {{"cmd", "history"}, {"allianceid", mine}, {"page", 0}})["history"];
+  EXPECT_EQ(again.back()["event"], "shield");
+
+  { std::ofstream(dir_ / ClanStore::FILE_NAME) << "{\"clans\": [{\"id\": "; }
+  Reopen();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / (std::string(ClanStore::FILE_NAME) + ".damaged")));
+  EXPECT_EQ(ClanOf(loner), 0);
+  EXPECT_GT(ClanNamed("Chevaliers du Lys"), 0);  // seeded anew
+}
+
+TEST_F(ClanStoreTest, AUserRecordsClanIsSeenFromTheAskersSide) {
+  const ClanFacts of_member = clans->Facts(loner, member);
+  EXPECT_EQ(of_member.clan_id, ClanOf(founder));
+  EXPECT_EQ(of_member.rank, 0);
+  EXPECT_EQ(of_member.level, Data(member, {{"cmd", "menubutton"}})["xplevel"]);
+  EXPECT_EQ(clans->Facts(loner, founder).rank, 2);
+  const int64_t folk_founder = ClanStore::FOLK_FIRST_ID;
+  EXPECT_EQ(clans->Facts(loner, folk_founder).clan_id, ClanNamed("Hardis de Brocéliande"));
+
+  const int64_t by_application = ClanNamed("Hardis de Brocéliande");
+  ASSERT_EQ(Ask(loner, {{"cmd", "signup"}, {"label", "join"}, {"allianceid", std::to_string(by_application)}}).error,
+            0);
+  ASSERT_EQ(ClanOf(loner), 0);  // the application waits for an admin
+  EXPECT_NE(clans->Facts(founder, loner).signup_uts, 0);
+  EXPECT_EQ(clans->Facts(member, member).signup_uts, 0);
 }
 
 TEST(FrenchCollation, AccentsAndCaseComeAfterTheLettersThemselves) {

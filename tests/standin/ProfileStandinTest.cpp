@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RecordFixture.h"
+#include "standin/ClanStore.h"
 #include "standin/ServerKeys.h"
 #include "standin/WebQueries.h"
 
@@ -17,7 +18,7 @@ class ProfileStandinTest : public RecordFixture {
     std::string error;
     keys_ = ServerKeys::LoadOrCreate(dir_, &error);
     ASSERT_TRUE(keys_) << error;
-    web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, clock_, [](const std::string&) {}, {}, {}});
+    web_ = std::make_unique<WebQueries>(WebContext{*keys_, *store_, clock_, [](const std::string&) {}, {}, {}, {}});
     web_->Context().news = [this](int64_t uid, std::string elements) { pushed_.emplace_back(uid, elements); };
     Player other;
     other.name = "Anne";
@@ -76,6 +77,28 @@ TEST_F(ProfileStandinTest, UserRecordsAnswerTheTokensPlayerForAnyUserItKnows) {
   WebRequest forged{"POST", "client_userdata.php", {{"stoc", std::to_string(session_.uid) + "-00"}}, "{}"};
   FaultPlan faults;
   EXPECT_EQ(nlohmann::json::parse(web_->Answer(forged, faults).body)["error"], 9);
+}
+
+TEST_F(ProfileStandinTest, UserRecordsCarryTheClanOfPlayersAndOfScriptedMembers) {
+  Player founder;
+  founder.name = "Fanny";
+  founder.email = "fondateur@velmora.local";
+  const int64_t fanny = store_->AddPlayer(founder);
+  ClanStore clans(*store_, clock_, scheduler_);
+  web_->Context().clan_of = [&clans](int64_t asker, int64_t uid) { return clans.Facts(asker, uid); };
+  const auto mine = Ask("client_userdata.php", {{"userid", std::to_string(fanny)}}, fanny)["data"];
+  ASSERT_NE(mine["clan_id"], 0);
+  EXPECT_EQ(mine["clan_name"], "Hardis de Brocéliande");
+  EXPECT_EQ(mine["clan_adminright"], 2);
+  EXPECT_GT(mine["clan_shield"].get<int>() % 256, 0);
+  const auto folk = Ask("client_userdata.php", {{"userid", ClanStore::FOLK_FIRST_ID}}, fanny)["data"];
+  EXPECT_EQ(folk["name"], "Armelle");
+  EXPECT_EQ(folk["clan_id"], mine["clan_id"]);
+  EXPECT_EQ(folk["clan_adminright"], 1) << "the seeded founder steps down for the account named for it";
+  const auto loner = Ask("client_userdata.php", {{"userid", std::to_string(other_)}}, fanny)["data"];
+  EXPECT_EQ(loner["clan_id"], 0);
+  EXPECT_FALSE(loner.contains("signup_time"));
+  EXPECT_FALSE(loner.contains("clan_adminright"));
 }
 
 TEST_F(ProfileStandinTest, FriendCommandsChangeBothSidesAndTellTheOtherPlayer) {

@@ -43,7 +43,12 @@ ChatHost Defaults() {
     Imitation::AddEventClick(object, std::move(onclick));
   };
   host.set_button = [](rt::DisplayObject& button, const std::string& caption, TouchFunction onclick) {
-    if (auto field = CaptionOf(button)) field->SetText(caption);
+    if (auto field = CaptionOf(button)) {
+      field->SetText(caption);
+      // A button keeps its caption hidden until it is given one.
+      for (rt::DisplayObject* part = field.get(); part && part != &button; part = part->Parent())
+        part->SetVisible(true);
+    }
     Imitation::AddEventClick(button, std::move(onclick));
     Imitation::UpdateAll(&button);
   };
