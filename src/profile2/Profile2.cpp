@@ -165,8 +165,7 @@ void Profile2::RequestStore() {
 
 void Profile2::OnStoreAnswer(int /*result*/, const pugi::xml_node& answer) {
   if (mc.get() != this || !store_pending_) return;
-  const pugi::xml_node store = std::string_view(answer.name()) == "STORE" ? answer : answer.child("STORE");
-  ApplyCatalogue(store.child("SOLDIERS").child("P").attribute("VALUE").as_string());
+  ApplyCatalogue(SoldierSkins::StoreText(answer));
 }
 
 void Profile2::OnStoreWaitOver() {
@@ -307,9 +306,7 @@ void Profile2::AfterClose() {
   // The back key closes the window without its close button: what it holds ends here then.
   Release();
   // The skin in use changes on the server only here, and only to an owned one.
-  const auto skin = soldiers.find(selected_soldier);
-  if (selected_soldier > 0 && selected_soldier != int(Sys::mydata.soldier) && skin != soldiers.end() &&
-      Sys::mydata.OwnsSoldier(selected_soldier))
+  if (SoldierSkins::ChoiceToSend(soldiers, selected_soldier, int(Sys::mydata.soldier)))
     syscode::Comm::SendCommand("SETDATA", {{"SOLDIER", selected_soldier}});
 }
 

@@ -12,17 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "profile2/SoldierSkins.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/army/SoldierSkins.h"
 
 namespace pugi {
 class xml_node;
 }
 
 namespace profile2 {
+
+using SoldierSkin = uibase::SoldierSkin;
+using SoldierSkins = uibase::SoldierSkins;
 
 class Profile2Page;
 

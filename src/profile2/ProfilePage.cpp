@@ -440,8 +440,7 @@ void ProfilePage::UpdateBuyCaption() {
     return Write(*buy, "C_BUY", syscode::Lang::Get("buy_soldier"));
   }
   const int64_t now = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : window->reftime;
-  const double passed = std::floor(double(now - window->reftime) / 1000.0 + 0.5);
-  const double left = std::max(0.0, double(s.remaining) - passed);
+  const double left = double(SoldierSkins::SecondsLeft(s, now - window->reftime));
   Write(*buy, "C_BUY",
         syscode::Lang::Get(s.type == SoldierSkin::FOR_SALE ? "available_until+\u00a0:" : "available_in+\u00a0:") + " " +
             Util::FormatRemaining(rt::Value(left)));

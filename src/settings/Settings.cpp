@@ -13,7 +13,6 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
-#include "syscode/modules/ClassSpace.h"
 #include "syscode/state/Sys.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/Aligner.h"
@@ -30,16 +29,15 @@ using syscode::Imitation;
 using syscode::Lang;
 using syscode::Sys;
 using syscode::Util;
+using uibase::SoldierSkins;
 
 namespace {
 
 const syscode::WinRegistration<Settings> SETTINGS(Settings::SYMBOL);
 
 constexpr std::array<const char*, Settings::PAGES> FRAMES = {"CUSTOMIZE", "GAME", "PERSONAL", "IMPRESSUM"};
-constexpr const char* SOLDIERS = "soldiers.Soldiers";
 constexpr const char* ACCOUNT_PATH = "stal_data.php?";
 constexpr const char* MAIL_LOGIN = "MAIL";
-constexpr double SOLDIER_SCALE = 0.85;
 constexpr const char* NBSP_COLON = "\u00a0:";
 
 /// The ids that stand for no country.
@@ -68,8 +66,10 @@ void Settings::Caption(const char* child, const std::string& text) {
   if (auto field = Field(child)) Util::SetText(*field, text);
 }
 
-void Settings::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
+void Settings::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   mc = std::static_pointer_cast<Settings>(SharedAs<rt::DisplayObject>());
+  // The window shows once the store's catalogue has come.
+  if (properties) properties->waitfordata = true;
   Util::StopAllChildrenMov(this);
   if (auto close = ButtonAt(*this, "BTNCLOSE")) {
     close->SetIcon("X");
@@ -94,6 +94,8 @@ void Settings::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   } else {
     SetActivePage(1);
   }
+  if (rt::Loop::HasCurrent())
+    soldier_timer_ = rt::Loop::Current().Every(COUNTDOWN_MS, rt::Bind(this, &Settings::OnTimer));
   syscode::Aligner::SetAutoAlign(SharedAs<rt::DisplayObject>());
 }
 
@@ -116,12 +118,25 @@ void Settings::ShowCustomSettings() {
   Caption("C_SOLDIERS2", Lang::Get("your_soldiers_description"));
   Caption("C_AVATAR", Lang::Get("avatar") + NBSP_COLON);
   Caption("C_AVATAR2", Lang::Get("avatar_description"));
-  DrawSoldier();
+  RequestCatalogue();
+  UpdateSoldiers(false);
+  for (const char* child : {"NEXTBTN", "PREVBTN", "C_SOLDIERS2"})
+    if (auto object = ChildByName(child)) object->SetVisible(selected_soldier != 0);
+  for (const auto& [name, step] : {std::pair{"NEXTBTN", 1}, std::pair{"PREVBTN", -1}}) {
+    if (auto arrow = ButtonAt(*this, name)) {
+      arrow->SetIcon(step > 0 ? "RIGHT" : "LEFT");
+      arrow->AddEventClick(rt::Bind(this, &Settings::OnPrevNextClick, step));
+    }
+  }
   if (Sys::mydata.customavatar.empty()) {
-    // Nothing is sent: the avatar becomes the player's when it is confirmed in the editor.
-    syscode::AvatarProperties random = syscode::AvatarFactory::CreateProperties();
-    syscode::AvatarFactory::RandomizeProperties(random, Sys::mydata.sex == 2 ? 2 : 1);
-    Sys::mydata.customavatar = syscode::AvatarFactory::FormatProperties(random);
+    // Nothing is sent: the avatar becomes the player's when it is confirmed in the editor. One
+    // face is made for the window's life, so that each new player record does not change it.
+    if (random_avatar_.empty()) {
+      syscode::AvatarProperties random = syscode::AvatarFactory::CreateProperties();
+      syscode::AvatarFactory::RandomizeProperties(random, Sys::mydata.sex == 2 ? 2 : 1);
+      random_avatar_ = syscode::AvatarFactory::FormatProperties(random);
+    }
+    Sys::mydata.customavatar = random_avatar_;
   }
   if (syscode::Config::loginsystem == "NKLA" || Sys::mydata.extavatar.empty()) Sys::mydata.usecustomavatar = true;
   // The user cache shows the avatar that the record chose; a random one made here is not in it yet.
@@ -141,20 +156,6 @@ void Settings::ShowCustomSettings() {
   };
   if (auto frame = ChildByName("BTNAVATAR")) Imitation::AddEventClick(*frame, rt::Bind(this, customize));
   if (auto button = ButtonAt(*this, "BTNCUSTOMIZE")) button->SetLangAndClick("customize", rt::Bind(this, customize));
-}
-
-void Settings::DrawSoldier() {
-  const auto holder = std::dynamic_pointer_cast<rt::Container>(ChildByName("SOLDIER"));
-  if (!holder || holder->NumChildren() > 0) return;
-  const auto art = syscode::ClassSpace::Create(SOLDIERS);
-  if (!art) return;  // the soldiers' art is not loaded: no skin shows
-  const int frames = art->TotalFrames();
-  const int skin = selected_soldier >= 1 && selected_soldier <= frames ? selected_soldier : 1;
-  art->GotoAndStop(skin);
-  if (auto colour = art->Child<rt::Clip>("COLOR")) colour->GotoAndStop(1);
-  art->SetScale(SOLDIER_SCALE);
-  holder->AddChild(art);
-  Imitation::CollectChildren(holder.get());
 }
 
 void Settings::ShowGameSettings() {
@@ -320,6 +321,11 @@ void Settings::Hide() { syscode::WinMgr::CloseWindow(this); }
 
 void Settings::AfterClose() {
   syscode::Aligner::UnSetAutoAlign(this);
+  soldier_timer_.Cancel();
+  store_wait_.Cancel();
+  // The skin in use changes on the server only here, and only to an owned one.
+  if (SoldierSkins::ChoiceToSend(soldiers_, selected_soldier, int(Sys::mydata.soldier)))
+    syscode::Comm::SendCommand("SETDATA", {{"SOLDIER", selected_soldier}});
   mydatachange_ = {};
   if (mc.get() == this) mc.reset();
 }

@@ -11,9 +11,18 @@
 #include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/army/SoldierSkins.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace rt {
 class TextField;
+}
+
+namespace uibase {
+class SoldierMov;
 }
 
 namespace settings {
@@ -27,6 +36,10 @@ class Settings : public syscode::Win {
   static constexpr int64_t MUSIC_MASK = 3840;
   static constexpr int64_t UF_NOQPRGAME = 2;
   static constexpr int64_t UF_NOFRIENDLY = 4;
+
+  /// Without a link the catalogue never comes: the window then opens with the owned skins.
+  static constexpr int64_t STORE_WAIT_MS = 5000;
+  static constexpr int64_t COUNTDOWN_MS = 1000;
 
   static inline std::shared_ptr<Settings> mc;
   static inline int selected_soldier = 0;
@@ -42,13 +55,25 @@ class Settings : public syscode::Win {
 
   void SetActivePage(int page);
   int currentpage() const { return currentpage_; }
+  const uibase::SoldierSkins::Catalogue& soldiers() const { return soldiers_; }
 
  private:
   void ShowCustomSettings();
   void ShowGameSettings();
   void ShowPersonalSettings();
   void ShowImpressum();
-  void DrawSoldier();
+  // ---- The soldier skins (SettingsSoldiers.cpp) ----
+  void RequestCatalogue();
+  void OnStoreItemsCallback(int result, const pugi::xml_node& answer);
+  void ApplyCatalogue(const std::string& text);
+  void UpdateSoldiers(bool animated);
+  void UpdateSoldier(uibase::SoldierMov& clip, int colour);
+  void DrawPriceTag(const uibase::SoldierSkin& skin, bool owned);
+  void OnPrevNextClick(int step);
+  void OnBuyClick();
+  void HandleBuyResult(int result);
+  void OnTimer();
+  int64_t SecondsSinceCatalogue() const;
   void UpdateCheckBoxes();
   void Tick(const char* box, bool ticked);
   void OnBox(const std::string& box);
@@ -64,6 +89,15 @@ class Settings : public syscode::Win {
 
   int currentpage_ = 1;
   rt::ScopedConnection mydatachange_;
+  uibase::SoldierSkins::Catalogue soldiers_;
+  /// When the last catalogue came, on the loop's clock, and the countdown of the skin shown.
+  int64_t reftime_ = 0;
+  int64_t remsec_ = 0;
+  bool initialized_ = false;
+  std::string countdown_text_;
+  std::string random_avatar_;
+  rt::Timer soldier_timer_, store_wait_;
+  std::array<rt::Timer, 3> jumps_;
 };
 
 }  // namespace settings

@@ -51,16 +51,67 @@ std::shared_ptr<rt::BitmapData> AvatarSheet::Draw(int count) {
     AddCell(AvatarFactory::CreateAvatarBitmap(definition, AVATAR_SIZE), definition, cells_);
   }
   AddReactionRow((cells_ + COLUMNS - 1) / COLUMNS * COLUMNS);
-  const int rows = (cells_ + COLUMNS - 1) / COLUMNS;
-  auto picture = std::make_shared<rt::BitmapData>(static_cast<int>(COLUMNS * CELL_WIDTH),
+  return Picture();
+}
+
+std::shared_ptr<rt::BitmapData> AvatarSheet::Picture() {
+  const int rows = (cells_ + columns_ - 1) / columns_;
+  auto picture = std::make_shared<rt::BitmapData>(static_cast<int>(columns_ * CELL_WIDTH),
                                                   static_cast<int>(rows * CELL_HEIGHT + GAP), true, PAPER);
   picture->Draw(*sheet_);
   return picture;
 }
 
+std::shared_ptr<rt::BitmapData> AvatarSheet::DrawParts(int sex) {
+  using syscode::AvatarFactory;
+  // Two groups of up to eight choices a row keep the sheet within the largest picture.
+  columns_ = 2 * COLUMNS;
+  // The editor's tabs in their order; the head shape chooses which drawing every other part takes.
+  static const std::pair<const char*, const char*> PARTS[] = {{"nose", "nez"},     {"hair", "cheveux"},
+                                                              {"ear", "oreilles"}, {"mouth", "bouche"},
+                                                              {"eye", "yeux"},     {"facial", "visage"}};
+  static const std::pair<const char*, const char*> COLOURS[] = {{"headcolor", "peau"},
+                                                                {"haircolor", "cheveux"},
+                                                                {"eyecolor", "yeux"},
+                                                                {"facialcolor", "visage"},
+                                                                {"backcolor", "fond"}};
+  syscode::AvatarProperties base = AvatarFactory::CreateProperties();
+  AvatarFactory::ChangeSex(base, sex);
+  for (const char* name : {"head", "hair", "eye", "ear", "mouth", "nose", "facial", "headcolor", "haircolor",
+                           "eyecolor", "facialcolor", "backcolor"})
+    AvatarFactory::SetProperty(base, name, 1);
+  AddChoiceRow(base, "head", "tête");
+  const int* heads = AvatarFactory::Count(sex, "head");
+  for (int head = 1; heads && head <= *heads; ++head) {
+    AvatarFactory::SetProperty(base, "head", head);
+    for (const auto& [name, caption] : PARTS)
+      AddChoiceRow(base, name, "tête " + std::to_string(head) + " · " + caption);
+  }
+  AvatarFactory::SetProperty(base, "head", 1);
+  // A beard or a hair decoration that the facial colours can be seen on.
+  AvatarFactory::SetProperty(base, "facial", 3);
+  for (const auto& [name, caption] : COLOURS) AddChoiceRow(base, name, std::string("couleur ") + caption);
+  return Picture();
+}
+
+void AvatarSheet::AddChoiceRow(const syscode::AvatarProperties& base, const std::string& name,
+                               const std::string& caption) {
+  using syscode::AvatarFactory;
+  const int* count = AvatarFactory::Count(base.sex, name);
+  if (!count) return;
+  // Each part starts a group of its own; a table longer than a group goes on in the next.
+  int index = (cells_ + COLUMNS - 1) / COLUMNS * COLUMNS;
+  for (int value = 1; value <= *count; ++value) {
+    syscode::AvatarProperties p = base;
+    AvatarFactory::SetProperty(p, name, value);
+    const std::string definition = AvatarFactory::FormatProperties(p);
+    AddCell(AvatarFactory::CreateAvatarBitmap(definition, AVATAR_SIZE), caption + " " + std::to_string(value), index++);
+  }
+}
+
 void AvatarSheet::AddCell(const std::shared_ptr<rt::DisplayObject>& picture, const std::string& caption, int index) {
-  const double x = (index % COLUMNS) * CELL_WIDTH + GAP;
-  const double y = (index / COLUMNS) * CELL_HEIGHT + GAP;
+  const double x = (index % columns_) * CELL_WIDTH + GAP;
+  const double y = (index / columns_) * CELL_HEIGHT + GAP;
   picture->SetPosition(x, y);
   sheet_->AddChild(picture);
   auto text = rt::Make<rt::TextField>();

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   app.add_option("-o,--out", out, "the PNG to write")->required();
   app.add_option("--seed", seed, "the seed of the random avatars");
   app.add_option("--count", count, "how many random avatars")->check(CLI::Range(1, 200));
+  int parts = 0;
+  app.add_option("--parts", parts, "instead, every choice of the editor for this sex (1 or 2)")
+      ->check(CLI::Range(1, 2));
   CLI11_PARSE(app, argc, argv);
   try {
     rt::VirtualClock clock;
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
       syscode::Util::SetDebugConsole([](const std::string&) {});
     }
     sheets::AvatarSheet sheet;
-    sheet.Draw(count)->SavePng(out);
+    (parts ? sheet.DrawParts(parts) : sheet.Draw(count))->SavePng(out);
     syscode::AvatarFactory::Reset();
     syscode::ClassSpace::Install(nullptr, nullptr);
   } catch (const std::exception& error) {

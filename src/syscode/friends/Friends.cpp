@@ -18,7 +18,8 @@ namespace syscode {
 namespace {
 
 constexpr const char* LIST = "list";
-constexpr const char* LOAD_ERROR = "Error loading friends: ";
+/// The message of a friend command that the back end refused: $1 is its error code.
+constexpr const char* LOAD_ERROR = "friends_load_error";
 
 /// A whole number written in decimal digits, with all its 64 bits.
 std::optional<int64_t> WholeNumber(const rt::Value& value) {
@@ -123,8 +124,8 @@ void Friends::OnAnswer(rt::Value& args, const std::string& cmd, const rt::Value&
 void Friends::AddInternal(const rt::Value& result, const Callback& cb) {
   if (Util::NumberVal(result["error"]) != 0) {
     if (!Config::EmulatorEnabled()) {
-      ShowMessage(Lang::Get("error"),
-                  LOAD_ERROR + Util::StringVal(result["error"]) + "\n" + Util::StringVal(result["errormsg"]));
+      ShowMessage(Lang::Get("error"), Lang::Get(LOAD_ERROR, rt::Value(Util::StringVal(result["error"]))) + "\n" +
+                                          Util::StringVal(result["errormsg"]));
     }
     return;
   }

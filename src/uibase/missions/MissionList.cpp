@@ -8,6 +8,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -23,7 +24,8 @@ namespace uibase {
 namespace {
 constexpr double CONTENT_MARGIN = 2;
 constexpr const char* STATUE_CLASS = "StatueBadge";
-constexpr const char* LEVEL_TEXT = "Lvl ";
+/// A badge's level: $1 is its number.
+constexpr const char* LEVEL_TEXT = "missions_level";
 
 const rt::SymbolClasses::Registration<MissionList> REGISTRATION("uibase.MissionList");
 
@@ -133,8 +135,8 @@ void MissionList::FillBadge(rt::Clip& clip, const MissionRow& row) {
   Hide(clip, "ICON1");
   Hide(clip, "ICON2");
   FillTexts(clip, row);
-  SetLabel(clip, "ILABEL1", LEVEL_TEXT + std::to_string(row.level));
-  SetLabel(clip, "ILABEL2", LEVEL_TEXT + std::to_string(next));
+  SetLabel(clip, "ILABEL1", syscode::Lang::Get(LEVEL_TEXT, rt::Value(std::to_string(row.level))));
+  SetLabel(clip, "ILABEL2", syscode::Lang::Get(LEVEL_TEXT, rt::Value(std::to_string(next))));
   Hide(clip, "CHESTS");
   const auto timer = clip.Child<VuzoWeeklyTimer>("TIMER_SMALL");
   if (timer) timer->SetVisible(false);

@@ -221,7 +221,25 @@ std::optional<bool> StartWindowMov::CanClose() {
   return true;
 }
 
+void StartWindowMov::StepAsideForName() {
+  syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
+  if (windowchange_) return;
+  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event&) {
+    // The manager announces a change before it records it: look once it has.
+    rt::Loop::Current().Post(rt::Bind(this, [this] {
+      const bool naming = syscode::WinMgr::WindowOpened(AVATAR_WINDOW);
+      SetVisible(!naming);
+      if (naming || !windowchange_) return;
+      Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+      windowchange_.reset();
+    }));
+  }));
+  Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+}
+
 void StartWindowMov::AfterClose() {
+  if (windowchange_) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+  windowchange_.reset();
   if (backtothevillage) SendBackToVillage();
   minitimer_.Cancel();
   tournamenttimer_.Cancel();
@@ -466,7 +484,10 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
     }
     case syscode::RESULT_OUT_OF_ENERGY_NOTICE: return energy("WARNING");
     case syscode::RESULT_NOT_ENOUGH_ENERGY: return energy("BUY");
-    case syscode::RESULT_NO_NAME: syscode::WinMgr::OpenWindow(AVATAR_WINDOW); return;
+    case syscode::RESULT_NO_NAME:
+      if (mc) return mc->StepAsideForName();
+      syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
+      return;
     default:
       if (result > 0) syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
   }

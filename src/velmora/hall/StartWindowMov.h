@@ -17,6 +17,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/value/Value.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace pugi {
@@ -104,6 +105,9 @@ class StartWindowMov : public syscode::Win {
   /// Sends `ENTERROOM` for the room, with the friend list until it has gone out once.
   void EnterRoom(int64_t roomid);
   static void OnEnterRoomResult(int result, const pugi::xml_node& answer);
+  /// Opens the avatar window for a player without a name and keeps out of sight behind it, so
+  /// that only the window in front shows its ribbon and buttons, until it has gone.
+  void StepAsideForName();
   /// Asks the server for the village, on the connection of this moment, and again after
   /// VILLAGE_RETRY_MS while the hall is still shown.
   static void SendBackToVillage();
@@ -157,6 +161,7 @@ class StartWindowMov : public syscode::Win {
   /// The core's arrival time of the weekly value taken: a later answer replaces it.
   int64_t rlreset_taken_ = 0;
   rt::ScopedConnection mydatachange_;
+  syscode::Imitation::EventHandler windowchange_;
 };
 
 }  // namespace velmora

@@ -166,7 +166,7 @@ TEST_F(FriendsTest, ErrorsShowTheMessageAndChangeNothingAndTheListRepeatsTimeOut
   Friends::BlockUser("1", [&] { called = true; });
   loop.RunFor(20000);
   EXPECT_FALSE(called);
-  EXPECT_EQ(messages, std::vector<std::string>{"(\"error\")|Error loading friends: 17\nbad"});
+  EXPECT_EQ(messages, std::vector<std::string>{"(\"error\")|(\"friends_load_error\")\nbad"});
   EXPECT_EQ(Friends::internal.Size(), 1u);
   EXPECT_TRUE(events.empty());
 

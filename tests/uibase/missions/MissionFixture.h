@@ -17,7 +17,8 @@ class MissionFixture : public BuildingFixture {
     LoadWording(R"({"badge_task_xpt": "Gagne de l’expérience cette semaine",
                     "tmission_selhalf_task_1": "Utilise le booster du forgeron en partie",
                     "shield_mission_desc": "Protège toutes les régions",
-                    "weekly_reset_remaining2": "Fin de la semaine dans :"})");
+                    "weekly_reset_remaining2": "Fin de la semaine dans :",
+                    "missions_level": "Niv. $1"})");
     syscode::Sys::mydata.id = 42;
     syscode::Sys::mydata.gamecount = 50;
   }

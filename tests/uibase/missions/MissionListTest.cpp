@@ -53,8 +53,8 @@ TEST_F(MissionListTest, ABadgeRowShowsTheStatuesOfThisLevelAndTheNext) {
   rt::Clip& xpt = *list->Rows()[0];
   EXPECT_EQ(BarText(xpt), "4999/5000");
   EXPECT_NEAR(xpt.Child<rt::Clip>("BAR")->ChildByName("STRIP")->ScaleX(), 0.9998, 1e-9);
-  EXPECT_EQ(Text(xpt, "ILABEL1"), "Lvl 0");
-  EXPECT_EQ(Text(xpt, "ILABEL2"), "Lvl 1");
+  EXPECT_EQ(Text(xpt, "ILABEL1"), "Niv. 0");
+  EXPECT_EQ(Text(xpt, "ILABEL2"), "Niv. 1");
   EXPECT_FALSE(Shown(xpt, "ICON1"));
   EXPECT_FALSE(Shown(xpt, "CHESTS"));
   const auto statues = Statues(xpt);
@@ -75,8 +75,8 @@ TEST_F(MissionListTest, ABadgeRowShowsTheStatuesOfThisLevelAndTheNext) {
   rt::Clip& cw1 = *list->Rows()[1];
   EXPECT_EQ(cw1.Y(), xpt.Height() + MissionList::ROW_GAP);
   EXPECT_EQ(BarText(cw1), "100/100");
-  EXPECT_EQ(Text(cw1, "ILABEL1"), "Lvl 7");
-  EXPECT_EQ(Text(cw1, "ILABEL2"), "Lvl 7");
+  EXPECT_EQ(Text(cw1, "ILABEL1"), "Niv. 7");
+  EXPECT_EQ(Text(cw1, "ILABEL2"), "Niv. 7");
   EXPECT_EQ(cw1.Child<rt::Clip>("BAR")->ChildByName("STRIP")->ScaleX(), 1);
   for (const auto& statue : Statues(cw1)) {
     EXPECT_EQ(statue->mc->CurrentLabel(), "l1");

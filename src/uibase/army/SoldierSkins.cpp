@@ -1,9 +1,13 @@
-#include "profile2/SoldierSkins.h"
+#include "uibase/army/SoldierSkins.h"
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
-namespace profile2 {
+namespace uibase {
 
 namespace {
 
@@ -49,4 +53,19 @@ int SoldierSkins::Browse(const Catalogue& catalogue, int from, int step, int cou
   return from;
 }
 
-}  // namespace profile2
+std::string SoldierSkins::StoreText(const pugi::xml_node& answer) {
+  const pugi::xml_node store = std::string_view(answer.name()) == "STORE" ? answer : answer.child("STORE");
+  return store.child("SOLDIERS").child("P").attribute("VALUE").as_string();
+}
+
+int64_t SoldierSkins::SecondsLeft(const SoldierSkin& skin, int64_t ms_since) {
+  const double passed = std::floor(double(ms_since) / 1000.0 + 0.5);
+  return std::max<int64_t>(0, skin.remaining - int64_t(passed));
+}
+
+bool SoldierSkins::ChoiceToSend(const Catalogue& catalogue, int chosen, int in_use) {
+  const auto entry = catalogue.find(chosen);
+  return chosen > 0 && chosen != in_use && entry != catalogue.end() && entry->second.have;
+}
+
+}  // namespace uibase

@@ -1,9 +1,11 @@
 // The soldier skin catalogue: the store's text over the owned skins, and browsing it.
-#include "profile2/SoldierSkins.h"
+#include "uibase/army/SoldierSkins.h"
 
 #include <gtest/gtest.h>
 
-namespace profile2 {
+#include <pugixml.hpp>
+
+namespace uibase {
 namespace {
 
 TEST(SoldierSkinsTest, TheStoresRecordsJoinTheOwnedSkinsAndTakeTheirPlace) {
@@ -33,5 +35,27 @@ TEST(SoldierSkinsTest, BrowsingGoesRoundAndNeverStopsOnAHiddenOrUnlistedSkin) {
   EXPECT_EQ(SoldierSkins::Browse({}, 4, 1, 5), 4) << "with nothing to show the step ends where it began";
 }
 
+TEST(SoldierSkinsTest, TheStoresAnswerCountdownsAndTheChoiceSentAtTheClose) {
+  pugi::xml_document doc;
+  doc.load_string(R"(<A><STORE><SOLDIERS><P VALUE="3,500,0,0"/></SOLDIERS></STORE></A><B><STORE/></B>)");
+  EXPECT_EQ(SoldierSkins::StoreText(doc.child("A")), "3,500,0,0");
+  EXPECT_EQ(SoldierSkins::StoreText(doc.child("A").child("STORE")), "3,500,0,0");
+  EXPECT_EQ(SoldierSkins::StoreText(doc.child("B")), "");
+
+  const SoldierSkin offer{500, SoldierSkin::FOR_SALE, 7200, false};
+  EXPECT_EQ(SoldierSkins::SecondsLeft(offer, 0), 7200);
+  EXPECT_EQ(SoldierSkins::SecondsLeft(offer, 1499), 7199);
+  EXPECT_EQ(SoldierSkins::SecondsLeft(offer, 1500), 7198) << "half a second counts as a whole one";
+  EXPECT_EQ(SoldierSkins::SecondsLeft(offer, 9'000'000), 0);
+
+  const SoldierSkins::Catalogue c = SoldierSkins::Build("3,500,0,0;4,800,1,0", {0, 1, 0, 1});
+  struct Case {
+    int chosen, in_use;
+    bool sent;
+  };
+  const Case cases[] = {{3, 1, true}, {3, 3, false}, {4, 1, false}, {2, 1, false}, {0, 1, false}};
+  for (const Case& k : cases) EXPECT_EQ(SoldierSkins::ChoiceToSend(c, k.chosen, k.in_use), k.sent) << k.chosen;
+}
+
 }  // namespace
-}  // namespace profile2
+}  // namespace uibase
