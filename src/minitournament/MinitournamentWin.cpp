@@ -64,6 +64,7 @@ class Bracket final : public syscode::MiniTournamentApi {
   }
   void DrawScreen() override { MinitournamentWin::DrawScreen(); }
   void Hide() override { MinitournamentWin::Hide(); }
+  int State() const override { return MinitournamentWin::state; }
 };
 const bool PROVIDED = [] {
   static Bracket bracket;
