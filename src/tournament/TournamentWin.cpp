@@ -26,6 +26,7 @@
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/WidgetText.h"
 #include "uibase/widgets/WindowButtons.h"
+#include "uibase/widgets/WindowParts.h"
 
 namespace tournament {
 
@@ -114,18 +115,6 @@ void TournamentWin::RefreshChat() {
   Imitation::UpdateAll(chat.get());
 }
 
-void TournamentWin::SetText(const std::string& path, const std::string& text) {
-  if (auto field = uibase::LabelField(Find(path))) Util::SetText(*field, text);
-}
-
-void TournamentWin::Show(const std::string& path, bool visible) {
-  if (auto child = Find(path)) child->SetVisible(visible);
-}
-
-void TournamentWin::Frame(const std::string& path, const syscode::FrameRef& frame) {
-  if (auto clip = std::dynamic_pointer_cast<rt::Clip>(Find(path))) Imitation::GotoFrame(*clip, frame);
-}
-
 bool TournamentWin::Joined() const { return Text(tournament_tag_["JOINED"]) == "1"; }
 bool TournamentWin::IsOpen() const { return Text(tournament_tag_["OPEN"]) == "1"; }
 
@@ -150,8 +139,8 @@ void TournamentWin::Prepare(const std::shared_ptr<syscode::WinProperties>& prope
     leave->SetIcon("LEAVE");
     leave->AddEventClick(rt::Bind(this, &TournamentWin::OnLeave));
   }
-  SetText("LEAVETXT", Lang::Get("i_give_up"));
-  Show("TABS", false);
+  parts_.SetText("LEAVETXT", Lang::Get("i_give_up"));
+  parts_.Show("TABS", false);
   opening_ = true;
   Imitation::GotoFrame(*this, "CLEAR");
   release_ =
@@ -231,12 +220,12 @@ void TournamentWin::DrawPromo() {
     join->SetIcon("PIPE");
     join->AddEventClick(rt::Bind(this, &TournamentWin::OnJoin));
   }
-  SetText("JOINTXT", Lang::Get("join"));
+  parts_.SetText("JOINTXT", Lang::Get("join"));
   const bool open = IsOpen(), joined = Joined();
-  for (const char* part : {"BTNJOIN", "JOINTXT", "JOINBG"}) Show(part, open && !joined);
-  for (const char* part : {"BTNLEAVE", "LEAVETXT", "LEAVEBG"}) Show(part, open && joined);
-  Show("BEFOREJOIN", !open);
-  if (!open) SetText("BEFOREJOIN", Lang::Get("tournament_before_join"));
+  for (const char* part : {"BTNJOIN", "JOINTXT", "JOINBG"}) parts_.Show(part, open && !joined);
+  for (const char* part : {"BTNLEAVE", "LEAVETXT", "LEAVEBG"}) parts_.Show(part, open && joined);
+  parts_.Show("BEFOREJOIN", !open);
+  if (!open) parts_.SetText("BEFOREJOIN", Lang::Get("tournament_before_join"));
   const std::vector<std::string>& skins = syscode::Config::external_skin[SKIN];
   const bool keep = skins.size() >= KEEP_CHARACTER_SLOT && !skins[KEEP_CHARACTER_SLOT - 1].empty();
   if (!keep)
@@ -244,22 +233,22 @@ void TournamentWin::DrawPromo() {
       const std::string character = Text(tournament_tag_["CHARACTER"]);
       npc->Set(character.empty() ? DEFAULT_CHARACTER : character);
     }
-  SetText("GOLD", Util::FormatNumber(Util::NumberVal(tournament_tag_["GOLD"])));
-  SetText("MINXPLEVEL", Lang::Get("min_lvl") + "\u00a0: " + Text(tournament_tag_["MINXPLEVEL"]));
-  SetText("BOOSTERS", Lang::Get(Integer(tournament_tag_["BOOSTERS"]) != 0 ? "tournament_booster_usage_1"
-                                                                          : "tournament_booster_usage_2"));
-  SetText("MAXPLAYERS", Text(tournament_tag_["MAXPLAYERS"]));
-  SetText("MINPLAYERS", Text(tournament_tag_["MINPLAYERS"]));
+  parts_.SetText("GOLD", Util::FormatNumber(Util::NumberVal(tournament_tag_["GOLD"])));
+  parts_.SetText("MINXPLEVEL", Lang::Get("min_lvl") + "\u00a0: " + Text(tournament_tag_["MINXPLEVEL"]));
+  parts_.SetText("BOOSTERS", Lang::Get(Integer(tournament_tag_["BOOSTERS"]) != 0 ? "tournament_booster_usage_1"
+                                                                                 : "tournament_booster_usage_2"));
+  parts_.SetText("MAXPLAYERS", Text(tournament_tag_["MAXPLAYERS"]));
+  parts_.SetText("MINPLAYERS", Text(tournament_tag_["MINPLAYERS"]));
   const int players = Integer(tournament_tag_["PLAYERS"]);
   const int places = Integer(tournament_tag_["MAXPLAYERS"]);
-  SetText("PLAYERSBAR.TXT", std::to_string(players));
+  parts_.SetText("PLAYERSBAR.TXT", std::to_string(players));
   if (auto strip = Find("PLAYERSBAR.STRIP"))
     strip->SetScaleX(strip_scale_ * (places > 0 ? std::clamp(static_cast<double>(players) / places, 0.0, 1.0) : 0.0));
   StartCountdown("TIME");
-  SetText("TITLE", Text(tournament_tag_["TITLE"]));
-  SetText("DESC", Text(tournament_tag_["DESCRIPTION"]));
+  parts_.SetText("TITLE", Text(tournament_tag_["TITLE"]));
+  parts_.SetText("DESC", Text(tournament_tag_["DESCRIPTION"]));
   for (int i = 1; i <= 4; ++i)
-    SetText("TOURNAMENT_RULE_" + std::to_string(i), Lang::Get("tournament_rule_" + std::to_string(i)));
+    parts_.SetText("TOURNAMENT_RULE_" + std::to_string(i), Lang::Get("tournament_rule_" + std::to_string(i)));
   DrawConditions();
 }
 
@@ -267,9 +256,9 @@ void TournamentWin::DrawConditions() {
   const bool gold = Sys::mydata.gold >= Util::NumberVal(tournament_tag_["GOLD"]);
   const bool level = Sys::mydata.xplevel >= Util::NumberVal(tournament_tag_["MINXPLEVEL"]);
   const bool room = Integer(tournament_tag_["PLAYERS"]) < Integer(tournament_tag_["MAXPLAYERS"]);
-  Frame("GOLDCHECK", gold ? 1 : 2);
-  Frame("XPCHECK", level ? 1 : 2);
-  Frame("PLAYERSCHECK", room ? 1 : 2);
+  parts_.Frame("GOLDCHECK", gold ? 1 : 2);
+  parts_.Frame("XPCHECK", level ? 1 : 2);
+  parts_.Frame("PLAYERSCHECK", room ? 1 : 2);
   if (auto join = Child<uibase::VuzoButton>("BTNJOIN")) join->SetEnabled(gold && level && room);
 }
 
@@ -278,35 +267,35 @@ void TournamentWin::DrawWait() {
     GotoPage("WAIT");
     Sys::ClearSkin(SKIN);
   }
-  SetText("RUNNINGGAMES", Util::FormatNumber(SEATS * Integer(tournament_tag_["RUNNINGGAMES"])));
+  parts_.SetText("RUNNINGGAMES", Util::FormatNumber(SEATS * Integer(tournament_tag_["RUNNINGGAMES"])));
   const std::vector<std::string> rankings = Sys::Split(Text(tournament_tag_["RANKINGS"]), ',');
-  for (size_t i = 0; i < 4; ++i) SetText("RANKINGS" + std::to_string(i), i < rankings.size() ? rankings[i] : "");
+  for (size_t i = 0; i < 4; ++i) parts_.SetText("RANKINGS" + std::to_string(i), i < rankings.size() ? rankings[i] : "");
   const std::vector<std::string> placings = Sys::Split(Text(tournament_tag_["PLACINGS"]), ',');
   for (int i = 1; i <= STEPS; ++i) {
     const size_t at = static_cast<size_t>(i - 1);
     int placing = at < placings.size() ? Integer(rt::Value(placings[at])) : 0;
     if (placing < 1 || placing > 3) placing = NOT_PLAYED_FRAME;
     const std::string step = "S" + std::to_string(i);
-    Frame(step, placing);
-    if (placing == NOT_PLAYED_FRAME) SetText(step + ".TXT", std::to_string(i));
+    parts_.Frame(step, placing);
+    if (placing == NOT_PLAYED_FRAME) parts_.SetText(step + ".TXT", std::to_string(i));
   }
   const int level = Integer(tournament_tag_["LEVEL"]);
   const bool chest = level >= 1 && level <= CHESTS;
-  Frame("CHESTS", chest ? syscode::FrameRef("L" + std::to_string(level)) : syscode::FrameRef(NO_CHEST_FRAME));
-  Show("PIPE", chest);
+  parts_.Frame("CHESTS", chest ? syscode::FrameRef("L" + std::to_string(level)) : syscode::FrameRef(NO_CHEST_FRAME));
+  parts_.Show("PIPE", chest);
   const int penalty = Integer(tournament_tag_["PENALTY"]);
-  Frame("PENALTY", penalty > 0 && penalty < NO_PENALTY_FRAME ? penalty : NO_PENALTY_FRAME);
-  for (const char* part : {"BTNLEAVE", "LEAVETXT", "LEAVEBG"}) Show(part, true);
-  for (const char* part : {"BTNJOIN", "JOINTXT", "JOINBG", "BEFOREJOIN"}) Show(part, false);
-  SetText("LEAVETXT", Lang::Get("i_give_up"));
+  parts_.Frame("PENALTY", penalty > 0 && penalty < NO_PENALTY_FRAME ? penalty : NO_PENALTY_FRAME);
+  for (const char* part : {"BTNLEAVE", "LEAVETXT", "LEAVEBG"}) parts_.Show(part, true);
+  for (const char* part : {"BTNJOIN", "JOINTXT", "JOINBG", "BEFOREJOIN"}) parts_.Show(part, false);
+  parts_.SetText("LEAVETXT", Lang::Get("i_give_up"));
   StartCountdown("TIMEWAIT");
   tend_ =
       penalty >= END_PENALTIES || Integer(tournament_tag_["CLOSED"]) > 0 || Integer(tournament_tag_["STEP"]) >= STEPS;
   if (tend_) {
     tournamenttimer_ = rt::Timer();
     countdown_.clear();
-    SetText("TIMEWAIT", Lang::Get("tournament_end_txt"));
-    SetText("LEAVETXT", Lang::Get("exit"));
+    parts_.SetText("TIMEWAIT", Lang::Get("tournament_end_txt"));
+    parts_.SetText("LEAVETXT", Lang::Get("exit"));
   }
   ActivateChat();
 }
@@ -369,7 +358,7 @@ void TournamentWin::DrawChat() {
   if (!active_ || !chat) return;
   if (auto prototype = Find("CHAT.MESSAGES.ITEMS.PROTOTYPE")) prototype->SetVisible(false);
   // The mask stays: the lines are masked by it; the bar shows once they overflow.
-  Show("CHAT.SCROLLBAR", false);
+  parts_.Show("CHAT.SCROLLBAR", false);
   if (auto avatar = Part<syscode::AvatarMov>("CHAT.CHAT_AVATAR")) {
     avatar->internal_flipped = true;
     avatar->DisableClick();
@@ -422,25 +411,13 @@ void TournamentWin::UpdateChatScrollBar() {
 }
 
 void TournamentWin::UpdateChatPos() {
-  syscode::VuzoChatMessageBuffer& buffer = ChatBuffer();
   auto chat = Part(CHAT);
-  const double mask = chat ? uibase::ChatPanel::MaskHeight(*chat) : 0;
-  if (buffer.top <= buffer.fullheight - mask - NEAR_END_LINES * buffer.default_line_height) {
-    DrawChatMessages(false);
-    return;
-  }
-  ScrollChatToEnd();
+  if (chat && uibase::ChatPanel::NearEnd(*chat, ChatBuffer(), NEAR_END_LINES)) return ScrollChatToEnd();
+  DrawChatMessages(false);
 }
 
 void TournamentWin::ScrollChatToEnd() {
-  syscode::VuzoChatMessageBuffer& buffer = ChatBuffer();
-  auto chat = Part(CHAT);
-  const double mask = chat ? uibase::ChatPanel::MaskHeight(*chat) : 0;
-  buffer.top = std::max(0.0, buffer.fullheight - mask + END_SLACK);
-  if (auto bar = Part<uibase::ScrollBarMov>("CHAT.SCROLLBAR")) {
-    bar->Set(buffer.fullheight + END_SLACK, mask, buffer.top);
-    bar->SetVisible(buffer.fullheight > mask);
-  }
+  if (auto chat = Part(CHAT)) uibase::ChatPanel::ScrollToEnd(*chat, ChatBuffer(), END_SLACK);
   DrawChatMessages(false);
 }
 
@@ -455,7 +432,7 @@ void TournamentWin::OnTagsProcessed() {
     chatshown = true;
     ScrollChatToEnd();
   }
-  Show("CHAT.MESSAGES.ITEMS", true);
+  parts_.Show("CHAT.MESSAGES.ITEMS", true);
   DrawChatMessages(false);
   UpdateChatScrollBar();
   UpdateChatPos();

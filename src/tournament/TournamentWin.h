@@ -16,6 +16,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/widgets/ChatPanel.h"
+#include "uibase/widgets/WindowParts.h"
 
 namespace rt {
 class Container;
@@ -94,9 +95,6 @@ class TournamentWin : public syscode::Win {
   std::shared_ptr<T> Part(const std::string& path) const {
     return std::dynamic_pointer_cast<T>(Find(path));
   }
-  void SetText(const std::string& path, const std::string& text);
-  void Show(const std::string& path, bool visible);
-  void Frame(const std::string& path, const syscode::FrameRef& frame);
   bool Joined() const;
   bool IsOpen() const;
   void GotoPage(const char* label);
@@ -115,6 +113,7 @@ class TournamentWin : public syscode::Win {
   void OnTagsProcessed();
   void GiveUp();
 
+  const uibase::WindowParts parts_{*this};
   rt::Value tournament_tag_;
   int currenttype_ = PROMO;
   bool opening_ = false;
