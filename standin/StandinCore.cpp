@@ -79,7 +79,10 @@ void StandinCore::StartTournaments(Scheduler& scheduler) {
   tournaments.AddCommands(game.CommandTable());
   game.Hall().SetTournament([&tournaments](const GameSession& s) { return tournaments.Joined(s.uid); },
                             [&tournaments](const GameSession& s) { return tournaments.Element(s.uid); });
-  matches_->OnFinished([&tournaments](int64_t uid, int place) { tournaments.MatchFinished(uid, place); });
+  StandinMatch& matches = *matches_;
+  tournaments.SetMatches([&game](int64_t uid) { return game.EditSession(uid); },
+                         [&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
+  matches.OnFinished([&tournaments](int64_t uid, int place) { tournaments.MatchFinished(uid, place); });
   chat.SetChannel(Tournaments::CHANNEL, [&tournaments](GameSession& session, const std::string& text) {
     return tournaments.Say(session, text);
   });

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 constexpr const char* HALL_BY_GAME = "GAME";
+/// The tournament room of the waiting hall, as the client's start window numbers it.
+constexpr int TOURNAMENT_ROOM = 12;
 constexpr const char* TITLE = "Grand Tournoi";
 constexpr const char* DESCRIPTION =
     "Six étapes, trois joueurs par partie : chaque belle place remplit ton coffre. Trois "
@@ -117,7 +119,10 @@ std::string Tournaments::Element(int64_t uid) const {
     return e.Text() + CRLF;
   }
   const Entry& entry = it->second;
-  const int64_t left = entry.ended ? 0 : std::max<int64_t>(0, entry.step_started_ms + STEP_MS - clock_.NowMs()) / 1000;
+  // An ended tournament stays listed until it closes; a running one counts down to its next step.
+  const int64_t left = entry.ended      ? OpenSecondsLeft()
+                       : entry.in_match ? 0
+                                        : std::max<int64_t>(0, entry.step_started_ms + STEP_MS - clock_.NowMs()) / 1000;
   const int own = Points(entry);
   int best = own;
   for (int i = 0; i < ROSTER_PLAYERS; ++i) best = std::max(best, RosterPoints(i));
@@ -170,16 +175,38 @@ void Tournaments::BeginStep(int64_t uid, Entry& entry) {
   scheduler_.After(STEP_MS, [this, uid, serial] { StepRanOut(uid, serial); });
 }
 
+const GameRoom& Tournaments::Room() {
+  static const GameRoom room{TOURNAMENT_ROOM, SCREEN, TOURNAMENT_ROOM, 0, MatchRules::Normal};
+  return room;
+}
+
 void Tournaments::StepRanOut(int64_t uid, uint64_t serial) {
   auto it = entries_.find(uid);
   if (it == entries_.end() || it->second.ended || it->second.serial != serial) return;
-  ++it->second.penalty;  // a step passed without a match
-  EndStep(uid, it->second);
+  Entry& entry = it->second;
+  if (entry.in_match) {
+    ++entry.penalty;  // the step's match never ended
+    return EndStep(uid, entry);
+  }
+  GameSession* session = find_ ? find_(uid) : nullptr;
+  const bool waiting =
+      session && session->room == 0 && (session->screen == WaitHall::WAIT || session->screen == SCREEN);
+  if (waiting && start_) {
+    // The step's match: its end gives the placing; one that never ends counts as missed.
+    const uint64_t playing = ++entry.serial;
+    log_("game: user " + std::to_string(uid) + " plays step " + std::to_string(entry.step + 1) + " of the tournament");
+    scheduler_.After(MATCH_LIMIT_MS, [this, uid, playing] { StepRanOut(uid, playing); });
+    entry.in_match = true;
+    start_(*session, Room());
+    return;
+  }
+  ++entry.penalty;  // a step passed without a match
+  EndStep(uid, entry);
 }
 
 void Tournaments::MatchFinished(int64_t uid, int place) {
   auto it = entries_.find(uid);
-  if (it == entries_.end() || it->second.ended || place < 1 || place > 3) return;
+  if (it == entries_.end() || it->second.ended || !it->second.in_match || place < 1 || place > 3) return;
   Entry& entry = it->second;
   entry.placings[size_t(entry.step)] = place;
   entry.chest = std::min(MAX_CHEST, entry.chest + CHEST_GROWTH[place]);
@@ -187,6 +214,7 @@ void Tournaments::MatchFinished(int64_t uid, int place) {
 }
 
 void Tournaments::EndStep(int64_t uid, Entry& entry) {
+  entry.in_match = false;
   ++entry.step;
   if (entry.step >= STEPS || entry.penalty >= MAX_PENALTIES) return Finish(uid, entry);
   BeginStep(uid, entry);

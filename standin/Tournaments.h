@@ -1,7 +1,8 @@
 // The game server's tournament: one at a time, announced with every screen of the waiting hall
 // to the players of its level. A player joins it for its entry fee and then plays six steps:
-// a match finished during a step gives that step its placing and ends it, a step that runs out
-// without one counts a penalty. The sixth step or the third penalty ends the player's
+// when a step's countdown runs out, a player waiting in the hall or on the tournament's screen
+// is seated in the step's match, whose placing the step takes; a player who is elsewhere counts
+// a penalty. The sixth step or the third penalty ends the player's
 // tournament, whose chest (level 1 to 7, grown by first and second places) becomes a reward to
 // collect. The joined players chat on the channel "-4", where the roster's participants answer.
 // Entries live for the stand-in's run.
@@ -19,6 +20,7 @@
 #include "standin/GameSession.h"
 #include "standin/Scheduler.h"
 #include "standin/Store.h"
+#include "standin/WaitHall.h"
 
 namespace standin {
 
@@ -29,6 +31,10 @@ class Tournaments {
   using Post = std::function<void(int64_t uid, const std::string& name, const std::string& text,
                                   const std::vector<int64_t>& to)>;
   using Log = std::function<void(const std::string&)>;
+  /// The session of a logged-in player, or null.
+  using FindSession = std::function<GameSession*(int64_t uid)>;
+  /// Seats the player in a match of that room; its end comes back through `MatchFinished`.
+  using MatchStart = std::function<void(GameSession& session, const GameRoom& room)>;
 
   static constexpr const char* CHANNEL = "-4";
   static constexpr const char* SCREEN = "TOURNAMENT";
@@ -48,11 +54,20 @@ class Tournaments {
   /// A participant answers a line after this long.
   static constexpr int64_t ANSWER_MS = 4000;
   static constexpr int64_t GOLD_PER_CHEST = 1500;
+  /// A step's match that has not ended this long after its start counts as missed.
+  static constexpr int64_t MATCH_LIMIT_MS = 45 * 60 * 1000;
+  /// The room of the steps' matches, as the match tags name it.
+  static const GameRoom& Room();
 
   Tournaments(Store& store, const rt::Clock& clock, Scheduler& scheduler, News news, Post post, Log log);
 
   /// `ENTERTOURNAMENT` (`ID`) and `EXITTOURNAMENT` (`WH`, the screen to go to).
   void AddCommands(Commands& commands);
+  /// Where the steps' matches are played; without it every step that runs out is a penalty.
+  void SetMatches(FindSession find, MatchStart start) {
+    find_ = std::move(find);
+    start_ = std::move(start);
+  }
   /// The `TOURNAMENT` element as this player sees it, empty below its level.
   std::string Element(int64_t uid) const;
   /// A line on the channel "-4": only a joined player's is carried.
@@ -69,6 +84,7 @@ class Tournaments {
     int penalty = 0;
     int chest = 1;
     bool ended = false;
+    bool in_match = false;  ///< seated in the step's match
     int64_t step_started_ms = 0;
     uint64_t serial = 0;  ///< counts the steps begun, so that a late step end is dropped
   };
@@ -95,6 +111,8 @@ class Tournaments {
   News news_;
   Post post_;
   Log log_;
+  FindSession find_;
+  MatchStart start_;
   int64_t opened_ms_;
   std::map<int64_t, Entry> entries_;
   size_t next_answer_ = 0;

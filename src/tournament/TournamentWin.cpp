@@ -339,7 +339,7 @@ void TournamentWin::OnClose() {
 
 void TournamentWin::OnLeave() {
   if (tend_) return GiveUp();
-  syscode::UIBase::AskYesNo("", Lang::Get("tournament_exit_msg"), Lang::Get("yes"), Lang::Get("no"),
+  syscode::UIBase::AskYesNo(Lang::Get("i_give_up"), Lang::Get("tournament_exit_msg"), Lang::Get("yes"), Lang::Get("no"),
                             rt::Bind(this, [this](const rt::Value& answer) {
                               if (Util::NumberVal(answer[0]) == 1) GiveUp();
                             }));

@@ -32,6 +32,26 @@ class TournamentsTest : public ::testing::Test {
         },
         [](const std::string&) {});
     tournaments_->AddCommands(commands_);
+    tournaments_->SetMatches(
+        [this](int64_t uid) -> GameSession* {
+          for (GameSession& s : sessions_)
+            if (s.uid == uid) return &s;
+          return nullptr;
+        },
+        [this](GameSession& s, const GameRoom& room) {
+          s.screen = "MAP_WD";
+          matches_.push_back(std::to_string(s.uid) + " in room " + std::to_string(room.id));
+        });
+  }
+  /// The step's countdown runs out while the player waits in the hall: its match begins, and
+  /// ends on that place.
+  void PlayStep(GameSession& s, int place) {
+    s.screen = WaitHall::WAIT;
+    const size_t before = matches_.size();
+    scheduler_.Advance(Tournaments::STEP_MS);
+    ASSERT_EQ(matches_.size(), before + 1) << "the step's match begins";
+    s.screen = WaitHall::WAIT;
+    tournaments_->MatchFinished(s.uid, place);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -78,6 +98,7 @@ class TournamentsTest : public ::testing::Test {
   }();
   std::map<int64_t, std::string> news_;
   std::vector<std::string> lines_;
+  std::vector<std::string> matches_;
 };
 
 TEST_F(TournamentsTest, JoinsForTheFeeAndRefusesWhatTheConditionsForbid) {
@@ -103,19 +124,28 @@ TEST_F(TournamentsTest, StepsTakePlacingsAndPenaltiesUntilTheChestIsWon) {
   GameSession& s = Join("Ariane", 12, 10000);
   ASSERT_EQ(Enter(s), RESULT_OK);
   tournaments_->MatchFinished(s.uid, 1);
-  tournaments_->MatchFinished(s.uid, 2);
+  EXPECT_EQ(Attr(s, "STEP"), "0") << "a match of the hall is no step of the tournament";
+  PlayStep(s, 1);
+  EXPECT_EQ(matches_.back(), std::to_string(s.uid) + " in room 12");
+  PlayStep(s, 2);
   EXPECT_EQ(Attr(s, "PLACINGS"), "1,2,0,0,0,0");
   EXPECT_EQ(Attr(s, "STEP"), "2");
   EXPECT_EQ(Attr(s, "LEVEL"), "4") << "a first place grows the chest by two, a second by one";
-  // A step that runs out without a match is a penalty; the clock of an ended step is dropped.
+  // A player away from the hall when the step begins misses it: a penalty.
+  s.screen = WaitHall::VILLAGE;
   scheduler_.Advance(Tournaments::STEP_MS);
   EXPECT_EQ(Attr(s, "PENALTY"), "1");
   EXPECT_EQ(Attr(s, "PLACINGS"), "1,2,0,0,0,0");
-  tournaments_->MatchFinished(s.uid, 3);
-  tournaments_->MatchFinished(s.uid, 1);
+  // A step's match that never ends counts as missed too.
+  s.screen = WaitHall::WAIT;
+  scheduler_.Advance(Tournaments::STEP_MS);
+  scheduler_.Advance(Tournaments::MATCH_LIMIT_MS);
+  EXPECT_EQ(Attr(s, "PENALTY"), "2");
+  PlayStep(s, 1);
   news_.clear();
-  tournaments_->MatchFinished(s.uid, 1);
+  PlayStep(s, 1);
   EXPECT_EQ(Attr(s, "STEP"), "6");
+  EXPECT_EQ(Attr(s, "PLACINGS"), "1,2,0,0,1,1");
   EXPECT_EQ(Attr(s, "LEVEL"), "7") << "the chest stops at its grandest";
   EXPECT_NE(news_[s.uid].find("<REWARD"), std::string::npos);
   EXPECT_NE(news_[s.uid].find("TYPE=\"TOURNAMENT\""), std::string::npos);
@@ -130,9 +160,10 @@ TEST_F(TournamentsTest, StepsTakePlacingsAndPenaltiesUntilTheChestIsWon) {
 TEST_F(TournamentsTest, ThreePenaltiesEndIt) {
   GameSession& s = Join("Ariane", 12, 10000);
   ASSERT_EQ(Enter(s), RESULT_OK);
+  s.screen = WaitHall::VILLAGE;
   for (int i = 0; i < Tournaments::MAX_PENALTIES; ++i) scheduler_.Advance(Tournaments::STEP_MS);
   EXPECT_EQ(Attr(s, "PENALTY"), "3");
-  EXPECT_EQ(Attr(s, "REMAINING"), "0");
+  EXPECT_NE(Attr(s, "REMAINING"), "0") << "listed in the hall until the tournament closes";
   EXPECT_EQ(store_->FindById(s.uid)->record.progress.rewards.size(), 1u);
 }
 
@@ -152,6 +183,7 @@ TEST_F(TournamentsTest, OnlyJoinedPlayersChatAndGivingUpLeavesForTheHall) {
   EXPECT_NE(news_[in.uid].find("SCR=\"WAIT\""), std::string::npos);
   EXPECT_EQ(Attr(in, "JOINED"), "0");
   scheduler_.Advance(Tournaments::STEP_MS);
+  EXPECT_TRUE(matches_.empty()) << "a player who gave up is seated in no step";
   EXPECT_EQ(store_->FindById(in.uid)->record.progress.rewards.size(), 0u) << "a player who gave up wins nothing";
 }
 
