@@ -48,7 +48,7 @@ class Tournaments {
   static constexpr int STEPS = 6;
   static constexpr int MAX_PENALTIES = 3;
   static constexpr int MAX_CHEST = 7;
-  static constexpr int64_t STEP_MS = 5 * 60 * 1000;
+  static constexpr int64_t STEP_MS = 2 * 60 * 1000;
   /// Joining closes this long after the stand-in's start; a new tournament follows.
   static constexpr int64_t OPEN_MS = 6 * 60 * 60 * 1000;
   /// A participant answers a line after this long.
