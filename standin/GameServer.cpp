@@ -95,6 +95,12 @@ const GameSession* GameServer::SessionOf(int64_t uid) const {
   return nullptr;
 }
 
+GameSession* GameServer::EditSession(int64_t uid) {
+  for (auto& [cid, session] : sessions_)
+    if (session->uid == uid) return session.get();
+  return nullptr;
+}
+
 void GameServer::ReceiveHttp(const std::map<std::string, std::string>& query, rt::ByteView body,
                              const AnswerRoute& route) {
   auto channel = query.find("CH");

@@ -66,6 +66,8 @@ class GameServer {
   WaitHall& Hall() { return hall_; }
   const GameSession* FindSession(std::string_view cid) const;
   const GameSession* SessionOf(int64_t uid) const;
+  /// The session of a logged-in player, to change, or null.
+  GameSession* EditSession(int64_t uid);
 
  private:
   struct Socket {

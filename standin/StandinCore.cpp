@@ -61,7 +61,31 @@ bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string*
       [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); },
       [&game](int64_t uid) { return game.SessionOf(uid); }, log_, seed);
   chat_->AddCommands(game.CommandTable());
+  StartTournaments(scheduler);
   return true;
+}
+
+void StandinCore::StartTournaments(Scheduler& scheduler) {
+  GameServer& game = *game_;
+  ChatService& chat = *chat_;
+  tournaments_ = std::make_unique<Tournaments>(
+      *store_, *clock_, scheduler,
+      [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); },
+      [&chat](int64_t uid, const std::string& name, const std::string& text, const std::vector<int64_t>& to) {
+        chat.Post(Tournaments::CHANNEL, uid, name, text, to);
+      },
+      log_);
+  Tournaments& tournaments = *tournaments_;
+  tournaments.AddCommands(game.CommandTable());
+  game.Hall().SetTournament([&tournaments](const GameSession& s) { return tournaments.Joined(s.uid); },
+                            [&tournaments](const GameSession& s) { return tournaments.Element(s.uid); });
+  StandinMatch& matches = *matches_;
+  tournaments.SetMatches([&game](int64_t uid) { return game.EditSession(uid); },
+                         [&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
+  matches.OnFinished([&tournaments](int64_t uid, int place) { tournaments.MatchFinished(uid, place); });
+  chat.SetChannel(Tournaments::CHANNEL, [&tournaments](GameSession& session, const std::string& text) {
+    return tournaments.Say(session, text);
+  });
 }
 
 void StandinCore::StartClans(Scheduler& scheduler) {

@@ -19,6 +19,7 @@
 #include "standin/ServerKeys.h"
 #include "standin/StandinMatch.h"
 #include "standin/Store.h"
+#include "standin/Tournaments.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -52,6 +53,8 @@ class StandinCore {
   WebQueries& Web() { return *web_; }
   /// The clans, their members and their chat.
   ClanStore& Clans() { return *clans_; }
+  /// The tournament, its entries and its chat.
+  Tournaments& TournamentsOf() { return *tournaments_; }
   const ServerKeys& Keys() const { return *keys_; }
   std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
   /// The value of the header "X-Standin-Control" that setting the fault plan asks for.
@@ -65,6 +68,8 @@ class StandinCore {
   void StartClans(Scheduler& scheduler);
   /// Reads the built-in question bank and plugs the matches into the game server.
   bool StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error);
+  /// Opens the tournament and plugs its commands, screen, chat and matches in.
+  void StartTournaments(Scheduler& scheduler);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
@@ -77,6 +82,7 @@ class StandinCore {
   std::unique_ptr<StandinMatch> matches_;
   std::unique_ptr<ChatService> chat_;
   std::unique_ptr<ClanStore> clans_;
+  std::unique_ptr<Tournaments> tournaments_;
   std::unique_ptr<WebQueries> web_;
 };
 

@@ -751,6 +751,7 @@ std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& ove
   store_.Save();
   log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " is over, place " +
        std::to_string(over.place) + ", " + std::to_string(over.gain.total) + " experience");
+  if (finished_) finished_(g.uid, over.place);
   return series + PlayerTags::Both(*player, now);
 }
 

@@ -86,6 +86,8 @@ class StandinMatch {
   void Begin(GameSession& session, const GameRoom& room);
   /// The next match that the waiting hall begins starts so, for whichever player; only that one.
   void SetNextStart(const Start& start) { next_start_ = start; }
+  /// Told of every match that ends, with the player and the place.
+  void OnFinished(std::function<void(int64_t uid, int place)> finished) { finished_ = std::move(finished); }
   /// A listen came: `READY` "1" says the client has shown everything.
   void Listened(GameSession& session, const Attributes& listen);
   /// A player logged in again: a match still running takes it back, with its open question.
@@ -166,6 +168,7 @@ class StandinMatch {
   std::map<int64_t, std::vector<const questions::Question*>> marked_;
   std::vector<Report> reports_;
   std::optional<Start> next_start_;
+  std::function<void(int64_t uid, int place)> finished_;
 };
 
 }  // namespace standin

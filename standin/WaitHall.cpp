@@ -16,6 +16,7 @@ constexpr const char* CRLF = "\r\n";
 /// The screens a player can ask to move to, and what the friendly-game path calls the hall.
 constexpr const char* SCREENS[] = {WaitHall::VILLAGE, WaitHall::WAIT, "LOBBY"};
 constexpr const char* HALL_BY_GAME = "GAME";
+constexpr const char* TOURNAMENT = "TOURNAMENT";
 
 const std::vector<GameRoom> ROOMS = {
     {1, "DEFAULT", ROOM_TYPE_GAME, PlayerTags::ROOM_ENERGY, MatchRules::Normal},
@@ -76,13 +77,17 @@ void WaitHall::SendScreen(const GameSession& session) {
   player->record.Settle(now);
   std::string elements = StateElement(session.screen);
   if (session.screen == WAIT) elements += HallElements(session);
+  if ((session.screen == WAIT || session.screen == TOURNAMENT) && tournament_element_)
+    elements += tournament_element_(session);
   news_(session.uid, elements + PlayerTags::Both(*player, now));
 }
 
 CommandAnswer WaitHall::ChangeWaitHall(GameSession& session, const Attributes& attributes) {
   std::string screen = Get(attributes, "WH");
   if (screen == HALL_BY_GAME) screen = WAIT;
-  if (std::find(std::begin(SCREENS), std::end(SCREENS), screen) == std::end(SCREENS)) return {RESULT_BAD_REQUEST, ""};
+  const bool tournament = screen == TOURNAMENT && may_enter_tournament_ && may_enter_tournament_(session);
+  if (!tournament && std::find(std::begin(SCREENS), std::end(SCREENS), screen) == std::end(SCREENS))
+    return {RESULT_BAD_REQUEST, ""};
   LeaveRoom(session);
   session.screen = screen;
   SendScreen(session);

@@ -51,6 +51,13 @@ class WaitHall {
   void AddCommands(Commands& commands);
   /// Sets where matches begin; without one, a player who entered a room goes on waiting.
   void OnMatchStart(MatchStart start) { match_start_ = std::move(start); }
+  /// The tournament: the screen "TOURNAMENT" that a joined player may ask for, and the element
+  /// that the news of the hall's screens carry for a player (empty for none).
+  void SetTournament(std::function<bool(const GameSession&)> may_enter,
+                     std::function<std::string(const GameSession&)> element) {
+    may_enter_tournament_ = std::move(may_enter);
+    tournament_element_ = std::move(element);
+  }
 
   /// A session ends (the player logged in again): a room it waits in is left.
   void SessionEnded(GameSession& session) { LeaveRoom(session); }
@@ -79,6 +86,8 @@ class WaitHall {
   FindSession find_;
   Log log_;
   MatchStart match_start_;
+  std::function<bool(const GameSession&)> may_enter_tournament_;
+  std::function<std::string(const GameSession&)> tournament_element_;
 };
 
 }  // namespace standin

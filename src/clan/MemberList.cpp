@@ -275,22 +275,12 @@ void MemberList::UpdateChatScrollBar() {
 }
 
 void MemberList::UpdateChatPos() {
-  syscode::VuzoChatMessageBuffer& buffer = Buffer();
   auto chat = Chat();
-  const double mask = chat ? uibase::ChatPanel::MaskHeight(*chat) : 0;
-  if (buffer.top <= buffer.fullheight - mask - NEAR_END_LINES * buffer.default_line_height) return;
-  ScrollChatToEnd();
+  if (chat && uibase::ChatPanel::NearEnd(*chat, Buffer(), NEAR_END_LINES)) ScrollChatToEnd();
 }
 
 void MemberList::ScrollChatToEnd() {
-  syscode::VuzoChatMessageBuffer& buffer = Buffer();
-  auto chat = Chat();
-  const double mask = chat ? uibase::ChatPanel::MaskHeight(*chat) : 0;
-  buffer.top = std::max(0.0, buffer.fullheight - mask + END_SLACK);
-  if (auto bar = Part<uibase::ScrollBarMov>("CHAT.SCROLLBAR")) {
-    bar->Set(buffer.fullheight + END_SLACK, mask, buffer.top);
-    bar->SetVisible(buffer.fullheight > mask);
-  }
+  if (auto chat = Chat()) uibase::ChatPanel::ScrollToEnd(*chat, Buffer(), END_SLACK);
   DrawChatMessages(false);
 }
 

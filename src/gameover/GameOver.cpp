@@ -12,6 +12,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/api/MatchApi.h"
+#include "syscode/api/MiniTournamentApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
@@ -301,7 +302,9 @@ void GameOver::DrawMinitournamentState() {
   const rt::Value& bracket = prop["minitournamentwin"];
   if (!bracket || bracket.IsNull()) return;
   ShowPart("MTOURSTATE", true);
-  const double state = Util::NumberVal(bracket["state"]);
+  // The record names the bracket's class; its state is the bracket's own, asked of it.
+  const syscode::MiniTournamentApi* window = syscode::MiniTournamentApi::Get();
+  const int state = window ? window->State() : 0;
   if (state <= 2 && mt_round < 3) {
     GotoFrameOf("MTOURSTATE", "GAMESRUNNING");
     SetLangText("MTOURSTATE.INFO", "minitournament_soon_" + std::to_string(mt_round + 1));

@@ -18,10 +18,10 @@
 #include "uibase/widgets/VuzoCharacters.h"
 #include "uibase/widgets/WidgetText.h"
 #include "uibase/widgets/WindowButtons.h"
+#include "uibase/widgets/WindowParts.h"
 
 namespace minitournament {
 
-using syscode::Imitation;
 using syscode::Lang;
 using syscode::Sys;
 using syscode::Util;
@@ -64,6 +64,7 @@ class Bracket final : public syscode::MiniTournamentApi {
   }
   void DrawScreen() override { MinitournamentWin::DrawScreen(); }
   void Hide() override { MinitournamentWin::Hide(); }
+  int State() const override { return MinitournamentWin::state; }
 };
 const bool PROVIDED = [] {
   static Bracket bracket;
@@ -144,28 +145,16 @@ std::shared_ptr<rt::Clip> MinitournamentWin::Clip(const std::string& path) const
   return std::dynamic_pointer_cast<rt::Clip>(Find(path));
 }
 
-void MinitournamentWin::SetText(const std::string& path, const std::string& text) {
-  if (auto field = uibase::LabelField(Find(path))) Util::SetText(*field, text);
-}
-
-void MinitournamentWin::Show(const std::string& path, bool visible) {
-  if (auto child = Find(path)) child->SetVisible(visible);
-}
-
-void MinitournamentWin::Frame(const std::string& path, const syscode::FrameRef& frame) {
-  if (auto clip = Clip(path)) Imitation::GotoFrame(*clip, frame);
-}
-
 void MinitournamentWin::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   windowopened = false;
   Util::StopAllChildrenMov(this);
-  Show("BOUNDS", false);
+  parts_.Show("BOUNDS", false);
   uibase::WindowButtons::SetUpClose(*this, "BTNBACK", rt::Bind(this, &MinitournamentWin::OnBack));
   if (auto help = Child<uibase::VuzoButton>("BTNHELP")) {
     help->SetIcon(uibase::WindowButtons::HELP_ICON);
     help->AddEventClick([](syscode::TouchEvent&) { uibase::WindowButtons::OpenHelp(HELP_TAB, HELP_SUBTAB); });
   }
-  Show("INTRO", false);
+  parts_.Show("INTRO", false);
   if (auto npc = std::dynamic_pointer_cast<uibase::VuzoCharacters>(Find("INTRO.NPC"))) npc->Set("GENERAL");
   DrawTrophies();
   DoDrawScreen();
@@ -200,13 +189,13 @@ void MinitournamentWin::StartCountdown(double seconds) {
 }
 
 void MinitournamentWin::SetStatePanel(const char* frame, const std::string& caption) {
-  Frame("MTOURSTATE", frame);
-  if (std::string(frame) == REMAINING) SetText("MTOURSTATE.C_REMAINING", caption);
+  parts_.Frame("MTOURSTATE", frame);
+  if (std::string(frame) == REMAINING) parts_.SetText("MTOURSTATE.C_REMAINING", caption);
 }
 
 void MinitournamentWin::DoDrawScreen() {
   if (opening_) return;
-  SetText("LOGO.TITLE", Lang::Get("minitournament"));
+  parts_.SetText("LOGO.TITLE", Lang::Get("minitournament"));
   if (!gameroom_tag.IsAbsent() && !gameroom_tag.IsNull() && Sys::screen != SCREEN) {
     // Waiting in the room for the start.
     SetStatePanel(REMAINING, Colon("remaining_time_to_start"));
@@ -218,7 +207,7 @@ void MinitournamentWin::DoDrawScreen() {
   if (minitournament_tag.IsAbsent() || minitournament_tag.IsNull()) {
     SetStatePanel(REMAINING, "");
     countdown_.clear();
-    SetText("MTOURSTATE.REMAINING", "");
+    parts_.SetText("MTOURSTATE.REMAINING", "");
     return EnableBack(true);
   }
   EnableBack(iamout);
@@ -227,16 +216,16 @@ void MinitournamentWin::DoDrawScreen() {
     StartCountdown(remaining);
     UpdateCountdown();
   } else if (state == RUNNING) {
-    Frame("MTOURSTATE", GAMESRUNNING);
-    SetText("MTOURSTATE.C_STATE", Lang::Get(currentround == 3   ? "final"
-                                            : currentround == 2 ? "semi_final"
-                                                                : "qualifying"));
-    SetText("MTOURSTATE.C_INGAMEPLAYERS", Colon("currently_playing"));
-    SetText("MTOURSTATE.INGAMEPLAYERS", Util::FormatNumber(currentlyplaying));
+    parts_.Frame("MTOURSTATE", GAMESRUNNING);
+    parts_.SetText("MTOURSTATE.C_STATE", Lang::Get(currentround == 3   ? "final"
+                                                   : currentround == 2 ? "semi_final"
+                                                                       : "qualifying"));
+    parts_.SetText("MTOURSTATE.C_INGAMEPLAYERS", Colon("currently_playing"));
+    parts_.SetText("MTOURSTATE.INGAMEPLAYERS", Util::FormatNumber(currentlyplaying));
   } else {
     EnableBack(true);
-    Frame("MTOURSTATE", FINISHED_FRAME);
-    SetText("MTOURSTATE.CAPTION", Lang::Get("minitournament_finished"));
+    parts_.Frame("MTOURSTATE", FINISHED_FRAME);
+    parts_.SetText("MTOURSTATE.CAPTION", Lang::Get("minitournament_finished"));
   }
   DrawPage();
 }
@@ -250,7 +239,7 @@ void MinitournamentWin::UpdateCountdown() {
   const std::string text = running ? Util::FormatRemaining(rt::Value(remsec - elapsed)) : "";
   if (text == countdown_) return;
   countdown_ = text;
-  SetText("MTOURSTATE.REMAINING", text);
+  parts_.SetText("MTOURSTATE.REMAINING", text);
 }
 
 void MinitournamentWin::DrawTrophies() {
@@ -260,30 +249,30 @@ void MinitournamentWin::DrawTrophies() {
   const std::string xp = "+" + Util::FormatNumber(last.prize_xp) + " " + Lang::Get("xp");
   const std::vector<std::string>& cups = Sys::mydata.mtcups;
   if (last.round == 3 && state == FINISHED && last.place > 0) {
-    Frame("TROPHIES", "WIN");
-    Frame("TROPHIES.CUP", last.place);
-    SetText("TROPHIES.XP", xp);
-    SetText("TROPHIES.CAPTION", Lang::Get("your_trophies"));
+    parts_.Frame("TROPHIES", "WIN");
+    parts_.Frame("TROPHIES.CUP", last.place);
+    parts_.SetText("TROPHIES.XP", xp);
+    parts_.SetText("TROPHIES.CAPTION", Lang::Get("your_trophies"));
   } else if (iamout && last.place > 1 && last.round > 0) {
-    Frame("TROPHIES", "OUT");
-    SetText("TROPHIES.OUTTEXT", Lang::Get("try_next_time"));
-    SetText("TROPHIES.C_YOURPLACE", Lang::Get("your_place"));
-    SetText("TROPHIES.YOURPLACE", PlaceRange(last.round, last.place));
-    Show("TROPHIES.YOURPLACE", last.round < 3);
-    SetText("TROPHIES.C_XP", Lang::Get("you_got"));
-    SetText("TROPHIES.XP", xp);
+    parts_.Frame("TROPHIES", "OUT");
+    parts_.SetText("TROPHIES.OUTTEXT", Lang::Get("try_next_time"));
+    parts_.SetText("TROPHIES.C_YOURPLACE", Lang::Get("your_place"));
+    parts_.SetText("TROPHIES.YOURPLACE", PlaceRange(last.round, last.place));
+    parts_.Show("TROPHIES.YOURPLACE", last.round < 3);
+    parts_.SetText("TROPHIES.C_XP", Lang::Get("you_got"));
+    parts_.SetText("TROPHIES.XP", xp);
   } else if (cups.size() >= 3) {
-    Frame("TROPHIES", "NOTFINISHED");
+    parts_.Frame("TROPHIES", "NOTFINISHED");
     bool any = false;
     for (int i = 1; i <= 3; ++i) {
       const double count = Util::NumberVal(rt::Value(cups[static_cast<size_t>(i - 1)]));
       any = any || count > 0;
-      SetText("TROPHIES.C" + std::to_string(i), Util::FormatNumber(count));
-      Frame("TROPHIES.ICON" + std::to_string(i), count > 0 ? 1 : 2);
+      parts_.SetText("TROPHIES.C" + std::to_string(i), Util::FormatNumber(count));
+      parts_.Frame("TROPHIES.ICON" + std::to_string(i), count > 0 ? 1 : 2);
     }
-    SetText("TROPHIES.CAPTION", Lang::Get(any ? "your_trophies" : "collect_trophies"));
+    parts_.SetText("TROPHIES.CAPTION", Lang::Get(any ? "your_trophies" : "collect_trophies"));
   } else {
-    Show("TROPHIES", false);
+    parts_.Show("TROPHIES", false);
   }
 }
 
@@ -292,21 +281,21 @@ void MinitournamentWin::DrawPage() {
   auto content = Find("CONTENT");
   if (state == FINISHED) {
     if (content) content->SetAlpha(1);
-    Show("INTRO", false);
-    Show("CONTENT.GAME3_1", false);
-    Show("TOP3", true);
+    parts_.Show("INTRO", false);
+    parts_.Show("CONTENT.GAME3_1", false);
+    parts_.Show("TOP3", true);
     DrawTop3();
   } else if (state == NONE) {
     if (content) content->SetAlpha(INTRO_ALPHA);
-    Show("INTRO", true);
-    SetText("INTRO.SPEECH", Lang::Get("minitournament_info2"));
-    Show("TOP3", false);
-    Show("CONTENT.GAME3_1", true);
+    parts_.Show("INTRO", true);
+    parts_.SetText("INTRO.SPEECH", Lang::Get("minitournament_info2"));
+    parts_.Show("TOP3", false);
+    parts_.Show("CONTENT.GAME3_1", true);
   } else {
     if (content) content->SetAlpha(1);
-    Show("INTRO", false);
-    Show("TOP3", false);
-    Show("CONTENT.GAME3_1", true);
+    parts_.Show("INTRO", false);
+    parts_.Show("TOP3", false);
+    parts_.Show("CONTENT.GAME3_1", true);
   }
 }
 
@@ -323,10 +312,10 @@ void MinitournamentWin::DrawGames() {
 
 void MinitournamentWin::DrawGame(rt::Clip& clip, int round, const BracketGame* game) {
   if (!game) {
-    Imitation::GotoFrame(clip, EMPTY_SLOT);
+    syscode::Imitation::GotoFrame(clip, EMPTY_SLOT);
     return;
   }
-  Imitation::GotoFrame(clip, round == currentround ? CURRENT_GAME : OTHER_GAME);
+  syscode::Imitation::GotoFrame(clip, round == currentround ? CURRENT_GAME : OTHER_GAME);
   for (const char* marker : MARKERS)
     if (auto m = clip.ChildByName(marker)) m->SetVisible(false);
   if (auto phase = clip.Child<rt::Container>("PHASE")) {
@@ -338,7 +327,7 @@ void MinitournamentWin::DrawGame(rt::Clip& clip, int round, const BracketGame* g
     const BracketSeat& seat = game->seats[static_cast<size_t>(k - 1)];
     auto box = clip.Child<rt::Clip>("SCORE" + std::to_string(k));
     if (!box) continue;
-    Imitation::GotoFrame(*box, k);
+    syscode::Imitation::GotoFrame(*box, k);
     const bool me = seat.userid == Me();
     mine = mine || me;
     if (auto avatar = box->Child<syscode::AvatarMov>("AVATAR")) {
@@ -350,10 +339,10 @@ void MinitournamentWin::DrawGame(rt::Clip& clip, int round, const BracketGame* g
     }
     if (auto field = uibase::LabelField(box->ChildByName("SCORE")))
       Util::SetText(*field, Util::FormatNumber(seat.points));
-    if (auto castle = box->Child<rt::Clip>("CASTLE")) Imitation::GotoFrame(*castle, 1 + seat.basestate);
+    if (auto castle = box->Child<rt::Clip>("CASTLE")) syscode::Imitation::GotoFrame(*castle, 1 + seat.basestate);
     if (auto rank = box->Child<rt::Clip>("RANK")) {
       rank->SetVisible(game->state == GAME_OVER);
-      if (game->state == GAME_OVER) Imitation::GotoFrame(*rank, seat.place == 1 && me ? 1 : seat.place + 1);
+      if (game->state == GAME_OVER) syscode::Imitation::GotoFrame(*rank, seat.place == 1 && me ? 1 : seat.place + 1);
     }
   }
   if (game->curplayer >= 1 && game->curplayer <= 3) {
@@ -364,10 +353,10 @@ void MinitournamentWin::DrawGame(rt::Clip& clip, int round, const BracketGame* g
   if (game->defender >= 1 && game->defender <= 3)
     PlaceMarker(clip, game->baseattack ? "TOWER" : "SHIELD", game->defender);
   if (auto bg = clip.Child<rt::Clip>("BG"))
-    Imitation::GotoFrame(*bg, mine ? BG_MINE : game->state == GAME_OVER ? BG_OVER : BG_OTHER);
+    syscode::Imitation::GotoFrame(*bg, mine ? BG_MINE : game->state == GAME_OVER ? BG_OVER : BG_OTHER);
   // The scores are outlined texts, drawn into the images of their boxes: those are made anew.
-  Imitation::FreeBitmapAll(&clip);
-  Imitation::UpdateAll(&clip);
+  syscode::Imitation::FreeBitmapAll(&clip);
+  syscode::Imitation::UpdateAll(&clip);
 }
 
 void MinitournamentWin::PlaceMarker(rt::Clip& game, const char* name, int seat) {
@@ -399,9 +388,9 @@ void MinitournamentWin::DrawTop3() {
       avatar->DisableClick();
       if (windowopened && !seat.userid.empty()) avatar->ShowUID(seat.userid);
     }
-    SetText("TOP3.NAME" + n, seat.name);
-    SetText("TOP3.XP" + n, Util::FormatNumber(PRIZES[static_cast<size_t>(i - 1)]) + " " + Lang::Get("xp"));
-    Frame("TOP3.BORDER" + n, order[static_cast<size_t>(i - 1)] + 1);
+    parts_.SetText("TOP3.NAME" + n, seat.name);
+    parts_.SetText("TOP3.XP" + n, Util::FormatNumber(PRIZES[static_cast<size_t>(i - 1)]) + " " + Lang::Get("xp"));
+    parts_.Frame("TOP3.BORDER" + n, order[static_cast<size_t>(i - 1)] + 1);
   }
 }
 

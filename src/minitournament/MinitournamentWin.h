@@ -15,6 +15,7 @@
 #include "runtime/value/Value.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/widgets/WindowParts.h"
 
 namespace rt {
 class Clip;
@@ -70,9 +71,6 @@ class MinitournamentWin : public syscode::Win {
 
  private:
   std::shared_ptr<rt::Clip> Clip(const std::string& path) const;
-  void SetText(const std::string& path, const std::string& text);
-  void Show(const std::string& path, bool visible);
-  void Frame(const std::string& path, const syscode::FrameRef& frame);
   void StartCountdown(double seconds);
   void SetStatePanel(const char* frame, const std::string& caption);
   void DrawTrophies();
@@ -83,6 +81,7 @@ class MinitournamentWin : public syscode::Win {
   void DrawTop3();
   void EnableBack(bool enabled);
 
+  const uibase::WindowParts parts_{*this};
   bool opening_ = false;
   std::array<bool, 3 * 9 * 3> avatarused_{};
   rt::Timer timer_;

@@ -34,6 +34,7 @@
 #include "syscode/api/PostOfficeApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/StartWindowApi.h"
+#include "syscode/api/TournamentApi.h"
 #include "syscode/api/TutorialApi.h"
 #include "syscode/api/VideoBrokerApi.h"
 #include "syscode/api/VillageApi.h"
@@ -123,7 +124,6 @@ Record Of(const char* header, const char* type, FilledBy by, const R& live, std:
   return record;
 }
 
-constexpr const char* TOURNAMENT = "until the tournament window comes";
 constexpr const char* FRIENDLY = "until the friendly-match window comes";
 constexpr const char* NO_PAGE =
     "only a build inside a web page has a page to call; this program has none, and the browser's "
@@ -137,9 +137,8 @@ std::vector<Record> Records() {
   GameHost& game = GameHost::Current();
   return {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
-         {HOOK(load_internal_friends), HOOK(load_bitmap), OPTIONAL_HOOK(tournament_window, TOURNAMENT),
-          HOOK(load_module), HOOK(show_module_wait), HOOK(stage_resized), OPTIONAL_HOOK(seproom_waiting, FRIENDLY),
-          HOOK(after_connect)}),
+         {HOOK(load_internal_friends), HOOK(load_bitmap), HOOK(load_module), HOOK(show_module_wait),
+          HOOK(stage_resized), OPTIONAL_HOOK(seproom_waiting, FRIENDLY), HOOK(after_connect)}),
       Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(), {HOOK(state), HOOK(page_console)}),
       Of("syscode/displayutil/DisplayUtilHost.h", "DisplayUtilHost", START, DisplayUtilHost::Current(),
          {HOOK(new_instance), HOOK(module_root), HOOK(is_module_root), HOOK(skin_variable),
@@ -254,6 +253,7 @@ std::vector<Hook> Interfaces() {
       {"StartWindowApi", [] { return StartWindowApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"InGameChatApi", [] { return InGameChatApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"MiniTournamentApi", [] { return MiniTournamentApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
+      {"TournamentApi", [] { return TournamentApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       // Its module loads with the first result window, at a match's end, which this run does not
       // reach; the result window's own test asks for it.
       {"ResultApi", [] { return ResultApi::Get() != nullptr; }, "provided when its module loads, at a match's end"},

@@ -1,11 +1,13 @@
 // The result window: the first frame by kind of match, the tabs by level, the pages' figures, the
 // series offer with each answer of the server, and pictures of every frame and page.
 #include "GameOverFixture.h"
+#include "syscode/api/MiniTournamentApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/link/ResultCode.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "uibase/widgets/HeaderTabs.h"
 
@@ -263,6 +265,39 @@ TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
 
 namespace gameover {
 namespace {
+
+/// The bracket as its module provides it, in a state the test sets.
+struct BracketAt final : syscode::MiniTournamentApi {
+  int state = 0;
+  BracketAt() {
+    syscode::Modules::SetModuleSwf("minitournament", rt::Make<rt::Container>());
+    Provide(this);
+  }
+  ~BracketAt() override { Provide(nullptr); }
+  void ClearPerMessageTags() override {}
+  void TakeTag(const std::string&, const rt::Value&) override {}
+  void DrawScreen() override {}
+  void Hide() override {}
+  int State() const override { return state; }
+};
+
+TEST_F(GameOverTest, TheMiniTournamentPanelFollowsTheBracketsState) {
+  BracketAt bracket;
+  rt::Value mini = MatchTag();
+  mini.Set("MINITOUR", 1);
+  mini.Set("MTROUND", 1);
+  rt::Value prop = Prop(mini);
+  prop.Set("minitournamentwin", "minitournament.MinitournamentWin");
+  bracket.state = 2;
+  auto window = Open(prop);
+  auto panel = std::dynamic_pointer_cast<rt::Clip>(window->Find("MTOURSTATE"));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->CurrentFrameLabel(), "GAMESRUNNING") << "the semi-finals are still to come";
+  bracket.state = 3;
+  GameOver::mc = window;
+  GameOver::tagproc_MINITOUR(rt::Value::MakeRecord({{"STATE", "3"}}));
+  EXPECT_EQ(panel->CurrentFrameLabel(), "FINISHED") << "the tournament ended while the result was shown";
+}
 
 TEST_F(GameOverTest, TheTutorialStepsThroughItsSevenTextsWithTheirPages) {
   rt::Value tag = MatchTag();

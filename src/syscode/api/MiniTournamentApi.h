@@ -22,6 +22,9 @@ class MiniTournamentApi {
   virtual void DrawScreen() = 0;
   /// The screen needs it no more: closes it when it is open.
   virtual void Hide() = 0;
+  /// The tournament's state from its last `MINITOUR` tag: 1 counting down, 2 games running, 3
+  /// finished, 0 before any.
+  virtual int State() const = 0;
 
   /// The bracket, or null while the module "minitournament" is not loaded or provides none.
   static MiniTournamentApi* Get();

@@ -34,9 +34,6 @@ struct SysHost {
 
   // ---- For the dispatch of server messages; these have working defaults ----
 
-  /// Whether the tournament window has its live instance. Optional until the tournament window
-  /// comes: before it, none is ever open.
-  std::function<bool()> tournament_window = [] { return false; };
   /// Loads a main module's file: `progress` with fractions, then `done` once it is registered
   /// (inside the call when it already is).
   std::function<void(const std::string& module, std::function<void(double)> progress, std::function<void()> done)>

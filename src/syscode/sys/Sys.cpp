@@ -5,6 +5,7 @@
 #include "runtime/loop/Loop.h"
 #include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TournamentApi.h"
 #include "syscode/api/WindowsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHandlerApi.h"
@@ -126,10 +127,9 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
   wasstatetag = false;
   const auto elements = static_cast<size_t>(std::distance(xml.children().begin(), xml.children().end()));
   rt::Value tournaments = rt::Value::MakeList();
-  SysHost& host = SysHost::Current();
   TagTargets targets;
   targets.lobby = (screen == "VILLAGE" || screen == "LOBBY") && WindowsApi::WindowOpened(LOBBY_WINDOW);
-  targets.tournament = host.tournament_window();
+  targets.tournament = TournamentApi::Open();
   int count = 0;
   for (const pugi::xml_node& element : xml.children()) {
     if (++count > MAX_TAGS) {
@@ -152,7 +152,8 @@ bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
   }
   if (tournaments.Size() > 0) {
     ChooseTournament(tournaments);
-    if (targets.tournament) HandToWindow(TOURNAMENT_WINDOW, TOURNAMENT, tag_tournament[0]);
+    if (TournamentApi* window = targets.tournament ? TournamentApi::Get() : nullptr)
+      window->TakeTournament(tag_tournament[0]);
   }
   SysHost::Current().DispatchGlobalEvent(TAGSPROCESSED);
   return true;

@@ -2,6 +2,7 @@
 // them, and rewards to their window or to the notification bar.
 #include "runtime/loop/Loop.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TournamentApi.h"
 #include "syscode/api/WindowTagApi.h"
 #include "syscode/api/WindowsApi.h"
 #include "syscode/lang/Lang.h"
@@ -43,7 +44,7 @@ void Sys::RouteChat(const rt::Value& tag, const TagTargets& targets) {
   for (const char* window : {FRIENDLY_GAME_WINDOW, CLAN_WINDOW}) {
     if (WindowTagApi::Get(window) && WindowsApi::WindowOpened(window)) return HandToWindow(window, "CHATMSG", tag);
   }
-  if (targets.tournament) HandToWindow(TOURNAMENT_WINDOW, "CHATMSG", tag);
+  if (TournamentApi* window = targets.tournament ? TournamentApi::Get() : nullptr) window->TakeChatLine(tag);
 }
 
 void Sys::HandToWindow(const std::string& window, const std::string& element, const rt::Value& tag) {

@@ -1,5 +1,6 @@
 #include "uibase/widgets/ChatPanel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "runtime/display/Clip.h"
@@ -78,6 +79,19 @@ void ChatPanel::UpdateScrollBar(rt::Container& panel, const syscode::ChatBuffer&
   const double maskheight = MaskHeight(panel);
   bar->SetVisible(buffer.fullheight > maskheight);
   if (!bar->dragging) bar->Set(buffer.fullheight, maskheight, buffer.top);
+}
+
+bool ChatPanel::NearEnd(const rt::Container& panel, const syscode::ChatBuffer& buffer, double lines) {
+  return buffer.top > buffer.fullheight - MaskHeight(panel) - lines * buffer.default_line_height;
+}
+
+void ChatPanel::ScrollToEnd(rt::Container& panel, syscode::ChatBuffer& buffer, double slack) {
+  const double mask = MaskHeight(panel);
+  buffer.top = std::max(0.0, buffer.fullheight - mask + slack);
+  if (auto bar = std::dynamic_pointer_cast<ScrollBarMov>(panel.ChildByName("SCROLLBAR"))) {
+    bar->Set(buffer.fullheight + slack, mask, buffer.top);
+    bar->SetVisible(buffer.fullheight > mask);
+  }
 }
 
 }  // namespace uibase

@@ -60,6 +60,11 @@ class ChatPanel {
   /// Shows the scroll bar while the lines overflow the mask and, unless it is being dragged,
   /// puts its thumb at the buffer's top.
   static void UpdateScrollBar(rt::Container& panel, const syscode::ChatBuffer& buffer);
+  /// Whether the buffer's view stands within `lines` of its default line heights of the end.
+  static bool NearEnd(const rt::Container& panel, const syscode::ChatBuffer& buffer, double lines);
+  /// Puts the view at the end of the lines, `slack` units past the last, and the scroll bar with
+  /// it; the owner draws the lines again.
+  static void ScrollToEnd(rt::Container& panel, syscode::ChatBuffer& buffer, double slack);
 
  private:
   syscode::Util::EventHandler textlistener_;

@@ -13,6 +13,7 @@
 #include "runtime/display/Container.h"
 #include "runtime/net/HttpClient.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/TournamentApi.h"
 #include "syscode/api/WindowTagApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/comm/CommHandlerApi.h"
@@ -138,18 +139,37 @@ class RecordingTaker : public WindowTagApi {
   std::function<void(const std::string&, const std::string&, const rt::Value&)> got_;
 };
 
+/// The tournament window as its module provides it: open while `open` says so, keeping what came.
+class RecordingTournament : public TournamentApi {
+ public:
+  RecordingTournament(std::function<bool()> open, std::function<void(const std::string&, const rt::Value&)> got)
+      : open_(std::move(open)), got_(std::move(got)) {
+    Modules::SetModuleSwf("tournament", std::make_shared<rt::Container>());
+    Provide(this);
+  }
+  ~RecordingTournament() override { Provide(nullptr); }
+  bool WindowOpen() const override { return open_(); }
+  void TakeTournament(const rt::Value& tag) override { got_("TOURNAMENT", tag); }
+  void TakeChatLine(const rt::Value& tag) override { got_("CHATMSG", tag); }
+
+ private:
+  std::function<bool()> open_;
+  std::function<void(const std::string&, const rt::Value&)> got_;
+};
+
 TEST_F(SysTest, RoutesEachChatLineToOneOpenWindow) {
   FakeWindows windows;
   std::set<std::string>& open = windows.open;
   std::vector<std::string> got;
-  SysHost& host = SysHost::Current();
-  host.tournament_window = [&] { return open.contains(Sys::TOURNAMENT_WINDOW); };
   auto record = [&](const std::string& window, const std::string& element, const rt::Value&) {
     got.push_back(window + " " + element);
   };
   std::vector<std::unique_ptr<RecordingTaker>> takers;
-  for (const char* window : {Sys::LOBBY_WINDOW, Sys::FRIENDLY_GAME_WINDOW, Sys::CLAN_WINDOW, Sys::TOURNAMENT_WINDOW})
+  for (const char* window : {Sys::LOBBY_WINDOW, Sys::FRIENDLY_GAME_WINDOW, Sys::CLAN_WINDOW})
     takers.push_back(std::make_unique<RecordingTaker>(window, record));
+  RecordingTournament tournament(
+      [&] { return open.contains(Sys::TOURNAMENT_WINDOW); },
+      [&](const std::string& element, const rt::Value& tag) { record(Sys::TOURNAMENT_WINDOW, element, tag); });
   struct Case {
     std::string screen;
     std::set<std::string> open;
@@ -230,11 +250,10 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
 
 TEST_F(SysTest, ChoosesTheJoinedTournamentElseTheFirst) {
   rt::Value handed;
-  SysHost::Current().tournament_window = [] { return true; };
-  RecordingTaker taker(Sys::TOURNAMENT_WINDOW,
-                       [&](const std::string&, const std::string& element, const rt::Value& tag) {
-                         if (element == "TOURNAMENT") handed = tag;
-                       });
+  RecordingTournament window([] { return true; },
+                             [&](const std::string& element, const rt::Value& tag) {
+                               if (element == "TOURNAMENT") handed = tag;
+                             });
   Command(R"(<C R="0" /><TOURNAMENT ID="1" /><TOURNAMENT ID="2" JOINED="1" /><TOURNAMENT ID="3" JOINED="1" />)");
   EXPECT_EQ(Util::StringVal(Sys::tag_tournament[0]["ID"]), "2");
   EXPECT_EQ(Util::StringVal(handed["ID"]), "2");
