@@ -268,7 +268,8 @@ void Lobby::DrawItem(rt::Clip& row, int index, bool partners) {
   if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(row.ChildByName("AVATAR").get()))
     avatar->ShowUID(rt::Value(user.id));
   uibase::WriteLabel(row, "NAME", syscode::Romanization::ToLatin(user.name));
-  uibase::WriteLabel(row, "XPLEVEL", Lang::Get("lvl") + ": " + user.xplevel);
+  // French sets its colon off by a no-break space, as the game's other captions write it.
+  uibase::WriteLabel(row, "XPLEVEL", Lang::Get("lvl+\u00a0: ") + user.xplevel);
   for (const char* part : {"LINE", "SELECTED", "STAMP"}) Show(row, part, false);
   const bool friendrow = !partners && FriendFlag(user.id) == syscode::Friends::FLAG_FRIEND;
   Show(row, "ADDBTN", friendrow);
