@@ -185,6 +185,12 @@ void Lobby::DrawActiveRoom(bool refresh) {
     current_list_ = "ONLINE2";
     FillPartners(activeroom->uids);
   }
+  // Each page holds a search field of its own, which takes typing once it is shown.
+  if (auto search = SearchField(); search && search->Type() != rt::TextType::Input) {
+    search->SetType(rt::TextType::Input);
+    search->SetMultiline(false);
+    Util::RTLEditSetup(*search);
+  }
   FilterItems();
   activeroom->showblinker = false;
   DrawTabs();
