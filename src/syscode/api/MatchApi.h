@@ -41,7 +41,7 @@ class MatchApi {
   /// True while a question is being answered: chats hold typed texts meanwhile.
   virtual bool KeepBufferedMessages() const = 0;
   /// The number of areas of the match's map; 0 before a map is known.
-  virtual int AreaCount() const { return 0; }
+  virtual int AreaCount() const = 0;
 
   /// The seat's record; null for a number outside 1 to 3.
   const MatchSeat* SeatOf(int number) const { return const_cast<MatchApi*>(this)->Seat(number); }
