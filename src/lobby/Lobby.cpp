@@ -185,6 +185,12 @@ void Lobby::DrawActiveRoom(bool refresh) {
     current_list_ = "ONLINE2";
     FillPartners(activeroom->uids);
   }
+  // Each page holds a search field of its own, which takes typing once it is shown.
+  if (auto search = SearchField(); search && search->Type() != rt::TextType::Input) {
+    search->SetType(rt::TextType::Input);
+    search->SetMultiline(false);
+    Util::RTLEditSetup(*search);
+  }
   FilterItems();
   activeroom->showblinker = false;
   DrawTabs();
@@ -268,7 +274,8 @@ void Lobby::DrawItem(rt::Clip& row, int index, bool partners) {
   if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(row.ChildByName("AVATAR").get()))
     avatar->ShowUID(rt::Value(user.id));
   uibase::WriteLabel(row, "NAME", syscode::Romanization::ToLatin(user.name));
-  uibase::WriteLabel(row, "XPLEVEL", Lang::Get("lvl") + ": " + user.xplevel);
+  // French sets its colon off by a no-break space, as the game's other captions write it.
+  uibase::WriteLabel(row, "XPLEVEL", Lang::Get("lvl+\u00a0: ") + user.xplevel);
   for (const char* part : {"LINE", "SELECTED", "STAMP"}) Show(row, part, false);
   const bool friendrow = !partners && FriendFlag(user.id) == syscode::Friends::FLAG_FRIEND;
   Show(row, "ADDBTN", friendrow);

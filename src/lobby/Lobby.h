@@ -115,8 +115,7 @@ class Lobby : public syscode::Win {
   static void HideChatMessage(ChatRoomData& room, const rt::Value& tag);
   static void SetActiveRoom(const std::shared_ptr<ChatRoomData>& room);
   static void DrawChatMessages(bool refresh = false);
-  /// Names ordered the way French readers expect: letters before their accents, case last, and
-  /// equal names keep their order.
+  /// Names in French order; equal names keep their order.
   static void SortByName(std::vector<ChatUser>& users);
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;

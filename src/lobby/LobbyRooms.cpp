@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "collation/FrenchCollation.h"
 #include "lobby/Lobby.h"
-#include "runtime/codec/Utf8.h"
 #include "runtime/loop/Loop.h"
 #include "syscode/api/WindowTagApi.h"
 #include "syscode/friends/Friends.h"
@@ -58,44 +58,6 @@ std::shared_ptr<ChatRoomData> RoomOf(const rt::Value& tag) {
   return Lobby::mainroom;
 }
 
-// ---- French order of names ----
-
-/// The letter without its accent and in small case; 0 for a character that has no base letter
-/// of its own here (it is compared as it is).
-std::u32string BaseLetters(char32_t c) {
-  static const std::u32string FROM = U"àáâãäåçèéêëìíîïñòóôõöùúûüýÿÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŸ";
-  static const std::u32string TO = U"aaaaaaceeeeiiiinooooouuuuyyaaaaaaceeeeiiiinooooouuuuyy";
-  if (c == U'œ' || c == U'Œ') return U"oe";
-  if (c == U'æ' || c == U'Æ') return U"ae";
-  if (c == U'ß') return U"ss";
-  if (const size_t at = FROM.find(c); at != std::u32string::npos) return std::u32string(1, TO[at]);
-  if (c >= U'A' && c <= U'Z') return std::u32string(1, c - U'A' + U'a');
-  return std::u32string(1, c);
-}
-
-struct NameKey {
-  std::u32string primary;   ///< letters without accents or case
-  std::u32string accents;   ///< small letters with their accents
-  std::u32string original;  ///< as written
-};
-
-NameKey KeyOf(const std::string& name) {
-  NameKey key;
-  key.original = rt::Utf8::Decode(name);
-  for (char32_t c : key.original) {
-    key.primary += BaseLetters(c);
-    key.accents += (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
-  }
-  return key;
-}
-
-bool NameBefore(const NameKey& a, const NameKey& b) {
-  if (a.primary != b.primary) return a.primary < b.primary;
-  if (a.accents != b.accents) return a.accents < b.accents;
-  // Small letters before capitals at the last level, as French dictionaries order them.
-  return a.original > b.original;
-}
-
 /// The lobby's taker of the core's tags while its window is open.
 class LobbyTags : public syscode::WindowTagApi {
  public:
@@ -111,13 +73,8 @@ class LobbyTags : public syscode::WindowTagApi {
 }  // namespace
 
 void Lobby::SortByName(std::vector<ChatUser>& users) {
-  std::vector<std::pair<NameKey, ChatUser>> keyed;
-  keyed.reserve(users.size());
-  for (ChatUser& user : users) keyed.emplace_back(KeyOf(user.name), std::move(user));
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
-  users.clear();
-  for (auto& [key, user] : keyed) users.push_back(std::move(user));
+  std::stable_sort(users.begin(), users.end(),
+                   [](const ChatUser& a, const ChatUser& b) { return collation::FrenchLess(a.name, b.name); });
 }
 
 void Lobby::Register() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collation/FrenchCollation.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -89,7 +90,7 @@ rt::Value Me() { return rt::Value(syscode::Sys::mydata.id); }
 
 /// The friend's name lowered for sorting and searching, made once and kept in the record.
 const std::string& SortKey(rt::Value& record) {
-  if (!record["sort"].IsText()) record.Set("sort", MailText::Lower(Util::StringVal(record["name"])));
+  if (!record["sort"].IsText()) record.Set("sort", collation::Lower(Util::StringVal(record["name"])));
   return record["sort"].Text();
 }
 
@@ -263,7 +264,7 @@ void PostOffice::DrawFriendsPage(int page) {
 }
 
 void PostOffice::FilterFriends(int flag, const std::string& name, bool autodraw) {
-  const std::string wanted = MailText::Lower(name);
+  const std::string wanted = collation::Lower(name);
   mylist_ = rt::Value::MakeList();
   isempty_ = true;
   rt::Value& all = syscode::Friends::all;
@@ -291,7 +292,7 @@ void PostOffice::FilterFriends(int flag, const std::string& name, bool autodraw)
   std::stable_sort(sorted.begin(), sorted.end(), [](const rt::Value& a, const rt::Value& b) {
     const std::string& ka = a["sort"].Text();
     const std::string& kb = b["sort"].Text();
-    if (ka != kb) return ka < kb;
+    if (ka != kb) return collation::FrenchLess(ka, kb);
     return Util::NumberVal(a["id"]) < Util::NumberVal(b["id"]);
   });
   mylist_ = rt::Value::MakeList();
@@ -439,7 +440,7 @@ void PostOffice::FilterMails(const std::string& filter) {
     const rt::Value& mail = allmessages[i];
     const std::string name = MailText::Plain(MailQueries::PartnerName(mail, me));
     const std::string title = MailText::Plain(Util::StringVal(mail["title"]));
-    if (filter.empty() || MailText::Contains(name, filter) || MailText::Contains(title, filter)) messages.Push(mail);
+    if (filter.empty() || collation::Contains(name, filter) || collation::Contains(title, filter)) messages.Push(mail);
   }
   if (hasmorelines) messages.Push(MailQueries::MoreMarker());
   if (mc) mc->DrawMailList(-1);

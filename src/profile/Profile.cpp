@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collation/FrenchCollation.h"
 #include "components/ButtonComponent.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
@@ -72,7 +73,7 @@ void Post(const rt::Value& body, syscode::JsQuery::Callback callback) {
 std::string BreaksToLines(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    const std::string lower = MailText::Lower(text.substr(i, 8));
+    const std::string lower = collation::Lower(text.substr(i, 8));
     if (lower == "<br />\r\n") {
       out += "\r\n";
       i += 8;
@@ -776,7 +777,7 @@ void Profile::PriorClick() {
 std::string Profile::FormatPriorMessage(const rt::Value& toid, const std::string& text) {
   std::string html;
   for (size_t i = 0; i < text.size();) {
-    if (MailText::Lower(text.substr(i, 8)) == "<br />\r\n") {
+    if (collation::Lower(text.substr(i, 8)) == "<br />\r\n") {
       html += "<br />";
       i += 8;
     } else {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "collation/FrenchCollation.h"
 #include "profile2/PageList.h"
 #include "profile2/Profile2.h"
-#include "profile2/TextOrder.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -103,7 +103,7 @@ void FriendsPage::SetNPC() {
 }
 
 rt::Value FriendsPage::FilterFriends(const rt::Value& all, int shown, const std::string& name) {
-  const std::string wanted = TextOrder::Lower(name);
+  const std::string wanted = collation::Lower(name);
   std::vector<rt::Value> kept;
   for (const rt::Value& entry : all.Items()) {
     const int flag = int(Util::NumberVal(entry["flag"], -1));
@@ -111,11 +111,11 @@ rt::Value FriendsPage::FilterFriends(const rt::Value& all, int shown, const std:
                         : shown == INVITED ? flag == Friends::FLAG_INVITATION
                                            : flag == Friends::FLAG_BLOCKED;
     if (!listed) continue;
-    if (!wanted.empty() && TextOrder::Lower(Util::StringVal(entry["name"])).find(wanted) == std::string::npos) continue;
+    if (!wanted.empty() && collation::Lower(Util::StringVal(entry["name"])).find(wanted) == std::string::npos) continue;
     kept.push_back(entry);
   }
   std::stable_sort(kept.begin(), kept.end(), [](const rt::Value& a, const rt::Value& b) {
-    return TextOrder::Less(Util::StringVal(a["name"]), Util::StringVal(b["name"]));
+    return collation::FrenchLess(Util::StringVal(a["name"]), Util::StringVal(b["name"]));
   });
   rt::Value list = rt::Value::MakeList();
   for (rt::Value& entry : kept) list.Push(std::move(entry));

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "collation/FrenchCollation.h"
 #include "profile2/PageList.h"
 #include "profile2/Profile2.h"
-#include "profile2/TextOrder.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -492,7 +492,7 @@ rt::Value MessagesPage::Recipients(const rt::Value& all) {
   for (const rt::Value& entry : all.Items())
     if (Util::NumberVal(entry["flag"], -1) == Friends::FLAG_FRIEND) kept.push_back(entry);
   std::stable_sort(kept.begin(), kept.end(), [](const rt::Value& a, const rt::Value& b) {
-    return TextOrder::Less(Util::StringVal(a["name"]), Util::StringVal(b["name"]));
+    return collation::FrenchLess(Util::StringVal(a["name"]), Util::StringVal(b["name"]));
   });
   rt::Value list = rt::Value::MakeList();
   for (rt::Value& entry : kept) list.Push(std::move(entry));

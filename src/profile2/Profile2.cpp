@@ -4,10 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include "collation/FrenchCollation.h"
 #include "profile2/Profile2Page.h"
 #include "profile2/ProfilePage.h"
 #include "profile2/SettingsPage.h"
-#include "profile2/TextOrder.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
@@ -102,8 +102,9 @@ std::vector<CountryChoice> Profile2::BuildCountryList() {
     if (dropPacific && country.id == PACIFIC) continue;
     list.push_back({country.id, country.name, country.description});
   }
-  std::stable_sort(list.begin(), list.end(),
-                   [](const CountryChoice& a, const CountryChoice& b) { return TextOrder::Less(a.name, b.name); });
+  std::stable_sort(list.begin(), list.end(), [](const CountryChoice& a, const CountryChoice& b) {
+    return collation::FrenchLess(a.name, b.name);
+  });
   return list;
 }
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "collation/FrenchCollation.h"
 #include "profile2/PageList.h"
-#include "profile2/TextOrder.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
@@ -83,20 +83,20 @@ void SchoolsPage::Destroy() {
 
 std::vector<size_t> SchoolsPage::Filter(const std::vector<School>& table, const std::string& regio,
                                         const std::string& name) {
-  const std::string town = TextOrder::Lower(regio);
-  const std::string wanted = TextOrder::Lower(name);
+  const std::string town = collation::Lower(regio);
+  const std::string wanted = collation::Lower(name);
   std::vector<size_t> passed;
   for (size_t i = 0; i < table.size(); ++i)
-    if (town.empty() || town.find(TextOrder::Lower(table[i].regio)) != std::string::npos) passed.push_back(i);
+    if (town.empty() || town.find(collation::Lower(table[i].regio)) != std::string::npos) passed.push_back(i);
   if (passed.empty())
     for (size_t i = 0; i < table.size(); ++i) passed.push_back(i);
   std::vector<size_t> shown;
   for (size_t i : passed)
-    if (wanted.empty() || TextOrder::Lower(table[i].name).find(wanted) != std::string::npos) shown.push_back(i);
+    if (wanted.empty() || collation::Lower(table[i].name).find(wanted) != std::string::npos) shown.push_back(i);
   if (shown.empty())
     for (size_t i = 0; i < table.size(); ++i) shown.push_back(i);
   std::stable_sort(shown.begin(), shown.end(),
-                   [&table](size_t a, size_t b) { return TextOrder::Less(table[a].name, table[b].name); });
+                   [&table](size_t a, size_t b) { return collation::FrenchLess(table[a].name, table[b].name); });
   return shown;
 }
 
@@ -104,7 +104,7 @@ void SchoolsPage::FilterSchools() {
   auto regio = uibase::LabelIn(*this, "REGIOSEARCH");
   auto name = uibase::LabelIn(*this, "EDSEARCH");
   const std::string regiotext = regio ? Util::GetRTLEditText(*regio) : "";
-  actRegio = TextOrder::Lower(regiotext);
+  actRegio = collation::Lower(regiotext);
   filteredSchools = Filter(schoolsListArray, regiotext, name ? Util::GetRTLEditText(*name) : "");
   rt::Value items = rt::Value::MakeList();
   for (size_t i : filteredSchools) items.Push(rt::Value(int64_t(i)));

@@ -2,7 +2,6 @@
 
 #include "profile2/PageList.h"
 #include "profile2/Profile2.h"
-#include "profile2/TextOrder.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"

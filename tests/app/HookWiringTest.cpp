@@ -125,9 +125,6 @@ Record Of(const char* header, const char* type, FilledBy by, const R& live, std:
 }
 
 constexpr const char* FRIENDLY = "until the friendly-match window comes";
-constexpr const char* NO_PAGE =
-    "only a build inside a web page has a page to call; this program has none, and the browser's "
-    "path traces its page calls as unavailable";
 
 std::vector<Record> Records() {
   using namespace syscode;
@@ -139,10 +136,9 @@ std::vector<Record> Records() {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
          {HOOK(load_internal_friends), HOOK(load_bitmap), HOOK(load_module), HOOK(show_module_wait),
           HOOK(stage_resized), OPTIONAL_HOOK(seproom_waiting, FRIENDLY), HOOK(after_connect)}),
-      Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(), {HOOK(state), HOOK(page_console)}),
+      Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(), {HOOK(state)}),
       Of("syscode/displayutil/DisplayUtilHost.h", "DisplayUtilHost", START, DisplayUtilHost::Current(),
-         {HOOK(new_instance), HOOK(module_root), HOOK(is_module_root), HOOK(skin_variable),
-          OPTIONAL_HOOK(page_bridge, NO_PAGE)}),
+         {HOOK(new_instance), HOOK(module_root), HOOK(is_module_root), HOOK(skin_variable)}),
       Of("syscode/platform/PlatformHost.h", "PlatformHost", START, PlatformHost::Current(),
          {HOOK(screen), HOOK(connstate), HOOK(connection_lost_visible), HOOK(clear_sequencer), HOOK(pause_tweens),
           HOOK(resume_tweens), HOOK(stop_sounds), HOOK(stop_communication), HOOK(reconnect),

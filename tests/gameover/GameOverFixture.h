@@ -36,6 +36,7 @@ class FakeMatch : public syscode::MatchApi {
   std::string roomtype() const override { return room; }
   bool isminitournament() const override { return false; }
   bool KeepBufferedMessages() const override { return hold; }
+  int AreaCount() const override { return 20; }
 
   std::array<syscode::MatchSeat, SEATS> seats;
   std::string room = "C";

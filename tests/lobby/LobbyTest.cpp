@@ -11,6 +11,7 @@
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
+#include "uibase/widgets/List.h"
 #include "uibase/widgets/WidgetText.h"
 
 namespace lobby {
@@ -171,6 +172,24 @@ TEST_F(LobbyTest, TheUserListTakesFullListsAndChangesAndOrdersByFriendRankThenIn
   Lobby::tagproc_MCUL(rt::Value::MakeRecord({{"CH", "+9^Eric^6"}}));
   EXPECT_EQ(Lobby::mainroom->users.size(), 5u) << "a change without a full list keeps the others";
   EXPECT_EQ(Lobby::mainroom->users.back().xplevel, "6");
+}
+
+TEST_F(LobbyTest, EachPagesSearchFieldTakesTypingAndNarrowsItsListInAnyCase) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  Lobby::tagproc_MCUL(rt::Value::MakeRecord({{"FULL", "5^Anne^25|7^Jeanne^4|9^Yann^5"}}));
+  auto online = std::dynamic_pointer_cast<uibase::List>(w->ChildByName("ONLINE"));
+  ASSERT_TRUE(online);
+  auto search = w->SearchField();
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->Type(), rt::TextType::Input);
+  search->SetText("ANNE");
+  w->FilterItems(true);
+  EXPECT_EQ(online->items.Size(), 2u) << "Anne and Jeanne, whatever the case typed";
+  Lobby::tagproc_PCHATS(rt::Value::MakeRecord({{"IDS", "-2"}}));
+  ASSERT_EQ(w->Page(), Lobby::PAGE_ROOM);
+  ASSERT_TRUE(w->SearchField());
+  EXPECT_EQ(w->SearchField()->Type(), rt::TextType::Input) << "the room page's own field takes typing too";
 }
 
 TEST_F(LobbyTest, ADroppedActiveRoomGivesWayToTheNextAndANewFriendlyRoomIsShownAtOnce) {

@@ -1,30 +1,14 @@
-// The lists of the profile: names in French order, matched without regard to case, and the
-// friends' three lists.
+// The lists of the profile: the friends' three lists, in French order and narrowed by a search in
+// any case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "profile2/FriendsPage.h"
-#include "profile2/TextOrder.h"
 
 namespace profile2 {
 namespace {
-
-TEST(TextOrderTest, AccentsSortBesideTheirLettersAndCaseOnlyBreaksTies) {
-  std::vector<std::string> names = {"Zoé", "éloïse", "Elodie", "Émile", "emma", "Œdipe", "Oscar", "Ève", "eve", "Ève"};
-  std::stable_sort(names.begin(), names.end(), TextOrder::Less);
-  const std::vector<std::string> want = {"Elodie", "éloïse", "Émile", "emma",  "eve",
-                                         "Ève",    "Ève",    "Œdipe", "Oscar", "Zoé"};
-  EXPECT_EQ(names, want);
-  EXPECT_EQ(TextOrder::Compare("Ève", "Ève"), 0);
-}
-
-TEST(TextOrderTest, LowerCasesEveryScriptAndCountsCharacters) {
-  EXPECT_EQ(TextOrder::Lower("ÉLOÏSE Ÿves ŁUKASZ ΣΟΦΙΑ ИВАН"), "éloïse ÿves łukasz σοφια иван");
-  EXPECT_EQ(TextOrder::Length("Éloïse"), 6u);
-  EXPECT_EQ(TextOrder::Length("abc"), 3u);
-}
 
 rt::Value Entry(int64_t id, const char* name, int flag) {
   return rt::Value::MakeRecord({{"id", id}, {"name", name}, {"flag", flag}});

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "profile2/TextOrder.h"
+#include "collation/FrenchCollation.h"
 
 namespace profile2 {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(SchoolsTest, TheTableHoldsItsSchoolsTownsAndCodesAndKeepsEveryBlank) {
     ++towns[s.regio];
     zips.insert(s.zip);
     EXPECT_TRUE(s.zip >= 1011 && s.zip <= 9985) << s.zip;
-    longest = std::max(longest, TextOrder::Length(std::to_string(s.zip) + " " + s.regio + " " + s.name));
+    longest = std::max(longest, collation::CharacterCount(std::to_string(s.zip) + " " + s.regio + " " + s.name));
     trailing += !s.name.empty() && s.name.back() == ' ';
   }
   EXPECT_EQ(towns.size(), 773u);
@@ -48,7 +48,8 @@ TEST_F(SchoolsTest, WithNothingTypedEverySchoolShowsInTheOrderOfItsName) {
   const auto shown = Shown("", "");
   ASSERT_EQ(shown.size(), 1300u);
   for (size_t i = 1; i < shown.size(); ++i)
-    EXPECT_FALSE(TextOrder::Less(shown[i].name, shown[i - 1].name)) << shown[i - 1].name << " / " << shown[i].name;
+    EXPECT_FALSE(collation::FrenchLess(shown[i].name, shown[i - 1].name))
+        << shown[i - 1].name << " / " << shown[i].name;
 }
 
 TEST_F(SchoolsTest, TheTownTextMustHoldWholeTownNamesAndAStepThatPassesNothingPassesAll) {

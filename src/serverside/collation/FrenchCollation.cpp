@@ -1,19 +1,23 @@
 #include "collation/FrenchCollation.h"
 
+#include <cstdint>
+
 namespace collation {
 
 namespace {
 
-/// Decodes the next character; a malformed byte stands for itself.
-char32_t Next(std::string_view text, size_t& i) {
+/// Decodes the next character and moves past it; a malformed byte stands for itself and is
+/// reported through `stray`, so that it can be written back unchanged.
+char32_t Next(std::string_view text, size_t& i, bool& stray) {
   const auto b = static_cast<unsigned char>(text[i]);
-  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  const size_t extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  stray = b >= 0x80;
   if (extra == 0 || i + extra >= text.size()) {
     ++i;
     return b;
   }
   char32_t c = b & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
+  for (size_t k = 1; k <= extra; ++k) {
     const auto cont = static_cast<unsigned char>(text[i + k]);
     if ((cont & 0xC0) != 0x80) {
       ++i;
@@ -21,56 +25,10 @@ char32_t Next(std::string_view text, size_t& i) {
     }
     c = (c << 6) | (cont & 0x3F);
   }
+  stray = false;
   i += extra + 1;
   return c;
 }
-
-/// The base letters of a Latin-1 or Latin Extended-A letter, lower case; empty when none.
-const char* Base(char32_t c) {
-  struct Row {
-    char32_t from, to;
-    const char* base;
-  };
-  static constexpr Row ROWS[] = {
-      {0xC0, 0xC5, "a"},  {0xC6, 0xC6, "ae"}, {0xC7, 0xC7, "c"},    {0xC8, 0xCB, "e"},   {0xCC, 0xCF, "i"},
-      {0xD1, 0xD1, "n"},  {0xD2, 0xD6, "o"},  {0xD8, 0xD8, "o"},    {0xD9, 0xDC, "u"},   {0xDD, 0xDD, "y"},
-      {0xDF, 0xDF, "ss"}, {0xE0, 0xE5, "a"},  {0xE6, 0xE6, "ae"},   {0xE7, 0xE7, "c"},   {0xE8, 0xEB, "e"},
-      {0xEC, 0xEF, "i"},  {0xF1, 0xF1, "n"},  {0xF2, 0xF6, "o"},    {0xF8, 0xF8, "o"},   {0xF9, 0xFC, "u"},
-      {0xFD, 0xFD, "y"},  {0xFF, 0xFF, "y"},  {0x152, 0x153, "oe"}, {0x178, 0x178, "y"},
-  };
-  for (const Row& row : ROWS)
-    if (c >= row.from && c <= row.to) return row.base;
-  return nullptr;
-}
-
-bool IsUpper(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x152 || c == 0x178;
-}
-
-struct Keys {
-  std::u32string primary, accents, cases;
-};
-
-Keys KeysOf(std::string_view text) {
-  Keys keys;
-  for (size_t i = 0; i < text.size();) {
-    const char32_t c = Next(text, i);
-    if (const char* base = Base(c)) {
-      for (const char* p = base; *p; ++p) keys.primary += static_cast<char32_t>(*p);
-      keys.accents += c | 0x20;
-    } else if (c >= 'A' && c <= 'Z') {
-      keys.primary += c + ('a' - 'A');
-      keys.accents += U'\0';
-    } else {
-      keys.primary += c;
-      keys.accents += U'\0';
-    }
-    keys.cases += IsUpper(c) ? U'\1' : U'\0';
-  }
-  return keys;
-}
-
-int Compare(const std::u32string& a, const std::u32string& b) { return a < b ? -1 : b < a ? 1 : 0; }
 
 void Append(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -90,35 +48,106 @@ void Append(std::string& out, char32_t c) {
   }
 }
 
+/// The small letter of a Latin, Greek or Cyrillic capital; any other character as it is.
+char32_t LowerOf(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1, the multiplication sign aside
+  if (c == 0x130) return 'i';
+  if (c == 0x178) return 0xFF;
+  // Latin Extended-A pairs each capital with the small letter after it; two runs pair odd first.
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+  if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x17F) return c % 2 == 0 ? c + 1 : c;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+/// The plain small letters of U+00E0 to U+00FF and of U+0100 to U+017F.
+constexpr std::string_view LATIN1_BASES = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+constexpr std::string_view LATIN_A_BASES =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkklllllllllln"
+    "nnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+
+/// Appends the plain small letters that a character sorts as: "É" as "e", "Œ" as "oe".
+void AppendBase(std::string& out, char32_t c) {
+  c = LowerOf(c);
+  if (c == 0xE6) return out.append("ae"), void();
+  if (c == 0x153) return out.append("oe"), void();
+  if (c == 0xDF) return out.append("ss"), void();
+  if (c >= 0xE0 && c <= 0xFF && c != 0xF7) return out.push_back(LATIN1_BASES[c - 0xE0]), void();
+  if (c >= 0x100 && c <= 0x17F) return out.push_back(LATIN_A_BASES[c - 0x100]), void();
+  Append(out, c);
+}
+
+struct Keys {
+  std::string primary;  ///< plain small letters
+  std::string accents;  ///< small letters with their accents
+  std::string cases;    ///< one mark a character: 1 for a capital
+};
+
+Keys KeysOf(std::string_view text) {
+  Keys keys;
+  for (size_t i = 0; i < text.size();) {
+    bool stray = false;
+    const char32_t c = Next(text, i, stray);
+    if (stray) {
+      keys.primary += static_cast<char>(c);
+      keys.accents += static_cast<char>(c);
+      keys.cases += '\0';
+      continue;
+    }
+    AppendBase(keys.primary, c);
+    Append(keys.accents, LowerOf(c));
+    keys.cases += LowerOf(c) != c ? '\1' : '\0';
+  }
+  return keys;
+}
+
+int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
+
+/// The text with each character passed through `map`, stray bytes kept as they are.
+template <typename Map>
+std::string Mapped(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool stray = false;
+    const char32_t c = Next(text, i, stray);
+    if (stray)
+      out += static_cast<char>(c);
+    else
+      map(out, c);
+  }
+  return out;
+}
+
 }  // namespace
 
 int CompareFrench(std::string_view a, std::string_view b) {
+  // UTF-8 keeps the order of code points, so the keys compare as bytes.
   const Keys ka = KeysOf(a), kb = KeysOf(b);
-  if (int c = Compare(ka.primary, kb.primary)) return c;
-  if (int c = Compare(ka.accents, kb.accents)) return c;
-  if (int c = Compare(ka.cases, kb.cases)) return c;
-  return a < b ? -1 : b < a ? 1 : 0;
+  if (const int c = ka.primary.compare(kb.primary)) return Sign(c);
+  if (const int c = ka.accents.compare(kb.accents)) return Sign(c);
+  if (const int c = ka.cases.compare(kb.cases)) return Sign(c);
+  return Sign(a.compare(b));
 }
 
 size_t CharacterCount(std::string_view text) {
   size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) Next(text, i);
+  bool stray = false;
+  for (size_t i = 0; i < text.size(); ++count) Next(text, i, stray);
   return count;
 }
 
-std::string FoldFrench(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const char32_t c = Next(text, i);
-    if (const char* base = Base(c)) {
-      out += base;
-    } else if (c >= 'A' && c <= 'Z') {
-      out += static_cast<char>(c + ('a' - 'A'));
-    } else {
-      Append(out, c);
-    }
-  }
-  return out;
+std::string Lower(std::string_view text) {
+  return Mapped(text, [](std::string& out, char32_t c) { Append(out, LowerOf(c)); });
 }
+
+bool Contains(std::string_view text, std::string_view needle) {
+  return needle.empty() || Lower(text).find(Lower(needle)) != std::string::npos;
+}
+
+std::string FoldFrench(std::string_view text) { return Mapped(text, AppendBase); }
 
 }  // namespace collation

@@ -40,6 +40,8 @@ class MatchApi {
   virtual bool isminitournament() const = 0;
   /// True while a question is being answered: chats hold typed texts meanwhile.
   virtual bool KeepBufferedMessages() const = 0;
+  /// The number of areas of the match's map; 0 before a map is known.
+  virtual int AreaCount() const = 0;
 
   /// The seat's record; null for a number outside 1 to 3.
   const MatchSeat* SeatOf(int number) const { return const_cast<MatchApi*>(this)->Seat(number); }

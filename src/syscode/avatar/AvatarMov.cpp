@@ -195,6 +195,9 @@ void AvatarMov::ShowPicture(const std::shared_ptr<rt::Bitmap>& picture, const st
   picture->SetSmoothing(true);
   AddChild(picture);
   SetVisible(true);
+  // A picture that arrives after its row was drawn (a chat row is cached as one bitmap) must
+  // reach the mirror's images too.
+  Imitation::Redraw(*this);
   if (ready) ready();
 }
 

@@ -69,18 +69,10 @@ double XpLevel(const ClientState& client) {
 
 void DBG::Trace(const std::string& info, const rt::Value& value) {
   Line({info});
-  std::string second;
-  if (value.IsText()) {
-    second = value.Text();
-    Line({second});
-  } else if (!value.IsAbsent() && !value.IsNull()) {
-    second = Util::FormatTrace(SecretFilter::Record(value));
-    Line({second});
-  }
-  const DiagHost& host = DiagHost::Current();
-  if (!host.page_console) return;
-  host.page_console(SecretFilter::Text(info));
-  if (!second.empty()) host.page_console(SecretFilter::Text(second));
+  if (value.IsText())
+    Line({value.Text()});
+  else if (!value.IsAbsent() && !value.IsNull())
+    Line({Util::FormatTrace(SecretFilter::Record(value))});
 }
 
 void DBG::Line(const std::vector<std::string>& values) { MyTrace::myTrace(values); }

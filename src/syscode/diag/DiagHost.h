@@ -42,9 +42,6 @@ struct ClientState {
 
 struct DiagHost {
   std::function<ClientState()> state = [] { return ClientState{}; };
-  /// Hands a trace line to the hosting page's console; it reaches the page only in the browser
-  /// build, with a page bridge and with tracing to the page's console switched on.
-  std::function<void(const std::string&)> page_console;
   /// Carries the reports; not owned; null while none is installed.
   rt::HttpClient* http = nullptr;
 

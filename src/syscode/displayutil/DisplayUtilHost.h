@@ -1,8 +1,7 @@
 // What the display helpers and the listener registry of Util need of the rest of the core: the
-// module registry's classes and root clips, the skins' colour variables and the hosting page's
-// script bridge. The stage and the mirroring they reach through `MirrorApi`, and relative
-// requests start from the web back end's address. Each part installs its answers when it
-// starts; until then there is no module and no page.
+// module registry's classes and root clips and the skins' colour variables. The stage and the
+// mirroring they reach through `MirrorApi`, and relative requests start from the web back end's
+// address. Each part installs its answers when it starts; until then there is no module.
 #pragma once
 
 #include <functional>
@@ -31,11 +30,6 @@ struct DisplayUtilHost {
   /// The skin colour variables of a loaded skin module by name; absent for none.
   std::function<rt::Value(const std::string& module, const std::string& variable)> skin_variable =
       [](const std::string&, const std::string&) { return rt::Value(); };
-
-  /// The hosting page's script bridge; empty where there is none. Optional: only a build that
-  /// runs inside a web page has a page to call, and this program has none, so page calls of
-  /// the browser's path are traced as unavailable.
-  std::function<rt::Value(const std::string& name, const rt::Value& args)> page_bridge;
 
   /// The one host of the program, changed in place.
   static DisplayUtilHost& Current();

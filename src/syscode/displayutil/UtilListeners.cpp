@@ -87,12 +87,9 @@ rt::Value Util::ExternalCall(const std::string& name, const rt::Value& args) {
     DebugConsole("ExternalCall: " + name + " " + SecretFilter::Record(list).ToJson());
     return nullptr;
   }
-  const DisplayUtilHost& host = DisplayUtilHost::Current();
-  if (!host.page_bridge) {
-    DBG::Trace("ExternalCall unavailable");
-    return nullptr;
-  }
-  return host.page_bridge(name, args.IsList() ? args : rt::Value::MakeList());
+  // The browser's path asks for a hosting page, and this program runs in none.
+  DBG::Trace("ExternalCall unavailable: " + name);
+  return nullptr;
 }
 
 void Util::ExtraRequest(const std::string& url) {

@@ -212,6 +212,11 @@ class Imitation {
   /// Re-syncs the node's children, frees its image when it is cached as one bitmap, updates its
   /// subtree now; no sequencer delay.
   static void Update(rt::DisplayObject& object);
+  /// A change of looks that came after the object was drawn, from outside the frame's own
+  /// changes (a picture that arrived late): re-syncs the nearest node at or above the object
+  /// and frees the image of every node that draws the object inside its own, a clip cached as
+  /// one bitmap or a combined group, so that the next update makes them again.
+  static void Redraw(rt::DisplayObject& object);
   /// Re-syncs the node's direct children (the root's without object) with the display list.
   static void CollectChildren(rt::DisplayObject* object = nullptr);
   /// Re-syncs the node's whole subtree (the whole mirror without object).

@@ -88,6 +88,18 @@ void Imitation::Update(rt::DisplayObject& object) {
   node->UpdateAll();
 }
 
+void Imitation::Redraw(rt::DisplayObject& object) {
+  if (!active || !S().root) return;
+  bool nearest = true;
+  for (rt::DisplayObject* o = &object; o; o = o->Parent()) {
+    Imitator* node = FindImitator(o);
+    if (!node) continue;
+    if (nearest) node->CollectChildrenAll();
+    nearest = false;
+    if (node->Cached() || node->combined) node->FreeBitmap();
+  }
+}
+
 void Imitation::CollectChildren(rt::DisplayObject* object) {
   if (!active) return;
   if (Imitator* node = NodeOrRoot(object)) node->CollectChildren();

@@ -16,11 +16,6 @@ class MailText {
   /// The wire's text as plain text: the entities of "<" and ">" (any letter case) decoded and
   /// each "<br />" (with the CR LF after it, when there is one) made one line break.
   static std::string Plain(std::string_view wire);
-  /// The text in small letters, for searches: ASCII and the Latin letters of French and its
-  /// neighbours.
-  static std::string Lower(std::string_view text);
-  /// Whether the text, lowered, holds the lowered needle; an empty needle is always held.
-  static bool Contains(std::string_view text, std::string_view needle);
   /// The title that an answer proposes: ">" before the title.
   static std::string AnswerTitle(std::string_view title);
 };

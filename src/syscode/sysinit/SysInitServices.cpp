@@ -9,7 +9,6 @@
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/diag/DiagHost.h"
-#include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/extdata/ExtdataHost.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/lang/Lang.h"
@@ -46,11 +45,6 @@ void ConnectWeb(const SysInit::Services& services) {
 
 void ConnectDiagnostics(const SysInit::Services& services) {
   DiagHost& diag = DiagHost::Current();
-  diag.page_console = [](const std::string& line) {
-    if (!Config::inbrowser || !Config::tracetoconsole) return;
-    const auto& bridge = DisplayUtilHost::Current().page_bridge;
-    if (bridge) bridge("console.log", rt::Value::MakeList({rt::Value(line)}));
-  };
   diag.http = services.http;
 }
 

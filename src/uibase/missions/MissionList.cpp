@@ -6,6 +6,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/MatchApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -52,8 +53,8 @@ void MissionList::Init() {
 }
 
 int MissionList::AreaCount() {
-  if (!syscode::Modules::Loaded(GAME_MODULE) || !mapareas) return 0;
-  return mapareas();
+  const syscode::MatchApi* match = syscode::MatchApi::Get();
+  return match ? match->AreaCount() : 0;
 }
 
 void MissionList::Start() {

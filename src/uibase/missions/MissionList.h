@@ -28,10 +28,6 @@ class MissionList : public rt::SymbolClip {
   static constexpr double STATUE_SCALE = 0.6;
   static constexpr double STATUE_DX = 25;
   static constexpr double STATUE_DY = 42;
-  static constexpr const char* GAME_MODULE = "velmora";
-
-  /// The match map's area count while the game module is loaded; the game module installs it.
-  static inline std::function<int()> mapareas;
 
   /// `Start` has run; never reset.
   bool started = false;

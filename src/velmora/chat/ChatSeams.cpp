@@ -4,6 +4,7 @@
 #include "syscode/api/MatchApi.h"
 #include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 
@@ -29,6 +30,7 @@ class GameMatch : public syscode::MatchApi {
   std::string roomtype() const override { return Game::roomtype; }
   bool isminitournament() const override { return Game::isminitournament; }
   bool KeepBufferedMessages() const override { return Game::KeepBufferedMessages(); }
+  int AreaCount() const override { return Map::areanum > 0 ? Map::areanum : Game::areanum; }
 
  private:
   std::array<syscode::MatchSeat, SEATS + 1> seats_{};

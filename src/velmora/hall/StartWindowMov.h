@@ -75,9 +75,6 @@ class StartWindowMov : public syscode::Win {
   std::shared_ptr<rt::Clip> friendly_icon;
 
   // ---- Panels ----
-  /// Takes the experience the last match brought (and forgets it) in place of the result
-  /// window's module, which is asked when this is empty.
-  static inline std::function<double()> take_lastxpchange;
   /// The seconds to the weekly reset, as last received, and the clock reading of its arrival;
   /// 0 while the server has told none.
   int32_t rlresetremaining = 0;

@@ -89,7 +89,7 @@ void StartWindowMov::SetUpPanelTaps() {
 }
 
 void StartWindowMov::DrawMyData() {
-  const double gain = take_lastxpchange ? take_lastxpchange() : TakeResultGain();
+  const double gain = TakeResultGain();
   DrawBoosters();
   const syscode::MyData& d = Sys::mydata;
   if (auto panel = Part("USERDATA")) {

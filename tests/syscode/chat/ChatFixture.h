@@ -41,6 +41,7 @@ class FakeMatch : public MatchApi {
   std::string roomtype() const override { return "C"; }
   bool isminitournament() const override { return false; }
   bool KeepBufferedMessages() const override { return hold; }
+  int AreaCount() const override { return 20; }
 
   std::array<MatchSeat, SEATS> seats;
   int seat = 1;

@@ -116,21 +116,13 @@ TEST_F(ListenerRegistryTest, AWeakRegistrationDoesNotKeepItsHandler) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ListenerRegistryTest, PageCallsReachOnlyAHostingPage) {
-  bool called = false;
-  DisplayUtilHost::Current().page_bridge = [&](const std::string& name, const rt::Value& args) {
-    called = true;
-    return rt::Value(name + ":" + args.ToJson());
-  };
+TEST_F(ListenerRegistryTest, PageCallsFindNoHostingPageAndSaySo) {
   EXPECT_TRUE(Util::ExternalCall("StartPayment", rt::Value::MakeList({"gold", 5})).IsNull());
-  EXPECT_FALSE(called);
   EXPECT_EQ(debug.back(), "ExternalCall: StartPayment [\"gold\",5]");
 
   Config::inbrowser = true;
-  EXPECT_EQ(Util::ExternalCall("StartPayment", rt::Value::MakeList({"gold"})), rt::Value("StartPayment:[\"gold\"]"));
-  DisplayUtilHost::Current().page_bridge = nullptr;
-  EXPECT_TRUE(Util::ExternalCall("StartPayment").IsNull());
-  EXPECT_NE(MyTrace::tracelog().back().find("ExternalCall unavailable"), std::string::npos);
+  EXPECT_TRUE(Util::ExternalCall("StartPayment", rt::Value::MakeList({"gold"})).IsNull());
+  EXPECT_NE(MyTrace::tracelog().back().find("ExternalCall unavailable: StartPayment"), std::string::npos);
 }
 
 TEST_F(ListenerRegistryTest, FunnelStatisticsGoOutOnlyWithAFunnelId) {

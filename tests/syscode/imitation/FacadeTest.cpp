@@ -369,6 +369,27 @@ TEST_P(FacadeTest, StatisticsCountTheTreeAndReadingTheRenderCountersStartsThemAg
   }
 }
 
+TEST_P(FacadeTest, APictureAddedLateInsideACachedRowReachesTheMirrorOnceRedrawn) {
+  // A chat row cached as one bitmap, its avatar drawn empty first; the avatar's picture comes
+  // later, from a loader, when nothing else in the row changes.
+  auto row = rt::Make<rt::Sprite>();
+  row->SetCacheAsBitmap(true);
+  AddBox(0x0000ff, 0, 0, 60, 20, row.get());
+  auto avatar = rt::Make<rt::Sprite>();
+  avatar->SetPosition(40, 0);
+  row->AddChild(avatar);
+  Imitation::rootmc->AddChild(row);
+  Frame();
+  ASSERT_EQ(Shown(50, 10), 0x0000ffu);
+  avatar->AddChild(Box(0xff0000, 0, 0, 20, 20));
+  Frame();
+  Imitation::Redraw(*avatar);
+  Frame();
+  EXPECT_EQ(Shown(50, 10), 0xff0000u);
+  EXPECT_EQ(Shown(10, 10), 0x0000ffu);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 32), 0.001);
+}
+
 TEST_P(FacadeTest, AMaskShowsItsSiblingOnlyInsideIt) {
   auto list = rt::Make<rt::Sprite>();
   list->SetPosition(10, 10);

@@ -66,15 +66,5 @@ TEST(MailText, DecodesTheWiresEscapesOnceForPlainText) {
   for (const auto& c : cases) EXPECT_EQ(MailText::Plain(c.wire), c.plain) << c.wire;
 }
 
-TEST(MailText, SearchesWithoutRegardToCase) {
-  EXPECT_EQ(MailText::Lower("ÉLÉONORE Œuvre ÀÇÙ"), "éléonore œuvre àçù");
-  EXPECT_TRUE(MailText::Contains("Devinette : 3 < 5 ?", "3 <"));
-  EXPECT_TRUE(MailText::Contains("Aurélie", "AURÉ"));
-  EXPECT_FALSE(MailText::Contains("Bertille", "gontran"));
-  EXPECT_TRUE(MailText::Contains("anything", ""));
-  // A broken byte is kept as it is and breaks nothing.
-  EXPECT_EQ(MailText::Lower(std::string("A\xC3") + "B"), std::string("a\xC3") + "b");
-}
-
 }  // namespace
 }  // namespace syscode

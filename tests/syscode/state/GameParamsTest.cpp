@@ -7,7 +7,7 @@
 #include "syscode/api/PostOfficeApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
-#include "syscode/displayutil/DisplayUtilHost.h"
+#include "syscode/util/Util.h"
 
 namespace syscode {
 namespace {
@@ -146,12 +146,12 @@ class SignalTest : public GameParamsTest {
       log.calls.push_back("friends");
       log.friends_arrived = std::move(done);
     };
-    // Only a build inside a web page carries page calls out, through the page's bridge.
-    Config::inbrowser = true;
-    DisplayUtilHost::Current().page_bridge = [this](const std::string& name, const rt::Value&) {
-      log.calls.push_back("page:" + name);
-      return rt::Value();
-    };
+    // The page calls of the browser's path are noted on the debug console.
+    Util::SetDebugConsole([this](const std::string& line) {
+      const std::string call = "ExternalCall: ";
+      if (line.starts_with(call))
+        log.calls.push_back("page:" + line.substr(call.size(), line.find(' ', call.size()) - call.size()));
+    });
     windows.on_open = [this](const std::string& window, const rt::Value& props) {
       log.calls.push_back(window);
       opened = props;
@@ -160,8 +160,7 @@ class SignalTest : public GameParamsTest {
   void TearDown() override {
     NotificationBarApi::Provide(nullptr);
     PostOfficeApi::Provide(nullptr);
-    Config::inbrowser = false;
-    DisplayUtilHost::Reset();
+    Util::SetDebugConsole(nullptr);
     GameParamsTest::TearDown();
   }
   void Signal(const std::string& data) {

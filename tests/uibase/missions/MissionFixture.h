@@ -5,6 +5,7 @@
 
 #include "../buildings/BuildingFixture.h"
 #include "runtime/text/TextField.h"
+#include "syscode/api/MatchApi.h"
 #include "uibase/missions/MissionList.h"
 #include "uibase/missions/VuzoWeeklyTimer.h"
 #include "uibase/widgets/WidgetText.h"
@@ -22,7 +23,19 @@ class MissionFixture : public BuildingFixture {
     syscode::Sys::mydata.id = 42;
     syscode::Sys::mydata.gamecount = 50;
   }
-  ~MissionFixture() override { MissionList::mapareas = nullptr; }
+  ~MissionFixture() override { syscode::MatchApi::Provide(nullptr); }
+
+  /// The game module's match, as far as the list asks it: a map of 20 areas.
+  struct MapOfTwenty : syscode::MatchApi {
+    syscode::MatchSeat* Seat(int) override { return nullptr; }
+    int iam() const override { return 1; }
+    int myopp1() const override { return 2; }
+    int myopp2() const override { return 3; }
+    std::string roomtype() const override { return "C"; }
+    bool isminitournament() const override { return false; }
+    bool KeepBufferedMessages() const override { return false; }
+    int AreaCount() const override { return 20; }
+  } match;
 
   static std::string Text(const std::shared_ptr<rt::DisplayObject>& label) {
     const auto field = LabelField(label);

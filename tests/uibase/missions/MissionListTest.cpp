@@ -119,7 +119,7 @@ TEST_F(MissionListTest, WithoutAWeeklyTimeTheRowsShowNoCountdown) {
 
 TEST_F(MissionListTest, AreasOfTheMapComeFromTheGameModuleWhenItIsLoaded) {
   syscode::Sys::mydata.shieldmission = 0x1F;
-  MissionList::mapareas = [] { return 20; };
+  syscode::MatchApi::Provide(&match);
   EXPECT_TRUE(StartList()->Rows().empty()) << "without the game module the map has no areas";
   syscode::Modules::SetModuleData("velmora", "assets/modules/velmora");
   syscode::Modules::SetModuleSwf("velmora", rt::Make<rt::Clip>());

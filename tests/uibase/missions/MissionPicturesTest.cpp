@@ -53,7 +53,7 @@ TEST_F(MissionPicturesTest, EveryKindOfRowOverAWindow) {
   me.cw2 = 45;
   syscode::Modules::SetModuleData("velmora", "assets/modules/velmora");
   syscode::Modules::SetModuleSwf("velmora", rt::Make<rt::Clip>());
-  MissionList::mapareas = [] { return 20; };
+  syscode::MatchApi::Provide(&match);
   syscode::Sys::rlresetremaining = 2 * 86400 + 5 * 3600 + 60;
   syscode::Sys::rlresettimeref = loop.NowMs();
   const auto frame = Place<rt::Clip>("uibase.WindowFrame", 80, 60);

@@ -1,9 +1,11 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <utility>
 
 #include "HallFixture.h"
 
+#include "syscode/api/ResultApi.h"
 #include "syscode/link/ResultCode.h"
 
 namespace velmora {
@@ -226,17 +228,27 @@ TEST_F(StartWindowTest, ThePanelsShowProgressStockEnergyAndTheRunsOfTheLastPlace
   d.energynextupdate = 65;
   d.uls[10] = "0";  // booster 2 locked
   auto window = Open(StandInRooms());
-  StartWindowMov::take_lastxpchange = [] { return 200.0; };
+  // The result module hands over the last match's gain once.
+  struct LastResult : syscode::ResultApi {
+    double gain = 0;
+    void TakeMessage(const rt::Value&) override {}
+    void TakeMiniTournament(const rt::Value&) override {}
+    double TakeLastXpChange() override { return std::exchange(gain, 0); }
+    MiniTournamentResult LastMiniTournament() const override { return {}; }
+  } result;
+  syscode::ResultApi::Provide(&result);
+  syscode::Modules::SetModuleData("gameover", "assets/modules/gameover");
+  syscode::Modules::SetModuleSwf("gameover", rt::Make<rt::Clip>());
+  result.gain = 200;
   window->DrawMyData();
-  StartWindowMov::take_lastxpchange = nullptr;
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "the last match's gain is held back";
   Run(3000);
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.3) << "until the next drawing";
   window->DrawMyData();
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "which shows the whole progress";
-  StartWindowMov::take_lastxpchange = [] { return 600.0; };
+  result.gain = 600;
   window->DrawMyData();
-  StartWindowMov::take_lastxpchange = nullptr;
+  syscode::ResultApi::Provide(nullptr);
   EXPECT_DOUBLE_EQ(Find(*window, "USERDATA.XPBAR.STRIP")->ScaleX(), 0.5) << "a gain beyond the progress is not held";
   EXPECT_EQ(LabelText(Find(*window, "USERDATA.USERNAME")), "500 / 1 000 XP");
   EXPECT_EQ(Find(*window, "INVENTORY.BOOSTER2.ICONSET")->CurrentLabel(), "LOCK");
