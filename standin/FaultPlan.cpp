@@ -23,6 +23,7 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
     plan.web_path = j.value("web_path", "");
     plan.web_delay_ms = j.value("web_delay_ms", int64_t(0));
     plan.weekly_players = j.value("weekly_players", 0);
+    plan.miniquiz_down = j.value("miniquiz_down", false);
     return plan;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();
@@ -44,7 +45,8 @@ std::string FaultPlan::ToJson() const {
                             {"web_error", web_error},
                             {"web_path", web_path},
                             {"web_delay_ms", web_delay_ms},
-                            {"weekly_players", weekly_players}};
+                            {"weekly_players", weekly_players},
+                            {"miniquiz_down", miniquiz_down}};
   return j.dump();
 }
 

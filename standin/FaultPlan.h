@@ -28,6 +28,8 @@ struct FaultPlan {
   int64_t web_delay_ms = 0;  ///< every web answer held back this long (the in-process stand-in)
   /// Above 0: the weekly challenge lists only this many players (below five it is not held).
   int weekly_players = 0;
+  /// While set, every query of the mini quiz answers with the back end's error (not counted).
+  bool miniquiz_down = false;
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 
