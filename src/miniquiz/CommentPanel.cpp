@@ -1,6 +1,7 @@
 #include "miniquiz/CommentPanel.h"
 
 #include "components/ButtonComponent.h"
+#include "miniquiz/Fields.h"
 #include "miniquiz/MiniQuiz.h"
 #include "runtime/codec/PercentEncoding.h"
 #include "runtime/display/Clip.h"
@@ -28,10 +29,6 @@ constexpr double SLIDE_DELAY = 0.301;
 
 std::shared_ptr<ButtonComponent> ButtonIn(const rt::Container& parent, const char* name) {
   return parent.Child<ButtonComponent>(name);
-}
-
-void Write(const rt::Container& parent, const char* name, const std::string& text) {
-  if (auto field = uibase::LabelIn(parent, name)) Util::SetText(*field, text);
 }
 
 void ShowChild(const rt::Container& parent, const char* name, bool shown) {
@@ -65,7 +62,7 @@ void CommentPanel::Draw() {
 
 void CommentPanel::DrawWords() {
   const bool welcome = currentpagenumber_ == WELCOME;
-  Write(*this, "TXT_INFO", Lang::Get(welcome ? "qprgame_info" : "qprgame_thank_you"));
+  WriteField(*this, "TXT_INFO", Lang::Get(welcome ? "qprgame_info" : "qprgame_thank_you"));
   ShowChild(*this, "BACK", false);
   ShowChild(*this, "PANEL_WELCOME", welcome);
   ShowChild(*this, "BTN_CLOSE", !welcome);
@@ -80,7 +77,7 @@ void CommentPanel::DrawWords() {
   }
   auto panel = uibase::PartOf(*this, "PANEL_WELCOME");
   if (!panel) return;
-  Write(*panel, "TXT_QUESTION", Lang::Get("qprgame_are_you_ready", QUIZ_LENGTH));
+  WriteField(*panel, "TXT_QUESTION", Lang::Get("qprgame_are_you_ready", QUIZ_LENGTH));
   if (auto play = ButtonIn(*panel, "BTN_PLAY")) {
     play->SetSkin("OK");
     play->SetLangAndClick("qprgame_play", [](syscode::TouchEvent&) { MiniQuiz::OnLoadGameState(); });
@@ -103,13 +100,13 @@ void CommentPanel::OnNever() {
 }
 
 void CommentPanel::DrawVerdict() {
-  Write(*this, "TXT_INFO", Lang::Get("did_you_find_question_errors"));
-  Write(*this, "TXT_DESCRIPTON", Lang::Get("description") + "\u00a0:");
+  WriteField(*this, "TXT_INFO", Lang::Get("did_you_find_question_errors"));
+  WriteField(*this, "TXT_DESCRIPTON", Lang::Get("description") + "\u00a0:");
   const char* choices[CHOICES] = {"no_question_errors", "wrq_subcode_1", "wrq_subcode_2"};
   for (int k = 1; k <= CHOICES; ++k) {
     auto panel = uibase::PartOf(*this, "PANEL_" + std::to_string(k));
     if (!panel) continue;
-    Write(*panel, "TXT", Lang::Get(choices[k - 1]));
+    WriteField(*panel, "TXT", Lang::Get(choices[k - 1]));
     for (const char* target : {"RB", "HIT"})
       if (auto hit = panel->ChildByName(target))
         Imitation::AddEventClick(*hit, rt::Bind(this, &CommentPanel::Choose, k));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "miniquiz/Fields.h"
 #include "miniquiz/MiniQuiz.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
@@ -38,12 +39,6 @@ constexpr double MS_PER_SECOND = 1000;
 constexpr const char* GOOD_SOUND = "guess_good_answer";
 constexpr const char* HIT_SOUND = "arrow_hit";
 constexpr char DIGIT_KEY[] = "NUM";
-
-int64_t Now() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
-
-void Write(const rt::Container& parent, const char* name, const std::string& text) {
-  if (auto field = uibase::LabelIn(parent, name)) Util::SetText(*field, text);
-}
 
 }  // namespace
 
@@ -82,7 +77,7 @@ void GuessQuestionWindow::Draw() {
   if (auto buttons = uibase::PartOf(*input, "BUTTONS"))
     for (int digit = 0; digit <= 9; ++digit)
       if (auto key = uibase::PartOf(*buttons, DIGIT_KEY + std::to_string(digit)))
-        Write(*key, "CAPTION", std::to_string(digit));
+        WriteField(*key, "CAPTION", std::to_string(digit));
 }
 
 void GuessQuestionWindow::StartInput() {
@@ -170,7 +165,7 @@ void GuessQuestionWindow::AnimateKey(const std::string& name) {
 }
 
 void GuessQuestionWindow::ShowTyped() {
-  if (auto input = uibase::PartOf(*this, "INPUT")) Write(*input, "VALUE", typed_);
+  if (auto input = uibase::PartOf(*this, "INPUT")) WriteField(*input, "VALUE", typed_);
 }
 
 void GuessQuestionWindow::SendAnswer() {
@@ -197,12 +192,12 @@ void GuessQuestionWindow::CalculateEvaluationAnim() {
   end_ = GetPolarCoords(angle, exact_ ? EXACT_DISTANCE : HIT_DISTANCES[ring_]);
   if (auto box = Child<rt::Clip>("BOX")) {
     Imitation::GotoFrame(*box, 1);
-    Write(*box, "VALUE", std::to_string(answered));
-    Write(*box, "VALUE_TIME", SecondsText(Now() - answerstarttime_));
-    Write(*box, "VALUE_DIFF", DiffText(answered, right));
+    WriteField(*box, "VALUE", std::to_string(answered));
+    WriteField(*box, "VALUE_TIME", SecondsText(Now() - answerstarttime_));
+    WriteField(*box, "VALUE_DIFF", DiffText(answered, right));
   }
   Target();
-  if (auto good = uibase::PartOf(*this, "GOODANSWER")) Write(*good, "ANSWER", std::to_string(right));
+  if (auto good = uibase::PartOf(*this, "GOODANSWER")) WriteField(*good, "ANSWER", std::to_string(right));
   // The clips that grow in are drawn once at their final size, so their images exist before.
   PrepareImage("GOODANSWER", BOX_SCALE_X, BOX_SCALE_Y);
   PrepareImage("ARROW", ARROW_SCALE_X, ARROW_SCALE_Y);

@@ -115,7 +115,11 @@ void MiniQuiz::Hide() {
 }
 
 void MiniQuiz::CombinePage(bool on) {
-  if (currentpage_) Imitation::Combine(*currentpage_, on);
+  if (!currentpage_) return;
+  // The still image is taken now: fades still running under the panel (the reports, the keypad,
+  // the rating strip) end first, or the image would keep them half done.
+  if (on) rt::Tween::KillTweensOf(currentpage_.get(), rt::Tween::Scope::Subtree, rt::Tween::Finish::Complete);
+  Imitation::Combine(*currentpage_, on);
 }
 
 // ---- Queries ----

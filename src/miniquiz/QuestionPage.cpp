@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "miniquiz/CommentPanel.h"
+#include "miniquiz/Fields.h"
 #include "miniquiz/MiniQuiz.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
@@ -21,15 +22,7 @@ using syscode::Lang;
 using syscode::Sounds;
 using syscode::Util;
 
-namespace {
-
-void Write(const rt::Container& parent, const char* name, const std::string& text) {
-  if (auto field = uibase::LabelIn(parent, name)) Util::SetText(*field, text);
-}
-
-int64_t Now() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
-
-}  // namespace
+int64_t QuestionPage::Now() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
 
 QuestionPage::QuestionPage() : sqc_(std::make_unique<syscode::SqControl>("miniquiz.QuestionPage")) {}
 
@@ -62,15 +55,16 @@ void QuestionPage::Show() {
 }
 
 void QuestionPage::Draw() {
-  Write(*this, "TXT_COUNTER", CounterText(MiniQuiz::questioncounter, MiniQuiz::openquestioncounter));
-  Write(*this, "QUESTION", Util::StringVal(Question()["QUESTION"]));
-  if (auto report = uibase::PartOf(*this, "NON_SENSE")) Write(*report, "TXT", Lang::Get("no_sense"));
-  if (auto report = uibase::PartOf(*this, "OFFENSIVE")) Write(*report, "TXT", Lang::Get("offensive_question_short"));
+  WriteField(*this, "TXT_COUNTER", CounterText(MiniQuiz::questioncounter, MiniQuiz::openquestioncounter));
+  WriteField(*this, "QUESTION", Util::StringVal(Question()["QUESTION"]));
+  if (auto report = uibase::PartOf(*this, "NON_SENSE")) WriteField(*report, "TXT", Lang::Get("no_sense"));
+  if (auto report = uibase::PartOf(*this, "OFFENSIVE"))
+    WriteField(*report, "TXT", Lang::Get("offensive_question_short"));
   if (auto mark = ChildByName("MARK")) mark->SetVisible(false);
   auto rating = uibase::PartOf(*this, "RATING");
   if (!rating) return;
   rating->SetVisible(false);
-  if (auto strip = uibase::PartOf(*rating, "STRIP")) Write(*strip, "LABEL", Lang::Get("miniquiz_send_rating"));
+  if (auto strip = uibase::PartOf(*rating, "STRIP")) WriteField(*strip, "LABEL", Lang::Get("miniquiz_send_rating"));
   if (auto left = ClipOf(*rating, "BTN_LEFT")) {
     Imitation::GotoFrame(*left, 1);
     Imitation::AddEventClick(*left, rt::Bind(this, &QuestionPage::OnRatingLeft));

@@ -55,6 +55,8 @@ class QuestionPage : public QuizPage {
   /// The clip that holds the clock (the page itself, or the keypad).
   virtual std::shared_ptr<rt::Container> ClockHolder() = 0;
   std::string Id() const;
+  /// The loop's milliseconds.
+  static int64_t Now();
   /// Milliseconds since the input started.
   int32_t Elapsed() const;
   /// Appends the rating strip's fade in as the sequence's last step.
