@@ -24,6 +24,7 @@ std::optional<FaultPlan> FaultPlan::FromJson(std::string_view text, std::string*
     plan.web_delay_ms = j.value("web_delay_ms", int64_t(0));
     plan.weekly_players = j.value("weekly_players", 0);
     plan.questions_down = j.value("questions_down", false);
+    plan.miniquiz_down = j.value("miniquiz_down", false);
     return plan;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = e.what();
@@ -46,7 +47,9 @@ std::string FaultPlan::ToJson() const {
                             {"web_path", web_path},
                             {"web_delay_ms", web_delay_ms},
                             {"weekly_players", weekly_players},
-                            {"questions_down", questions_down}};
+                            {"questions_down", questions_down},
+
+                            {"miniquiz_down", miniquiz_down}};
   return j.dump();
 }
 

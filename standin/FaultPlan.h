@@ -30,6 +30,8 @@ struct FaultPlan {
   int weekly_players = 0;
   /// While set, the question library's queries are answered with the error 500 (not counted).
   bool questions_down = false;
+  /// While set, every query of the mini quiz answers with the back end's error (not counted).
+  bool miniquiz_down = false;
 
   bool Touches(char channel) const { return channels.find(channel) != std::string::npos; }
 

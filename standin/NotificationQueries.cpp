@@ -1,7 +1,8 @@
-// The queries behind the notification bar, sent after the player record arrives: mini quiz and
-// advent calendar (the clan summary is the clans' own, the weekly challenge the rankings',
-// RankQueries.cpp, the mail the mail queries'). The stand-in's one person has nothing due, so each
-// answers with nothing to notify; the login token is checked.
+// The queries behind the notification bar, sent after the player record arrives: the advent
+// calendar (the clan summary is the clans' own, the weekly challenge the rankings',
+// RankQueries.cpp, the mail the mail queries', the mini quiz its own, MiniQuizQueries.cpp). The
+// stand-in's one person has nothing due, so it answers with nothing to notify; the login token is
+// checked.
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -36,7 +37,6 @@ WebQueries::Handler WithToken(WebContext& c, std::string path, std::function<nlo
 void AddNotificationQueries(WebQueries& queries) {
   WebContext& c = queries.Context();
   const std::pair<const char*, nlohmann::json> answers[] = {
-      {"client_qprgame.php", {{"status", 0}}},
       {"client_advent.php", {{"notification", 0}, {"advent", 0}}},
   };
   for (const auto& [path, data] : answers) queries.Add(path, WithToken(c, path, [data = data] { return data; }));

@@ -36,6 +36,7 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddErrorReportQueries(*this);
   AddPaymentQueries(*this);
   AddNotificationQueries(*this);
+  AddMiniQuizQueries(*this);
   AddProgressQueries(*this);
   AddRankQueries(*this);
   AddQuestionQueries(*this);

@@ -108,6 +108,8 @@ void AddExtDataQueries(WebQueries& queries);
 void AddErrorReportQueries(WebQueries& queries);
 void AddPaymentQueries(WebQueries& queries);
 void AddNotificationQueries(WebQueries& queries);
+/// The mini quiz: its offer, its questions of other players, answers, ratings, abort and close.
+void AddMiniQuizQueries(WebQueries& queries);
 /// The seconds from the calendar moment `epoch_ms` to the close of the weekly ranking, which
 /// closes every Monday at 00:00 UTC: 1 to a whole week.
 int64_t SecondsToWeeklyClose(int64_t epoch_ms);
