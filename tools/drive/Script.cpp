@@ -47,7 +47,7 @@ constexpr std::array<VerbInfo, 27> VERBS = {{
 constexpr std::array<std::string_view, 4> ROBOT_PLAYS = {"right", "wrong", "slow", "random"};
 
 /// The fields of the stand-in's fault plan that a script may set.
-constexpr std::array<std::string_view, 15> FAULT_FIELDS = {
+constexpr std::array<std::string_view, 16> FAULT_FIELDS = {
     "drop",         "duplicate",      "split",          "garble",       "close",    "delay_ms",
     "freeze",       "result",         "result_command", "web_error",    "web_path", "channels",
     "web_delay_ms", "weekly_players", "questions_down", "miniquiz_down"};
