@@ -15,6 +15,8 @@ enum ResultCode : int {
   RESULT_ALREADY_LOGGED_IN = 12,
   RESULT_LISTEN_REPLACED = 22,
   RESULT_SUSPENDED = 23,
+  RESULT_OPPONENT1_UNAVAILABLE = 68,  ///< a friendly room's first chosen opponent cannot play one
+  RESULT_OPPONENT2_UNAVAILABLE = 69,
   RESULT_NOT_ENOUGH_GOLD = 77,
   RESULT_NOT_ENOUGH_ENERGY = 79,
   RESULT_OUT_OF_ENERGY_NOTICE = 87,  ///< the first time: the energy was refilled for free
