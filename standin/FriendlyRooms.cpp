@@ -113,15 +113,13 @@ std::string FriendlyRooms::OpenRooms(int64_t uid) const {
   return elements;
 }
 
-void FriendlyRooms::ListTick() {
+void FriendlyRooms::ListToHall(const std::vector<int64_t>& told) {
   for (int64_t uid : everyone_()) {
+    if (std::find(told.begin(), told.end(), uid) != told.end()) continue;
     const GameSession* session = find_(uid);
     if (!session || session->screen != WaitHall::WAIT) continue;
-    const std::string rooms = OpenRooms(uid);
-    if (!rooms.empty()) news_(uid, rooms);
+    news_(uid, OpenRooms(uid));
   }
-  ticking_ = !rooms_.empty();
-  if (ticking_) scheduler_.After(LIST_MS, [this] { ListTick(); });
 }
 
 std::vector<int64_t> FriendlyRooms::Members(const Room& room) const {
@@ -144,10 +142,7 @@ void FriendlyRooms::Broadcast() {
     for (const Seat& s : room.seats) tell(s.uid);
   for (int64_t uid : waiters_) tell(uid);
   waiters_.clear();
-  if (!ticking_ && !rooms_.empty()) {
-    ticking_ = true;
-    scheduler_.After(LIST_MS, [this] { ListTick(); });
-  }
+  ListToHall(told);
 }
 
 CommandAnswer FriendlyRooms::Say(GameSession& session, const std::string& text) {

@@ -43,8 +43,6 @@ class FriendlyRooms {
   static constexpr int SEAT_ENERGY = 3;
   static constexpr int64_t REGULAR_DELAY_MS = 3000;
   static constexpr int FIRST_ROOM_ID = 5001;
-  /// How often the players on the hall's screen hear the open rooms again.
-  static constexpr int64_t LIST_MS = 3000;
 
   struct Seat {
     int64_t uid = 0;  ///< a player, 0 anybody, -1 robot, -2 a code place
@@ -94,8 +92,8 @@ class FriendlyRooms {
   bool Ready(const Room& room) const;
   /// Tells every member, and those who have just lost their room, what changed.
   void Broadcast();
-  /// The open rooms for the players on the hall's screen, again and again while there are rooms.
-  void ListTick();
+  /// The open rooms for the other players on the hall's screen, after a change.
+  void ListToHall(const std::vector<int64_t>& told);
   std::string OpenRooms(int64_t uid) const;
   std::vector<int64_t> Members(const Room& room) const;
   void PlanRegulars(int room_id);
@@ -115,7 +113,6 @@ class FriendlyRooms {
   std::map<int, Room> rooms_;
   int next_id_ = FIRST_ROOM_ID;
   bool regular_room_planned_ = false;
-  bool ticking_ = false;
   std::vector<int64_t> waiters_;
   std::string next_code_;
 };

@@ -251,7 +251,9 @@ void FriendlyGame::ShowCode() {
       Imitation::AddEventMouseDown(*button, rt::Bind(this, [this, n, up](syscode::TouchEvent&) {
         Wheel& w = wheels[static_cast<size_t>(n - 1)];
         (up == 0 ? w.updown : w.downdown) = true;
-        keypressing = 0;
+        // The press turns the wheel at once, however short it is; holding the button repeats it.
+        w.v = up == 0 ? BUTTON_SPEED : -BUTTON_SPEED;
+        keypressing = REPEAT;
       }));
     }
     DrawNumber(n);

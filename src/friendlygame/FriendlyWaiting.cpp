@@ -64,9 +64,12 @@ static std::string SeatName(const Seat& seat, const rt::Value& room, bool creato
 }
 
 void FriendlyGame::ShowChat(bool shown) {
-  for (const char* part : {"CHATBG", "MESSAGES", "SCROLLBAR", "CHAT_AVATAR", "BUBBLE", "INPUT", "BTN_CHAT_SEND"})
+  for (const char* part : {"CHATBG", "MESSAGES", "SCROLLBAR", "CHAT_AVATAR", "BUBBLE", "BTN_CHAT_SEND"})
     Show(*this, part, shown);
-  if (auto input = Input()) Imitation::EnableInput(*input, shown);
+  // Nobody reads a room of two robots: its input stays away.
+  const bool typing = shown && !(IsRobotChoice(selected[0]) && IsRobotChoice(selected[1]));
+  Show(*this, "INPUT", typing);
+  if (auto input = Input()) Imitation::EnableInput(*input, typing);
 }
 
 void FriendlyGame::ShowWaiting() {
