@@ -10,6 +10,11 @@ constexpr int LAST_SUBJECT = 10;
 }
 
 const questions::Question& BankQuestions::Next(questions::QuestionKind kind, int subject) {
+  // A chosen set of subjects takes turns, each while it has questions left.
+  for (size_t tries = 0; subject == questions::QuestionPicker::ANY_SUBJECT && tries < allowed_.size(); ++tries) {
+    const int candidate = allowed_[turn_++ % allowed_.size()];
+    if (picker_->Remaining(kind, candidate) > 0) subject = candidate;
+  }
   const questions::Question* q = picker_->Next(kind, subject);
   if (!q) {
     picker_ = std::make_unique<questions::QuestionPicker>(bank_, ++seed_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "questions/QuestionBank.h"
 #include "questions/QuestionPicker.h"
@@ -23,6 +24,9 @@ class BankQuestions final : public rules::QuestionSource {
   /// The next multiple-choice question is of `subject` (1 to 10) while the bank has one left;
   /// a subject booster asks for it. 0 asks for any subject again; other numbers are ignored.
   void AskSubject(int subject);
+  /// The match's questions come only from these subjects (all when empty), while the bank has
+  /// questions of them left.
+  void Restrict(std::vector<int> subjects) { allowed_ = std::move(subjects); }
 
   /// The last question given of each kind, null before the first.
   const questions::Question* LastChoice() const { return last_choice_; }
@@ -38,6 +42,8 @@ class BankQuestions final : public rules::QuestionSource {
   const questions::Question* last_choice_ = nullptr;
   const questions::Question* last_tip_ = nullptr;
   int subject_ = questions::QuestionPicker::ANY_SUBJECT;
+  std::vector<int> allowed_;
+  size_t turn_ = 0;
 };
 
 }  // namespace standin

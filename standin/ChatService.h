@@ -54,6 +54,8 @@ class ChatService {
   void Post(const std::string& channel, int64_t uid, const std::string& name, const std::string& message,
             const std::vector<int64_t>& to);
 
+  /// The players in the lobby's main room now.
+  std::vector<int64_t> InLobby() const { return LobbyPlayers(); }
   /// The regulars in the main room now.
   const std::set<int64_t>& RegularsPresent() const { return regulars_; }
 

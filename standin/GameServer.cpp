@@ -89,6 +89,18 @@ const GameSession* GameServer::FindSession(std::string_view cid) const {
   return it == sessions_.end() ? nullptr : it->second.get();
 }
 
+std::vector<int64_t> GameServer::Players() const {
+  std::vector<int64_t> players;
+  for (const auto& [cid, session] : sessions_) players.push_back(session->uid);
+  return players;
+}
+
+GameSession* GameServer::EditSessionOf(int64_t uid) {
+  for (auto& [cid, session] : sessions_)
+    if (session->uid == uid) return session.get();
+  return nullptr;
+}
+
 const GameSession* GameServer::SessionOf(int64_t uid) const {
   for (const auto& [cid, session] : sessions_)
     if (session->uid == uid) return session.get();
@@ -345,8 +357,11 @@ void GameServer::PushEnergyNews(const std::string& cid, int64_t due_ms) {
 
 void GameServer::AnswerHeldListen(GameSession& session) {
   std::string text = HeaderTag('L', session.cid, session.held->mn, RESULT_OK);
-  if (!session.first_listen_answered) text += WelcomeElements(session, store_, clock_);
-  for (const auto& news : session.news) text += news;
+  std::string news;
+  if (!session.first_listen_answered) news += WelcomeElements(session, store_, clock_);
+  for (const auto& item : session.news) news += item;
+  if (decorate_) decorate_(session.uid, news);
+  text += news;
   session.news.clear();
   session.first_listen_answered = true;
   session.listen = {session.held->mn, text};

@@ -64,6 +64,14 @@ class GameServer {
   Commands& CommandTable() { return commands_; }
   /// The waiting hall, where the match start is registered.
   WaitHall& Hall() { return hall_; }
+  /// Adds to each listen answer's news what follows from them for that player (a friendly room
+  /// with every state tag).
+  void DecorateNews(std::function<void(int64_t uid, std::string& elements)> decorate) {
+    decorate_ = std::move(decorate);
+  }
+  /// The user ids logged in now.
+  std::vector<int64_t> Players() const;
+  GameSession* EditSessionOf(int64_t uid);
   const GameSession* FindSession(std::string_view cid) const;
   const GameSession* SessionOf(int64_t uid) const;
   /// The session of a logged-in player, to change, or null.
@@ -111,6 +119,7 @@ class GameServer {
   std::map<int64_t, std::vector<std::string>> commands_of_;
   std::function<void(GameSession&, const Attributes&)> on_listen_;
   std::function<void(GameSession&)> on_login_;
+  std::function<void(int64_t uid, std::string& elements)> decorate_;
   std::function<void(char, std::string&)> filter_;
   WaitHall hall_;
 };

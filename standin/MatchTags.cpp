@@ -14,7 +14,6 @@ using matchtags::Element;
 using matchtags::ResultTags;
 
 constexpr const char* CRLF = "\r\n";
-constexpr const char* ROOM_TYPE_COMPETITION = "C";
 constexpr const char* ALL_CONNECTED = "123";
 constexpr int MASK_DIGITS = 6;
 constexpr int CODE_DIGITS = 2;
@@ -41,12 +40,12 @@ std::string Fraction(double value) {
 }  // namespace
 
 std::string MatchTags::State(const rules::MatchMessage& m, const std::string& screen, int own_seat,
-                             const std::array<int, rules::SEATS>& chat) {
+                             const std::array<int, rules::SEATS>& chat, const char* room_type) {
   const bool war = m.state == rules::MatchState::WAR;
   const auto seat = [&m](int s) -> const rules::Seat& { return m.seats[static_cast<size_t>(s - 1)]; };
   Element tag("STATE");
   tag.Attr("SCR", screen)
-      .Attr("RT", ROOM_TYPE_COMPETITION)
+      .Attr("RT", room_type)
       .Attr("ST",
             std::to_string(static_cast<int>(m.state)) + "," + std::to_string(m.round) + "," + std::to_string(m.phase))
       .Attr("CP", Pair(m.lpnum, m.nextplayer) + (war ? "," + std::to_string(m.defender) : ""))

@@ -48,11 +48,14 @@ class MatchTags {
   MatchTags() = delete;
 
   static constexpr const char* SCREEN_PREFIX = "MAP_";
+  /// The kinds of room a match is played from, as the state tag names them.
+  static constexpr const char* ROOM_TYPE_COMPETITION = "C";
+  static constexpr const char* ROOM_TYPE_FRIENDLY = "F";
   /// The chat state bit of a player who has switched the chat off.
   static constexpr int CHAT_OFF = 8;
 
   static std::string State(const rules::MatchMessage& m, const std::string& screen, int own_seat,
-                           const std::array<int, rules::SEATS>& chat);
+                           const std::array<int, rules::SEATS>& chat, const char* room_type = ROOM_TYPE_COMPETITION);
   /// `entrants` by seat 1 to 3.
   static std::string Players(const std::array<MatchEntrant, rules::SEATS>& seats, int own_seat, rules::RuleSet rules,
                              int64_t game_id, int room);

@@ -129,6 +129,11 @@ bool StandinControl::SetRobots(const std::string& play, std::string* error) {
   return Fail(error, "robots play right, wrong, slow or random, not " + play);
 }
 
+bool StandinControl::SetNextRoomCode(const std::string& code, std::string* error) {
+  if (!core_.Friendly().SetNextCode(code)) return Fail(error, "no room code " + code);
+  return true;
+}
+
 bool StandinControl::SetNextMatch(int state, int round, uint64_t seed, std::string* error) {
   if (round < 1) return Fail(error, "no round " + std::to_string(round));
   standin::StandinMatch::Start start;
@@ -236,6 +241,8 @@ nlohmann::json StandinControl::Handle(const nlohmann::json& request) {
     ok = seed >= 0 && SetNextMatch(static_cast<int>(Number(request, "state", 0)),
                                    static_cast<int>(Number(request, "round", 0)), static_cast<uint64_t>(seed), &error);
     if (seed < 0) error = "no seed " + std::to_string(seed);
+  } else if (verb == "roomcode") {
+    ok = SetNextRoomCode(Text(request, "code"), &error);
   } else if (verb == "fault") {
     ok = SetFault(Text(request, "field"), Text(request, "value"), &error);
   } else if (verb == "inject") {

@@ -41,6 +41,8 @@ class StandinControl {
   /// The next match that the waiting hall begins starts at the rules' start state `state`, in
   /// `round`, with the seed `seed` (0: the stand-in's own); false with the reason.
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error);
+  /// The next friendly room with a code place gets `code` (four digits).
+  bool SetNextRoomCode(const std::string& code, std::string* error);
   /// Sets one field of the fault plan from its text ("3000", "true", "LOGIN"), or empties the
   /// plan for the field "clear"; false with the reason, the plan unchanged.
   bool SetFault(const std::string& field, const std::string& value, std::string* error);

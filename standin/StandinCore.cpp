@@ -1,5 +1,6 @@
 #include "standin/StandinCore.h"
 
+#include "matchtags/Element.h"
 #include "questions/QuestionError.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
@@ -62,6 +63,7 @@ bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string*
       [&game](int64_t uid) { return game.SessionOf(uid); }, log_, seed);
   chat_->AddCommands(game.CommandTable());
   StartTournaments(scheduler);
+  StartFriendlyRooms(scheduler, seed);
   return true;
 }
 
@@ -85,6 +87,36 @@ void StandinCore::StartTournaments(Scheduler& scheduler) {
   matches.OnFinished([&tournaments](int64_t uid, int place) { tournaments.MatchFinished(uid, place); });
   chat.SetChannel(Tournaments::CHANNEL, [&tournaments](GameSession& session, const std::string& text) {
     return tournaments.Say(session, text);
+  });
+}
+
+void StandinCore::StartFriendlyRooms(Scheduler& scheduler, uint64_t seed) {
+  GameServer& game = *game_;
+  ChatService& chat = *chat_;
+  StandinMatch& matches = *matches_;
+  friendly_ = std::make_unique<FriendlyRooms>(
+      *store_, *clock_, scheduler,
+      [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); },
+      [&game](int64_t uid) { return game.EditSessionOf(uid); },
+      [&chat](const std::string& channel, int64_t uid, const std::string& name, const std::string& text,
+              const std::vector<int64_t>& to) { chat.Post(channel, uid, name, text, to); },
+      [&chat] { return chat.InLobby(); }, [&game] { return game.Players(); }, log_, seed);
+  FriendlyRooms& friendly = *friendly_;
+  friendly.AddCommands(game.CommandTable());
+  friendly.OnMatchStart([&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
+  chat.SetChannel(FriendlyRooms::CHANNEL,
+                  [&friendly](GameSession& session, const std::string& text) { return friendly.Say(session, text); });
+  // The question subjects go out with the village's and the hall's states, for the friendly
+  // window's subject buttons.
+  std::string subjects;
+  for (const questions::Subject& subject : bank_->Subjects())
+    subjects += (subjects.empty() ? "" : "|") + std::to_string(subject.id) + "^" + subject.name;
+  const std::string qcats = matchtags::Element("QCATS").Attr("CATEGORIES", subjects).Text() + "\r\n";
+  game.DecorateNews([&friendly, qcats](int64_t uid, std::string& elements) {
+    const bool hall = elements.find("<STATE SCR=\"VILLAGE\"") != std::string::npos ||
+                      elements.find("<STATE SCR=\"WAIT\"") != std::string::npos;
+    if (hall) elements += qcats;
+    friendly.Decorate(uid, elements);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/loop/Clock.h"
 #include "standin/ChatService.h"
 #include "standin/ClanStore.h"
+#include "standin/FriendlyRooms.h"
 #include "standin/GameServer.h"
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
@@ -50,6 +51,7 @@ class StandinCore {
   /// The matches that the waiting hall's rooms lead to.
   StandinMatch& Matches() { return *matches_; }
   ChatService& Chat() { return *chat_; }
+  FriendlyRooms& Friendly() { return *friendly_; }
   WebQueries& Web() { return *web_; }
   /// The clans, their members and their chat.
   ClanStore& Clans() { return *clans_; }
@@ -70,6 +72,8 @@ class StandinCore {
   bool StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error);
   /// Opens the tournament and plugs its commands, screen, chat and matches in.
   void StartTournaments(Scheduler& scheduler);
+  /// Plugs the friendly rooms into the game server, its chat and its matches.
+  void StartFriendlyRooms(Scheduler& scheduler, uint64_t seed);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
@@ -81,6 +85,7 @@ class StandinCore {
   std::optional<questions::QuestionBank> bank_;
   std::unique_ptr<StandinMatch> matches_;
   std::unique_ptr<ChatService> chat_;
+  std::unique_ptr<FriendlyRooms> friendly_;
   std::unique_ptr<ClanStore> clans_;
   std::unique_ptr<Tournaments> tournaments_;
   std::unique_ptr<WebQueries> web_;

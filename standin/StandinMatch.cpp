@@ -272,6 +272,7 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
   g.uid = session.uid;
   g.id = id;
   g.room = room;
+  g.questions.Restrict(room.subjects);
   g.screen = std::string(MatchTags::SCREEN_PREFIX) + g.map.id();
   g.robots.SetPlay(robot_play_);
 
@@ -417,7 +418,8 @@ std::string StandinMatch::FullMessage(Game& g) {
   if (!g.last) return "";
   const rules::MatchMessage& m = *g.last;
   const int own = g.own();
-  std::string text = MatchTags::State(m, g.screen, own, g.chat);
+  std::string text = MatchTags::State(
+      m, g.screen, own, g.chat, g.room.friendly ? MatchTags::ROOM_TYPE_FRIENDLY : MatchTags::ROOM_TYPE_COMPETITION);
   if (g.send_players) text += MatchTags::Players(g.seats, own, m.rules, static_cast<int64_t>(g.id), g.room.id);
   g.send_players = false;
   const rules::PendingCommand& pending = g.match.seat(own).pending;

@@ -26,6 +26,10 @@ struct GameRoom {
   int type;
   int energy;  ///< what entering costs
   MatchRules rules;
+  /// A friendly room's match: the subjects its questions come from (empty: all), and it counts
+  /// for no ranking.
+  std::vector<int> subjects = {};
+  bool friendly = false;
 };
 
 class WaitHall {

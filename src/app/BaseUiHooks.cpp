@@ -2,6 +2,7 @@
 
 #include "components/ComponentClasses.h"
 #include "energy/Energy.h"
+#include "friendlygame/FriendlyGame.h"
 #include "help/Help.h"
 #include "lobby/Lobby.h"
 #include "syscode/avatar/AvatarClasses.h"
@@ -25,6 +26,7 @@ void BaseUiHooks::Install() {
   villagemap::VillageMap::Register();
   energy::Energy::Register();
   lobby::Lobby::Register();
+  friendlygame::FriendlyGame::Register();
   uibase::Notifications::InstallHosts();
   uibase::Dialogs::ConnectCore();
   syscode::RegisterAvatarClasses();

@@ -27,6 +27,7 @@
 #include "gameover/GameOverHost.h"
 #include "syscode/api/ConnectionWindowsApi.h"
 #include "syscode/api/DialogsApi.h"
+#include "syscode/api/FriendlyGameApi.h"
 #include "syscode/api/InGameChatApi.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/api/MiniTournamentApi.h"
@@ -57,7 +58,6 @@
 #include "syscode/web/WebHost.h"
 #include "syscode/windows/WinMgr.h"
 #include "tutorial/TutorialHost.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/hall/HallHost.h"
 #include "velmora/hall/MapPick.h"
 
@@ -124,18 +124,13 @@ Record Of(const char* header, const char* type, FilledBy by, const R& live, std:
   return record;
 }
 
-constexpr const char* FRIENDLY = "until the friendly-match window comes";
-
 std::vector<Record> Records() {
   using namespace syscode;
-  using velmora::GameHost;
   const FilledBy START = FilledBy::START;
-  const FilledBy MATCH = FilledBy::MATCH_MODULE;
-  GameHost& game = GameHost::Current();
   return {
       Of("syscode/state/SysHost.h", "SysHost", START, SysHost::Current(),
          {HOOK(load_internal_friends), HOOK(load_bitmap), HOOK(load_module), HOOK(show_module_wait),
-          HOOK(stage_resized), OPTIONAL_HOOK(seproom_waiting, FRIENDLY), HOOK(after_connect)}),
+          HOOK(stage_resized), HOOK(after_connect)}),
       Of("syscode/diag/DiagHost.h", "DiagHost", START, DiagHost::Current(), {HOOK(state)}),
       Of("syscode/displayutil/DisplayUtilHost.h", "DisplayUtilHost", START, DisplayUtilHost::Current(),
          {HOOK(new_instance), HOOK(module_root), HOOK(is_module_root), HOOK(skin_variable)}),
@@ -164,8 +159,6 @@ std::vector<Record> Records() {
          {HOOK(open_window), HOOK(show_message)}),
       Of("velmora/hall/HallHost.h", "HallHost", START, velmora::HallHost::Current(),
          {HOOK(play_effect), HOOK(play_music), HOOK(stop_music)}),
-      Of("velmora/game/GameHost.h", "HallHooks", MATCH, game.hall,
-         {OPTIONAL_HOOK(seproom, FRIENDLY), OPTIONAL_HOOK(clear_rooms, FRIENDLY)}),
   };
 }
 
@@ -244,6 +237,10 @@ std::vector<Hook> Interfaces() {
       {"NotificationBarApi", [] { return NotificationBarApi::Get() != nullptr; }},
       {"TutorialApi", [] { return TutorialApi::Get() != nullptr; }},
       {"PostOfficeApi", [] { return PostOfficeApi::Get() != nullptr; }},
+      // The friendly-match module loads with the village.
+      {"FriendlyGameApi", [] { return FriendlyGameApi::Get() != nullptr; }},
+      {"WindowTagApi (friendlygame.FriendlyGame)",
+       [] { return WindowTagApi::Get("friendlygame.FriendlyGame") != nullptr; }},
       {"VideoBrokerApi", [] { return VideoBrokerApi::Get() != nullptr; }},
       {"MatchApi", [] { return MatchApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},
       {"StartWindowApi", [] { return StartWindowApi::Get() != nullptr; }, nullptr, FilledBy::MATCH_MODULE},

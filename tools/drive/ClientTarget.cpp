@@ -441,6 +441,10 @@ bool ClientTarget::SetNextMatch(int state, int round, uint64_t seed, std::string
   return Control({{"verb", "match"}, {"state", state}, {"round", round}, {"seed", seed}}, error);
 }
 
+bool ClientTarget::SetNextRoomCode(const std::string& code, std::string* error) {
+  return Control({{"verb", "roomcode"}, {"code", code}}, error);
+}
+
 bool ClientTarget::SetFault(const std::string& field, const std::string& value, std::string* error) {
   return Control({{"verb", "fault"}, {"field", field}, {"value", value}}, error);
 }

@@ -63,6 +63,7 @@ class ClientTarget final : public Target {
   /// Every account of the stand-in gets its full energy back.
   bool RefillEnergy(std::string* error);
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) override;
+  bool SetNextRoomCode(const std::string& code, std::string* error) override;
   bool SetFault(const std::string& field, const std::string& value, std::string* error) override;
   bool Inject(const std::string& elements, std::string* error) override;
   bool InjectDamaged(std::string* error) override;

@@ -153,7 +153,8 @@ bool Runner::Do(const Step& step) {
     case Verb::Robots:
     case Verb::Fault:
     case Verb::Inject:
-    case Verb::Match: return Standin(step);
+    case Verb::Match:
+    case Verb::RoomCode: return Standin(step);
     case Verb::Home: return Home(step);
     case Verb::Hostile:
       if (!target_.StandinInside()) return Fail("hostile steps need the stand-in inside the driver");
@@ -430,6 +431,7 @@ bool Runner::Standin(const Step& step) {
   if (step.verb == Verb::Robots) ok = target_.SetRobots(a[0], &error);
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
   if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
+  if (step.verb == Verb::RoomCode) ok = target_.SetNextRoomCode(a[0], &error);
   if (step.verb == Verb::Match) {
     const int round = a.size() > 1 ? static_cast<int>(Number(a[1])) : 1;
     uint64_t seed = 0;

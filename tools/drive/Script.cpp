@@ -26,7 +26,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 27> VERBS = {{
+constexpr std::array<VerbInfo, 28> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -40,7 +40,7 @@ constexpr std::array<VerbInfo, 27> VERBS = {{
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
-    {"match", Verb::Match, 1, 3},
+    {"match", Verb::Match, 1, 3},       {"roomcode", Verb::RoomCode, 1, 1},
 }};
 
 /// How the stand-in's robots may be told to play.
@@ -346,6 +346,9 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
         return Fail(error, "a match's seed is a whole number of 1 or more");
       return true;
     }
+    case Verb::RoomCode:
+      if (a[0].size() != 4 || !Integer(a[0])) return Fail(error, "a room's code is four digits");
+      return true;
     case Verb::Allow:
       if (a[0] != "report" || a[1].empty()) return Fail(error, "allow takes report and a text it holds");
       return true;

@@ -33,6 +33,7 @@ enum class Verb {
   Fault,       ///< fault FIELD VALUE | fault clear: the stand-in's fault plan
   Inject,      ///< inject ELEMENTS: a server message to the logged-in player
   Match,       ///< match STATE [ROUND] [SEED]: where and with which seed the next match begins
+  RoomCode,    ///< roomcode CODE: the code of the next friendly room that has a code place
   Open,        ///< open NAME: asks the window manager for a window
   Show,        ///< show NAME: loads the module of a window that shows itself and shows it
   Picture,     ///< picture NAME: saves the screen and checks it

@@ -136,6 +136,11 @@ class Target {
              ", seed " + std::to_string(seed);
     return false;
   }
+  /// Gives the next friendly room with a code place that code; false with the reason.
+  virtual bool SetNextRoomCode(const std::string& code, std::string* error) {
+    *error = "no stand-in to give a friendly room the code " + code;
+    return false;
+  }
   /// Sets one field of the stand-in's fault plan, or clears it with field "clear".
   virtual bool SetFault(const std::string& field, const std::string& value, std::string* error) = 0;
   /// Sends elements to the logged-in player with the next listen answer.

@@ -41,6 +41,8 @@ class QuestionBank {
 
   /// The name the file gives the subject, empty when it names none.
   std::string SubjectName(int id) const;
+  /// The subjects in the file's order.
+  const std::vector<Subject>& Subjects() const { return subjects_; }
 
   /// The questions of one kind; the right-to-left set is empty when the file has none.
   const std::vector<Question>& Set(QuestionKind kind, Script script = Script::Latin) const;

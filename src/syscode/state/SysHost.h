@@ -44,9 +44,6 @@ struct SysHost {
   /// Hands the stage's size to the mirroring, the window manager, the module wait overlay and
   /// the aligned layouts, in this order.
   std::function<void()> stage_resized = [] {};
-  /// Brings the friendly-room notification and window up to date. Optional until the friendly
-  /// matches come.
-  std::function<void()> seproom_waiting = [] {};
   /// The start-up's hook after the first listen answer of each connect.
   std::function<void()> after_connect = [] {};
 

@@ -4,6 +4,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "syscode/api/ConnectionWindowsApi.h"
+#include "syscode/api/FriendlyGameApi.h"
 #include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/TournamentApi.h"
 #include "syscode/api/WindowsApi.h"
@@ -232,7 +233,7 @@ void Sys::ProcessDataXML(const pugi::xml_node& xml) {
   }
   const std::string choice = ModuleOfScreen(screen);
   if ((choice == VILLAGE_MODULE || screen == "WAIT") && CheckFeature(FEATURE_SEPARATE_ROOMS)) {
-    SysHost::Current().seproom_waiting();
+    if (FriendlyGameApi* friendly = FriendlyGameApi::Get()) friendly->CheckSeproomWaiting();
   }
   if (activemodule != choice) {
     ActivateModule(choice, xml);

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "runtime/display/Clip.h"
+#include "syscode/api/FriendlyGameApi.h"
 #include "syscode/api/MiniTournamentApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/comm/Comm.h"
@@ -18,7 +19,6 @@
 #include "syscode/windows/Aligner.h"
 #include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
-#include "velmora/game/GameHost.h"
 #include "velmora/game/Main.h"
 #include "velmora/game/MatchParts.h"
 #include "velmora/hall/Standings.h"
@@ -83,7 +83,6 @@ bool MySeat(const rt::Value& tag, const char* seat) {
 }
 
 void HandleTag(const std::string& name, const rt::Value& tag) {
-  GameHost& host = GameHost::Current();
   if (name == "STATE") {
     Game::ClearPerMessageTags();
     Game::tagproc_STATE(tag);
@@ -125,7 +124,8 @@ void HandleTag(const std::string& name, const rt::Value& tag) {
   } else if (name == "MTGAME") {
     if (auto* bracket = syscode::MiniTournamentApi::Get()) bracket->TakeTag(name, tag);
   } else if (name == "SEPROOM") {
-    if (!MySeat(tag, "P2") && !MySeat(tag, "P3")) Call(host.hall.seproom, tag);
+    auto* friendly = syscode::FriendlyGameApi::Get();
+    if (friendly && !MySeat(tag, "P2") && !MySeat(tag, "P3")) friendly->AddRoom(tag);
   }
 }
 
@@ -174,9 +174,10 @@ void Game::WatchSilence() {
 
 bool Game::ProcessXMLTags(const pugi::xml_node& xml, bool) {
   if (!xml) return false;
-  GameHost& host = GameHost::Current();
-  Call(host.hall.clear_rooms);
-  if (Held(Sys::tag_activeseproom)) Call(host.hall.seproom, Sys::tag_activeseproom);
+  if (auto* friendly = syscode::FriendlyGameApi::Get()) {
+    friendly->ClearRooms();
+    if (Held(Sys::tag_activeseproom)) friendly->AddRoom(Sys::tag_activeseproom);
+  }
   const auto elements = static_cast<size_t>(std::distance(xml.children().begin(), xml.children().end()));
   int count = 0;
   for (const pugi::xml_node& element : xml.children()) {

@@ -147,6 +147,8 @@ void Game::UpdateGameScreen() {
 
 void Game::HandleState_PREPAREGAME() {
   RemoveResultWindow();
+  // A friendly room's match begins: its window gives way to the waiting window.
+  if (syscode::WinMgr::WindowOpened(FRIENDLY_WINDOW)) syscode::WinMgr::RemoveWindow(FRIENDLY_WINDOW);
   if (!WaitingGameMov::Opened()) {
     // The match screen comes once the waiting window has opened: this handler then runs again.
     auto step = Sq().AddObj(OPENWAIT_STEP);
