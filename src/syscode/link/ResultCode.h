@@ -15,11 +15,11 @@ enum ResultCode : int {
   RESULT_ALREADY_LOGGED_IN = 12,
   RESULT_LISTEN_REPLACED = 22,
   RESULT_SUSPENDED = 23,
+  RESULT_OPPONENT1_UNAVAILABLE = 68,  ///< a friendly room's first chosen opponent cannot play one
+  RESULT_OPPONENT2_UNAVAILABLE = 69,
   RESULT_TOURNAMENT_LEVEL = 74,       ///< the player's level is below the tournament's lowest
   RESULT_TOURNAMENT_FULL = 75,        ///< every place of the tournament is taken
   RESULT_TOURNAMENT_NOT_JOINED = 76,  ///< leaving a tournament that the player is not in
-  RESULT_OPPONENT1_UNAVAILABLE = 68,  ///< a friendly room's first chosen opponent cannot play one
-  RESULT_OPPONENT2_UNAVAILABLE = 69,
   RESULT_NOT_ENOUGH_GOLD = 77,
   RESULT_NOT_ENOUGH_ENERGY = 79,
   RESULT_OUT_OF_ENERGY_NOTICE = 87,  ///< the first time: the energy was refilled for free
