@@ -126,6 +126,10 @@ class LibraryTest : public uibase::UiFixture {
       answer.body = rt::ToBytes(down ? "fault" : save ? saved : listed);
       reply(answer);
     });
+    // The library keeps its subjects and tab between openings: each case starts from none.
+    Library::ProcessThemes(rt::Value::MakeRecord());
+    UserQuestions::currenttab = 1;
+    UserQuestions::currentpos = -1;
     UserQuestions::refresh = true;
     Library::firstwarningshwon = true;
   }
