@@ -14,6 +14,7 @@
 #include "standin/Commands.h"
 #include "standin/RankPlayers.h"
 #include "standin/Robots.h"
+#include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
 #include "syscode/link/CommMessage.h"
 
@@ -37,11 +38,17 @@ struct KnownUser {
   int64_t id = 0;
   std::string name;
   std::string custom;
+  /// The social network's picture, for a player that shows it instead.
+  std::string picture;
 };
 
 std::optional<KnownUser> Lookup(const Store& store, int64_t id) {
-  if (const Player* player = store.FindById(id))
-    return KnownUser{player->id, player->name, player->record.usecustomavatar ? player->record.customavatar : ""};
+  if (const Player* player = store.FindById(id)) {
+    const PlayerRecord& r = player->record;
+    const bool custom = r.usecustomavatar && !r.customavatar.empty();
+    return KnownUser{player->id, player->name, custom ? r.customavatar : "",
+                     custom ? "" : SocialPortraits::Address(r.social)};
+  }
   if (const RobotKind* robot = FindRobot(id)) return KnownUser{robot->id, robot->name, robot->avatar};
   if (const RankPlayer* ranked = FindRankPlayer(id)) return KnownUser{ranked->id, ranked->name, ranked->avatar};
   if (const ChatRegular* regular = FindChatRegular(id)) return KnownUser{regular->id, regular->name, regular->avatar};
@@ -64,7 +71,7 @@ CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
                                 {"NAME", user->name},
                                 {"USECUSTOM", UseCustom(*user)},
                                 {"CUSTOM", user->custom},
-                                {"IMGURL", ""}};
+                                {"IMGURL", user->picture}};
     users += "<USER " + tag.Text() + " />";
   }
   return CommandAnswer{RESULT_OK, "<EXTDATA>" + users + "</EXTDATA>\r\n"};
@@ -85,7 +92,7 @@ WebAnswer WebExtData(const Store& store, const WebRequest& request) {
                     {"NAME", user->name},
                     {"USECUSTOM", UseCustom(*user)},
                     {"CUSTOM", user->custom},
-                    {"IMGURL", ""}});
+                    {"IMGURL", user->picture}});
   }
   return JsonAnswer(0, "", rows.dump());
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/Experience.h"
+#include "standin/SocialPortraits.h"
 
 namespace standin {
 
@@ -149,6 +150,7 @@ nlohmann::json PlayerRecord::ToJson() const {
           {"last_places", last_places},
           {"customavatar", customavatar},
           {"usecustomavatar", usecustomavatar},
+          {"social", social},
           {"progress", progress.ToJson()},
           {"profile", profile.ToJson()}};
 }
@@ -213,6 +215,9 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
     r.customavatar = a->get<std::string>();
   if (const auto u = json.find("usecustomavatar"); u != json.end() && u->is_boolean())
     r.usecustomavatar = u->get<bool>();
+  if (const auto s = json.find("social");
+      s != json.end() && s->is_number_integer() && SocialPortraits::Valid(s->get<int>()))
+    r.social = s->get<int>();
   return r;
 }
 

@@ -83,6 +83,9 @@ struct PlayerRecord {
   /// whether it stands for the player instead of a social-network picture.
   std::string customavatar;
   bool usecustomavatar = true;
+  /// The account's portrait on the simulated social network (`SocialPortraits`); 0 for an
+  /// account outside it.
+  int social = 0;
   static constexpr size_t LAST_PLACES = 10;
   static constexpr int MAX_SAVER_LEVEL = 4;
 

@@ -2,6 +2,7 @@
 
 #include "rules/Experience.h"
 #include "runtime/codec/XmlAttributes.h"
+#include "standin/SocialPortraits.h"
 
 namespace standin {
 
@@ -113,7 +114,8 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
          Attr("FH", JoinBoosters(",", [&r](int b) { return std::to_string(r.stock[size_t(b - 1)]); })) +
          Attr("HFS", JoinBoosters("|", [&](int b) { return WorkshopState(r, b, now_ms); })) + Attr("SNDVOL", r.sndvol) +
          Attr("CUSTOMAVATAR", r.customavatar) + Attr("USECUSTOMAVATAR", r.usecustomavatar ? 1 : 0) +
-         Attr("CWINS", SeriesText(r.series)) + Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) +
+         Attr("EXTAVATAR", SocialPortraits::Address(r.social)) + Attr("CWINS", SeriesText(r.series)) +
+         Attr("LASTPLACES", r.last_places.empty() ? "0" : r.last_places) +
          Attr("ACTION", r.progress.NextAction(r, now_ms)) + Attr("TUTORIALMISSION", r.progress.MissionText()) +
          Attr("WINDOWFLAGS", int64_t(r.progress.WindowFlags())) + " />" + CRLF;
 }

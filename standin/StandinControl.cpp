@@ -7,6 +7,7 @@
 
 #include "rules/Experience.h"
 #include "rules/RobotPolicy.h"
+#include "standin/SocialPortraits.h"
 #include "standin/StandinCore.h"
 
 namespace standin {
@@ -73,12 +74,16 @@ bool StandinControl::SetGoods(const std::string& email, const std::string& word,
   const std::string what = word.substr(0, equals);
   const auto amount =
       equals == std::string::npos ? nlohmann::json() : nlohmann::json::parse(word.substr(equals + 1), nullptr, false);
-  if (!amount.is_number_unsigned()) return Fail(error, "\"" + word + "\" is no gold=N or BOOSTER=N");
+  if (!amount.is_number_unsigned()) return Fail(error, "\"" + word + "\" is no gold=N, social=N or BOOSTER=N");
   standin::PlayerRecord& record = store.Edit(player->id)->record;
   const int64_t count = amount.get<int64_t>();
   if (what == "gold") {
     if (count > MAX_GOLD) return Fail(error, "more gold than " + std::to_string(MAX_GOLD));
     record.gold = count;
+  } else if (what == "social") {
+    // The account belongs to the simulated social network, with that portrait (0: it leaves it).
+    if (count > standin::SocialPortraits::COUNT) return Fail(error, "no portrait " + std::to_string(count));
+    record.social = static_cast<int>(count);
   } else if (const auto booster = standin::PlayerRecord::BoosterNumber(what)) {
     if (count > MAX_STOCK) return Fail(error, "more " + what + " than " + std::to_string(MAX_STOCK));
     record.stock[static_cast<size_t>(*booster - 1)] = count;

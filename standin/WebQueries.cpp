@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "standin/SocialPortraits.h"
+
 namespace standin {
 
 std::string WebContext::TokenOf(int64_t uid) const {
@@ -40,6 +42,7 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
   AddProgressQueries(*this);
   AddRankQueries(*this);
   AddQuestionQueries(*this);
+  SocialPortraits::AddQueries(*this);
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {

@@ -10,8 +10,11 @@
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "uibase/widgets/VuzoButton.h"
+#include "uibase/widgets/WidgetText.h"
 
 namespace settings {
 
@@ -97,6 +100,13 @@ void AvatarWin::BuildEditor() {
   if (!picture.empty()) {
     if (auto fb = std::dynamic_pointer_cast<syscode::AvatarMov>(ChildByName("FBAVATAR")))
       fb->ShowExternal(std::to_string(syscode::Sys::mydata.id), picture);
+    // A network that only stands in for a real one says so under its picture.
+    if (auto frame = std::dynamic_pointer_cast<rt::Container>(ChildByName("FBAVATARFRAME"))) {
+      const bool simulated = syscode::Platform::SocialSimulated();
+      uibase::ShowChild(*frame, "NOTE_BG", simulated);
+      uibase::ShowChild(*frame, "NOTE", simulated);
+      if (simulated) uibase::WriteLabel(*frame, "NOTE", syscode::Lang::Get("settings_social_simulated"));
+    }
     if (auto box = ClipOf(ChildByName("CB_CUSTOM"))) {
       Imitation::GotoFrame(*box, "FACEBOOK");
       Imitation::AddEventClick(*box, rt::Bind(this, &AvatarWin::OnCustomClick));

@@ -231,5 +231,41 @@ TEST_F(AvatarWinTest, TheTabsOfferTheirOwnColoursForTheAvatarsSex) {
   EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(w->Find("ITEMS.B4"))->CurrentFrame(), 2) << "the chosen part shows";
 }
 
+TEST_F(AvatarWinTest, ASocialNetworksPictureIsChosenInTheEditorAndAnyEditGoesBackToTheBuiltInAvatar) {
+  Sys::mydata.name = "Ermengarde";
+  syscode::Config::loginemail = "ermengarde@velmora.local";
+  syscode::Config::loginsystem = "MAIL";
+  for (const bool social : {false, true}) {
+    Sys::mydata.extavatar = social ? "https://pictures.local/portrait.png" : "";
+    auto w = Open();
+    ASSERT_TRUE(w);
+    TapObject(*w->ChildByName("AVATAR_EDITOR_BUTTON"));
+    Run(500);
+    ASSERT_TRUE(w->EditorOpen());
+    EXPECT_EQ(w->ChildByName("CB_CUSTOM")->Visible(), social);
+    if (social) {
+      TapObject(*w->ChildByName("CB_CUSTOM"));
+      Run(300);
+      EXPECT_TRUE(w->ChildByName("FBAVATAR")->Visible());
+      EXPECT_TRUE(w->ChildByName("FBAVATARFRAME")->Visible());
+      EXPECT_FALSE(w->ChildByName("AVATAR")->Visible());
+      EXPECT_LT(w->ChildByName("TAB1")->Alpha(), 1) << "the editor dims while the picture is chosen";
+      TapObject(*w->ChildByName("TAB3"));
+      Run(300);
+      EXPECT_FALSE(w->ChildByName("FBAVATAR")->Visible()) << "an edit chooses the built-in avatar";
+      EXPECT_TRUE(w->ChildByName("AVATAR")->Visible());
+      EXPECT_EQ(w->ChildByName("TAB1")->Alpha(), 1);
+      TapObject(*w->ChildByName("CB_CUSTOM"));
+      Run(300);
+    }
+    const std::string built_in = syscode::AvatarFactory::FormatProperties(w->properties());
+    w->ConfirmClick();
+    Run(500);
+    EXPECT_FALSE(AvatarWin::mc) << "a player with an address closes at once";
+    EXPECT_EQ(Sys::mydata.usecustomavatar, !social);
+    EXPECT_EQ(Sys::mydata.customavatar, built_in) << "the built-in avatar is stored either way";
+  }
+}
+
 }  // namespace
 }  // namespace settings

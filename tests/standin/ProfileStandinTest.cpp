@@ -5,6 +5,7 @@
 #include "RecordFixture.h"
 #include "standin/ClanStore.h"
 #include "standin/ServerKeys.h"
+#include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -147,6 +148,36 @@ TEST_F(ProfileStandinTest, AccountChangesCheckThePasswordFirst) {
   EXPECT_EQ(Ask("client_newsletter.php", {{"cmd", "newsletter"}, {"newsletter", 1}, {"clientver", 110310}})["error"],
             0);
   EXPECT_TRUE(store_->FindById(session_.uid)->record.profile.newsletter);
+}
+
+TEST_F(ProfileStandinTest, AnAccountOfTheSocialNetworkHasAPortraitServedAndChosenInsteadOfItsAvatar) {
+  FaultPlan faults;
+  for (int n = 1; n <= SocialPortraits::COUNT; ++n) {
+    const WebAnswer picture = web_->Answer(WebRequest{"GET", "social/portrait-" + std::to_string(n) + ".png"}, faults);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.content_type, "image/png");
+    EXPECT_TRUE(picture.body.starts_with("\x89PNG\r\n")) << "portrait " << n;
+  }
+  EXPECT_EQ(web_->Answer(WebRequest{"GET", "social/portrait-4.png"}, faults).status, 404);
+
+  constexpr const char* AVATAR = "2.01020304050607.0102030405";
+  ReadWithClient(Run("SETDATA", {{"CUSTOMAVATAR", AVATAR}, {"USECUSTOMAVATAR", "1"}}).elements);
+  EXPECT_TRUE(syscode::Sys::mydata.extavatar.empty()) << "an account outside the network has no picture";
+  Record().social = 2;
+  ReadWithClient(Run("SETDATA", {{"CUSTOMAVATAR", AVATAR}, {"USECUSTOMAVATAR", "0"}}).elements);
+  const std::string address = syscode::Sys::mydata.extavatar;
+  EXPECT_TRUE(address.starts_with("https://") && address.ends_with("/social/portrait-2.png")) << address;
+  EXPECT_FALSE(syscode::Sys::mydata.usecustomavatar);
+  EXPECT_EQ(syscode::Sys::mydata.customavatar, AVATAR) << "the built-in avatar is kept beside the choice";
+  const auto seen = Ask("client_extdata.php", nlohmann::json::array({session_.uid}), other_);
+  ASSERT_EQ(seen["data"].size(), 1u);
+  EXPECT_EQ(seen["data"][0]["USECUSTOM"], "0");
+  EXPECT_EQ(seen["data"][0]["IMGURL"], address) << "others see the picture too";
+  ReadWithClient(Run("SETDATA", {{"USECUSTOMAVATAR", "1"}}).elements);
+  EXPECT_TRUE(syscode::Sys::mydata.usecustomavatar);
+  EXPECT_EQ(Ask("client_extdata.php", nlohmann::json::array({session_.uid}), other_)["data"][0]["CUSTOM"], AVATAR);
+  const auto kept = PlayerRecord::FromJson(Record().ToJson());
+  EXPECT_EQ(kept.social, 2) << "the store keeps the account's portrait";
 }
 
 }  // namespace
