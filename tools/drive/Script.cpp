@@ -26,7 +26,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 27> VERBS = {{
+constexpr std::array<VerbInfo, 28> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -40,7 +40,7 @@ constexpr std::array<VerbInfo, 27> VERBS = {{
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
-    {"match", Verb::Match, 1, 3},
+    {"match", Verb::Match, 1, 3},       {"withhold", Verb::Withhold, 1, 1},
 }};
 
 /// How the stand-in's robots may be told to play.
