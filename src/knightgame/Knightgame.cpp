@@ -71,6 +71,8 @@ constexpr const char* SOUND_CHARGE = "knightgame_charge";
 constexpr const char* SOUND_RIGHT = "knightgame_right";
 constexpr const char* SOUND_WRONG = "knightgame_wrong";
 constexpr const char* SOUND_CRASH = "knightgame_crash";
+/// The hoofbeats, looped while the knights charge.
+constexpr const char* SOUND_GALLOP = "knightgame_gallop";
 
 /// The captions of the buttons, fixed texts of the window.
 constexpr const char* CAPTION_START = "En selle\u00a0!";
@@ -144,6 +146,7 @@ void Knightgame::AfterOpen() {
 }
 
 void Knightgame::AfterClose() {
+  if (playing_) syscode::Sounds::StopMusic(SOUND_GALLOP);
   playing_ = false;
   countdown_timer_.Cancel();
   clock_timer_.Cancel();
@@ -273,6 +276,7 @@ void Knightgame::StartGame() {
   rival_timer_ =
       rt::Loop::Current().Every(DuelRules::RIVAL_PACE_SECONDS * SECOND_MS, rt::Bind(this, &Knightgame::OnRivalTick));
   syscode::Sounds::PlayEffect(SOUND_CHARGE);
+  syscode::Sounds::PlayMusic(SOUND_GALLOP);
 }
 
 void Knightgame::OnGameClockTick() {
@@ -431,6 +435,7 @@ void Knightgame::EndGame() {
   SetAnswersEnabled(false);
   clock_timer_.Cancel();
   rival_timer_.Cancel();
+  syscode::Sounds::StopMusic(SOUND_GALLOP);
   // The rival's move that falls due with the end still counts.
   while (rival_played_ < rival_moves_.size() && rival_moves_[rival_played_].time <= DuelRules::GAME_SECONDS)
     PlayRivalMove(rival_played_);
