@@ -9,7 +9,7 @@ hoof h1.wav 190
 hoof h2.wav 170
 hoof h3.wav 210
 beats=()
-for half in 0 0.5; do
+for half in 0.3 0.8; do
   for step in "0 h1.wav" "0.085 h2.wav" "0.17 h3.wav"; do
     set -- $step
     t=$(awk -v a="$half" -v b="$1" 'BEGIN { printf "%.3f", a + b }')
@@ -17,5 +17,7 @@ for half in 0 0.5; do
     beats+=("b$half-$2")
   done
 done
-mix all.wav "${beats[@]}"
+# The ground rumbles under the hooves all through, so that the loop never falls silent.
+noise rumble.wav 1 brown 0.1 0.001 0.001 lowpass 300
+mix all.wav rumble.wav "${beats[@]}"
 effect "$OUT" all.wav reverb 15 50 20
