@@ -87,7 +87,7 @@ set(VELMORA_CLIENT_CLASSES
     velmora_game villagemap energy_window lobby_window syscode_guessquestion wrongquestion_window gameover_window
     tutorial castle forge bank videoad reward adventcalendar clan_window profile2 ranklist_window minitournament_window
     settings_windows postoffice profile_window
-    library_window invite_window tournament_window miniquiz_window)
+    library_window invite_window tournament_window miniquiz_window knightgame_window)
 
 # Links every self-registering class of the client into `target`, as the program has them. A
 # target takes one such call in all: the build drops a repeated whole-archive switch.

@@ -64,6 +64,8 @@ constexpr SoundFile FILES[] = {
     {"battle_begin", 0},
     {"passive_player", 16},
     {"help_clicked", 0},
+    {"knightgame_gallop", 1},
+    {"knightgame_clash", 0},
 };
 
 std::vector<uint8_t> ReadFile(const std::string& path) {

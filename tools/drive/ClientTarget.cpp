@@ -222,6 +222,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     IsolateDevice();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     world_ = std::make_unique<World>(setup_, options);
+    for (const std::string& address : options.withheld) world_->app.Withhold(address);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;

@@ -104,14 +104,15 @@ int Runner::Continue(Script next) {
 }
 
 bool Runner::Do(const Step& step) {
-  const bool setting =
-      step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path || step.verb == Verb::Params;
+  const bool setting = step.verb == Verb::Seed || step.verb == Verb::Size || step.verb == Verb::Path ||
+                       step.verb == Verb::Params || step.verb == Verb::Withhold;
   if (!setting && !started_ && !Boot()) return false;
   switch (step.verb) {
     case Verb::Seed:
     case Verb::Size:
     case Verb::Path:
-    case Verb::Params: return Setting(step);
+    case Verb::Params:
+    case Verb::Withhold: return Setting(step);
     case Verb::Start: return true;
     case Verb::Tap: return Tap(step);
     case Verb::Drag: return Drag(step);
@@ -173,6 +174,7 @@ bool Runner::Setting(const Step& step) {
   }
   if (step.verb == Verb::Path) settings_.gpu = step.args[0] == "gpu";
   if (step.verb == Verb::Params) settings_.params += step.args[0];
+  if (step.verb == Verb::Withhold) settings_.withheld.push_back(step.args[0]);
   return true;
 }
 

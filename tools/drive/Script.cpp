@@ -41,6 +41,7 @@ constexpr std::array<VerbInfo, 28> VERBS = {{
     {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
     {"match", Verb::Match, 1, 3},       {"roomcode", Verb::RoomCode, 1, 1},
+    {"withhold", Verb::Withhold, 1, 1},
 }};
 
 /// How the stand-in's robots may be told to play.

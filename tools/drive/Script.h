@@ -17,6 +17,7 @@ enum class Verb {
   Size,        ///< size W H: the window's first size
   Path,        ///< path gpu|bitmap: the drawing path
   Params,      ///< params ELEMENTS: elements added to the client params file
+  Withhold,    ///< withhold ADDRESS: a file of the application's folder that opens as missing
   Start,       ///< start: boots the client (the first other command does it too)
   Tap,         ///< tap PATH | tap X Y
   Drag,        ///< drag PATH DX DY | drag X Y DX DY

@@ -31,6 +31,8 @@ struct TargetOptions {
   bool gpu = false;
   /// Elements added to the stand-in's client params file (the server emulator's, for one).
   std::string params;
+  /// Addresses of files of the application's folder that open as missing.
+  std::vector<std::string> withheld;
 };
 
 /// A command the client sent to the game server.

@@ -89,10 +89,16 @@ int AppFolder::OpenBeneath(const std::string& path) const {
   return ::open(real.c_str(), OPEN_FLAGS | O_NOFOLLOW);
 }
 
+void AppFolder::Withhold(std::string_view address) {
+  if (auto path = PathOf(address)) withheld_.insert(std::filesystem::path(*path).lexically_normal().string());
+}
+
 std::optional<AppFolder::File> AppFolder::Open(std::string_view address, std::string* error) const {
   using Result = std::optional<File>;
   auto path = PathOf(address, error);
   if (!path) return std::nullopt;
+  if (!withheld_.empty() && withheld_.contains(std::filesystem::path(*path).lexically_normal().string()))
+    return Fail<Result>(error, std::string(address) + ": " + std::strerror(ENOENT));
   const int fd = OpenBeneath(*path);
   if (fd < 0) {
     const int failure = errno;

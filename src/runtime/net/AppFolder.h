@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ class AppFolder {
   /// for an address of another scheme, an empty or absolute path, or one that climbs with "..".
   static std::optional<std::string> PathOf(std::string_view address, std::string* error = nullptr);
 
+  /// From now on the file that the address names opens as if it were missing: a run that plays
+  /// a damaged installation.
+  void Withhold(std::string_view address);
+
   /// Opens the file an address names. Errors name the address.
   std::optional<File> Open(std::string_view address, std::string* error = nullptr) const;
   /// The whole file, when it holds at most `max_size` bytes. Errors name the address.
@@ -53,6 +58,7 @@ class AppFolder {
   int OpenBeneath(const std::string& path) const;
 
   std::filesystem::path root_;
+  std::set<std::string> withheld_;  // paths inside the folder
 };
 
 }  // namespace rt

@@ -46,6 +46,16 @@ constexpr std::array SOUNDS = {
     Registered{"battle_begin", "battle_begin.mp3", "velmora"},
     Registered{"passive_player", "passive_player.mp3", "velmora"},
     Registered{"help_clicked", "help_clicked.mp3", "velmora"},
+    // The knight duel's, loaded when its window opens.
+    Registered{"knightgame_tick", "change_points.mp3", "knightgame"},
+    Registered{"knightgame_charge", "battle_begin.mp3", "knightgame"},
+    Registered{"knightgame_right", "guess_good_answer.mp3", "knightgame"},
+    Registered{"knightgame_wrong", "arrow2.mp3", "knightgame"},
+    Registered{"knightgame_crash", "knightgame_clash.mp3", "knightgame"},
+    Registered{"knightgame_gallop", "knightgame_gallop.mp3", "knightgame"},
+    Registered{"knightgame_win", "fanfare_win.mp3", "knightgame"},
+    Registered{"knightgame_lose", "fanfare_lose.mp3", "knightgame"},
+    Registered{"knightgame_draw", "fanfare_draw.mp3", "knightgame"},
 };
 
 constexpr std::array VOICES = {

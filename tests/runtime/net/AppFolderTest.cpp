@@ -32,6 +32,17 @@ class AppFolderTest : public ::testing::Test {
   fs::path base, root;
 };
 
+TEST_F(AppFolderTest, AWithheldFileOpensAsMissingWhateverItsAddress) {
+  AppFolder app(root);
+  app.Withhold("app:/data/./a.txt");
+  for (const char* address : {"app:/data/a.txt", "app:/./data/a.txt"}) {
+    std::string error;
+    EXPECT_FALSE(app.Read(address, 1024, &error)) << address;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(app.Read("app:/data/..x", 1024));
+}
+
 TEST_F(AppFolderTest, ReadsFilesInsideTheFolder) {
   AppFolder app(root);
   const std::pair<const char*, const char*> cases[] = {{"app:/data/a.txt", "hello"},
