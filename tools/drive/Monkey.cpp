@@ -19,12 +19,6 @@ constexpr int64_t MIN_PAUSE_MS = 50;
 /// match that the monkey may have started.
 constexpr const char* HOME_TIME = "20m";
 
-/// The modules of windows that the game names but this build does not have yet: a tap that asks
-/// for one is reported as a module that cannot load.
-constexpr std::array<std::string_view, 11> ABSENT_MODULES = {"lobby",    "knightgame", "settings", "invite",
-                                                             "ranklist", "profile",    "profile2", "postoffice",
-                                                             "clan",     "library",    "miniquiz"};
-
 /// The keys the monkey presses; the back key comes up more often than the rest.
 constexpr std::array<std::string_view, 14> KEYS = {"Escape",    "Escape", "Escape", "Back", "Enter", "Tab",    "Space",
                                                    "Backspace", "Left",   "Down",   "a",    "7",     "Ctrl+a", "Menu"};
@@ -128,8 +122,6 @@ std::string Monkey::Script(uint64_t seed, int64_t minutes) {
   // A connection that the stand-in cuts is reported as a stop of the communication; that is the
   // client telling the truth about the faults, not a fault of its own.
   w.Line("allow report LOGOUT");
-  for (std::string_view module : ABSENT_MODULES)
-    w.Line("allow report \"cannot load module " + std::string(module) + " from\"");
   w.Line("wait window uibase.LoginScreen 2m");
   w.Line("wait child PANEL_INPUT/BTN_GUEST 20s");
   w.Line("tap PANEL_INPUT/CHECK_1");
