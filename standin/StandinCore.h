@@ -15,6 +15,7 @@
 #include "standin/ChatService.h"
 #include "standin/ClanStore.h"
 #include "standin/GameServer.h"
+#include "standin/MiniTournaments.h"
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
 #include "standin/StandinMatch.h"
@@ -55,6 +56,7 @@ class StandinCore {
   ClanStore& Clans() { return *clans_; }
   /// The tournament, its entries and its chat.
   Tournaments& TournamentsOf() { return *tournaments_; }
+  MiniTournaments& MiniTournamentsOf() { return *mini_; }
   const ServerKeys& Keys() const { return *keys_; }
   std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
   /// The value of the header "X-Standin-Control" that setting the fault plan asks for.
@@ -70,6 +72,9 @@ class StandinCore {
   bool StartMatches(Scheduler& scheduler, uint64_t seed, std::string* error);
   /// Opens the tournament and plugs its commands, screen, chat and matches in.
   void StartTournaments(Scheduler& scheduler);
+  void StartMiniTournaments(Scheduler& scheduler, uint64_t seed);
+  /// The bracket's record of the player's game, from its running match.
+  static bool FollowMatch(const StandinMatch& matches, int64_t uid, MiniTournaments::Game& bracket);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
@@ -83,6 +88,7 @@ class StandinCore {
   std::unique_ptr<ChatService> chat_;
   std::unique_ptr<ClanStore> clans_;
   std::unique_ptr<Tournaments> tournaments_;
+  std::unique_ptr<MiniTournaments> mini_;
   std::unique_ptr<WebQueries> web_;
 };
 
