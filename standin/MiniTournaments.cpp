@@ -46,7 +46,7 @@ MiniTournaments::MiniTournaments(Store& store, const rt::Clock& clock, Scheduler
       random_(seed) {}
 
 const GameRoom& MiniTournaments::Room() {
-  static const GameRoom room{ROOM_ID, TITLE, ROOM_TYPE, 0, MatchRules::Normal};
+  static const GameRoom room{ROOM_ID, TITLE, ROOM_TYPE, ENERGY, MatchRules::Normal};
   return room;
 }
 

@@ -62,6 +62,8 @@ class MiniTournaments {
   static constexpr const char* SCREEN = "MINITOUR";
   static constexpr int ROOM_ID = 9;
   static constexpr int ROOM_TYPE = 10;
+  /// What entering the room costs, as the hall shows it.
+  static constexpr int ENERGY = 30;
   static constexpr int PLAYERS = 27;
   static constexpr int ROUNDS = 3;
   static constexpr int64_t START_MS = 20000;

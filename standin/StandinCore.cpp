@@ -78,9 +78,9 @@ void StandinCore::StartMiniTournaments(Scheduler& scheduler, uint64_t seed) {
       [&game](int64_t uid) { return game.EditSession(uid); },
       [&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); },
       [&matches](int64_t uid, MiniTournaments::Game& bracket) { return FollowMatch(matches, uid, bracket); });
-  game.Hall().SetMiniTournament({MiniTournaments::ROOM_ID, [&mini] { return mini.RoomElement(); },
-                                 [&mini](GameSession& s) { return mini.Enter(s); },
-                                 [&mini](const GameSession& s) { mini.Leave(s); }});
+  game.Hall().SetMiniTournament(
+      {MiniTournaments::ROOM_ID, MiniTournaments::ENERGY, [&mini] { return mini.RoomElement(); },
+       [&mini](GameSession& s) { return mini.Enter(s); }, [&mini](const GameSession& s) { mini.Leave(s); }});
   matches.OnRoomOver(MiniTournaments::ROOM_ID, [&mini](int64_t uid, const std::array<int, 3>& placings) {
     const MiniTournaments::Over over = mini.MatchOver(uid, placings);
     return StandinMatch::RoomOver{{over.round, over.finished, over.prize_xp}, mini.Tags(uid)};

@@ -131,9 +131,19 @@ CommandAnswer WaitHall::EnterRoom(GameSession& session, const Attributes& attrib
 
 CommandAnswer WaitHall::EnterMiniRoom(GameSession& session, Player& player) {
   if (player.name.empty()) return {RESULT_NO_NAME, ""};
-  if (session.room != mini_.id) LeaveRoom(session);
+  if (session.room == mini_.id) {
+    SendScreen(session);
+    return {RESULT_OK, PlayerTags::Both(player, clock_.EpochMs())};
+  }
+  LeaveRoom(session);
+  const int64_t now = clock_.EpochMs();
+  PlayerRecord& r = player.record;
+  r.Settle(now);
+  if (r.energy < mini_.energy) return {RESULT_NOT_ENOUGH_ENERGY, PlayerTags::Both(player, now)};
   const CommandAnswer answer = mini_.enter(session);
   if (answer.result != RESULT_OK) return answer;
+  r.energy -= mini_.energy;
+  store_.Save();
   session.room = mini_.id;
   session.screen = WAIT;
   SendScreen(session);
@@ -155,6 +165,12 @@ CommandAnswer WaitHall::ExitRoom(GameSession& session) {
 void WaitHall::LeaveRoom(GameSession& session) {
   // The mini tournament is left with its room or, once it runs, with its screen.
   if (mini_.leave && (session.room == mini_.id || session.screen == MINI_SCREEN)) mini_.leave(session);
+  if (Player* player = session.room == mini_.id && mini_.id != 0 ? store_.Edit(session.uid) : nullptr) {
+    // Still waiting for the start: the energy goes back.
+    player->record.Settle(clock_.EpochMs());
+    player->record.energy = std::min(PlayerRecord::ENERGY_MAX, player->record.energy + mini_.energy);
+    store_.Save();
+  }
   const GameRoom* room = Room(session.room);
   session.room = 0;
   ++session.room_entry;

@@ -62,6 +62,7 @@ class WaitHall {
   /// The mini tournament: its room's element for the hall, entering it, and leaving it.
   struct MiniRoom {
     int id = 0;
+    int energy = 0;  ///< what entering costs; it goes back when the player leaves before the start
     std::function<std::string()> element;
     std::function<CommandAnswer(GameSession&)> enter;
     std::function<void(const GameSession&)> leave;
