@@ -134,13 +134,19 @@ std::string MatchTags::Message(int from, const std::string& text) {
 
 std::string MatchTags::Reconnect() { return Line(Element("RECONNECT")); }
 
-std::string MatchTags::GameOver(const rules::GameOverResult& over, int room, const MatchCounts& counts, int64_t gold) {
+std::string MatchTags::GameOver(const rules::GameOverResult& over, int room, const MatchCounts& counts, int64_t gold,
+                                const MiniResult& mini) {
   std::string placings;
   for (int seat : over.placings) placings += std::to_string(seat);
   const rules::ExperienceGain& gain = over.gain;
+  Element tag("GAMEOVER");
+  if (mini.round > 0)
+    tag.Attr("MINITOUR", 1)
+        .Attr("MTROUND", mini.round)
+        .Attr("MTFINISHED", mini.finished ? 1 : 0)
+        .Attr("PRIZEXP", mini.prize_xp);
   std::string tags =
-      Line(Element("GAMEOVER")
-               .Attr("PLACINGS", placings)
+      Line(tag.Attr("PLACINGS", placings)
                .Attr("ROOMID", room)
                .Attr("XP", Pair(over.old_xp, gain.total) + "," + Pair(over.new_level, over.level_changed ? 1 : 0))
                .Attr("XPPL", Pair(over.place, gain.base))

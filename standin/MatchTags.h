@@ -15,6 +15,14 @@
 namespace standin {
 
 /// A player of the match as the players tag names it.
+/// A game of a mini tournament: its round (0 for none), whether the player's tournament is over
+/// with it, and the prize.
+struct MiniResult {
+  int round = 0;
+  bool finished = false;
+  int64_t prize_xp = 0;
+};
+
 struct MatchEntrant {
   int64_t id = 0;
   std::string name;
@@ -68,7 +76,8 @@ class MatchTags {
   static std::string Message(int from, const std::string& text);
   static std::string Reconnect();
 
-  static std::string GameOver(const rules::GameOverResult& over, int room, const MatchCounts& counts, int64_t gold);
+  static std::string GameOver(const rules::GameOverResult& over, int room, const MatchCounts& counts, int64_t gold,
+                              const MiniResult& mini = {});
   struct DivisionLine {
     int64_t uid;
     int64_t xp;

@@ -2,6 +2,7 @@
 
 #include "matchtags/Element.h"
 #include "questions/QuestionError.h"
+#include "rules/Match.h"
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
@@ -64,6 +65,47 @@ bool StandinCore::StartMatches(Scheduler& scheduler, uint64_t seed, std::string*
   chat_->AddCommands(game.CommandTable());
   StartTournaments(scheduler);
   StartFriendlyRooms(scheduler, seed);
+  StartMiniTournaments(scheduler, seed);
+  return true;
+}
+
+void StandinCore::StartMiniTournaments(Scheduler& scheduler, uint64_t seed) {
+  GameServer& game = *game_;
+  StandinMatch& matches = *matches_;
+  mini_ = std::make_unique<MiniTournaments>(
+      *store_, *clock_, scheduler,
+      [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); }, log_, seed);
+  MiniTournaments& mini = *mini_;
+  mini.SetMatches(
+      [&game](int64_t uid) { return game.EditSession(uid); },
+      [&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); },
+      [&matches](int64_t uid, MiniTournaments::Game& bracket) { return FollowMatch(matches, uid, bracket); });
+  game.Hall().SetMiniTournament(
+      {MiniTournaments::ROOM_ID, MiniTournaments::ENERGY, [&mini] { return mini.RoomElement(); },
+       [&mini](GameSession& s) { return mini.Enter(s); }, [&mini](const GameSession& s) { mini.Leave(s); }});
+  matches.OnRoomOver(MiniTournaments::ROOM_ID, [&mini](int64_t uid, const std::array<int, 3>& placings) {
+    const MiniTournaments::Over over = mini.MatchOver(uid, placings);
+    return StandinMatch::RoomOver{{over.round, over.finished, over.prize_xp}, mini.Tags(uid)};
+  });
+  matches.OnBackFromResult([&mini](GameSession& s) { return mini.BackFromResult(s); });
+}
+
+bool StandinCore::FollowMatch(const StandinMatch& matches, int64_t uid, MiniTournaments::Game& bracket) {
+  const rules::Match* match = matches.MatchOf(uid);
+  const std::array<MatchEntrant, 3>* seats = matches.SeatsOf(uid);
+  if (!match || !seats) return false;
+  bracket.state = static_cast<int>(match->state());
+  bracket.gameround = match->round();
+  bracket.linplayer = bracket.curplayer = match->nextplayer();
+  bracket.own_seat = matches.SeatOf(uid);
+  for (int n = 1; n <= 3; ++n) {
+    MiniTournaments::Seat& seat = bracket.seats[size_t(n - 1)];
+    const MatchEntrant& entrant = (*seats)[size_t(n - 1)];
+    seat.id = entrant.id;
+    seat.name = entrant.name;
+    seat.points = match->seat(n).points;
+    seat.basestate = match->seat(n).basestate;
+  }
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "standin/ClanStore.h"
 #include "standin/FriendlyRooms.h"
 #include "standin/GameServer.h"
+#include "standin/MiniTournaments.h"
 #include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
 #include "standin/StandinMatch.h"
@@ -57,6 +58,7 @@ class StandinCore {
   ClanStore& Clans() { return *clans_; }
   /// The tournament, its entries and its chat.
   Tournaments& TournamentsOf() { return *tournaments_; }
+  MiniTournaments& MiniTournamentsOf() { return *mini_; }
   const ServerKeys& Keys() const { return *keys_; }
   std::filesystem::path ParamsFile() const { return dir_ / PARAMS_FILE; }
   /// The value of the header "X-Standin-Control" that setting the fault plan asks for.
@@ -74,6 +76,10 @@ class StandinCore {
   void StartTournaments(Scheduler& scheduler);
   /// Plugs the friendly rooms into the game server, its chat and its matches.
   void StartFriendlyRooms(Scheduler& scheduler, uint64_t seed);
+  /// Opens the mini tournament's room in the hall and plugs its rounds into the matches.
+  void StartMiniTournaments(Scheduler& scheduler, uint64_t seed);
+  /// The bracket's record of the player's game, from its running match.
+  static bool FollowMatch(const StandinMatch& matches, int64_t uid, MiniTournaments::Game& bracket);
 
   std::filesystem::path dir_;
   const rt::Clock* clock_ = nullptr;
@@ -88,6 +94,7 @@ class StandinCore {
   std::unique_ptr<FriendlyRooms> friendly_;
   std::unique_ptr<ClanStore> clans_;
   std::unique_ptr<Tournaments> tournaments_;
+  std::unique_ptr<MiniTournaments> mini_;
   std::unique_ptr<WebQueries> web_;
 };
 

@@ -197,6 +197,11 @@ const rules::Match* StandinMatch::MatchOf(int64_t uid) const {
   return it == games_.end() ? nullptr : &it->second->match;
 }
 
+const std::array<MatchEntrant, 3>* StandinMatch::SeatsOf(int64_t uid) const {
+  auto it = games_.find(uid);
+  return it == games_.end() ? nullptr : &it->second->seats;
+}
+
 int StandinMatch::SeatOf(int64_t uid) const {
   auto it = games_.find(uid);
   return it == games_.end() ? 0 : it->second->own();
@@ -682,6 +687,7 @@ CommandAnswer StandinMatch::Close(GameSession& s, const std::string& where) {
       return {};
     }
   }
+  if (back_ && where != WaitHall::VILLAGE && back_(s)) return {};
   // The result's close goes back to the hall, or to the village where it asks for it (to play
   // the video chosen there).
   s.screen = where == WaitHall::VILLAGE ? WaitHall::VILLAGE : WaitHall::WAIT;
@@ -747,7 +753,14 @@ std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& ove
   std::vector<MatchTags::DivisionLine> division{{player->id, r.xp, r.Level()}};
   for (size_t i = 0; i < ROBOTS.size(); ++i)
     division.push_back({ROBOTS[i].id, ROBOT_DIVISION_XP[i], 1 + static_cast<int>(i)});
-  g.over_tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold) +
+  RoomOver room;
+  if (auto it = room_over_.find(g.room.id); it != room_over_.end()) {
+    std::array<int, 3> placings{};
+    for (size_t i = 0; i < over.placings.size() && i < placings.size(); ++i)
+      if (over.placings[i] >= 1 && over.placings[i] <= 3) placings[size_t(over.placings[i] - 1)] = int(i) + 1;
+    room = it->second(g.uid, placings);
+  }
+  g.over_tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold, room.mini) + room.tags +
                 MatchTags::Division(division, DIVISION_UP, DIVISION_DOWN);
   const std::string series = broken ? BrokenSeries(g, over, r) : "";
   store_.Save();

@@ -25,6 +25,7 @@
 #include "runtime/loop/Clock.h"
 #include "standin/Commands.h"
 #include "standin/GameSession.h"
+#include "standin/MatchTags.h"
 #include "standin/Scheduler.h"
 #include "standin/Store.h"
 #include "standin/WaitHall.h"
@@ -88,6 +89,20 @@ class StandinMatch {
   void SetNextStart(const Start& start) { next_start_ = start; }
   /// Told of every match that ends, with the player and the place.
   void OnFinished(std::function<void(int64_t uid, int place)> finished) { finished_ = std::move(finished); }
+  /// What a room's own competition adds to a game over: the mini tournament's round and prize,
+  /// and the tags that follow it.
+  struct RoomOver {
+    MiniResult mini;
+    std::string tags;
+  };
+  /// The game over of a match of that room asks here, with each seat's place.
+  void OnRoomOver(int room, std::function<RoomOver(int64_t uid, const std::array<int, 3>& placings)> over) {
+    room_over_[room] = std::move(over);
+  }
+  /// After the result is closed: true when the room's competition has taken the player back.
+  void OnBackFromResult(std::function<bool(GameSession&)> back) { back_ = std::move(back); }
+  /// The entrants of the player's match by seat, null when none.
+  const std::array<MatchEntrant, 3>* SeatsOf(int64_t uid) const;
   /// A listen came: `READY` "1" says the client has shown everything.
   void Listened(GameSession& session, const Attributes& listen);
   /// A player logged in again: a match still running takes it back, with its open question.
@@ -164,6 +179,8 @@ class StandinMatch {
   rules::RobotPolicy::Play robot_play_ = rules::RobotPolicy::Play::CHANCE;
   std::map<int64_t, std::unique_ptr<Game>> games_;
   std::map<int64_t, SeriesOffer> offers_;
+  std::map<int, std::function<RoomOver(int64_t, const std::array<int, 3>&)>> room_over_;
+  std::function<bool(GameSession&)> back_;
   /// Questions marked as wrong and not yet reported on, per player, oldest first.
   std::map<int64_t, std::vector<const questions::Question*>> marked_;
   std::vector<Report> reports_;

@@ -17,6 +17,7 @@ constexpr const char* CRLF = "\r\n";
 constexpr const char* SCREENS[] = {WaitHall::VILLAGE, WaitHall::WAIT, "LOBBY"};
 constexpr const char* HALL_BY_GAME = "GAME";
 constexpr const char* TOURNAMENT = "TOURNAMENT";
+constexpr const char* MINI_SCREEN = "MINITOUR";
 
 const std::vector<GameRoom> ROOMS = {
     {1, "DEFAULT", ROOM_TYPE_GAME, PlayerTags::ROOM_ENERGY, MatchRules::Normal},
@@ -76,7 +77,7 @@ void WaitHall::SendScreen(const GameSession& session) {
   const int64_t now = clock_.EpochMs();
   player->record.Settle(now);
   std::string elements = StateElement(session.screen);
-  if (session.screen == WAIT) elements += HallElements(session);
+  if (session.screen == WAIT) elements += HallElements(session) + (mini_.element ? mini_.element() : "");
   if ((session.screen == WAIT || session.screen == TOURNAMENT) && tournament_element_)
     elements += tournament_element_(session);
   news_(session.uid, elements + PlayerTags::Both(*player, now));
@@ -95,9 +96,11 @@ CommandAnswer WaitHall::ChangeWaitHall(GameSession& session, const Attributes& a
 }
 
 CommandAnswer WaitHall::EnterRoom(GameSession& session, const Attributes& attributes) {
-  const GameRoom* room = Room(RoomNumber(Get(attributes, "ROOM")));
+  const int number = RoomNumber(Get(attributes, "ROOM"));
+  const GameRoom* room = Room(number);
   Player* player = store_.Edit(session.uid);
   if (!player) return {RESULT_NO_SESSION, ""};
+  if (mini_.enter && number == mini_.id && number != 0) return EnterMiniRoom(session, *player);
   if (!room) return {RESULT_BAD_REQUEST, ""};
   if (player->name.empty()) return {RESULT_NO_NAME, ""};
   if (session.room != room->id) LeaveRoom(session);
@@ -126,6 +129,27 @@ CommandAnswer WaitHall::EnterRoom(GameSession& session, const Attributes& attrib
   return {RESULT_OK, PlayerTags::Both(*player, now)};
 }
 
+CommandAnswer WaitHall::EnterMiniRoom(GameSession& session, Player& player) {
+  if (player.name.empty()) return {RESULT_NO_NAME, ""};
+  if (session.room == mini_.id) {
+    SendScreen(session);
+    return {RESULT_OK, PlayerTags::Both(player, clock_.EpochMs())};
+  }
+  LeaveRoom(session);
+  const int64_t now = clock_.EpochMs();
+  PlayerRecord& r = player.record;
+  r.Settle(now);
+  if (r.energy < mini_.energy) return {RESULT_NOT_ENOUGH_ENERGY, PlayerTags::Both(player, now)};
+  const CommandAnswer answer = mini_.enter(session);
+  if (answer.result != RESULT_OK) return answer;
+  r.energy -= mini_.energy;
+  store_.Save();
+  session.room = mini_.id;
+  session.screen = WAIT;
+  SendScreen(session);
+  return {RESULT_OK, PlayerTags::Both(player, clock_.EpochMs())};
+}
+
 CommandAnswer WaitHall::ExitRoom(GameSession& session) {
   // A player who has gone on to the village or the lobby has no room to leave there: a late
   // EXITROOM must not pull them back into the hall.
@@ -139,6 +163,14 @@ CommandAnswer WaitHall::ExitRoom(GameSession& session) {
 }
 
 void WaitHall::LeaveRoom(GameSession& session) {
+  // The mini tournament is left with its room or, once it runs, with its screen.
+  if (mini_.leave && (session.room == mini_.id || session.screen == MINI_SCREEN)) mini_.leave(session);
+  if (Player* player = session.room == mini_.id && mini_.id != 0 ? store_.Edit(session.uid) : nullptr) {
+    // Still waiting for the start: the energy goes back.
+    player->record.Settle(clock_.EpochMs());
+    player->record.energy = std::min(PlayerRecord::ENERGY_MAX, player->record.energy + mini_.energy);
+    store_.Save();
+  }
   const GameRoom* room = Room(session.room);
   session.room = 0;
   ++session.room_entry;

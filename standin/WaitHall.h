@@ -63,6 +63,16 @@ class WaitHall {
     tournament_element_ = std::move(element);
   }
 
+  /// The mini tournament: its room's element for the hall, entering it, and leaving it.
+  struct MiniRoom {
+    int id = 0;
+    int energy = 0;  ///< what entering costs; it goes back when the player leaves before the start
+    std::function<std::string()> element;
+    std::function<CommandAnswer(GameSession&)> enter;
+    std::function<void(const GameSession&)> leave;
+  };
+  void SetMiniTournament(MiniRoom room) { mini_ = std::move(room); }
+
   /// A session ends (the player logged in again): a room it waits in is left.
   void SessionEnded(GameSession& session) { LeaveRoom(session); }
 
@@ -77,6 +87,7 @@ class WaitHall {
   CommandAnswer ChangeWaitHall(GameSession& session, const Attributes& attributes);
   CommandAnswer EnterRoom(GameSession& session, const Attributes& attributes);
   CommandAnswer ExitRoom(GameSession& session);
+  CommandAnswer EnterMiniRoom(GameSession& session, Player& player);
   /// Leaves the entered room, if any, before its match began: its energy goes back.
   void LeaveRoom(GameSession& session);
   /// The listen news of the session's screen, with the player's record.
@@ -92,6 +103,7 @@ class WaitHall {
   MatchStart match_start_;
   std::function<bool(const GameSession&)> may_enter_tournament_;
   std::function<std::string(const GameSession&)> tournament_element_;
+  MiniRoom mini_;
 };
 
 }  // namespace standin

@@ -1,4 +1,5 @@
 #include "RecordFixture.h"
+#include "standin/MiniTournaments.h"
 #include "standin/PlayerTags.h"
 
 namespace standin {
@@ -132,6 +133,37 @@ TEST_F(WaitHallTest, ASessionThatEndsInARoomGetsItsEnergyBackAndNoMatch) {
   session_.cid = "gone";
   scheduler_.Advance(WaitHall::MATCH_DELAY_MS);
   EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(WaitHallTest, TheMiniTournamentsRoomIsListedAndCostsItsEnergyUntilTheStart) {
+  MiniTournaments mini(
+      *store_, clock_, scheduler_, [](int64_t, std::string) {}, [](const std::string&) {}, 1);
+  mini.SetMatches([this](int64_t uid) { return uid == session_.uid ? &session_ : nullptr; },
+                  [](GameSession&, const GameRoom&) {}, [](int64_t, MiniTournaments::Game&) { return false; });
+  hall_->SetMiniTournament({MiniTournaments::ROOM_ID, MiniTournaments::ENERGY, [&mini] { return mini.RoomElement(); },
+                            [&mini](GameSession& s) { return mini.Enter(s); },
+                            [&mini](const GameSession& s) { mini.Leave(s); }});
+  Run("CHANGEWAITHALL", {{"WH", "WAIT"}});
+  EXPECT_NE(LastNews().find("<GAMEROOM ID=\"9\" TITLE=\"MINI\" MAP=\"WD\" TYPE=\"10\""), std::string::npos);
+  ASSERT_EQ(Enter(MiniTournaments::ROOM_ID), RESULT_OK);
+  EXPECT_NE(LastNews().find("<WAITSTATE ROOMSEL=\"9\""), std::string::npos);
+  EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX - MiniTournaments::ENERGY);
+  ASSERT_EQ(Enter(MiniTournaments::ROOM_ID), RESULT_OK);  // asked again: no second charge
+  EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX - MiniTournaments::ENERGY);
+  // Leaving before the start gives it back; once the tournament runs, it stays spent.
+  ASSERT_EQ(Run("EXITROOM").result, RESULT_OK);
+  EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX);
+  EXPECT_EQ(mini.state(), MiniTournaments::OPEN);
+  ASSERT_EQ(Enter(MiniTournaments::ROOM_ID), RESULT_OK);
+  for (int64_t t = 0; t < MiniTournaments::START_MS; t += 1000) scheduler_.Advance(1000);
+  EXPECT_EQ(mini.state(), MiniTournaments::RUNNING);
+  EXPECT_EQ(session_.screen, MiniTournaments::SCREEN);
+  ASSERT_EQ(Run("CHANGEWAITHALL", {{"WH", "GAME"}}).result, RESULT_OK);
+  EXPECT_EQ(Record().energy, PlayerRecord::ENERGY_MAX - MiniTournaments::ENERGY);
+  EXPECT_EQ(mini.state(), MiniTournaments::OPEN) << "its only player has left";
+  // Short of energy, the room is refused.
+  Record().energy = MiniTournaments::ENERGY - 1;
+  EXPECT_EQ(Enter(MiniTournaments::ROOM_ID), RESULT_NOT_ENOUGH_ENERGY);
 }
 
 }  // namespace
