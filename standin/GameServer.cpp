@@ -95,12 +95,6 @@ std::vector<int64_t> GameServer::Players() const {
   return players;
 }
 
-GameSession* GameServer::EditSessionOf(int64_t uid) {
-  for (auto& [cid, session] : sessions_)
-    if (session->uid == uid) return session.get();
-  return nullptr;
-}
-
 const GameSession* GameServer::SessionOf(int64_t uid) const {
   for (const auto& [cid, session] : sessions_)
     if (session->uid == uid) return session.get();

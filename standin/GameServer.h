@@ -71,7 +71,6 @@ class GameServer {
   }
   /// The user ids logged in now.
   std::vector<int64_t> Players() const;
-  GameSession* EditSessionOf(int64_t uid);
   const GameSession* FindSession(std::string_view cid) const;
   const GameSession* SessionOf(int64_t uid) const;
   /// The session of a logged-in player, to change, or null.

@@ -139,7 +139,7 @@ void StandinCore::StartFriendlyRooms(Scheduler& scheduler, uint64_t seed) {
   friendly_ = std::make_unique<FriendlyRooms>(
       *store_, *clock_, scheduler,
       [&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); },
-      [&game](int64_t uid) { return game.EditSessionOf(uid); },
+      [&game](int64_t uid) { return game.EditSession(uid); },
       [&chat](const std::string& channel, int64_t uid, const std::string& name, const std::string& text,
               const std::vector<int64_t>& to) { chat.Post(channel, uid, name, text, to); },
       [&chat] { return chat.InLobby(); }, [&game] { return game.Players(); }, log_, seed);
