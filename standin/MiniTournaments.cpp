@@ -259,6 +259,12 @@ void MiniTournaments::EndRound() {
     state_ = FINISHED;
     log_("game: the mini tournament has ended");
     SendBracket();
+    const uint64_t serial = serial_;
+    scheduler_.After(ENDED_KEPT_MS, [this, serial] {
+      if (serial != serial_ || state_ != FINISHED) return;
+      for (Entrant& entrant : entrants_) entrant.left = true;
+      ResetWhenEmpty();
+    });
     return;
   }
   state_ = WAITING;

@@ -68,6 +68,9 @@ class MiniTournaments {
   static constexpr int ROUNDS = 3;
   static constexpr int64_t START_MS = 20000;
   static constexpr int64_t NEXT_ROUND_MS = 15000;
+  /// How long an ended tournament stays for its players to read before a new one opens, even
+  /// while a player who went away without leaving still counts as in it.
+  static constexpr int64_t ENDED_KEPT_MS = 120000;
   /// From a round's start to its players' matches, so that the bracket is seen first.
   static constexpr int64_t MATCH_DELAY_MS = 4000;
   static constexpr int64_t STEP_MS = 2000;

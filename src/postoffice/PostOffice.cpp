@@ -112,7 +112,7 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   uibase::ShowChild(*this, "CHAR", false);
   uibase::ShowChild(*this, "CONTENT", false);
   if (auto invite = Child<uibase::VuzoButton>("BTNINVITE")) {
-    invite->SetLang("invite");
+    invite->SetLang("invite_send");
     // Offered to a social-network login, and wherever the simulated social network stands in
     // for the device's, once the game has an invite window.
     const bool social = syscode::Config::loginsystem == "FACE" || syscode::Platform::SocialSimulated();

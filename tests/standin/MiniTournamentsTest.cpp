@@ -206,6 +206,13 @@ TEST_F(MiniTournamentsTest, APlayerOutFollowsTheRobotsRoundsOnTheBracketToTheEnd
       EXPECT_EQ(places, (std::multiset<int>{1, 2, 3})) << "round " << r;
     }
   EXPECT_EQ(Attr(mini_->Tags(s.uid), "IAMOUT"), "1");
+  // Its player went away without leaving: the ended tournament stays only for a while, then a new
+  // one takes entries.
+  Advance(Mini::ENDED_KEPT_MS - Mini::STEP_MS);
+  EXPECT_EQ(mini_->state(), Mini::FINISHED);
+  Advance(Mini::STEP_MS);
+  EXPECT_EQ(mini_->state(), Mini::OPEN);
+  Enter("Bruno");
 }
 
 TEST_F(MiniTournamentsTest, AMatchThatVanishesIsPlayedOutByTheRobots) {
