@@ -369,17 +369,10 @@ void MinitournamentWin::PlaceMarker(rt::Clip& game, const char* name, int seat) 
   rt::Tween::KillTweensOf(marker.get());
   marker->SetX(box->X());
   marker->SetY(box->Y() - marker->Height() / 2);
-  // The mirror follows the marker through every step of its fade and its bob.
-  auto redraw = [weak = std::weak_ptr<rt::DisplayObject>(marker)](double) {
-    if (auto shown = weak.lock()) syscode::Imitation::Redraw(*shown);
-  };
-  rt::TweenOptions fade;
-  fade.onUpdate = redraw;
-  rt::Tween::FromTo(marker, MARKER_FADE_SECONDS, {{"alpha", 0}}, {{"alpha", 1}}, fade);
+  rt::Tween::FromTo(marker, MARKER_FADE_SECONDS, {{"alpha", 0}}, {{"alpha", 1}});
   rt::TweenOptions bob;
   bob.repeat = MARKER_BOBS * 2 - 1;
   bob.yoyo = true;
-  bob.onUpdate = redraw;
   rt::Tween::To(marker, MARKER_BOB_SECONDS, {{"y", marker->Y() - MARKER_BOB}}, bob);
 }
 
