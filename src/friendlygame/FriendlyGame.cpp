@@ -545,6 +545,17 @@ void FriendlyGame::DrawSubjectsForCreate() {
     button->SetVisible(true);
     Imitation::AddEventClick(*button, rt::Bind(this, [this, i](syscode::TouchEvent&) { OnSubjectClick(i); }));
   }
+  DrawSelectAll();
+}
+
+void FriendlyGame::DrawSelectAll() {
+  auto all = Part("CBALL");
+  auto box = all ? ClipIn(*all, "BOX") : nullptr;
+  if (!box) return;
+  bool every = true;
+  for (size_t i = 1; i <= SUBJECTS && i <= Sys::questioncats.size(); ++i)
+    if (auto b = Part(("SUBJECT" + std::to_string(i)).c_str()); b && b->CurrentFrame() != 2) every = false;
+  Show(*box, "CHECK", every);
 }
 
 void FriendlyGame::OnSubjectClick(int n) {
@@ -585,6 +596,7 @@ void FriendlyGame::SetSubjects() {
     ids += Util::FormatNumber(cats[i - 1].id, 0, false);
   }
   subjects = ids;
+  DrawSelectAll();
 }
 
 void FriendlyGame::DrawRulesForCreate() {

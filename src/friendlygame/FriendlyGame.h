@@ -165,6 +165,8 @@ class FriendlyGame : public syscode::Win {
   void OnSubjectClick(int button);
   void OnSelectAll();
   void SetSubjects();
+  /// Ticks the select-all box while every subject on offer is chosen.
+  void DrawSelectAll();
   void DrawRulesForCreate();
   void OnGameTypeClick(int button);
   void OnCreate();

@@ -129,6 +129,33 @@ TEST_F(FriendlyGameTest, TheSeatsCostThreeEachButACodePlaceAndTheCreationSendsTh
             "CHATMSG=\"Amélie a lancé une partie entre amis\u00a0!\"");
 }
 
+TEST_F(FriendlyGameTest, TheSelectAllBoxIsCaptionedAndTickedWhileEverySubjectIsChosen) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  auto all = std::dynamic_pointer_cast<rt::Container>(w->ChildByName("CBALL"));
+  ASSERT_TRUE(all);
+  auto caption = uibase::LabelIn(*all, "TXTALL");
+  ASSERT_TRUE(caption) << "the caption belongs to the box";
+  EXPECT_EQ(caption->Text(), "Tous les thèmes");
+  auto box = std::dynamic_pointer_cast<rt::Container>(all->ChildByName("BOX"));
+  ASSERT_TRUE(box);
+  auto tick = box->ChildByName("CHECK");
+  ASSERT_TRUE(tick);
+  EXPECT_TRUE(tick->Visible()) << "no subject left out means all of them";
+
+  TapObject(*all);
+  Run(100);
+  EXPECT_FALSE(tick->Visible());
+  TapObject(*w->ChildByName("SUBJECT3"));
+  Run(100);
+  EXPECT_EQ(w->subjects, "3");
+  EXPECT_FALSE(tick->Visible());
+  TapObject(*all);
+  Run(100);
+  EXPECT_EQ(w->subjects, "1,2,3,4,5,6,7,8,9,10");
+  EXPECT_TRUE(tick->Visible());
+}
+
 TEST_F(FriendlyGameTest, OnlyTheFirstRoomOfARunIsAnnouncedInTheLobby) {
   auto w = Open();
   ASSERT_TRUE(w);

@@ -305,6 +305,7 @@ class Game {
   static bool ResultWindowOpen();
   /// Takes the result window away at once, wherever it stands.
   static void RemoveResultWindow();
+  static constexpr const char* FRIENDLY_MODULE = "friendlygame";
   static constexpr const char* FRIENDLY_WINDOW = "friendlygame.FriendlyGame";
   /// Starts the wait for the match's next news again; stops it off the match screens.
   static void WatchSilence();

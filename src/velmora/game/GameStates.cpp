@@ -3,6 +3,7 @@
 // before it sends the next turn.
 #include "runtime/display/Clip.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
@@ -118,6 +119,11 @@ void Game::HandleState() {
     Handle_RECONNECT();
     reconnect = false;
   }
+  // A friendly room's match has begun, in whichever state the server starts it: its screens take
+  // over from the room's window, which cannot be open while its module is not loaded.
+  if (state != +MatchState::Closed && syscode::Modules::Loaded(FRIENDLY_MODULE) &&
+      syscode::WinMgr::WindowOpened(FRIENDLY_WINDOW))
+    syscode::WinMgr::RemoveWindow(FRIENDLY_WINDOW);
   switch (state) {
     case +MatchState::Preparation: HandleState_PREPAREGAME(); break;
     case +MatchState::CastleChoice: HandleState_SELECTBASE(); break;
@@ -147,8 +153,6 @@ void Game::UpdateGameScreen() {
 
 void Game::HandleState_PREPAREGAME() {
   RemoveResultWindow();
-  // A friendly room's match begins: its window gives way to the waiting window.
-  if (syscode::WinMgr::WindowOpened(FRIENDLY_WINDOW)) syscode::WinMgr::RemoveWindow(FRIENDLY_WINDOW);
   if (!WaitingGameMov::Opened()) {
     // The match screen comes once the waiting window has opened: this handler then runs again.
     auto step = Sq().AddObj(OPENWAIT_STEP);
