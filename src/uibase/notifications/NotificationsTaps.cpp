@@ -1,5 +1,6 @@
 // The bar's answers to the player's touches: the opener, the items, taps beside the open bar and
 // swipes along the left edge; and the ways by which the rest of the client reaches it.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/Clip.h"
@@ -53,8 +54,12 @@ void Notifications::ListenOnStage() {
 }
 
 void Notifications::OnOpenerTap() {
+  // While the village makes the bar peek out, it is on its way back and looks closed: a tap
+  // then opens it for good, as it would the closed bar.
+  const bool peeking = std::any_of(delayed_states_.begin(), delayed_states_.end(),
+                                   [](const rt::Tween::Ref& call) { return call->Active(); });
   CancelDelayed();
-  SetState(state == State::Out ? State::In : State::Out);
+  SetState(state == State::Out || peeking ? State::In : State::Out);
 }
 
 void Notifications::OnItemTap(const rt::Clip* item) {

@@ -191,6 +191,18 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   EXPECT_TRUE(rt::ProcessMemory::TakeGiveBackRequest());
 }
 
+TEST_F(NotificationsTest, ATapWhileTheBarPeeksOutOpensItForGood) {
+  Notifications::Add(Record("a"));
+  Notifications::OnWindowChange();
+  Run(5050);  // out on the village's nudge, not yet on its way back
+  ASSERT_EQ(Notifications::state, Notifications::State::In);
+  TapObject(*Notifications::Opener()->ChildByName("HITAREA"));
+  EXPECT_EQ(Notifications::state, Notifications::State::In);
+  Run(2000);
+  EXPECT_EQ(Notifications::state, Notifications::State::In) << "the nudge back no longer closes it";
+  EXPECT_NEAR(Notifications::SlideBar()->X(), 0, 1e-9);
+}
+
 TEST_F(NotificationsTest, TheCoreAndTheVillageReachTheBar) {
   syscode::NotificationBarApi* bar = syscode::NotificationBarApi::Get();
   ASSERT_NE(bar, nullptr);
