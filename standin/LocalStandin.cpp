@@ -80,8 +80,9 @@ void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::Http
   const auto query = QueryOf(mark == std::string_view::npos ? "" : rest.substr(mark + 1));
   const bool post = request.method == rt::HttpMethod::Post;
   if (path == "game" && post) return Game(query, request, reply);
-  // The ranking query goes to the game server's address, by plain HTTP in a local test run.
-  const bool game_port = path == RANK_QUERY_PATH && post;
+  // The ranking queries go to the game server's address, by plain HTTP in a local test run: the
+  // rankings window's as a post, the name wizard's short one as a plain request.
+  const bool game_port = path == RANK_QUERY_PATH;
   if (!secure && !game_port) return reply(Response(STATUS_NOT_FOUND, "text/plain", rt::ToBytes("not found\n")));
   if (path == "standin/faults" && post) return Faults(request, reply);
   WebRequest web{post ? "POST" : "GET", path, query, rt::AsText(request.body)};

@@ -4,6 +4,7 @@
 
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
+#include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -59,6 +60,11 @@ WebAnswer RegisterGuest(WebContext& c) {
   const std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
   const int64_t id = c.store.AddPlayer(guest);
   if (!c.store.SetPassword(id, pass)) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
+  if (c.social_guests) {
+    // Guests take the network's portraits in turn, so that two of them seldom look alike.
+    c.store.Edit(id)->record.social = static_cast<int>(1 + (id - 1) % SocialPortraits::COUNT);
+    c.store.Save();
+  }
   c.log("web: mobil.php made the guest account " + std::to_string(id));
   return JsonAnswer(0, "", nlohmann::json{{"guid", guest.guid}, {"pass", pass}}.dump());
 }

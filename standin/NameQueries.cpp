@@ -206,8 +206,7 @@ std::optional<WebAnswer> AccountCommand(WebContext& c, const std::string& cmd, c
   return JsonAnswer(0, "");
 }
 
-/// The country ranking of the name wizard: the experience won by the players of each country,
-/// as bare `LINE` rows.
+/// The experience won by the players of each country.
 WebAnswer CountryRanking(const WebContext& c) {
   std::map<std::string, int64_t> xp;
   for (const Player& player : c.store.Players()) xp[player.record.profile.country] += player.record.xp;
@@ -225,7 +224,6 @@ WebAnswer CountryRanking(const WebContext& c) {
 
 void AddNameQueries(WebQueries& queries) {
   WebContext& c = queries.Context();
-  queries.Add("game/rlquery", [&c](const WebRequest&) { return CountryRanking(c); });
   queries.Add("client_namesugg.php", [&c](const WebRequest& request) { return NameSuggestions(c, request); });
   queries.Add("stal_data.php", [&c](const WebRequest& request) { return StalData(c, request); });
 }

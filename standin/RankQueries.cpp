@@ -241,7 +241,9 @@ WebAnswer Weekly(WebContext& c, const WebRequest& request) {
 
 void AddRankQueries(WebQueries& queries) {
   WebContext& c = queries.Context();
-  queries.Add(std::string(RANK_QUERY_PATH), [&c](const WebRequest& request) { return RankLists(c, request); });
+  queries.Add(std::string(RANK_QUERY_PATH), [&c](const WebRequest& request) {
+    return Param(request, "type") == "countries" ? CountryRanking(c) : RankLists(c, request);
+  });
   queries.Add("client_weekly.php", [&c](const WebRequest& request) { return Weekly(c, request); });
 }
 

@@ -122,6 +122,7 @@ struct StandinServer::Impl {
   std::atomic<bool> running{false};
   uint16_t socket_port = 0;
   uint16_t https_port = 0;
+  bool social_guests = false;
 
   void Write(const std::string& line) {
     std::lock_guard lock(log_mutex);
@@ -323,6 +324,7 @@ void StandinServer::Impl::Route(httplib::Server& server, bool secure) {
   server.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { ServeGame(req, res); });
   auto web_handler = [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); };
   server.Post("/" + std::string(RANK_QUERY_PATH), web_handler);
+  server.Get("/" + std::string(RANK_QUERY_PATH), web_handler);
   if (!secure) return;
   server.Post("/standin/faults",
               [this](const httplib::Request& req, httplib::Response& res) { ServeFaults(req, res); });
@@ -360,6 +362,8 @@ StandinServer::StandinServer(std::filesystem::path state_dir, Log log) : impl_(s
 
 StandinServer::~StandinServer() { Stop(); }
 
+void StandinServer::SetSocialGuests(bool on) { impl_->social_guests = on; }
+
 bool StandinServer::Start(std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
@@ -372,6 +376,7 @@ bool StandinServer::Start(std::string* error) {
   if (!m.OpenSocketPort(error) || !m.OpenHttps(error) || !m.core->Serve(m.https_port, m.socket_port, error) ||
       !m.WriteControlFile(error))
     return false;
+  m.core->Web().Context().social_guests = m.social_guests;
   m.work.emplace(m.io.get_executor());
   m.running = true;
   m.io_thread = std::thread([&m] { m.io.run(); });

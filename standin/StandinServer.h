@@ -26,6 +26,8 @@ class StandinServer {
   StandinServer(const StandinServer&) = delete;
   StandinServer& operator=(const StandinServer&) = delete;
 
+  /// Before `Start`: new guest accounts belong to the simulated social network.
+  void SetSocialGuests(bool on);
   /// Loads or makes the keys and the store, opens both ports and writes the client params file.
   /// False, with a reason that names the file or port, when any of it fails.
   bool Start(std::string* error);

@@ -48,6 +48,8 @@ struct WebContext {
   std::function<void(int64_t uid, std::string elements)> news;
   /// The clan of a player as the asking player sees it; no clan while the clans are not plugged in.
   std::function<ClanFacts(int64_t asker, int64_t uid)> clan_of;
+  /// New guest accounts belong to the simulated social network, each with a portrait there.
+  bool social_guests = false;
 
   /// The login token of a player, and the player a presented token belongs to.
   std::string TokenOf(int64_t uid) const;
@@ -91,6 +93,9 @@ WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& 
 void AddMobilQueries(WebQueries& queries);
 /// The display-name suggestions and choice; after the web login.
 void AddNameQueries(WebQueries& queries);
+/// The short country ranking of the name wizard (bare `LINE` rows), which shares the ranking
+/// query's path: the wizard asks it with `type=countries`.
+WebAnswer CountryRanking(const WebContext& c);
 /// The registration of an e-mail address ("register2", "upgrade_guid" of "mobil.php"), or
 /// nothing for another command.
 std::optional<WebAnswer> AccountCommand(WebContext& c, const std::string& cmd, const nlohmann::json& body);

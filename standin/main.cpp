@@ -12,6 +12,9 @@ int main(int argc, char** argv) try {
   CLI::App app("Stand-in for the Velmora game server and web back end, on the loopback address.");
   std::string state;
   app.add_option("--state", state, "folder of its keys, its store and the client params file it writes")->required();
+  bool social_guests = false;
+  app.add_flag("--social-guests", social_guests,
+               "new guest accounts belong to the simulated social network, each with a portrait there");
   CLI11_PARSE(app, argc, argv);
 
   sigset_t stop_signals;
@@ -21,6 +24,7 @@ int main(int argc, char** argv) try {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);  // before any thread starts
 
   standin::StandinServer server(state);
+  server.SetSocialGuests(social_guests);
   std::string error;
   if (!server.Start(&error)) {
     std::fprintf(stderr, "velmora-standin: %s\n", error.c_str());

@@ -110,7 +110,8 @@ void AvatarWin::ShowNameReg() {
   SetMark(0);
   for (const char* name : {"MALE_BTN", "FEMALE_BTN", "AVATAR_EDITOR_BUTTON", "BTNAVATAR", "AVATAR"})
     if (auto child = ChildByName(name)) child->SetVisible(true);
-  SetConfirmEnabled(true);
+  // An empty field is no name yet: nothing to confirm, nothing refused.
+  SetConfirmEnabled(!NameText().empty());
   HideRecommendedLines();
   for (int i = 1; i <= RECOMMENDED_LINES; ++i)
     if (auto line = ChildByName("RECOMMENDED" + std::to_string(i)))
@@ -152,7 +153,8 @@ void AvatarWin::OnSNameChange() {
   }
   ShowDesc("emsg_login_name_format");
   HideRecommendedLines();
-  SetMark(2);
+  // Too short is refused; an emptied field is only the prompt again.
+  SetMark(name.empty() ? 0 : 2);
 }
 
 void AvatarWin::LoadSuggestions(const std::string& triedname) {
@@ -194,6 +196,14 @@ void AvatarWin::OnNameSug(const rt::Value& answer, const std::string& asked) {
   const rt::Value& data = answer["data"];
   for (size_t i = 0; i < data.Size(); ++i) namesug.push_back(Util::StringVal(data[i]));
   std::string state = Util::StringVal(answer["tried_name"]);
+  if (state.empty() && namesug.empty() && ErrorOf(answer) != 0) {
+    // The back end did not answer: the name is not known to be taken, only unchecked.
+    SetMark(2);
+    SetConfirmEnabled(false);
+    HideRecommendedLines();
+    ShowDesc("settings_name_unchecked");
+    return;
+  }
   if (state.empty()) state = namesug.size() == 1 ? "free" : "busy";
   if (state == "free") {
     SetMark(1);
@@ -239,14 +249,17 @@ void AvatarWin::OnSuggClick(syscode::TouchEvent& event) {
   }
   suggest_timer_.Cancel();
   SetMark(0);
-  ShowDesc("");
+  // The line above spoke of the name that was taken, not of the one just picked.
+  ShowDesc("settings_name_picked");
   SetConfirmEnabled(true);
 }
 
 void AvatarWin::OnSendNameAndAvatar() {
   SetConfirmEnabled(false);
-  step_ = Step::NameQuery;
   const std::string name = NameText();
+  if (name.empty()) return;
+  suggest_timer_.Cancel();
+  step_ = Step::NameQuery;
   const bool suggested = std::find(namesug.begin(), namesug.end(), name) != namesug.end();
   const rt::Value body = rt::Value::MakeRecord({{"cmd", "uname_set"}, {"uname", name}, {"suggested", suggested}});
   syscode::JsQuery::Load(rt::Bind(this, [this](rt::Value& args) { SendAvatarAndCode(args[0]); }), rt::Value::MakeList(),
@@ -341,8 +354,11 @@ void AvatarWin::OnRegistrationResult(const rt::Value& answer) {
   }
   step_ = Step::Registered;
   SetRegText("password_create_link_sent");
-  for (const char* name : {"C_REG_2", "C_REG_3"})
+  // Nothing is left to fill in or tick: the address stays shown as it went.
+  for (const char* name : {"C_REG_2", "C_REG_3", "CHECK_3", "TXT_NEWSLETTER"})
     if (auto child = ChildByName(name)) child->SetVisible(false);
+  if (auto email = Field("INPUT_REGEMAIL")) Imitation::EnableInput(*email, false);
+  Speak("settings_registered_speech");
   Config::loginemail = regemail_;
   registered = true;
   SetConfirmEnabled(true);

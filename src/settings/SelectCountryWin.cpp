@@ -139,6 +139,29 @@ void SelectCountryWin::FilterList() {
   items_ = Filter(text);
 }
 
+void SelectCountryWin::FitName(rt::TextField& field, const std::string& name) {
+  // A few countries have names longer than a line: their text gets smaller, down to a size that
+  // still reads, and what then still does not fit ends in an ellipsis (the choice panel shows the
+  // whole name).
+  rt::TextFormat format = field.DefaultFormat();
+  if (!base_name_size_) base_name_size_ = format.size;
+  format.size = *base_name_size_;
+  field.SetDefaultFormat(format);
+  Util::SetText(field, name);
+  const double room = field.Width() - 2 * rt::TextField::GUTTER;
+  while (field.TextWidth() > room && format.size > MIN_NAME_SIZE) {
+    format.size -= 1;
+    field.SetDefaultFormat(format);
+    Util::SetText(field, name);
+  }
+  std::u32string letters = rt::Utf8::Decode(name);
+  while (field.TextWidth() > room && letters.size() > 1) {
+    letters.pop_back();
+    while (!letters.empty() && letters.back() == U' ') letters.pop_back();
+    Util::SetText(field, rt::Utf8::Encode(letters) + "…");
+  }
+}
+
 void SelectCountryWin::DrawList() {
   for (int n = 1; n <= ITEMS_PER_PAGE; ++n) {
     const auto line = std::dynamic_pointer_cast<rt::Container>(Find("LIST.LINE" + std::to_string(n)));
@@ -146,7 +169,7 @@ void SelectCountryWin::DrawList() {
     const size_t index = static_cast<size_t>(firstitem_ + n - 2);
     line->SetVisible(index < items_.size());
     if (index >= items_.size()) continue;
-    if (auto name = Field("LIST.LINE" + std::to_string(n) + ".NAME")) Util::SetText(*name, items_[index].name);
+    if (auto name = Field("LIST.LINE" + std::to_string(n) + ".NAME")) FitName(*name, items_[index].name);
     if (auto id = Field("LIST.LINE" + std::to_string(n) + ".ID")) Util::SetText(*id, items_[index].id);
     if (auto hilite = line->ChildByName("HILITE")) hilite->SetVisible(false);
   }

@@ -23,6 +23,8 @@ class SelectCountryWin : public syscode::Win {
   static constexpr const char* SYMBOL = "settings.SelectCountryWin";
   static constexpr const char* READY = "SET_COUNTRY_READY";
   static constexpr int ITEMS_PER_PAGE = 16;
+  /// The smallest text a country's name is shrunk to before it is cut.
+  static constexpr double MIN_NAME_SIZE = 12;
 
   struct Item {
     std::string id;
@@ -53,11 +55,15 @@ class SelectCountryWin : public syscode::Win {
 
  private:
   std::shared_ptr<rt::TextField> Field(const std::string& path) const;
+  /// Writes a country's name into a line, fitted to it.
+  void FitName(rt::TextField& field, const std::string& name);
 
   std::shared_ptr<syscode::WinProperties> params_;
   std::vector<Item> items_;
   std::optional<Item> selected_;
   int firstitem_ = 1;
+  /// The size of the lines' text as the layout sets it.
+  std::optional<double> base_name_size_;
   syscode::Util::EventHandler searchchange_;
 };
 

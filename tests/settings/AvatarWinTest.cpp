@@ -110,6 +110,8 @@ TEST_F(AvatarWinTest, AnAnswerForATextTypedOverIsDroppedAndTheTextNowInTheFieldI
   ASSERT_TRUE(w);
   EXPECT_EQ(w->step(), AvatarWin::Step::Name);
   EXPECT_FALSE(w->CanClose().value_or(true)) << "no way out before a name is accepted";
+  EXPECT_FALSE(ConfirmEnabled(*w)) << "an empty field is nothing to confirm";
+  EXPECT_EQ(MarkFrame(*w), 0);
   TypeName(*w, "Cam");
   Run(1000);
   EXPECT_TRUE(held.empty()) << "three characters ask nothing";
@@ -141,6 +143,8 @@ TEST_F(AvatarWinTest, AFailedSuggestionQueryLetsTheNextOneGoAndATakenNameShowsIt
   Answer("not json", 500);
   EXPECT_FALSE(AvatarWin::issuggestionsloading);
   EXPECT_FALSE(ConfirmEnabled(*w));
+  EXPECT_EQ(w->Field("NAME_DESC")->Text(), syscode::Lang::Get("settings_name_unchecked"))
+      << "a back end that did not answer has not found the name taken";
   TypeName(*w, "Camillou");
   Run(600);
   ASSERT_EQ(held.size(), 1u) << "a failure does not stop the suggestions for the rest of the run";
@@ -163,6 +167,27 @@ TEST_F(AvatarWinTest, AFailedSuggestionQueryLetsTheNextOneGoAndATakenNameShowsIt
   EXPECT_NE(held[0].body.find("\"suggested\":true"), std::string::npos) << held[0].body;
 }
 
+TEST_F(AvatarWinTest, AnEmptiedFieldShowsThePromptAgainAndConfirmsNothing) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  TypeName(*w, "Ermengarde");
+  Run(600);
+  Answer(R"({"error":0,"tried_name":"free","data":["Ermengarde"]})");
+  ASSERT_TRUE(ConfirmEnabled(*w));
+  TypeName(*w, "");
+  Run(1000);
+  EXPECT_TRUE(held.empty());
+  EXPECT_FALSE(ConfirmEnabled(*w));
+  EXPECT_EQ(MarkFrame(*w), 0) << "nothing refused";
+  EXPECT_TRUE(w->ChildByName("NAME_DESC")->Visible());
+  EXPECT_FALSE(w->ChildByName("WRONG_NAME")->Visible());
+  EXPECT_EQ(w->Field("NAME_DESC")->Text(), syscode::Lang::Get("emsg_login_name_format"));
+  w->ConfirmClick();
+  Run(100);
+  EXPECT_TRUE(held.empty()) << "an empty name is never sent";
+  EXPECT_EQ(w->step(), AvatarWin::Step::Name);
+}
+
 TEST_F(AvatarWinTest, AnAcceptedNameGoesOnToTheRegistrationEvenWhenTheGameServerNeverAnswers) {
   auto w = Open();
   ASSERT_TRUE(w);
@@ -171,8 +196,11 @@ TEST_F(AvatarWinTest, AnAcceptedNameGoesOnToTheRegistrationEvenWhenTheGameServer
     const char* text;
   } refusals[] = {{"CHAR", "nameselection_error_char"}, {"DENY", "nameselection_error_deny"}, {"TAKEN", "name_wrong"}};
   for (const auto& refusal : refusals) {
+    TypeName(*w, "Ermengarde");
     w->ConfirmClick();
-    Run(100);
+    Run(600);
+    ASSERT_EQ(held.size(), 1u) << "the confirmed name is asked about, no more suggestions";
+    EXPECT_EQ(held[0].path, "stal_data.php");
     Answer(std::string(R"({"error":0,"data":{"result":")") + refusal.result + R"(","uname":""}})");
     EXPECT_EQ(w->step(), AvatarWin::Step::Name);
     EXPECT_EQ(w->Field("WRONG_NAME")->Text(), syscode::Lang::Get(refusal.text));

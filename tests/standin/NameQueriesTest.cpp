@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/loop/Clock.h"
+#include "standin/SocialPortraits.h"
 #include "standin/StandinCore.h"
 
 namespace standin {
@@ -127,6 +128,33 @@ TEST_F(NameQueriesTest, TheGuestAccountTakesAnAddressOnceAndTheAddressNeverReach
   EXPECT_NE(core_->Web().Context().store.FindByEmail("odon@exemple.fr"), nullptr);
   EXPECT_EQ(log_.find("exemple.fr"), std::string::npos) << log_;
   EXPECT_EQ(log_.find(pass_), std::string::npos);
+}
+
+TEST_F(NameQueriesTest, TheWizardsShortRankingSharesThePathOfTheRankingsWindows) {
+  FaultPlan faults;
+  const WebAnswer wizard = core_->Web().Answer(
+      {"GET", std::string(RANK_QUERY_PATH), {{"type", "countries"}, {"countryid", "fr"}}, ""}, faults);
+  EXPECT_EQ(wizard.status, 200);
+  EXPECT_TRUE(wizard.body.starts_with("<LINE ")) << "bare rows, no root: " << wizard.body.substr(0, 80);
+  EXPECT_NE(wizard.body.find("C=\"fr\""), std::string::npos) << wizard.body;
+  const WebAnswer window = core_->Web().Answer(
+      {"POST", std::string(RANK_QUERY_PATH), {{"types", "countries"}, {"all", "0"}, {"countryid", "fr"}}, ""}, faults);
+  EXPECT_NE(window.body.find("<RANKLISTS"), std::string::npos) << "the rankings window keeps its own form";
+}
+
+TEST_F(NameQueriesTest, GuestsJoinTheSimulatedSocialNetworkOnlyWhereTheStandInSaysSo) {
+  auto guest_portrait = [this] {
+    const auto made = Ask("mobil.php", {}, {{"cmd", "register_guid"}});
+    const auto* guest = core_->Web().Context().store.FindByGuid(made["data"]["guid"].get<std::string>());
+    return guest ? guest->record.social : -1;
+  };
+  EXPECT_EQ(core_->Web().Context().store.FindByGuid(guid_)->record.social, 0) << "outside by default";
+  core_->Web().Context().social_guests = true;
+  const int first = guest_portrait();
+  const int second = guest_portrait();
+  EXPECT_TRUE(SocialPortraits::Valid(first)) << first;
+  EXPECT_TRUE(SocialPortraits::Valid(second)) << second;
+  EXPECT_NE(first, second) << "two guests in a row do not share a portrait";
 }
 
 }  // namespace
