@@ -14,6 +14,7 @@
 #include "runtime/device/AtomicFile.h"
 #include "runtime/loop/Calendar.h"
 #include "standin/ClanSeeds.h"
+#include "standin/DamagedFile.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -133,6 +134,7 @@ struct ClanStore::State {
   std::set<int64_t> placed;    ///< accounts whose clan has been settled
   std::filesystem::path file;  ///< empty: the clans are not kept
   bool dirty = false;
+  std::string notice;  ///< the log's line on a damaged file that was set aside
 
   State(const Store& s, const rt::Clock& c, Scheduler& sc) : store(s), clock(c), scheduler(sc) {}
 
@@ -203,10 +205,12 @@ struct ClanStore::State {
   Answer MemberCommand(int64_t uid, const std::string& cmd, const json& q);
 };
 
-ClanStore::ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file)
+ClanStore::ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file,
+                     const std::function<void(const std::string&)>& log)
     : s_(std::make_unique<State>(store, clock, scheduler)) {
   s_->file = std::move(file);
   if (s_->Load()) return;
+  if (!s_->notice.empty() && log) log(s_->notice);
   s_->Seed();
   s_->week_index = (s_->Now() + MONDAY_OFFSET) / WEEK;
   s_->dirty = true;
@@ -361,31 +365,38 @@ Clan ClanFromJson(const json& j) {
 bool ClanStore::State::Load() {
   if (file.empty()) return false;
   rt::AtomicFile::ClearStaleTemporaries(file);
-  const auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES);
-  if (!bytes) return false;
-  try {
-    const json j = json::parse(bytes->begin(), bytes->end());
-    std::vector<Clan> read;
-    for (const json& c : j.at("clans")) read.push_back(ClanFromJson(c));
-    next_id = j.at("next_id").get<int64_t>();
-    week_index = j.at("week_index").get<int64_t>();
-    next_uuid = j.at("next_uuid").get<int64_t>();
-    placed = j.at("placed").get<std::set<int64_t>>();
-    declined.clear();
-    for (const auto& [clan, players] : j.at("declined").items())
-      declined[std::stoll(clan)] = players.get<std::set<int64_t>>();
-    clans = std::move(read);
-    for (const Clan& c : clans) next_id = std::max(next_id, c.id + 1);
-    return true;
-  } catch (const std::exception&) {
-    // Kept for a look; the clans start again from their seeds.
-    std::error_code ignored;
-    std::filesystem::rename(file, file.string() + ".damaged", ignored);
-    clans.clear();
-    placed.clear();
-    declined.clear();
+  std::string damage;
+  if (const auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES)) {
+    try {
+      const json j = json::parse(bytes->begin(), bytes->end());
+      std::vector<Clan> read;
+      for (const json& c : j.at("clans")) read.push_back(ClanFromJson(c));
+      next_id = j.at("next_id").get<int64_t>();
+      week_index = j.at("week_index").get<int64_t>();
+      next_uuid = j.at("next_uuid").get<int64_t>();
+      placed = j.at("placed").get<std::set<int64_t>>();
+      declined.clear();
+      for (const auto& [clan, players] : j.at("declined").items())
+        declined[std::stoll(clan)] = players.get<std::set<int64_t>>();
+      clans = std::move(read);
+      for (const Clan& c : clans) next_id = std::max(next_id, c.id + 1);
+      return true;
+    } catch (const std::exception& e) {
+      damage = e.what();
+    }
+  } else if (std::error_code missing; std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+    // Seeding anew writes the file: one that cannot be read goes aside first, never lost.
+    damage = DamagedFile::TooLarge(file, MAX_FILE_BYTES) ? "larger than 16 MiB" : "cannot be read";
+  } else {
     return false;
   }
+  const std::optional<std::string> line = DamagedFile::SetAside(file, "clans", damage);
+  notice = line.value_or(file.string() + ": damaged clans (" + damage + ") that cannot be set aside; not kept");
+  if (!line) file.clear();  // the clans run in memory rather than overwrite what could not be moved
+  clans.clear();
+  placed.clear();
+  declined.clear();
+  return false;
 }
 
 void ClanStore::State::Save() {

@@ -50,8 +50,10 @@ class ClanStore {
 
   /// Keeps references to all three; the scheduler runs the scripted players' answers. With a
   /// file, the clans are read from it (seeded when there is none) and every change is written
-  /// back; a damaged file is set aside with the suffix ".damaged" and the clans seeded anew.
-  ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file = {});
+  /// back; a damaged file is set aside with the suffix ".damaged" (".damaged.2" and on when
+  /// that is taken), the clans are seeded anew and `log` is told.
+  ClanStore(const Store& store, const rt::Clock& clock, Scheduler& scheduler, std::filesystem::path file = {},
+            const std::function<void(const std::string&)>& log = {});
   ~ClanStore();
   ClanStore(const ClanStore&) = delete;
   ClanStore& operator=(const ClanStore&) = delete;

@@ -7,6 +7,7 @@
 
 #include "runtime/codec/Bytes.h"
 #include "runtime/device/AtomicFile.h"
+#include "standin/DamagedFile.h"
 
 namespace standin {
 
@@ -48,24 +49,36 @@ Mail MailOf(const nlohmann::json& j) {
 
 }  // namespace
 
-std::optional<MailStore> MailStore::Open(const std::filesystem::path& file, std::string* error) {
+std::optional<MailStore> MailStore::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
   MailStore store;
   store.file_ = file;
   rt::AtomicFile::ClearStaleTemporaries(file);  // left by a run that was killed while it wrote
-  auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES);
-  if (!bytes) {
-    if (!std::filesystem::exists(file)) return store;
-    if (error) *error = file.string() + ": cannot read the mail (missing access, or larger than 64 MiB)";
+  std::string damage;
+  if (auto bytes = rt::AtomicFile::Read(file, MAX_FILE_BYTES)) {
+    try {
+      const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
+      for (const auto& m : json.at("mails")) store.mails_.push_back(MailOf(m));
+      for (const auto& o : json.value("seeded", nlohmann::json::array())) store.seeded_.push_back(o.get<int64_t>());
+      store.next_id_ = json.value("next_id", int64_t{1});
+    } catch (const nlohmann::json::exception& e) {
+      damage = e.what();
+    }
+  } else if (DamagedFile::TooLarge(file, MAX_FILE_BYTES)) {
+    damage = "larger than 64 MiB";
+  } else if (std::filesystem::exists(file)) {
+    if (error) *error = file.string() + ": cannot read the mail (missing access)";
     return std::nullopt;
   }
-  try {
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
-    for (const auto& m : json.at("mails")) store.mails_.push_back(MailOf(m));
-    for (const auto& o : json.value("seeded", nlohmann::json::array())) store.seeded_.push_back(o.get<int64_t>());
-    store.next_id_ = json.value("next_id", int64_t{1});
-  } catch (const nlohmann::json::exception& e) {
-    if (error) *error = file.string() + ": damaged mail: " + e.what();
-    return std::nullopt;
+  if (!damage.empty()) {
+    const std::optional<std::string> line = DamagedFile::SetAside(file, "mail", damage);
+    if (!line) {
+      if (error) *error = file.string() + ": damaged mail that cannot be set aside: " + damage;
+      return std::nullopt;
+    }
+    if (notice) *notice = *line;
+    MailStore fresh;
+    fresh.file_ = file;
+    return fresh;
   }
   for (const Mail& m : store.mails_) store.next_id_ = std::max(store.next_id_, m.id + 1);
   return store;

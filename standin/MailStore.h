@@ -46,9 +46,11 @@ class MailStore {
   static constexpr size_t INBOX_CAPACITY = 300;
   static constexpr uintmax_t MAX_FILE_BYTES = 64u << 20;
 
-  /// Opens the mail file, or starts empty when there is none. Nothing, with the reason naming
-  /// the file in `error`, when the file is damaged or too large.
-  static std::optional<MailStore> Open(const std::filesystem::path& file, std::string* error);
+  /// Opens the mail file, or starts empty when there is none. A damaged file (or one too large)
+  /// is set aside and the mail starts empty, with the line for the log in `notice`. Nothing,
+  /// with the reason naming the file in `error`, when the file cannot be read or set aside.
+  static std::optional<MailStore> Open(const std::filesystem::path& file, std::string* error,
+                                       std::string* notice = nullptr);
 
   /// The mails of the box as `owner` sees them, newest first.
   std::vector<const Mail*> List(int64_t owner, const MailBox& box) const;

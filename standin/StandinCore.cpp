@@ -32,7 +32,9 @@ std::unique_ptr<StandinCore> StandinCore::Open(const std::filesystem::path& dir,
   core->log_ = std::move(log);
   core->keys_ = ServerKeys::LoadOrCreate(dir, error);
   if (!core->keys_) return nullptr;
-  core->store_ = Store::Open(dir / STORE_FILE, error);
+  std::string notice;
+  core->store_ = Store::Open(dir / STORE_FILE, error, &notice);
+  if (!notice.empty() && core->log_) core->log_(notice);
   if (!core->store_ || !core->MakeFirstPlayer(error)) return nullptr;
   core->game_ = std::make_unique<GameServer>(*core->keys_, *core->store_, clock, scheduler, core->log_);
   if (!core->StartMatches(scheduler, seed, error)) return nullptr;
@@ -163,7 +165,7 @@ void StandinCore::StartFriendlyRooms(Scheduler& scheduler, uint64_t seed) {
 }
 
 void StandinCore::StartClans(Scheduler& scheduler) {
-  clans_ = std::make_unique<ClanStore>(*store_, *clock_, scheduler, dir_ / ClanStore::FILE_NAME);
+  clans_ = std::make_unique<ClanStore>(*store_, *clock_, scheduler, dir_ / ClanStore::FILE_NAME, log_);
   GameServer& game = *game_;
   clans_->SetNews([&game](int64_t uid, std::string elements) { game.PushNews(uid, std::move(elements)); });
   AddClanCommands(game.CommandTable(), *clans_);
@@ -210,7 +212,9 @@ bool StandinCore::Serve(uint16_t https_port, uint16_t socket_port, std::string* 
   ClanStore& clans = *clans_;
   web_->Context().clan_of = [&clans](int64_t asker, int64_t uid) { return clans.Facts(asker, uid); };
   Scheduler& scheduler = *scheduler_;
-  std::optional<MailStore> mails = MailStore::Open(dir_ / MAIL_FILE, error);
+  std::string notice;
+  std::optional<MailStore> mails = MailStore::Open(dir_ / MAIL_FILE, error, &notice);
+  if (!notice.empty() && log_) log_(notice);
   if (!mails) return false;
   AddMailQueries(*web_,
                  MailWiring{web_->Context().news,

@@ -7,6 +7,7 @@
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
+#include "standin/DamagedFile.h"
 
 namespace standin {
 
@@ -49,24 +50,37 @@ Player PlayerOf(const nlohmann::json& j) {
 
 }  // namespace
 
-std::optional<Store> Store::Open(const std::filesystem::path& file, std::string* error) {
+std::optional<Store> Store::Open(const std::filesystem::path& file, std::string* error, std::string* notice) {
   Store store;
   store.file_ = file;
   rt::AtomicFile::ClearStaleTemporaries(file);  // left by a run that was killed while it wrote
-  auto bytes = rt::AtomicFile::Read(file, MAX_STORE_BYTES);
-  if (!bytes) {
-    if (!std::filesystem::exists(file)) return store;
-    if (error) *error = file.string() + ": cannot read the store (missing access, or larger than 16 MiB)";
+  std::string damage;
+  if (auto bytes = rt::AtomicFile::Read(file, MAX_STORE_BYTES)) {
+    try {
+      const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
+      for (const auto& p : json.at("players")) store.players_.push_back(PlayerOf(p));
+      for (const auto& c : json.value("credited", nlohmann::json::array()))
+        store.credited_.insert(c.get<std::string>());
+      store.next_id_ = json.value("next_id", FIRST_PLAYER_ID);
+    } catch (const nlohmann::json::exception& e) {
+      damage = e.what();
+    }
+  } else if (DamagedFile::TooLarge(file, MAX_STORE_BYTES)) {
+    damage = "larger than 16 MiB";
+  } else if (std::filesystem::exists(file)) {
+    if (error) *error = file.string() + ": cannot read the store (missing access)";
     return std::nullopt;
   }
-  try {
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end());
-    for (const auto& p : json.at("players")) store.players_.push_back(PlayerOf(p));
-    for (const auto& c : json.value("credited", nlohmann::json::array())) store.credited_.insert(c.get<std::string>());
-    store.next_id_ = json.value("next_id", FIRST_PLAYER_ID);
-  } catch (const nlohmann::json::exception& e) {
-    if (error) *error = file.string() + ": damaged store: " + e.what();
-    return std::nullopt;
+  if (!damage.empty()) {
+    const std::optional<std::string> line = DamagedFile::SetAside(file, "store", damage);
+    if (!line) {
+      if (error) *error = file.string() + ": damaged store that cannot be set aside: " + damage;
+      return std::nullopt;
+    }
+    if (notice) *notice = *line;
+    Store fresh;
+    fresh.file_ = file;
+    return fresh;
   }
   for (const auto& p : store.players_) store.next_id_ = std::max(store.next_id_, p.id + 1);
   return store;

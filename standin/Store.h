@@ -27,9 +27,12 @@ struct Player {
 
 class Store {
  public:
-  /// Opens the store file, or starts an empty store when there is none. Nothing, with the
-  /// reason naming the file in `error`, when the file is damaged or too large.
-  static std::optional<Store> Open(const std::filesystem::path& file, std::string* error);
+  /// Opens the store file, or starts an empty store when there is none. A damaged file (or one
+  /// too large) is set aside and the store starts empty, with the line for the log in `notice`.
+  /// Nothing, with the reason naming the file in `error`, when the file cannot be read or set
+  /// aside.
+  static std::optional<Store> Open(const std::filesystem::path& file, std::string* error,
+                                   std::string* notice = nullptr);
 
   /// Writes the store; false (the old file kept) when the write fails.
   bool Save() const;

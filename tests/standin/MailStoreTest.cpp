@@ -1,10 +1,8 @@
-// The stand-in's mail file: what a run leaves, the next finds, read marks and removals included;
-// a damaged file stops the start rather than being written over.
+// The stand-in's mail file: what a run leaves, the next finds, read marks and removals included.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "standin/MailStore.h"
 
@@ -54,14 +52,6 @@ TEST_F(MailStoreTest, ARestartFindsTheMailWithItsMarks) {
   EXPECT_TRUE(again->Seeded(8));
   // New mail after the restart takes a fresh id.
   EXPECT_GT(again->Add(Mail{}), kept + 1);
-}
-
-TEST_F(MailStoreTest, ADamagedFileStopsTheStartAndStays) {
-  std::ofstream(File()) << "{\"mails\": [ {\"id\": ";
-  std::string error;
-  EXPECT_FALSE(MailStore::Open(File(), &error));
-  EXPECT_NE(error.find("mail.json"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "RecordFixture.h"
 #include "standin/PlayerTags.h"
 
@@ -47,13 +45,6 @@ TEST_F(PlayerRecordTest, HoldsDamagedStoredValuesInTheirRanges) {
   EXPECT_EQ(r.workshops[0].level, PlayerRecord::MAX_WORKSHOP_LEVEL);
   EXPECT_EQ(r.workshops[1].level, 1);
   EXPECT_EQ(PlayerRecord::FromJson(nullptr).ToJson(), PlayerRecord{}.ToJson());
-}
-
-TEST_F(PlayerRecordTest, ADamagedStoreIsRefusedWithTheFileNamed) {
-  std::ofstream(dir_ / "store.json") << R"({"players": [{"id": "x"}]})";
-  std::string error;
-  EXPECT_FALSE(Store::Open(dir_ / "store.json", &error));
-  EXPECT_NE(error.find("store.json"), std::string::npos) << error;
 }
 
 TEST_F(PlayerRecordTest, EnergyRefillsAUnitEveryFourMinutesUpToTheMaximum) {

@@ -2,10 +2,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <pugixml.hpp>
 
 #include "runtime/codec/Hex.h"
+#include "runtime/loop/Clock.h"
+#include "standin/ClanStore.h"
 #include "standin/ClientParams.h"
+#include "standin/MailStore.h"
+#include "standin/Scheduler.h"
 #include "standin/ServerKeys.h"
 #include "standin/StandinCore.h"
 #include "standin/Store.h"
@@ -64,7 +70,7 @@ TEST_F(StateTest, DamagedKeyFilesAreNamed) {
   }
 }
 
-TEST_F(StateTest, StoreSurvivesAReopenAndNamesADamagedFile) {
+TEST_F(StateTest, StoreSurvivesAReopen) {
   const auto file = dir_ / "store.json";
   std::string error;
   auto store = Store::Open(file, &error);
@@ -83,10 +89,61 @@ TEST_F(StateTest, StoreSurvivesAReopenAndNamesADamagedFile) {
   EXPECT_FALSE(reopened->CheckPassword(*aline, "Tournesol"));
   EXPECT_TRUE(reopened->IsCredited("order-1"));
   EXPECT_GT(reopened->AddPlayer(Player{}), id);
+}
 
-  std::ofstream(file, std::ios::trunc) << "{\"players\": [{\"id\": ";
-  EXPECT_FALSE(Store::Open(file, &error));
-  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+/// Reads the whole file, or "" without it.
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(StateTest, EveryDamagedStateFileIsSetAsideKeptAndTheStartGoesOn) {
+  rt::VirtualClock clock;
+  struct NoScheduler final : Scheduler {
+    void After(int64_t, std::function<void()>) override {}
+  } scheduler;
+  std::filesystem::create_directories(dir_);
+  std::string error;
+  auto players = Store::Open(dir_ / "players.json", &error);
+  ASSERT_TRUE(players) << error;
+  /// Opens one kind of state file; true when the opener came back with a store and its notice.
+  using Opener = std::function<bool(const std::filesystem::path&, std::string& notice)>;
+  const std::pair<const char*, Opener> files[] = {
+      {"store.json",
+       [](const std::filesystem::path& f, std::string& notice) {
+         std::string failed;
+         auto store = Store::Open(f, &failed, &notice);
+         return store && store->Players().empty();
+       }},
+      {"mail.json",
+       [](const std::filesystem::path& f, std::string& notice) {
+         std::string failed;
+         auto mails = MailStore::Open(f, &failed, &notice);
+         return mails && mails->InboxCount(7) == 0;
+       }},
+      {ClanStore::FILE_NAME,
+       [&](const std::filesystem::path& f, std::string& notice) {
+         ClanStore clans(*players, clock, scheduler, f, [&notice](const std::string& line) { notice = line; });
+         return true;
+       }},
+  };
+  const char* damages[] = {"{\"players\": [{\"id\": ", "{\"mails\": 3, \"clans\": \"x\", \"players\": 5}",
+                           "\x89PNG\r\n"};
+  for (const auto& [name, open] : files) {
+    const auto file = dir_ / name;
+    for (size_t n = 0; n < std::size(damages); ++n) {
+      { std::ofstream(file, std::ios::binary | std::ios::trunc) << damages[n]; }
+      std::string notice;
+      EXPECT_TRUE(open(file, notice)) << name << " " << damages[n];
+      const std::string aside = std::string(name) + (n == 0 ? ".damaged" : ".damaged." + std::to_string(n + 1));
+      EXPECT_NE(notice.find(aside), std::string::npos) << notice;
+      EXPECT_EQ(Bytes(dir_ / aside), damages[n]) << "the damaged " << name << " is kept as it was";
+    }
+    // The fresh file that the start wrote (or none yet) opens without a word.
+    std::string notice;
+    EXPECT_TRUE(open(file, notice)) << name;
+    EXPECT_EQ(notice, "") << name;
+  }
 }
 
 TEST(ClientParamsTest, FileLeadsToTheEndpointsAndCarriesTheKeys) {

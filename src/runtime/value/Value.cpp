@@ -206,7 +206,10 @@ std::optional<Value> Value::ParseJson(std::string_view text, std::string* error)
     if (error) *error = "lists and records nest too deeply";
     return std::nullopt;
   }
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  // The parser takes a zero byte for the end of the text; JSON has no place for one, and what
+  // follows it must not be dropped unseen.
+  Json json = text.find('\0') == std::string_view::npos ? Json::parse(text.begin(), text.end(), nullptr, false)
+                                                        : Json(Json::value_t::discarded);
   if (json.is_discarded()) {
     if (error) *error = "not a JSON text";
     return std::nullopt;

@@ -117,7 +117,8 @@ class JsVarReader {
       if (ch_ == '"') {
         FlushSurrogate(out, high_surrogate);
         Next();
-        return out;
+        // Texts are UTF-8 everywhere past the readers: a malformed byte shows as U+FFFD.
+        return rt::Utf8::IsValid(out) ? out : rt::Utf8::Repair(out);
       }
       if (ch_ != '\\') {
         FlushSurrogate(out, high_surrogate);

@@ -88,8 +88,17 @@ TEST(ValueTest, WholeNumbersKeepAll64Bits) {
 }
 
 TEST(ValueTest, BadJsonIsRefusedWithAReason) {
-  const char* bad[] = {"", "{", "[1,]", "{\"a\" 1}", "nul", "\"open", "[1] x"};
-  for (const char* text : bad) {
+  // A zero byte is no end of the text: what follows it would be dropped unseen.
+  const std::string_view bad[] = {"",
+                                  "{",
+                                  "[1,]",
+                                  "{\"a\" 1}",
+                                  "nul",
+                                  "\"open",
+                                  "[1] x",
+                                  std::string_view("{}\0\xed", 4),
+                                  std::string_view("[1]\0", 4)};
+  for (std::string_view text : bad) {
     std::string error;
     EXPECT_FALSE(Value::ParseJson(text, &error)) << text;
     EXPECT_FALSE(error.empty());

@@ -42,6 +42,9 @@ TEST_F(ParseJsVarTest, ReadsEscapesInTexts) {
       {R"("a\u12x!")", "a!"},  // a non-digit ends the escape, is consumed, adds nothing
       {R"("\q")", "q"},
       {R"("é")", "é"},
+      {"\"a\xbc\xe5\xff"
+       "b\"",
+       "a\uFFFD\uFFFD\uFFFDb"},  // malformed bytes: texts stay UTF-8
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Util::ParseJsVar(text), Value(expected)) << text;
 }
