@@ -40,6 +40,13 @@ bool Failed(const rt::Value& result) { return Util::NumberVal(result["error"]) >
 
 const rt::Value& Data(const rt::Value& result) { return result["data"]; }
 
+/// The back end writes its refusals for the player; a request that never reached it carries the
+/// query layer's own technical text, which the player is spared.
+std::string Message(const rt::Value& result) {
+  if (syscode::JsQuery::NoAnswer(result["error"])) return Lang::Get("qprgame_error_connection");
+  return Util::StringVal(result["errormsg"]);
+}
+
 const struct Registration {
   Registration() {
     syscode::WinRegistration<MiniQuiz> window(MiniQuiz::SYMBOL);
@@ -195,7 +202,7 @@ void MiniQuiz::OnAnswerResult(const rt::Value& result) {
   WinMgr::HideLoadWait();
   if (!mc) return;
   if (Failed(result)) {
-    ShowErrorPanel(Util::StringVal(result["errormsg"]), rt::Bind(mc.get(), &MiniQuiz::Hide));
+    ShowErrorPanel(Message(result), rt::Bind(mc.get(), &MiniQuiz::Hide));
     return;
   }
   const std::string good = Util::StringVal(Data(result)["GOODANSWER"]);
@@ -220,7 +227,7 @@ void MiniQuiz::OnSendRating(const std::string& id, unsigned rating, int32_t wron
 void MiniQuiz::OnRatingResult(const rt::Value& result) {
   WinMgr::HideLoadWait();
   if (Failed(result)) {
-    if (mc) ShowErrorPanel(Util::StringVal(result["errormsg"]), rt::Bind(mc.get(), &MiniQuiz::Hide));
+    if (mc) ShowErrorPanel(Message(result), rt::Bind(mc.get(), &MiniQuiz::Hide));
     return;
   }
   OnGameStateResult(result);

@@ -290,6 +290,16 @@ TEST_F(MiniQuizTest, AFailedAnswerShowsTheErrorPanelWhoseOkClosesTheQuiz) {
   EXPECT_FALSE(MiniQuiz::mc);
 }
 
+TEST_F(MiniQuizTest, AnAnswerThatNeverCameIsToldInFrenchNotInTheQueryLayersWords) {
+  ASSERT_TRUE(Open());
+  Play(State(2, 2, Mc("a")));
+  answers.push_back("<html>Bad gateway</html>");
+  Tap("ANSWER_2");
+  Run(500);
+  ASSERT_TRUE(ErrorPanel::active);
+  EXPECT_EQ(Text("MSG"), "Mes fiches se sont envolées en chemin. Vérifie ta connexion et réessaie.");
+}
+
 TEST_F(MiniQuizTest, TheNeverButtonSendsTheWholeFlagWordAloneAndAbortsNotYet) {
   Sys::mydata.flags = 4;
   ASSERT_TRUE(Open());
