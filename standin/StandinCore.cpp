@@ -9,6 +9,7 @@
 #include "standin/ClanQueries.h"
 #include "standin/ClientParams.h"
 #include "standin/MailQueries.h"
+#include "standin/SeededFace.h"
 
 namespace standin {
 
@@ -180,6 +181,7 @@ bool StandinCore::MakeFirstPlayer(std::string* error) {
   player.name = "Joueur";
   player.email = DEFAULT_EMAIL;
   const int64_t id = store_->AddPlayer(player);
+  store_->Edit(id)->record.customavatar = SeededFace::Of(id);
   // The password is made here, never built in; the person trying the game reads it from the file.
   const std::string password = rt::Hex::Encode(rt::SecureRandom::Draw(PASSWORD_BYTES));
   if (!store_->SetPassword(id, password) ||
