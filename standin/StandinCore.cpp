@@ -170,6 +170,7 @@ void StandinCore::StartClans(Scheduler& scheduler) {
   AddClanCommands(game.CommandTable(), *clans_);
   // The chat's command carries the clan's lines too: they go to the clan's store.
   ClanStore& clans = *clans_;
+  matches_->OnClanLevel([&clans](int64_t uid) { return clans.Facts(uid, uid).level; });
   chat_->SetChannel(CLAN_CHAT_CHANNEL, [&clans](GameSession& session, const std::string& text) {
     return CommandAnswer{clans.Say(session.uid, text) ? RESULT_OK : RESULT_NOT_NOW, ""};
   });
