@@ -156,7 +156,7 @@ void Join::DrawRow(rt::Clip& row, int index) {
       write(state, "INVITE_ONLY", Lang::Get("invite_only"));
     } else {
       Imitation::GotoFrame(*state, look);
-      write(state, "LABEL_LVL", "LvL");
+      write(state, "LABEL_LVL", Lang::Get("lvl"));
       write(state, "TEXT_MIN_LVL", Util::FormatNumber(Util::NumberVal(r["cond_minxplevel"])));
       write(state, "LABEL_LEAGUE", Lang::Get("league"));
       if (auto label = state->ChildByName("LABEL_LEAGUE")) label->SetVisible(false);
