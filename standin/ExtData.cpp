@@ -14,6 +14,7 @@
 #include "standin/Commands.h"
 #include "standin/RankPlayers.h"
 #include "standin/Robots.h"
+#include "standin/SeededFace.h"
 #include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
 #include "syscode/link/CommMessage.h"
@@ -52,7 +53,7 @@ std::optional<KnownUser> Lookup(const Store& store, int64_t id) {
   if (const RobotKind* robot = FindRobot(id)) return KnownUser{robot->id, robot->name, robot->avatar};
   if (const RankPlayer* ranked = FindRankPlayer(id)) return KnownUser{ranked->id, ranked->name, ranked->avatar};
   if (const ChatRegular* regular = FindChatRegular(id)) return KnownUser{regular->id, regular->name, regular->avatar};
-  if (const char* folk = ClanStore::FolkName(id)) return KnownUser{id, folk, ""};
+  if (const char* folk = ClanStore::FolkName(id)) return KnownUser{id, folk, SeededFace::Of(id)};
   return std::nullopt;
 }
 

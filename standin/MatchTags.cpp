@@ -154,6 +154,7 @@ std::string MatchTags::GameOver(const rules::GameOverResult& over, int room, con
                .Attr("XPOPP", Pair(gain.opponents_level, gain.level_bonus))
                .Attr("XPCW", Pair(gain.series_count, gain.series_bonus))
                .Attr("XPCW2", Pair(gain.second_series_count, gain.second_series_bonus))
+               .Attr("ALLY", "0," + Pair(gain.clan_percent, gain.clan_bonus))
                .Attr("ANSWERS", Pair(counts.answers, counts.right))
                .Attr("TIPS", Pair(counts.tips, counts.tips_won))
                .Attr("VEPTIPS", Pair(counts.rated_tips, counts.accuracy_total))
@@ -181,7 +182,7 @@ std::string MatchTags::BrokenSeries(const Broken& b) {
       .Attr("OPPLEVEL", b.opponents_level)
       .Attr("XPCW", Pair(b.series, 0))
       .Attr("XPCW2", Pair(b.noloss, 0))
-      .Attr("ALLYLEVEL", 0)
+      .Attr("ALLYLEVEL", s.clan_percent)
       .Attr("XPPOINTS", b.xp)
       .Attr("IAM", b.own_seat)
       .Attr("OPP1", b.opp1)
@@ -203,7 +204,8 @@ std::string MatchTags::BrokenSeries(const Broken& b) {
       .Attr("TIPVEPTOTAL", b.counts.accuracy_total)
       .Attr("CALC", std::to_string(s.total) + "," + std::to_string(s.base) + "," + std::to_string(s.share_bonus) + "," +
                         std::to_string(s.opponents_level) + "," + std::to_string(s.series_bonus) + "," +
-                        std::to_string(s.second_series_bonus) + ",0,0")
+                        std::to_string(s.second_series_bonus) + "," + std::to_string(s.clan_percent) + "," +
+                        std::to_string(s.clan_bonus))
       .Attr("PRICE", b.price);
   return Line(tag);
 }

@@ -234,10 +234,11 @@ MiniTournaments::Over MiniTournaments::MatchOver(int64_t uid, const std::array<i
     over.round = round_;
     over.finished = place > 1 || round_ == ROUNDS;
     over.prize_xp = over.finished ? PRIZES[round_][place] : 0;
-    if (Player* player = store_.Edit(uid); player && over.prize_xp > 0) {
-      player->record.xp += over.prize_xp;
-      store_.Save();
-    }
+    Player* player = store_.Edit(uid);
+    if (player && over.prize_xp > 0) player->record.xp += over.prize_xp;
+    // Whoever plays the final takes home the cup of its place.
+    if (player && round_ == ROUNDS) ++player->record.mtcups[size_t(place - 1)];
+    if (player && (over.prize_xp > 0 || round_ == ROUNDS)) store_.Save();
     log_("game: user " + std::to_string(uid) + " ends round " + std::to_string(round_) +
          " of the mini tournament on place " + std::to_string(place));
   }

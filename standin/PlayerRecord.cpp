@@ -151,6 +151,7 @@ nlohmann::json PlayerRecord::ToJson() const {
           {"customavatar", customavatar},
           {"usecustomavatar", usecustomavatar},
           {"social", social},
+          {"mtcups", mtcups},
           {"progress", progress.ToJson()},
           {"profile", profile.ToJson()}};
 }
@@ -218,6 +219,9 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
   if (const auto s = json.find("social");
       s != json.end() && s->is_number_integer() && SocialPortraits::Valid(s->get<int>()))
     r.social = s->get<int>();
+  if (const auto c = json.find("mtcups"); c != json.end() && c->is_array() && c->size() == r.mtcups.size())
+    for (size_t i = 0; i < r.mtcups.size(); ++i)
+      if ((*c)[i].is_number_integer()) r.mtcups[i] = std::clamp((*c)[i].get<int64_t>(), int64_t(0), NEVER);
   return r;
 }
 

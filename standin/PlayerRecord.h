@@ -86,6 +86,8 @@ struct PlayerRecord {
   /// The account's portrait on the simulated social network (`SocialPortraits`); 0 for an
   /// account outside it.
   int social = 0;
+  /// The mini tournaments' cups won: for the first, second and third place of a final.
+  std::array<int64_t, 3> mtcups{};
   static constexpr size_t LAST_PLACES = 10;
   static constexpr int MAX_SAVER_LEVEL = 4;
 

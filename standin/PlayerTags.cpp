@@ -56,6 +56,11 @@ std::string WorkshopState(const PlayerRecord& record, int booster, int64_t now_m
          std::to_string(PlayerRecord::RunHours(level)) + "," + std::to_string(record.RunLeftSecs(booster, now_ms));
 }
 
+/// The cups of the first, second and third place: "1,0,2".
+std::string CupsText(const std::array<int64_t, 3>& cups) {
+  return std::to_string(cups[0]) + "," + std::to_string(cups[1]) + "," + std::to_string(cups[2]);
+}
+
 std::string SeriesText(const PlayerRecord::Series& s) {
   std::string text;
   for (int64_t v : {s.wins, s.noloss, s.prev_wins, s.prev_noloss, s.best_wins, s.best_noloss})
@@ -109,8 +114,8 @@ std::string PlayerTags::MyData(const Player& player, int64_t now_ms) {
          Attr("SEX", AvatarSex(r)) + Attr("GAMECOUNT", r.gamecount) + Attr("FLAGS", int64_t(r.flags)) +
          Attr("CASTLELEVEL", std::to_string(r.castle_level) + "," + std::to_string(r.castle_level + 1)) +
          Attr("XPPACK", xp) + Attr("ACTLEAGUE", r.league) + Attr("ULS", UnlockList(r)) + Attr("GOLD", r.gold) +
-         Attr("ENERGYPACK", energy) + Attr("SOLDIER", r.profile.soldier) + Attr("SOLDIERS", r.profile.OwnedText()) +
-         Attr("TAXDATA", tax) +
+         Attr("ENERGYPACK", energy) + Attr("MTCUPS", CupsText(r.mtcups)) + Attr("SOLDIER", r.profile.soldier) +
+         Attr("SOLDIERS", r.profile.OwnedText()) + Attr("TAXDATA", tax) +
          Attr("FH", JoinBoosters(",", [&r](int b) { return std::to_string(r.stock[size_t(b - 1)]); })) +
          Attr("HFS", JoinBoosters("|", [&](int b) { return WorkshopState(r, b, now_ms); })) + Attr("SNDVOL", r.sndvol) +
          Attr("CUSTOMAVATAR", r.customavatar) + Attr("USECUSTOMAVATAR", r.usecustomavatar ? 1 : 0) +

@@ -7,6 +7,7 @@
 
 #include "rules/Experience.h"
 #include "rules/RobotPolicy.h"
+#include "standin/SeededFace.h"
 #include "standin/SocialPortraits.h"
 #include "standin/StandinCore.h"
 
@@ -51,6 +52,8 @@ bool StandinControl::SetPlayer(const std::string& email, const std::string& pass
     fresh.email = email;
     fresh.name = name.empty() ? email.substr(0, email.find('@')) : name;
     id = store.AddPlayer(fresh);
+    // A player seeded with a name has a face as well, as one who composed it.
+    store.Edit(id)->record.customavatar = standin::SeededFace::Of(id);
   }
   if (!store.SetPassword(id, password) || !store.Save()) return Fail(error, "the stand-in cannot keep " + email);
   return true;

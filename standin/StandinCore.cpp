@@ -9,6 +9,7 @@
 #include "standin/ClanQueries.h"
 #include "standin/ClientParams.h"
 #include "standin/MailQueries.h"
+#include "standin/SeededFace.h"
 
 namespace standin {
 
@@ -171,6 +172,7 @@ void StandinCore::StartClans(Scheduler& scheduler) {
   AddClanCommands(game.CommandTable(), *clans_);
   // The chat's command carries the clan's lines too: they go to the clan's store.
   ClanStore& clans = *clans_;
+  matches_->OnClanLevel([&clans](int64_t uid) { return clans.Facts(uid, uid).level; });
   chat_->SetChannel(CLAN_CHAT_CHANNEL, [&clans](GameSession& session, const std::string& text) {
     return CommandAnswer{clans.Say(session.uid, text) ? RESULT_OK : RESULT_NOT_NOW, ""};
   });
@@ -182,6 +184,7 @@ bool StandinCore::MakeFirstPlayer(std::string* error) {
   player.name = "Joueur";
   player.email = DEFAULT_EMAIL;
   const int64_t id = store_->AddPlayer(player);
+  store_->Edit(id)->record.customavatar = SeededFace::Of(id);
   // The password is made here, never built in; the person trying the game reads it from the file.
   const std::string password = rt::Hex::Encode(rt::SecureRandom::Draw(PASSWORD_BYTES));
   if (!store_->SetPassword(id, password) ||

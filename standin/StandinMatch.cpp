@@ -737,10 +737,24 @@ CommandAnswer StandinMatch::SeriesHelp(GameSession& s, const Attributes& a) {
   return {RESULT_OK, PlayerTags::Both(*player, now)};
 }
 
-std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& over) {
+void StandinMatch::AddClanBonus(int64_t uid, rules::ExperienceGain& gain) const {
+  const int level = clan_level_ ? clan_level_(uid) : 0;
+  if (level <= 0) return;
+  gain.clan_percent = level * CLAN_PERCENT_PER_LEVEL;
+  const int64_t earned = gain.base + gain.share_bonus + gain.level_bonus + gain.series_bonus + gain.second_series_bonus;
+  gain.clan_bonus = static_cast<int>((earned * gain.clan_percent + 50) / 100);  // halves up
+  gain.total += gain.clan_bonus;
+}
+
+std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& result) {
   Player* player = store_.Edit(g.uid);
   if (!player) return "";
   PlayerRecord& r = player->record;
+  rules::GameOverResult over = result;
+  AddClanBonus(g.uid, over.gain);
+  over.new_xp = over.old_xp + over.gain.total;
+  over.new_level = rules::Experience::LevelOf(over.new_xp);
+  over.level_changed = over.new_level != over.old_level;
   const int64_t now = clock_.EpochMs();
   r.Settle(now);
   r.xp += over.gain.total;
@@ -798,6 +812,7 @@ std::string StandinMatch::BrokenSeries(const Game& g, const rules::GameOverResul
   b.noloss = r.series.noloss;
   // What the match would have brought as a first place, which saving the series gives.
   b.saved = rules::Experience::Gain(over.old_level, 1, b.points, total, b.opponents[0].level, b.opponents[1].level);
+  AddClanBonus(g.uid, b.saved);
   b.price = SERIES_SAVE_PRICE * (1 + r.series.saver_level);
   b.counts = g.counts;
   offers_[g.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};

@@ -87,6 +87,10 @@ class StandinMatch {
   void Begin(GameSession& session, const GameRoom& room);
   /// The next match that the waiting hall begins starts so, for whichever player; only that one.
   void SetNextStart(const Start& start) { next_start_ = start; }
+  /// Tells a player's clan level, 0 outside a clan: a member earns CLAN_PERCENT_PER_LEVEL
+  /// percent a level on top of a match's experience.
+  void OnClanLevel(std::function<int(int64_t uid)> level) { clan_level_ = std::move(level); }
+  static constexpr int CLAN_PERCENT_PER_LEVEL = 1;
   /// Told of every match that ends, with the player and the place.
   void OnFinished(std::function<void(int64_t uid, int place)> finished) { finished_ = std::move(finished); }
   /// What a room's own competition adds to a game over: the mini tournament's round and prize,
@@ -144,7 +148,7 @@ class StandinMatch {
   void Chat(Game& game, int seat, const std::string& line);
   void MaybeChat(Game& game, int seat);
   /// Takes the game over into the player's record; the tags that carry it.
-  std::string GameOverTags(Game& game, const rules::GameOverResult& over);
+  std::string GameOverTags(Game& game, const rules::GameOverResult& result);
   /// The offer to save the win series that the match broke.
   std::string BrokenSeries(const Game& game, const rules::GameOverResult& over, const PlayerRecord& record);
   std::array<int, 2> Offers(const Game& game, const rules::ShownQuestion& q) const;
@@ -186,6 +190,8 @@ class StandinMatch {
   std::vector<Report> reports_;
   std::optional<Start> next_start_;
   std::function<void(int64_t uid, int place)> finished_;
+  std::function<int(int64_t uid)> clan_level_;
+  void AddClanBonus(int64_t uid, rules::ExperienceGain& gain) const;
 };
 
 }  // namespace standin

@@ -5,7 +5,6 @@
 
 #include "clan/ClanList.h"
 #include "clan/ClanShields.h"
-#include "clan/ErrorPanel.h"
 #include "clan/Join.h"
 #include "clan/MemberList.h"
 #include "clan/Settings.h"
@@ -22,6 +21,7 @@
 #include "syscode/windows/WinMgr.h"
 #include "uibase/missions/VuzoWeeklyTimer.h"
 #include "uibase/widgets/ClanShield.h"
+#include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/HeaderTabs.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "uibase/widgets/WidgetText.h"
@@ -71,7 +71,7 @@ rt::Owner& ClanOwner() {
 void Clan::Register() {
   syscode::WinRegistration<Clan> registration(SYMBOL);
   rt::SymbolClasses::Register(TABS_SYMBOL, [] { return std::make_shared<uibase::HeaderTabs>(); });
-  rt::SymbolClasses::Register(ErrorPanel::SYMBOL, [] { return std::make_shared<ErrorPanel>(); });
+  rt::SymbolClasses::Register(ERROR_PANEL_SYMBOL, [] { return std::make_shared<uibase::ErrorPanel>(); });
   rt::SymbolClasses::Register(Join::SYMBOL, [] { return std::make_shared<Join>(); });
   rt::SymbolClasses::Register(ClanList::SYMBOL, [] { return std::make_shared<ClanList>(); });
   rt::SymbolClasses::Register(MemberList::SYMBOL, [] { return std::make_shared<MemberList>(); });
@@ -264,14 +264,14 @@ void Clan::ArriveData() {
 }
 
 void Clan::ShowErrorPanel(const std::string& text, std::function<void()> callback, bool animate) {
-  if (!mc || mc->errorpanel_ || ErrorPanel::active) return;
+  if (!mc || mc->errorpanel_ || uibase::ErrorPanel::active) return;
   auto holder = PartOf(*mc, "ERROR");
-  auto panel = std::dynamic_pointer_cast<ErrorPanel>(syscode::ClassSpace::Create(ErrorPanel::SYMBOL));
-  if (!holder || !panel) return;
-  mc->errorpanel_ = panel;
-  holder->AddChild(panel);
-  Imitation::CollectChildrenAll(holder.get());
-  panel->Open(text, std::move(callback), animate);
+  if (!holder) return;
+  auto gone = [callback = std::move(callback)] {
+    HideErrorPanel();
+    if (callback) callback();
+  };
+  mc->errorpanel_ = uibase::ErrorPanel::Open(*holder, ERROR_PANEL_SYMBOL, text, std::move(gone), animate);
 }
 
 void Clan::HideErrorPanel() {

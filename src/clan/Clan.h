@@ -19,13 +19,16 @@ namespace rt {
 class Clip;
 }
 
-namespace clan {
-
+namespace uibase {
 class ErrorPanel;
+}
+
+namespace clan {
 
 class Clan : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "clan.Clan";
+  static constexpr const char* ERROR_PANEL_SYMBOL = "clan.ErrorPanel";
   static constexpr const char* CHAT_PCH = "-3";
   static constexpr int JOIN_PAGE_NUMBER = 1;
   static constexpr int MEMBERLIST_PAGE_NUMBER = 1;
@@ -119,7 +122,7 @@ class Clan : public syscode::Win {
 
   int currentpagenumber_ = 0;
   std::shared_ptr<ClanPage> currentpage_;
-  std::shared_ptr<ErrorPanel> errorpanel_;
+  std::shared_ptr<uibase::ErrorPanel> errorpanel_;
   std::function<void()> closehandler_;
 };
 

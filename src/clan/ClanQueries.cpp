@@ -36,11 +36,7 @@ bool Failed(const rt::Value& result) { return Util::NumberVal(result["error"]) >
 /// The back end writes its refusals for the player; a request that never reached it carries the
 /// query mechanism's own technical text, which the player is spared.
 std::string Message(const rt::Value& result) {
-  using syscode::JsQuery;
-  const int error = static_cast<int>(Util::NumberVal(result["error"]));
-  for (int transport :
-       {JsQuery::ERROR_IO, JsQuery::ERROR_START, JsQuery::ERROR_TIMEOUT, JsQuery::ERROR_JSON, JsQuery::ERROR_SECURITY})
-    if (error == transport) return Lang::Get("clan_error_connection");
+  if (syscode::JsQuery::NoAnswer(result["error"])) return Lang::Get("clan_error_connection");
   return Util::StringVal(result["errormsg"]);
 }
 

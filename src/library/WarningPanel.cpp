@@ -8,6 +8,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/VuzoButton.h"
 
 namespace library {
@@ -47,10 +48,7 @@ void WarningPanel::Show(const std::string& message, int kind, std::function<void
     panel->SetAlpha(1);
     return;
   }
-  panel->SetAlpha(0);
-  panel->SetX(-panel->Width());
-  rt::Tween::To(panel, IN_SECONDS, {{"alpha", 1}, {"x", place}},
-                {.ease = rt::Ease::QuintOut, .delay = IN_DELAY_SECONDS});
+  uibase::ErrorPanel::SlideIn(panel, place);
 }
 
 void WarningPanel::Draw() {
@@ -106,8 +104,7 @@ void WarningPanel::OnOk() {
   if (auto ok = Part<uibase::VuzoButton>(kind_ == ERROR ? "ERROR_PANEL.BTN_OK" : "WARNING_PANEL.BTN_OK"))
     ok->SetEnabled(false);
   if (!panel) return Hide();
-  rt::Tween::To(panel, OUT_SECONDS, {{"alpha", 0}, {"x", -panel->Width()}},
-                {.ease = rt::Ease::QuadOut, .onComplete = rt::Bind(this, &WarningPanel::Hide)});
+  uibase::ErrorPanel::SlideOut(panel, rt::Bind(this, &WarningPanel::Hide));
 }
 
 void WarningPanel::Hide() {

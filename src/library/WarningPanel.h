@@ -1,7 +1,7 @@
 // The library's panel over its pages: an error beside the librarian, or the notice that comes
 // before the first new question of a run, in a box that scrolls when the notice is long. It
-// slides in from the left over a cover that stops every touch below it, and its OK slides it out
-// and runs the caller's callback.
+// slides in from the left over a cover that stops every touch below it, as the error panel of the
+// other windows does, and its OK slides it out and runs the caller's callback.
 #pragma once
 
 #include <functional>
@@ -17,9 +17,6 @@ class WarningPanel : public LibraryPage {
   static constexpr const char* SYMBOL = "library.WarningPanel";
   static constexpr int ERROR = 1;
   static constexpr int WARNING = 2;
-  static constexpr double IN_SECONDS = 0.5;
-  static constexpr double OUT_SECONDS = 0.3;
-  static constexpr double IN_DELAY_SECONDS = 0.001;
   static constexpr int64_t GRAPHICS_STILL_MS = 600;
   /// The message box of the error panel: its top and height.
   static constexpr double MESSAGE_TOP = 30;

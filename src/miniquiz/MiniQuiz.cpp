@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "components/ButtonComponent.h"
 #include "miniquiz/CommentPanel.h"
-#include "miniquiz/ErrorPanel.h"
 #include "miniquiz/GuessQuestionWindow.h"
 #include "miniquiz/MCQuestionWindow.h"
 #include "runtime/codec/PercentEncoding.h"
@@ -21,6 +21,8 @@
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/MessageWin.h"
+#include "uibase/widgets/ErrorPanel.h"
+#include "uibase/widgets/WidgetText.h"
 
 namespace miniquiz {
 
@@ -40,13 +42,20 @@ bool Failed(const rt::Value& result) { return Util::NumberVal(result["error"]) >
 
 const rt::Value& Data(const rt::Value& result) { return result["data"]; }
 
+/// The back end writes its refusals for the player; a request that never reached it carries the
+/// query layer's own technical text, which the player is spared.
+std::string Message(const rt::Value& result) {
+  if (syscode::JsQuery::NoAnswer(result["error"])) return Lang::Get("qprgame_error_connection");
+  return Util::StringVal(result["errormsg"]);
+}
+
 const struct Registration {
   Registration() {
     syscode::WinRegistration<MiniQuiz> window(MiniQuiz::SYMBOL);
     rt::SymbolClasses::Register(MCQuestionWindow::SYMBOL, [] { return std::make_shared<MCQuestionWindow>(); });
     rt::SymbolClasses::Register(GuessQuestionWindow::SYMBOL, [] { return std::make_shared<GuessQuestionWindow>(); });
     rt::SymbolClasses::Register(CommentPanel::SYMBOL, [] { return std::make_shared<CommentPanel>(); });
-    rt::SymbolClasses::Register(ErrorPanel::SYMBOL, [] { return std::make_shared<ErrorPanel>(); });
+    rt::SymbolClasses::Register(MiniQuiz::ERROR_PANEL_SYMBOL, [] { return std::make_shared<uibase::ErrorPanel>(); });
   }
 } REGISTRATION;
 
@@ -195,7 +204,7 @@ void MiniQuiz::OnAnswerResult(const rt::Value& result) {
   WinMgr::HideLoadWait();
   if (!mc) return;
   if (Failed(result)) {
-    ShowErrorPanel(Util::StringVal(result["errormsg"]), rt::Bind(mc.get(), &MiniQuiz::Hide));
+    ShowErrorPanel(Message(result), rt::Bind(mc.get(), &MiniQuiz::Hide));
     return;
   }
   const std::string good = Util::StringVal(Data(result)["GOODANSWER"]);
@@ -220,7 +229,7 @@ void MiniQuiz::OnSendRating(const std::string& id, unsigned rating, int32_t wron
 void MiniQuiz::OnRatingResult(const rt::Value& result) {
   WinMgr::HideLoadWait();
   if (Failed(result)) {
-    if (mc) ShowErrorPanel(Util::StringVal(result["errormsg"]), rt::Bind(mc.get(), &MiniQuiz::Hide));
+    if (mc) ShowErrorPanel(Message(result), rt::Bind(mc.get(), &MiniQuiz::Hide));
     return;
   }
   OnGameStateResult(result);
@@ -273,12 +282,18 @@ void MiniQuiz::HideCommentPanel() {
 void MiniQuiz::ShowErrorPanel(const std::string& message, std::function<void()> callback, bool anim) {
   if (!mc || mc->errorpanel_) return;
   auto holder = mc->Holder("ERROR");
-  auto panel = std::dynamic_pointer_cast<ErrorPanel>(syscode::ClassSpace::Create(ErrorPanel::SYMBOL));
-  if (!holder || !panel) return;
+  if (!holder) return;
+  auto gone = [callback = std::move(callback)] {
+    HideErrorPanel();
+    if (callback) callback();
+  };
+  auto panel = uibase::ErrorPanel::Open(*holder, ERROR_PANEL_SYMBOL, message, std::move(gone), anim);
+  if (!panel) return;
   mc->errorpanel_ = panel;
-  holder->AddChild(panel);
-  Imitation::CollectChildrenAll(holder.get());
-  panel->Show(message, std::move(callback), anim);
+  // The quiz's OK button wears the skin of its question pages.
+  if (auto box = uibase::PartOf(*panel, "PANEL")) {
+    if (auto ok = box->Child<components::ButtonComponent>("BTN_OK")) ok->SetSkin("OK");
+  }
   mc->CombinePage(true);
 }
 

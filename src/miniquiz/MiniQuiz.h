@@ -16,15 +16,19 @@
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
 
+namespace uibase {
+class ErrorPanel;
+}
+
 namespace miniquiz {
 
 class QuizPage;
 class CommentPanel;
-class ErrorPanel;
 
 class MiniQuiz : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "miniquiz.MiniQuiz";
+  static constexpr const char* ERROR_PANEL_SYMBOL = "miniquiz.ErrorPanel";
   /// Seconds of the answer clock on both question pages.
   static constexpr int CLOCKTIMEOUT = 15;
   /// Page numbers; the back end's question types 1 and 2 share them.
@@ -95,7 +99,7 @@ class MiniQuiz : public syscode::Win {
   std::shared_ptr<QuizPage> currentpage_;
   int currentpagenumber_ = -1;
   std::shared_ptr<CommentPanel> commentpanel_;
-  std::shared_ptr<ErrorPanel> errorpanel_;
+  std::shared_ptr<uibase::ErrorPanel> errorpanel_;
 };
 
 /// The owner of the quiz's late callbacks, which outlive every window: a late answer finds the

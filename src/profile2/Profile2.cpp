@@ -85,13 +85,6 @@ std::string IdText(const rt::Value& id) {
   return Util::StringVal(id);
 }
 
-bool QueryLayerError(const rt::Value& error) {
-  const double code = Util::NumberVal(error);
-  return code == syscode::JsQuery::ERROR_IO || code == syscode::JsQuery::ERROR_START ||
-         code == syscode::JsQuery::ERROR_TIMEOUT || code == syscode::JsQuery::ERROR_JSON ||
-         code == syscode::JsQuery::ERROR_SECURITY;
-}
-
 }  // namespace
 
 std::vector<CountryChoice> Profile2::BuildCountryList() {
@@ -345,7 +338,7 @@ void Profile2::ShowResult(const rt::Value& result, const std::string& titleid, c
   };
   if (success)
     syscode::UIBase::ShowMessage(syscode::Lang::Get(titleid), syscode::Lang::Get(successid), restore, 2);
-  else if (QueryLayerError(error))
+  else if (syscode::JsQuery::NoAnswer(error))
     // The query layer's own texts are for developers; the player reads that no answer came.
     syscode::UIBase::ShowMessage(syscode::Lang::Get("error"), syscode::Lang::Get("error_no_answer"), restore, 1);
   else

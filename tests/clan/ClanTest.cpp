@@ -8,7 +8,6 @@
 #include "clan/Clan.h"
 #include "clan/ClanBrowser.h"
 #include "clan/ClanList.h"
-#include "clan/ErrorPanel.h"
 #include "clan/MemberList.h"
 #include "runtime/display/Clip.h"
 #include "syscode/chat/VuzoChatMessageBuffer.h"
@@ -16,6 +15,7 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/WidgetText.h"
 
 namespace clan {
@@ -62,7 +62,7 @@ TEST_F(ClanTest, AFailedFirstQueryOpensTheWindowWithItsErrorAndLaterWindowsFollo
   ASSERT_TRUE(w);
   EXPECT_FALSE(Clan::isdatawaiting);
   EXPECT_TRUE(syscode::WinMgr::WindowOpened(Clan::SYMBOL));
-  EXPECT_TRUE(ErrorPanel::active);
+  EXPECT_TRUE(uibase::ErrorPanel::active);
   // Closing it lets the next window in.
   syscode::WinMgr::CloseWindow(w.get());
   Run(2000);

@@ -12,7 +12,6 @@
 #include "../uibase/UiFixture.h"
 #include "components/ComponentClasses.h"
 #include "miniquiz/CommentPanel.h"
-#include "miniquiz/ErrorPanel.h"
 #include "miniquiz/GuessQuestionWindow.h"
 #include "miniquiz/MCQuestionWindow.h"
 #include "miniquiz/MiniQuiz.h"
@@ -25,6 +24,7 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/web/JsQuery.h"
+#include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/WidgetText.h"
 
 namespace miniquiz {
@@ -276,7 +276,7 @@ TEST_F(MiniQuizTest, AFailedAnswerShowsTheErrorPanelWhoseOkClosesTheQuiz) {
   answers.push_back(R"({"error":3,"errormsg":"La bibliothèque est fermée."})");
   Tap("ANSWER_2");
   Run(500);
-  ASSERT_TRUE(ErrorPanel::active);
+  ASSERT_TRUE(uibase::ErrorPanel::active);
   EXPECT_EQ(Text("MSG"), "La bibliothèque est fermée.");
   EXPECT_EQ(MCQuestionWindow::myanswer, "2");
   // A second error meanwhile is dropped.
@@ -286,8 +286,18 @@ TEST_F(MiniQuizTest, AFailedAnswerShowsTheErrorPanelWhoseOkClosesTheQuiz) {
   Tap("BTN_OK");
   Tap("BTN_OK");
   Run(2000);
-  EXPECT_FALSE(ErrorPanel::active);
+  EXPECT_FALSE(uibase::ErrorPanel::active);
   EXPECT_FALSE(MiniQuiz::mc);
+}
+
+TEST_F(MiniQuizTest, AnAnswerThatNeverCameIsToldInFrenchNotInTheQueryLayersWords) {
+  ASSERT_TRUE(Open());
+  Play(State(2, 2, Mc("a")));
+  answers.push_back("<html>Bad gateway</html>");
+  Tap("ANSWER_2");
+  Run(500);
+  ASSERT_TRUE(uibase::ErrorPanel::active);
+  EXPECT_EQ(Text("MSG"), "Mes fiches se sont envolées en chemin. Vérifie ta connexion et réessaie.");
 }
 
 TEST_F(MiniQuizTest, TheNeverButtonSendsTheWholeFlagWordAloneAndAbortsNotYet) {
@@ -316,7 +326,7 @@ TEST_F(MiniQuizTest, AnAnswerThatComesAfterTheWindowHasGoneShowsNothing) {
   answers.push_back(R"({"error":3,"errormsg":"Trop tard."})");
   Answer(held[0]);
   Run(1000);
-  EXPECT_FALSE(ErrorPanel::active);
+  EXPECT_FALSE(uibase::ErrorPanel::active);
   // A game state that ends the quiz still closes it, though nothing is drawn.
   hold = false;
   answers.push_back(State(1, 0));

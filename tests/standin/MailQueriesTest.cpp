@@ -5,42 +5,20 @@
 
 #include <vector>
 
-#include "runtime/loop/Clock.h"
 #include "standin/MailStore.h"
-#include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-/// Keeps the robots' answers until the test lets them run.
-class HeldScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()> fn) override { held.push_back(std::move(fn)); }
-  void RunAll() {
-    auto due = std::move(held);
-    held.clear();
-    for (auto& fn : due) fn();
-  }
-  std::vector<std::function<void()>> held;
-};
-
-class MailQueriesTest : public ::testing::Test {
+class MailQueriesTest : public testsupport::StandinFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [](const std::string&) {}, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(18443, 18444, &error)) << error;
-    Store& store = core_->Web().Context().store;
-    alice_ = store.FindByEmail(StandinCore::DEFAULT_EMAIL)->id;
+    StandinFixture::SetUp();
+    alice_ = first_;
     Player bob;
     bob.name = "Bob";
-    bob_ = store.AddPlayer(bob);
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
+    bob_ = PlayerStore().AddPlayer(bob);
   }
 
   nlohmann::json Ask(int64_t uid, std::map<std::string, std::string> query, const nlohmann::json& body = nullptr) {
@@ -68,12 +46,6 @@ class MailQueriesTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-mail-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  HeldScheduler scheduler_;
-  std::unique_ptr<StandinCore> core_;
   int64_t alice_ = 0;
   int64_t bob_ = 0;
 };

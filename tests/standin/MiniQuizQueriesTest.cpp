@@ -9,32 +9,17 @@
 
 #include <set>
 
-#include "runtime/loop/Clock.h"
 #include "standin/MiniQuizSeeds.h"
-#include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-class NoScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()>) override {}
-};
-
-class MiniQuizQueriesTest : public ::testing::Test {
+class MiniQuizQueriesTest : public testsupport::StandinFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [](const std::string&) {}, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(18443, 18444, &error)) << error;
-    Store& store = core_->Web().Context().store;
-    uid_ = store.FindByEmail(StandinCore::DEFAULT_EMAIL)->id;
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
+    StandinFixture::SetUp();
+    uid_ = first_;
   }
   void SetLevelXp(int64_t xp) { core_->Web().Context().store.Edit(uid_)->record.xp = xp; }
 
@@ -49,13 +34,6 @@ class MiniQuizQueriesTest : public ::testing::Test {
   }
   int Offer() { return Ask({{"rnd", "5"}}, {{"cmd", "qprgame"}})["data"].value("status", -1); }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-quiz-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  NoScheduler scheduler_;
-  std::unique_ptr<StandinCore> core_;
-  FaultPlan faults_;
   int64_t uid_ = 0;
 };
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +15,7 @@
 
 #include "RecordFixture.h"
 #include "standin/MiniTournaments.h"
+#include "standin/PlayerTags.h"
 
 namespace standin {
 namespace {
@@ -181,6 +185,11 @@ TEST_F(MiniTournamentsTest, AWinnerPlaysEachRoundAsAMatchAndTheFinalPaysItsPrize
   EXPECT_EQ(Attr(mini_->Tags(s.uid), "STATE"), "3");
   EXPECT_EQ(Attr(mini_->Tags(s.uid), "IAMOUT"), "1");
   EXPECT_EQ(store_->FindById(s.uid)->record.xp, xp + 4000);
+  // Second in the final: one silver cup, in the player record and in the store.
+  const Player& anne = *store_->FindById(s.uid);
+  EXPECT_EQ(anne.record.mtcups, (std::array<int64_t, 3>{0, 1, 0}));
+  EXPECT_NE(PlayerTags::MyData(anne, 0).find("MTCUPS=\"0,1,0\""), std::string::npos);
+  EXPECT_EQ(PlayerRecord::FromJson(anne.record.ToJson()).mtcups, anne.record.mtcups);
   // Leaving the finished tournament opens the room for the next one.
   mini_->Leave(s);
   EXPECT_EQ(mini_->state(), Mini::OPEN);
@@ -192,6 +201,7 @@ TEST_F(MiniTournamentsTest, APlayerOutFollowsTheRobotsRoundsOnTheBracketToTheEnd
   const Mini::Over over = Finish(s, 3);
   EXPECT_TRUE(over.finished);
   EXPECT_EQ(over.prize_xp, Mini::PRIZES[1][3]);
+  EXPECT_EQ(store_->FindById(s.uid)->record.mtcups, (std::array<int64_t, 3>{})) << "cups go to the final's players";
   news_.clear();
   for (int i = 0; i < 300 && mini_->state() != Mini::FINISHED; ++i) Advance(Mini::STEP_MS);
   ASSERT_EQ(mini_->state(), Mini::FINISHED);

@@ -5,35 +5,14 @@
 
 #include <fstream>
 
-#include "runtime/loop/Clock.h"
-#include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-class NoScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()>) override {}
-};
-
 /// The web login family answered by the stand-in's own handlers, without a transport.
-class MobilQueriesTest : public ::testing::Test {
+class MobilQueriesTest : public testsupport::StandinFixture {
  protected:
-  static constexpr uint16_t HTTPS_PORT = 18443;
-  static constexpr uint16_t SOCKET_PORT = 18444;
-
-  void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [this](const std::string& line) { log_ += line + "\n"; }, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(HTTPS_PORT, SOCKET_PORT, &error)) << error;
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
   nlohmann::json Ask(const nlohmann::json& body) {
     FaultPlan faults;
     const WebAnswer answer = core_->Web().Answer({"POST", "mobil.php", {}, body.dump()}, faults);
@@ -46,14 +25,6 @@ class MobilQueriesTest : public ::testing::Test {
     in >> password;
     return password;
   }
-
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-mobil-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  NoScheduler scheduler_;
-  std::unique_ptr<StandinCore> core_;
-  std::string log_;
 };
 
 TEST_F(MobilQueriesTest, AnEMailLoginGivesEverythingTheGameServerLoginNeeds) {

@@ -9,33 +9,21 @@
 #include "runtime/loop/Clock.h"
 #include "standin/SocialPortraits.h"
 #include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-class NoScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()>) override {}
-};
-
-class NameQueriesTest : public ::testing::Test {
+class NameQueriesTest : public testsupport::StandinFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [this](const std::string& line) { log_ += line + "\n"; }, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(18453, 18454, &error)) << error;
+    StandinFixture::SetUp();
     const auto made = Ask("mobil.php", {}, {{"cmd", "register_guid"}});
     guid_ = made["data"]["guid"];
     pass_ = made["data"]["pass"];
     const auto login = Ask("mobil.php", {}, {{"cmd", "login_guid"}, {"guid", guid_}, {"password", pass_}});
     stoc_ = login["data"]["stoc"];
     ASSERT_EQ(login["data"]["username"], "") << "a new guest has no name yet";
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   nlohmann::json Ask(const std::string& path, std::map<std::string, std::string> query, const nlohmann::json& body) {
@@ -52,13 +40,7 @@ class NameQueriesTest : public ::testing::Test {
     return Ask("stal_data.php", {{"stoc", stoc_}}, {{"cmd", "uname_set"}, {"uname", name}, {"suggested", false}});
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-names-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  NoScheduler scheduler_;
-  std::unique_ptr<StandinCore> core_;
-  std::string log_, guid_, pass_, stoc_;
+  std::string guid_, pass_, stoc_;
 };
 
 TEST_F(NameQueriesTest, ATakenNameGetsFreeSuggestionsThatFitAndAFreeOneComesBackAlone) {

@@ -2,8 +2,12 @@
 // user records and the friend lists, one store for the web and game sides.
 #include <nlohmann/json.hpp>
 
+#include <regex>
+#include <set>
+
 #include "RecordFixture.h"
 #include "standin/ClanStore.h"
+#include "standin/SeededFace.h"
 #include "standin/ServerKeys.h"
 #include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
@@ -178,6 +182,25 @@ TEST_F(ProfileStandinTest, AnAccountOfTheSocialNetworkHasAPortraitServedAndChose
   EXPECT_EQ(Ask("client_extdata.php", nlohmann::json::array({session_.uid}), other_)["data"][0]["CUSTOM"], AVATAR);
   const auto kept = PlayerRecord::FromJson(Record().ToJson());
   EXPECT_EQ(kept.social, 2) << "the store keeps the account's portrait";
+}
+
+TEST_F(ProfileStandinTest, ScriptedClanMembersShowFacesOfTheirOwnThatStayTheSame) {
+  const int64_t first = ClanStore::FOLK_FIRST_ID;
+  const auto seen = Ask("client_extdata.php", nlohmann::json::array({first, first + 1}));
+  ASSERT_EQ(seen["data"].size(), 2u);
+  std::set<std::string> faces;
+  for (const auto& user : seen["data"]) {
+    EXPECT_EQ(user["USECUSTOM"], "1") << user.dump();
+    const std::string face = user["CUSTOM"];
+    // The sex, seven parts and five colours, each part and colour among the first of its kind.
+    EXPECT_TRUE(std::regex_match(face, std::regex("[12]\\.(0[1-5]){7}\\.(0[1-5]){5}"))) << face;
+    faces.insert(face);
+  }
+  EXPECT_EQ(faces.size(), 2u) << "two members, two faces";
+  EXPECT_EQ(Ask("client_extdata.php", nlohmann::json::array({first}))["data"][0]["CUSTOM"], SeededFace::Of(first));
+  std::set<std::string> many;
+  for (int64_t id = first; id < first + 40; ++id) many.insert(SeededFace::Of(id));
+  EXPECT_GT(many.size(), 35u) << "neighbouring ids rarely share a face";
 }
 
 }  // namespace

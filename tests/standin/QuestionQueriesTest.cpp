@@ -8,34 +8,19 @@
 
 #include <set>
 
-#include "runtime/loop/Clock.h"
-#include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-class NoScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()>) override {}
-};
-
-class QuestionQueriesTest : public ::testing::Test {
+class QuestionQueriesTest : public testsupport::StandinFixture {
  protected:
   void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [](const std::string&) {}, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(18443, 18444, &error)) << error;
-    Store& store = core_->Web().Context().store;
-    alice_ = store.FindByEmail(StandinCore::DEFAULT_EMAIL)->id;
+    StandinFixture::SetUp();
+    alice_ = first_;
     Player bob;
     bob.name = "Bob";
-    bob_ = store.AddPlayer(bob);
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
+    bob_ = PlayerStore().AddPlayer(bob);
   }
 
   WebAnswer Raw(int64_t uid, std::map<std::string, std::string> query) {
@@ -67,13 +52,6 @@ class QuestionQueriesTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-questions-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  NoScheduler scheduler_;
-  FaultPlan faults_;
-  std::unique_ptr<StandinCore> core_;
   int64_t alice_ = 0;
   int64_t bob_ = 0;
 };

@@ -8,35 +8,16 @@
 
 #include <string>
 
-#include "runtime/loop/Clock.h"
-#include "standin/StandinCore.h"
+#include "support/StandinFixture.h"
 
 namespace standin {
 namespace {
 
-class QuietScheduler : public Scheduler {
- public:
-  void After(int64_t, std::function<void()>) override {}
-};
-
-class RankQueriesTest : public ::testing::Test {
+class RankQueriesTest : public testsupport::StandinFixture {
  protected:
-  static constexpr uint16_t HTTPS_PORT = 18443;
-  static constexpr uint16_t SOCKET_PORT = 18444;
-
   void SetUp() override {
-    std::string error;
-    core_ = StandinCore::Open(
-        dir_, clock_, scheduler_, [](const std::string&) {}, &error);
-    ASSERT_TRUE(core_) << error;
-    ASSERT_TRUE(core_->Serve(HTTPS_PORT, SOCKET_PORT, &error)) << error;
-    const Player* first = core_->Web().Context().store.FindByEmail(StandinCore::DEFAULT_EMAIL);
-    ASSERT_TRUE(first);
-    me_ = first->id;
-  }
-  void TearDown() override {
-    core_.reset();
-    std::filesystem::remove_all(dir_);
+    StandinFixture::SetUp();
+    me_ = first_;
   }
   pugi::xml_node Rank(const std::string& types, const std::string& all, const std::string& prev) {
     const WebAnswer answer = core_->Web().Answer({"POST",
@@ -60,13 +41,6 @@ class RankQueriesTest : public ::testing::Test {
     return nlohmann::json::parse(answer.body, nullptr, false);
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-rank-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  QuietScheduler scheduler_;
-  std::unique_ptr<StandinCore> core_;
-  FaultPlan faults_;
   pugi::xml_document document_;
   int64_t me_ = 0;
 };

@@ -326,6 +326,33 @@ TEST_F(StandinMatchTest, TheGameOverRaisesTheRecordsExperienceAndLevelForGood) {
   EXPECT_EQ(Record().last_places.size(), 1u);
 }
 
+TEST_F(StandinMatchTest, AClanMemberEarnsTheClansLevelInPercentOnTopOfTheMatch) {
+  matches_->OnClanLevel([this](int64_t uid) { return uid == session_.uid ? 7 : 0; });
+  Record().xp = 20000;  // past the flat gain of the first levels
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(RunTo(15, 0, 90 * 60 * 1000));
+  ASSERT_TRUE(reader_.Has("GAMEOVER"));
+  int64_t earned = 0;
+  for (const char* part : {"XPPL", "XPPP", "XPOPP", "XPCW", "XPCW2"})
+    earned += std::stoll(syscode::Sys::Split(reader_.Attr("GAMEOVER", part), ',').at(1));
+  ASSERT_GT(earned, 0);
+  const auto ally = syscode::Sys::Split(reader_.Attr("GAMEOVER", "ALLY"), ',');
+  ASSERT_EQ(ally.size(), 3u);
+  EXPECT_EQ(ally[1], "7");
+  const int64_t bonus = (earned * 7 + 50) / 100;
+  EXPECT_EQ(std::stoll(ally[2]), bonus);
+  const auto xp = syscode::Sys::Split(reader_.Attr("GAMEOVER", "XP"), ',');
+  EXPECT_EQ(std::stoll(xp.at(1)), earned + bonus) << "the bonus is part of the gain";
+  EXPECT_EQ(Record().xp, 20000 + earned + bonus);
+}
+
+TEST_F(StandinMatchTest, APlayerOutsideAClanHasNoClanBonus) {
+  Record().xp = 20000;
+  Begin(MatchRules::Normal);
+  ASSERT_TRUE(RunTo(15, 0, 90 * 60 * 1000));
+  EXPECT_EQ(reader_.Attr("GAMEOVER", "ALLY"), "0,0,0");
+}
+
 TEST_F(StandinMatchTest, ABrokenSeriesIsOfferedAndSavedForGoldOrRefusedWhenShort) {
   // Prepared ends, until one in which the player, three first places in a row behind it, is beaten.
   for (uint64_t seed = 1; seed < 40 && !syscode::Sys::tag_brokenseries; ++seed) {

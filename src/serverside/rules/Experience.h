@@ -17,6 +17,9 @@ struct ExperienceGain {
   int second_series_count = 0;
   int second_series_bonus = 0;
   int total = 0;
+  /// A clan member's bonus, which a server adds to `total` on top of the match's own gain.
+  int clan_percent = 0;
+  int clan_bonus = 0;
 };
 
 class Experience {

@@ -148,6 +148,9 @@ class Match {
   void SetState(MatchState state, int round, int phase);
   void Next(int phase) { phase_ = phase; }
   void Jump(int phase);
+  /// Asks the player on turn to pick an area, or picks the only one left at once; either way
+  /// the match goes on at `phase`.
+  void OfferPick(int phase);
   int LastRound() const;
   void CalculateNextPlayer();
   int RotationPlayer(int round, int turn);

@@ -15,6 +15,17 @@ uint32_t SeatBit(int seat) { return 1u << (seat - 1); }
 
 }  // namespace
 
+void Match::OfferPick(int phase) {
+  available_ = AvailableAreas(nextplayer_);
+  if (MatchMap::Count(available_) == 1) {
+    SeatRef(nextplayer_).selection = RandomSelectArea(available_);
+    return Jump(phase);
+  }
+  SetSelectCommand(nextplayer_);
+  Message();
+  Next(phase);
+}
+
 void Match::Step() {
   if (!started_ || left()) return;
   RunPhase();
@@ -86,16 +97,7 @@ void Match::StepSpreading() {
       ResetSelections();
       Message();
       return Next(1);
-    case 1:
-      CalculateNextPlayer();
-      available_ = AvailableAreas(nextplayer_);
-      if (MatchMap::Count(available_) == 1) {
-        SeatRef(nextplayer_).selection = RandomSelectArea(available_);
-        return Jump(3);
-      }
-      SetSelectCommand(nextplayer_);
-      Message();
-      return Next(3);
+    case 1: CalculateNextPlayer(); return OfferPick(3);
     case 3:
       if (SeatRef(nextplayer_).selection == 0) return;
       Message();
@@ -165,14 +167,7 @@ void Match::StepFreeAreas() {
     case 4:
       results_ = {};
       ResetSelections();
-      available_ = AvailableAreas(nextplayer_);
-      if (MatchMap::Count(available_) == 1) {
-        SeatRef(nextplayer_).selection = RandomSelectArea(available_);
-        return Jump(5);
-      }
-      SetSelectCommand(nextplayer_);
-      Message();
-      return Next(5);
+      return OfferPick(5);
     case 5: {
       const int area = SeatRef(nextplayer_).selection;
       if (area == 0) return;

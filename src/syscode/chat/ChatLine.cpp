@@ -61,8 +61,7 @@ std::string ChatLine::TimeOfDay(uint32_t timestamp) {
 
 std::string ChatLine::DayText(uint32_t timestamp) {
   const rt::Date date = rt::Calendar::Local(static_cast<int64_t>(timestamp) * MS_PER_SECOND);
-  return std::to_string(date.year) + ":" + Digits2(date.month) + ":" + Digits2(date.day) + " - " + Digits2(date.hour) +
-         ":" + Digits2(date.minute);
+  return Util::FormatLocalDate(date) + " - " + Digits2(date.hour) + ":" + Digits2(date.minute);
 }
 
 std::string ChatLine::SystemText() const {

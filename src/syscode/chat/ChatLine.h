@@ -60,7 +60,8 @@ class ChatLine : public std::enable_shared_from_this<ChatLine> {
 
   /// The time of `timestamp` in the pattern "HH:mm", local time.
   static std::string TimeOfDay(uint32_t timestamp);
-  /// The date of a day row, "YYYY:MM:DD - HH:mm", local time.
+  /// The date of a day row in the site's date pattern `date_format`, then " - HH:mm", local time
+  /// (in French "05/03/2024 - 12:00").
   static std::string DayText(uint32_t timestamp);
 
  protected:

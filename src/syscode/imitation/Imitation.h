@@ -337,6 +337,9 @@ class Imitation {
   /// registered again for the same name stands once.
   static EventHandler AddStageEventListener(const std::string& name, EventHandler handler);
   static void RemoveStageEventListener(const std::string& name, const EventHandler& handler);
+  /// Listens for the named event on the real stage for as long as the returned subscription
+  /// lives; nothing before the stage is known.
+  [[nodiscard]] static rt::ScopedConnection ListenStage(const std::string& name, std::function<void(rt::Event&)> fn);
   /// Dispatches `event` on the stage, or, without one, a plain event of that name.
   static void DispatchStageEvent(const std::string& name, rt::Event* event = nullptr);
   /// Listens for the named event on the root clip for as long as the returned subscription

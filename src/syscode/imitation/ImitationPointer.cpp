@@ -99,6 +99,11 @@ void Imitation::RemoveStageEventListener(const std::string& name, const EventHan
   if (stage && handler) Util::RemoveEventListener(*stage, name, handler);
 }
 
+rt::ScopedConnection Imitation::ListenStage(const std::string& name, std::function<void(rt::Event&)> fn) {
+  if (!stage || !fn) return {};
+  return Util::Subscribe(*stage, name, std::move(fn));
+}
+
 void Imitation::DispatchStageEvent(const std::string& name, rt::Event* event) {
   if (!stage) return;
   if (event) {

@@ -112,4 +112,11 @@ rt::Value JsQuery::ErrorRecord(int error, const std::string& message) {
   return rt::Value::MakeRecord({{"error", error}, {"errormsg", message}});
 }
 
+bool JsQuery::NoAnswer(const rt::Value& error) {
+  if (!error.IsNumber()) return false;
+  const double code = error.Number();
+  return code == ERROR_IO || code == ERROR_START || code == ERROR_TIMEOUT || code == ERROR_JSON ||
+         code == ERROR_SECURITY;
+}
+
 }  // namespace syscode

@@ -45,6 +45,9 @@ class JsQuery {
   /// Turns each row of `data` into a record keyed by `fieldnames`, when the record carries them.
   static void ExpandRows(rt::Value& answer);
   static rt::Value ErrorRecord(int error, const std::string& message);
+  /// True for the codes above: the back end never answered, and `errormsg` is this layer's own
+  /// technical text, for the trace rather than for the player.
+  static bool NoAnswer(const rt::Value& error);
 };
 
 }  // namespace syscode

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collation/FrenchCollation.h"
 #include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/InputEvents.h"
@@ -238,7 +239,7 @@ void IngameChat::OnSendClick() {
   auto input = Input();
   if (!input) return;
   const std::string text = Util::CleanupChatMessage(Util::GetRTLEditText(*input));
-  if (text.size() < MIN_TEXT) return;
+  if (collation::CharacterCount(text) < MIN_TEXT) return;  // a letter with an accent is one
   Hold(text);
   Util::SetRTLEditText(*input, "");
 }

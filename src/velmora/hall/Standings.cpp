@@ -84,7 +84,7 @@ double BoundsHeight(const std::shared_ptr<rt::Clip>& box) {
 
 }  // namespace
 
-StandingsModel Standings::Model() { return model ? model() : ModelFromGame(); }
+StandingsModel Standings::Model() { return ModelFromGame(); }
 
 std::shared_ptr<rt::Clip> Standings::Box(int pnum) {
   if (!mc || pnum < 1 || pnum > BOXES) return nullptr;
@@ -113,7 +113,6 @@ void Standings::Reset() {
   current_player = defender_player = 0;
   boxids_ = {};
   stagetimer_.Cancel();
-  model = nullptr;
   noanims = false;
 }
 

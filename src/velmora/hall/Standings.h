@@ -101,8 +101,7 @@ class Standings {
   /// The open friend and block buttons, if any.
   static inline std::shared_ptr<rt::Clip> buttons;
   static inline int firstframe = 1;
-  /// The match as the boxes read it; by default the match model and the map's layout.
-  static inline std::function<StandingsModel()> model;
+  /// The match as the boxes read it: the match model and the map's layout.
   static StandingsModel ModelFromGame();
   /// Avoids the highlight, as the client params' NOANIMS "STANDINGS" asks.
   static inline bool noanims = false;

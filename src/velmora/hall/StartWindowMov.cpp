@@ -221,25 +221,36 @@ std::optional<bool> StartWindowMov::CanClose() {
   return true;
 }
 
-void StartWindowMov::StepAsideForName() {
-  syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
-  if (windowchange_) return;
-  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event&) {
-    // The manager announces a change before it records it: look once it has.
-    rt::Loop::Current().Post(rt::Bind(this, [this] {
-      const bool naming = syscode::WinMgr::WindowOpened(AVATAR_WINDOW);
-      SetVisible(!naming);
-      if (naming || !windowchange_) return;
-      Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
-      windowchange_.reset();
-    }));
-  }));
-  Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
+void StartWindowMov::StepAsideFor(const std::string& window) {
+  const bool watching = !aside_.empty();
+  aside_ = window;
+  // Listening first: a window whose module is loaded is made, and announced, inside the call.
+  if (!watching) WatchAside();
+  syscode::WinMgr::OpenWindow(window);
+}
+
+void StartWindowMov::WatchAside() {
+  // The manager announces a change before it records it: look once it has.
+  auto later = [this](rt::Event&) { rt::Loop::Current().Post(rt::Bind(this, &StartWindowMov::LookAside)); };
+  windowchange_ = Imitation::ListenStage(syscode::WinMgr::WINDOWCHANGE, rt::Bind(this, later));
+}
+
+void StartWindowMov::LookAside() {
+  if (aside_.empty()) return;
+  const bool covered = syscode::WinMgr::WindowOpened(aside_);
+  if (Visible() == covered) {
+    SetVisible(!covered);
+    // Covered, the hall may already be drawn into the picture behind the window in front.
+    Imitation::Redraw(*this);
+  }
+  if (covered) return;
+  aside_.clear();
+  windowchange_.Disconnect();
 }
 
 void StartWindowMov::AfterClose() {
-  if (windowchange_) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
-  windowchange_.reset();
+  windowchange_.Disconnect();
+  aside_.clear();
   if (backtothevillage) SendBackToVillage();
   minitimer_.Cancel();
   tournamenttimer_.Cancel();
@@ -444,7 +455,7 @@ void StartWindowMov::OnRoomTap(int64_t roomid, RoomKind kind) {
       if (tournament && Util::StringVal((*tournament)["JOINED"]) == "1")
         syscode::Comm::SendCommand("CHANGEWAITHALL", rt::XmlAttributes{{"WH", TOURNAMENT_HALL}});
       else
-        syscode::WinMgr::OpenWindow(TOURNAMENT_WINDOW);
+        StepAsideFor(TOURNAMENT_WINDOW);
       return;
     }
     default: EnterRoom(roomid);
@@ -485,7 +496,7 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
     case syscode::RESULT_OUT_OF_ENERGY_NOTICE: return energy("WARNING");
     case syscode::RESULT_NOT_ENOUGH_ENERGY: return energy("BUY");
     case syscode::RESULT_NO_NAME:
-      if (mc) return mc->StepAsideForName();
+      if (mc) return mc->StepAsideFor(AVATAR_WINDOW);
       syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
       return;
     default:

@@ -102,9 +102,10 @@ class StartWindowMov : public syscode::Win {
   /// Sends `ENTERROOM` for the room, with the friend list until it has gone out once.
   void EnterRoom(int64_t roomid);
   static void OnEnterRoomResult(int result, const pugi::xml_node& answer);
-  /// Opens the avatar window for a player without a name and keeps out of sight behind it, so
-  /// that only the window in front shows its ribbon and buttons, until it has gone.
-  void StepAsideForName();
+  /// Opens a window that stands over the hall (the avatar window of a player without a name, the
+  /// tournament's announcement) and keeps out of sight behind it, so that only the window in
+  /// front shows its ribbon and buttons, until it has gone.
+  void StepAsideFor(const std::string& window);
   /// Asks the server for the village, on the connection of this moment, and again after
   /// VILLAGE_RETRY_MS while the hall is still shown.
   static void SendBackToVillage();
@@ -151,6 +152,9 @@ class StartWindowMov : public syscode::Win {
   void DrawLastPlace(rt::Clip& slot, int index, int place, bool winstart, bool win, bool nolossstart, bool noloss);
   /// Takes the seconds to the weekly reset that the core received last.
   void TakeWeeklyReset();
+  /// Hides the window while the one it stepped aside for stands, and shows it again after.
+  void WatchAside();
+  void LookAside();
 
   std::vector<rt::Value> listed_;
   rt::Timer minitimer_, tournamenttimer_, lifeupdatetimer_, rlresettimer_;
@@ -158,7 +162,9 @@ class StartWindowMov : public syscode::Win {
   /// The core's arrival time of the weekly value taken: a later answer replaces it.
   int64_t rlreset_taken_ = 0;
   rt::ScopedConnection mydatachange_;
-  syscode::Imitation::EventHandler windowchange_;
+  rt::ScopedConnection windowchange_;
+  /// The window stepped aside for, while it stands.
+  std::string aside_;
 };
 
 }  // namespace velmora

@@ -113,6 +113,9 @@ TEST_F(ChatBufferTest, LinesOfAMatchTakeTheSeatsPlayerAndFlipOnEveryLine) {
 }
 
 TEST_F(ChatBufferTest, DayRowsComeBeforeTheFirstLineOfEachDate) {
+  UtilHost::Current().translate = [](const std::string& id) -> std::string {
+    return id == "date_format" ? "dd/mm/yyyy" : id;
+  };
   const std::string messages[] = {"a", "b", "c", "d"};
   // The same day of two months, a second line of that day, and a system line.
   Add(rt::Value::MakeRecord({{"TS", static_cast<int64_t>(Noon(3, 5))}, {"UID", "8"}, {"MSG", "a"}}));
@@ -127,7 +130,7 @@ TEST_F(ChatBufferTest, DayRowsComeBeforeTheFirstLineOfEachDate) {
 
   buffer.DrawMessages(*chat);
   EXPECT_EQ(Util::FieldOf(Row(*chat, "MESSAGE1")->ChildByName("DAY"))->Text(), ChatLine::DayText(Noon(3, 5)));
-  EXPECT_EQ(ChatLine::DayText(Noon(3, 5)).substr(0, 16), "2024:03:05 - 12:");
+  EXPECT_EQ(ChatLine::DayText(Noon(3, 5)).substr(0, 16), "05/03/2024 - 12:") << "in the site's date pattern";
   EXPECT_FALSE(Row(*chat, "MESSAGE1")->ChildByName("TEXT")->Visible());
 
   buffer.Clear();

@@ -23,6 +23,7 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "syscode/util/UtilHost.h"
 
 namespace syscode {
 
@@ -87,6 +88,7 @@ class ChatFixture : public ::testing::Test {
     Friends::Reset();
     Sys::Reset();
     Config::ResetForTests();
+    UtilHost::Reset();
   }
 
   /// A clip with `frames` empty authored frames, to which code adds children.

@@ -146,6 +146,8 @@ TEST_F(IngameChatTest, LinesReachTheWindowOrABubbleAndMutedOrForeignSeatsAreDrop
 TEST_F(IngameChatTest, TypedTextsAreCleanedOnceAndQuickTextsAreEscapedOnce) {
   Type("a");
   Type("&");  // one character: too short, however long its escaped form
+  Type("é");  // one character of two bytes
+  Type(" é ");
   Type("&&");
   Type("  salut <b>");
   IngameChat::SendText("Tom & <Jerry>");

@@ -1,7 +1,9 @@
-// The score boxes over their art, with the match's seats given directly.
+// The score boxes over their art, reading the seats of a match set up directly.
 #include "HallFixture.h"
 #include "syscode/sequencer/SqControl.h"
+#include "velmora/game/Game.h"
 #include "velmora/hall/Standings.h"
+#include "velmora/map/Map.h"
 
 namespace velmora {
 namespace {
@@ -14,15 +16,14 @@ class StandingsTest : public HallFixture {
     auto clip = std::dynamic_pointer_cast<rt::Clip>(library.Create("velmora.Standings"));
     syscode::Imitation::rootmc->AddChild(clip);
     Standings::Init(clip);
-    match.iam = 1;
-    match.boxscale = 1;
+    Game::iam = 1;
+    Game::boxscale = 1;
     const char* names[] = {"", "Camille", "Yanis", "Gaspard"};
     for (int n = 1; n <= 3; ++n) {
-      match.players[n].name = names[n];
-      match.players[n].id = n == 1 ? 42 : 100 + n;
-      match.players[n].points = 1000;
+      Game::players[n].name = names[n];
+      Game::players[n].id = n == 1 ? 42 : 100 + n;
+      Game::players[n].points = 1000;
     }
-    Standings::model = [this] { return match; };
     if (!Sys::gsqc) Sys::gsqc = std::make_shared<syscode::SqControl>("GSQC");
     Sys::gsqc->Clear();
     voices.clear();
@@ -30,6 +31,8 @@ class StandingsTest : public HallFixture {
   ~StandingsTest() override {
     Sys::gsqc->Clear();
     Standings::Reset();
+    Game::ResetForTests();
+    Map::verticallayout = false;
   }
   static std::string Score(int pnum, const char* field = "SCORE1") {
     return LabelText(Find(*Standings::Box(pnum), std::string("SCOREANIM.SCOREMOV.") + field));
@@ -39,7 +42,6 @@ class StandingsTest : public HallFixture {
     loop.RunUntil([] { return !Sys::gsqc->running; }, 10000);
   }
 
-  StandingsModel match;
   std::vector<std::string> voices;
 };
 
@@ -48,7 +50,7 @@ TEST_F(StandingsTest, EqualScoresKeepTheOrderInWhichTheBoxesStand) {
   EXPECT_EQ(Standings::CalculateBoxOrder({0, 1000, 1400, 1400}), (std::array<int, 3>{3, 2, 1}));
   Standings::currentx = {0, 0, 188, 376};
   EXPECT_EQ(Standings::CalculateBoxOrder({0, 1400, 1000, 1400}), (std::array<int, 3>{1, 3, 2}));
-  match.verticallayout = true;
+  Map::verticallayout = true;
   Standings::currenty = {0, 136, 0, 68};
   EXPECT_EQ(Standings::CalculateBoxOrder({0, 500, 500, 500}), (std::array<int, 3>{2, 3, 1}));
 }
@@ -57,7 +59,7 @@ TEST_F(StandingsTest, AScoreChangeRollsToTheNewPointsAndIsFollowedByItsPause) {
   Standings::UpdateLayout();
   Standings::Update();
   EXPECT_EQ(Score(1), "1 000");
-  match.lpnum = 1;
+  Game::lpnum = 1;
   Standings::sqadd_ScoreChange(1, 800);
   Standings::sqadd_ScoreChange(2, 1000);  // no change queues nothing
   ASSERT_EQ(Sys::gsqc->anims.size(), 2u);
@@ -74,7 +76,7 @@ TEST_F(StandingsTest, AScoreChangeRollsToTheNewPointsAndIsFollowedByItsPause) {
   EXPECT_EQ(Score(1), "800");
   EXPECT_EQ(Score(1, "SCORE2"), "800");
   EXPECT_FALSE(Find(*anim, "CHANGEMOV1")->Visible());
-  match.state = Standings::WAR_STATE;
+  Game::state = Standings::WAR_STATE;
   Standings::sqadd_ScoreChange(2, 1400);
   EXPECT_DOUBLE_EQ(Sys::gsqc->anims.back()->delayms, 1000);
 }
@@ -109,8 +111,8 @@ TEST_F(StandingsTest, BoxesChangingPlacesRiseMoveAndDropAndOnlyTheOwnBoxSpeaks) 
 TEST_F(StandingsTest, TheAttackerAndTheDefenderStandOutAndTheThirdIsDimmed) {
   Standings::UpdateLayout();
   Standings::Update();
-  match.offender = 2;
-  match.state = Standings::WAR_STATE;
+  Game::offender = 2;
+  Game::state = Standings::WAR_STATE;
   Standings::current_player = 2;
   Standings::defender_player = 3;
   Standings::HiliteCurrentPlayer();
@@ -127,7 +129,7 @@ TEST_F(StandingsTest, TheAttackerAndTheDefenderStandOutAndTheThirdIsDimmed) {
 }
 
 TEST_F(StandingsTest, OnlyAnotherRealPlayersAvatarOpensTheFriendButtons) {
-  match.players[3].id = -7;  // a robot
+  Game::players[3].id = -7;  // a robot
   syscode::Friends::all = rt::Value::MakeList(
       {rt::Value::MakeRecord({{"id", 102}, {"flag", 3}}), rt::Value::MakeRecord({{"id", 103}, {"flag", 4}})});
   Standings::UpdateLayout();
