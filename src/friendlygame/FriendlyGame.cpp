@@ -213,6 +213,7 @@ void FriendlyGame::Prepare(const std::shared_ptr<syscode::WinProperties>& proper
 
 void FriendlyGame::AfterOpen() {
   Loaded();
+  if (code_sent && Sys::tag_activeseproom.IsRecord()) ShowCodeRoom();  // accepted while another window asked
   tagslistener_ = Imitation::AddGlobalListener(Sys::TAGSPROCESSED, rt::Bind(this, &FriendlyGame::OnTagsProcessed));
   gametagslistener_ = Imitation::AddGlobalListener(syscode::VuzoChatMessageBuffer::GAMETAGSPROCESSED,
                                                    rt::Bind(this, &FriendlyGame::OnGameTagsProcessed));
@@ -266,15 +267,15 @@ void FriendlyGame::ShowPage(int tab) {
     uibase::WriteLabel(*this, "INFO", "");
     Imitation::FreeBitmapAll(this);
     Loaded();
-    return;
-  }
-  if (tab == TAB_CREATE)
+  } else if (tab == TAB_CREATE) {
     ShowCreate();
-  else if (tab == TAB_LIST)
+  } else if (tab == TAB_LIST) {
     ShowRooms();
-  else
+  } else {
     ShowCode();
-  if (!Sys::codegamecode.empty() && tab != TAB_CODE) ShowCode();
+  }
+  // A code typed on the login screen goes out from the code page, whichever page came first.
+  if (!Sys::codegamecode.empty()) ShowCode();
 }
 
 void FriendlyGame::Loaded() {
@@ -282,7 +283,7 @@ void FriendlyGame::Loaded() {
     rt::Loop::Current().Post(rt::Bind(this, [this] { syscode::WinMgr::WindowDataArrived(this); }));
   } else {
     GetExtData();
-    if (Sys::codereg) CheckSeproomWaiting();
+    if (Sys::codereg && !code_asked_) CheckSeproomWaiting();
     Sys::codereg = false;
   }
   first_show_ = false;
@@ -290,19 +291,21 @@ void FriendlyGame::Loaded() {
 
 void FriendlyGame::OnTagsProcessed() {
   if (mc.get() != this || Page() == FRAME_CREATE) return;
-  if (code_sent) {
-    code_sent = false;
-    if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
-      tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
-    Imitation::GotoFrame(*this, "NORMAL");
-    Imitation::FreeBitmapAll(this);
-    ShowWaiting();
-    StartWaitingChat();
-  }
+  if (code_sent) ShowCodeRoom();
   if (Tab() == TAB_CREATE) {
     DrawChatMessages(false);
     UpdateScrollBar();
   }
+}
+
+void FriendlyGame::ShowCodeRoom() {
+  code_sent = false;
+  if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
+    tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
+  Imitation::GotoFrame(*this, "NORMAL");
+  Imitation::FreeBitmapAll(this);
+  ShowWaiting();
+  StartWaitingChat();
 }
 
 // ---- The create page ----
@@ -519,11 +522,15 @@ void FriendlyGame::ShowSelected() {
   }
   if (Page() != FRAME_CREATE) return;
   if (auto* create = Button("BTNCREATE")) create->SetEnabled(user_selected[0] && user_selected[1]);
-  if (auto stamp = Part("STAMP")) {
-    Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
-    uibase::WriteLabel(*stamp, "NUM", "-" + std::to_string(cost));
-    Imitation::FreeBitmapAll(stamp.get());
-  }
+  DrawCostStamp();
+}
+
+void FriendlyGame::DrawCostStamp() {
+  auto stamp = Part("STAMP");
+  if (!stamp) return;
+  Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
+  uibase::WriteLabel(*stamp, "NUM", cost == 0 ? std::string() : "-" + std::to_string(cost));
+  Imitation::FreeBitmapAll(stamp.get());
 }
 
 void FriendlyGame::DrawSubjectsForCreate() {

@@ -273,11 +273,12 @@ void FriendlyGame::ShowCode() {
   }
   frames_ = rt::Loop::Current().AddFrameListener(rt::Bind(this, &FriendlyGame::OnNumbersFrame));
   wheels_on_ = true;
-  Loaded();
+  // A login code goes out before the refresh, which must not take the page away meanwhile.
   if (!Sys::codegamecode.empty()) {
     uibase::WriteLabel(*this, "CODE", Sys::codegamecode);
     SendCode();
   }
+  Loaded();
 }
 
 void FriendlyGame::OnNumbersFrame() {
@@ -349,24 +350,32 @@ void FriendlyGame::DrawNumber(int n) {
 }
 
 void FriendlyGame::SendCode() {
-  if (!Sys::codegamecode.empty()) uibase::WriteLabel(*this, "CODE", Sys::codegamecode);
   auto field = uibase::LabelIn(*this, "CODE");
-  const std::string code = field ? field->Text() : "";
+  const std::string code = !Sys::codegamecode.empty() ? Sys::codegamecode : field ? field->Text() : "";
+  code_asked_ = true;
   if (auto* join = Button("BTNJOIN")) join->SetEnabled(false);
   syscode::Comm::SendCommand("ENTERSEPROOM", {{"CODE", code}},
-                             rt::Bind(this, [this](int result, const pugi::xml_node&) { OnCodeAnswer(result); }));
+                             [](int result, const pugi::xml_node&) { OnCodeAnswer(result); });
   Sys::codegamecode.clear();
 }
 
 void FriendlyGame::OnCodeAnswer(int result) {
+  // The answer belongs to the player, not to the window that asked: the hall may have put a
+  // new friendly window in its place meanwhile.
+  FriendlyGame* w = mc.get();
+  if (w) w->code_asked_ = false;
   if (result > 0) {
-    if (Tab() == TAB_CODE) Show(*this, "WRONG_CODE", true);
-    if (auto* join = Button("BTNJOIN")) join->SetEnabled(true);
+    if (!w) return;
+    if (w->Tab() == TAB_CODE) Show(*w, "WRONG_CODE", true);
+    if (auto* join = w->Button("BTNJOIN")) join->SetEnabled(true);
     return;
   }
   if (result == 0) {
-    HideMobileCode();
     code_sent = true;
+    if (!w) return;
+    w->HideMobileCode();
+    // The room's news may have come before this answer: then no later message need wait.
+    if (Sys::tag_activeseproom.IsRecord()) w->ShowCodeRoom();
   }
 }
 

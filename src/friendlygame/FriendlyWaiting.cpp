@@ -119,11 +119,8 @@ void FriendlyGame::DrawWaiting() {
   auto* start = ButtonIn(*this, "BTNSTART");
   auto* startbot = ButtonIn(*this, "BTNSTARTBOT");
   auto stampshow = [this] {
-    if (auto stamp = Part("STAMP")) {
-      stamp->SetVisible(true);
-      Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
-      uibase::WriteLabel(*stamp, "NUM", "-" + std::to_string(cost));
-    }
+    if (auto stamp = Part("STAMP")) stamp->SetVisible(true);
+    DrawCostStamp();
   };
   const bool hasdelay = room.Has("STARTDELAY");
   if (hasdelay && free == 0 && !emptycode) {
