@@ -9,6 +9,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/StartWindowApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -154,6 +155,7 @@ void FriendlyGame::ShowNotification() {
   if (mc)
     if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(mc->ChildByName("TABS")))
       tabs->Notify(tabs->TabClip(TAB_LIST), true);
+  if (auto* start = syscode::StartWindowApi::Get()) start->ShowNotification();
   if (!syscode::NotificationBarApi::BarExists()) return;
   syscode::Notification item;
   item.name = NOTIFICATION;
@@ -170,6 +172,7 @@ void FriendlyGame::HideNotification() {
     if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(mc->ChildByName("TABS")))
       tabs->Notify(tabs->TabClip(TAB_LIST), false);
   if (auto* bar = syscode::NotificationBarApi::Get()) bar->Remove(NOTIFICATION);
+  if (auto* start = syscode::StartWindowApi::Get()) start->HideNotification();
 }
 
 // ---- Opening, tabs and closing ----
@@ -315,6 +318,7 @@ void FriendlyGame::ShowCreate() {
   ShowChat(false);
   Show(*this, "BTNCLOSE", true);
   Show(*this, "TABS", true);
+  uibase::WriteLabel(*this, "INFO", "");  // a line of the waiting room stays behind otherwise
   iswaiting = false;
   selected = user_selected;
   prevstates = {"0", "0", "0"};
