@@ -530,12 +530,14 @@ void StartWindowMov::OnMiniTick() {
   if (minireftime <= 0 || miniremsec <= 0 || !miniremmov) return;
   const int64_t d = RoundedSecondsSince(minireftime, CalendarNowMs());
   miniremmov->SetText(d <= miniremsec ? Util::FormatRemaining(miniremsec - static_cast<double>(d)) : " ");
+  Imitation::Redraw(*miniremmov);  // the tick comes between frames, inside a button drawn as one picture
 }
 
 void StartWindowMov::OnTournamentTick() {
   if (tournamentreftime <= 0 || tournamentremsec <= 0 || !tournamentremmov) return;
   const double s = tournamentremsec - static_cast<double>(RoundedSecondsSince(tournamentreftime, CalendarNowMs()));
   tournamentremmov->SetText(Util::FormatRemaining(s, false));
+  Imitation::Redraw(*tournamentremmov);
   std::shared_ptr<rt::Clip> button;
   for (int n = 1; n <= ROOM_BUTTONS; ++n) {
     auto candidate = RoomButton(n);
