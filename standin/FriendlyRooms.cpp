@@ -318,11 +318,12 @@ CommandAnswer FriendlyRooms::Start(GameSession& session) {
   log_("game: friendly room " + std::to_string(room->id) + " starts its match");
   const Room started = *room;
   rooms_.erase(room->id);
+  std::vector<GameSession*> people;
   for (const Seat& s : started.seats) {
     if (s.uid <= 0 || FindChatRegular(s.uid)) continue;
-    GameSession* member = find_(s.uid);
-    if (member && match_start_) match_start_(*member, match);
+    if (GameSession* member = find_(s.uid)) people.push_back(member);
   }
+  if (!people.empty() && match_start_) match_start_(people, match);
   Broadcast();
   return {};
 }

@@ -35,7 +35,8 @@ class FriendlyRooms {
   using LobbyPlayers = std::function<std::vector<int64_t>()>;
   /// The players logged in now.
   using Everyone = std::function<std::vector<int64_t>()>;
-  using MatchStart = std::function<void(GameSession& session, const GameRoom& room)>;
+  /// Seats the room's players, its creator first, together in one match of the room.
+  using MatchStart = std::function<void(const std::vector<GameSession*>& people, const GameRoom& room)>;
   using Log = std::function<void(const std::string&)>;
 
   static constexpr const char* CHANNEL = "-2";

@@ -148,7 +148,8 @@ void StandinCore::StartFriendlyRooms(Scheduler& scheduler, uint64_t seed) {
       [&chat] { return chat.InLobby(); }, [&game] { return game.Players(); }, log_, seed);
   FriendlyRooms& friendly = *friendly_;
   friendly.AddCommands(game.CommandTable());
-  friendly.OnMatchStart([&matches](GameSession& session, const GameRoom& room) { matches.Begin(session, room); });
+  friendly.OnMatchStart(
+      [&matches](const std::vector<GameSession*>& people, const GameRoom& room) { matches.Begin(people, room); });
   chat.SetChannel(FriendlyRooms::CHANNEL,
                   [&friendly](GameSession& session, const std::string& text) { return friendly.Say(session, text); });
   // The question subjects go out with the village's and the hall's states, for the friendly

@@ -135,7 +135,21 @@ class ClockTime final : public rules::Clock {
 
 }  // namespace
 
-/// One player's running match.
+/// A player in a match: what its client has been sent, and what the match brought it.
+struct StandinMatch::Person {
+  int64_t uid = 0;
+  int entrant = 0;  ///< 0 the player whose room it is
+  bool ready = true;
+  bool send_question = false, send_players = true;
+  std::string tag_question;            ///< with the player's own booster offers
+  bool rated = false, marked = false;  ///< for the question last asked
+  bool answer_counted = false, tip_counted = false;
+  MatchCounts counts;
+  bool over = false;
+  std::string over_tags;  ///< the game over and the division, which the last message repeats
+};
+
+/// A running match and the players in it.
 struct StandinMatch::Game {
   Game(const questions::QuestionBank& bank, const rt::Clock& clock, uint64_t seed)
       : random(seed),
@@ -146,8 +160,8 @@ struct StandinMatch::Game {
         match(map, questions, random, time),
         robots(robot_random, rules::RobotPolicy::Tips::NEAR) {}
 
-  int64_t uid = 0;
   uint64_t id = 0;
+  std::vector<Person> people;
   GameRoom room{};
   rules::SeededRandom random;
   rules::SeededRandom robot_random;
@@ -160,19 +174,24 @@ struct StandinMatch::Game {
   std::array<MatchEntrant, rules::SEATS> seats;  ///< by seat
 
   std::optional<rules::MatchMessage> last;
-  std::string tag_question, tag_results;
-  bool send_question = false, send_players = true;
+  std::string tag_results;
   const questions::Question* asked = nullptr;  ///< the question last asked
-  bool rated = false, marked = false;          ///< for the question last asked
-  bool answer_counted = false, tip_counted = false;
-  MatchCounts counts;
   std::array<uint32_t, rules::SEATS> serials{};
   std::array<int64_t, rules::SEATS> deadlines{};  ///< when the seat's command runs out, on the clock
   std::array<int, rules::SEATS> chat{};
-  bool over = false;
-  std::string over_tags;  ///< the game over and the division, which the last message repeats
 
-  int own() const { return match.SeatOfEntrant(0); }
+  int SeatOf(const Person& p) const { return match.SeatOfEntrant(p.entrant); }
+  Person* At(int64_t uid) {
+    for (Person& p : people)
+      if (p.uid == uid) return &p;
+    return nullptr;
+  }
+  /// The player in a seat, null for a robot's.
+  const Person* InSeat(int seat) const {
+    for (const Person& p : people)
+      if (SeatOf(p) == seat) return &p;
+    return nullptr;
+  }
 };
 
 StandinMatch::StandinMatch(Store& store, const rt::Clock& clock, Scheduler& scheduler,
@@ -192,6 +211,11 @@ StandinMatch::Game* StandinMatch::Find(int64_t uid) {
   return it == games_.end() ? nullptr : it->second.get();
 }
 
+StandinMatch::Person* StandinMatch::Me(int64_t uid) {
+  Game* g = Find(uid);
+  return g ? g->At(uid) : nullptr;
+}
+
 const rules::Match* StandinMatch::MatchOf(int64_t uid) const {
   auto it = games_.find(uid);
   return it == games_.end() ? nullptr : &it->second->match;
@@ -204,7 +228,10 @@ const std::array<MatchEntrant, 3>* StandinMatch::SeatsOf(int64_t uid) const {
 
 int StandinMatch::SeatOf(int64_t uid) const {
   auto it = games_.find(uid);
-  return it == games_.end() ? 0 : it->second->own();
+  if (it == games_.end()) return 0;
+  for (const Person& p : it->second->people)
+    if (p.uid == uid) return it->second->SeatOf(p);
+  return 0;
 }
 
 void StandinMatch::AddCommands(Commands& commands) {
@@ -222,11 +249,11 @@ void StandinMatch::AddCommands(Commands& commands) {
                  m.Tip(own, std::max(0, Int(Get(a, "TIP")).value_or(0)));
                }));
   commands.Add("READY", [this](GameSession& s, const Attributes&) {
-    if (Find(s.uid))
-      Run(s, [](rules::Match& m, int) {
-        m.SetReady(true);
-        m.Step();
-      });
+    Game* g = Find(s.uid);
+    if (Person* me = Me(s.uid); g && me && !g->match.finished()) {
+      me->ready = true;
+      StepWhenReady(*g);
+    }
     return CommandAnswer{};
   });
   commands.Add("HELP", [this](GameSession& s, const Attributes& a) { return Help(s, a); });
@@ -268,24 +295,41 @@ std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level) {
 }  // namespace
 
 void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start& start) {
-  const Player* player = store_.FindById(session.uid);
-  if (!player) return;
-  games_.erase(session.uid);  // an earlier match's robots stop
+  Begin(std::vector<GameSession*>{&session}, room, start);
+}
+
+void StandinMatch::Begin(const std::vector<GameSession*>& sessions, const GameRoom& room, const Start& start) {
+  std::vector<std::pair<GameSession*, const Player*>> people;
+  for (GameSession* session : sessions) {
+    const Player* player = session ? store_.FindById(session->uid) : nullptr;
+    if (!player || people.size() == rules::SEATS) continue;
+    if (std::any_of(people.begin(), people.end(), [&](const auto& p) { return p.second == player; })) continue;
+    people.emplace_back(session, player);
+  }
+  if (people.empty()) return;
+  for (const auto& [session, player] : people)
+    if (Game* earlier = Find(session->uid)) HandOver(*earlier, session->uid);  // its robots stop
   const uint64_t id = ++next_game_;
-  auto game = std::make_unique<Game>(bank_, clock_, start.seed ? start.seed : seed_ + id * SEED_STEP);
+  auto game = std::make_shared<Game>(bank_, clock_, start.seed ? start.seed : seed_ + id * SEED_STEP);
   Game& g = *game;
-  g.uid = session.uid;
   g.id = id;
   g.room = room;
   g.questions.Restrict(room.subjects);
   g.screen = std::string(MatchTags::SCREEN_PREFIX) + g.map.id();
   g.robots.SetPlay(robot_play_);
 
-  const PlayerRecord& r = player->record;
-  const MatchEntrant me{player->id,     player->name,   r.xp, r.Level(), r.gamecount,
-                        PLAYER_COUNTRY, r.castle_level, "",   1,         r.league};
-  const std::array<MatchEntrant, 2> robots = DrawRobots(g.robot_random, me.level);
-  const std::array<MatchEntrant, rules::SEATS> entrants{me, robots[0], robots[1]};
+  std::array<MatchEntrant, rules::SEATS> entrants;
+  for (size_t e = 0; e < people.size(); ++e) {
+    const Player& player = *people[e].second;
+    const PlayerRecord& r = player.record;
+    entrants[e] = {player.id,      player.name,    r.xp, r.Level(), r.gamecount,
+                   PLAYER_COUNTRY, r.castle_level, "",   1,         r.league};
+    g.people.push_back({});
+    g.people.back().uid = player.id;
+    g.people.back().entrant = static_cast<int>(e);
+  }
+  const std::array<MatchEntrant, 2> robots = DrawRobots(g.robot_random, entrants[0].level);
+  for (size_t e = people.size(), r = 0; e < rules::SEATS; ++e, ++r) entrants[e] = robots[r];
   rules::MatchSetup setup;
   setup.rules = room.rules == MatchRules::Long ? rules::RuleSet::LONG : rules::RuleSet::SHORT;
   setup.random_order = start.random_order;
@@ -296,14 +340,23 @@ void StandinMatch::Begin(GameSession& session, const GameRoom& room, const Start
   g.match.Start(setup);
   for (int e = 0; e < rules::SEATS; ++e)
     g.seats[static_cast<size_t>(g.match.SeatOfEntrant(e) - 1)] = entrants[static_cast<size_t>(e)];
-  session.screen = g.screen;
-  log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " begins in room " +
-       std::to_string(room.id));
-  games_[session.uid] = std::move(game);
-  // The client has shown the hall: the opening goes out at once.
+  std::string who;
+  for (const auto& [session, player] : people) {
+    session->screen = g.screen;
+    games_[session->uid] = game;
+    who += (who.empty() ? "" : ", ") + std::to_string(session->uid);
+  }
+  log_("game: match " + std::to_string(g.id) + " of user " + who + " begins in room " + std::to_string(room.id));
+  // The clients have shown the hall: the opening goes out at once.
   g.match.SetReady(true);
   g.match.Step();
   Flush(g);
+}
+
+void StandinMatch::Begin(const std::vector<GameSession*>& people, const GameRoom& room) {
+  const Start start = next_start_.value_or(Start());
+  next_start_.reset();
+  Begin(people, room, start);
 }
 
 void StandinMatch::SetRobotPlay(rules::RobotPolicy::Play play) {
@@ -324,17 +377,43 @@ void StandinMatch::Listened(GameSession& session, const Attributes& listen) {
     // The player has gone to another screen of the hall or the village: the match is left.
     if (!g->match.finished())
       log_("game: user " + std::to_string(session.uid) + " went away from match " + std::to_string(g->id));
-    games_.erase(session.uid);
+    HandOver(*g, session.uid);
     return;
   }
+  Person* me = g->At(session.uid);
   if (Get(listen, "READY") != READY_YES) {
+    me->ready = false;
     g->match.SetReady(false);
     return;
   }
-  if (g->match.ready()) return;  // already stepped for this showing
-  g->match.SetReady(true);
-  g->match.Step();
-  Flush(*g);
+  if (me->ready) return;  // already counted for this showing
+  me->ready = true;
+  StepWhenReady(*g);
+}
+
+void StandinMatch::StepWhenReady(Game& g) {
+  for (const Person& p : g.people)
+    if (!p.ready) return;
+  g.match.SetReady(true);
+  g.match.Step();
+  Flush(g);
+}
+
+void StandinMatch::HandOver(Game& g, int64_t uid) {
+  const auto it = games_.find(uid);
+  if (it == games_.end() || it->second.get() != &g) return;
+  const std::shared_ptr<Game> keep = it->second;  // the match lives on while others play it
+  games_.erase(it);
+  const auto person = std::find_if(g.people.begin(), g.people.end(), [uid](const Person& p) { return p.uid == uid; });
+  if (person == g.people.end()) return;
+  const int seat = g.SeatOf(*person);
+  g.people.erase(person);
+  if (g.people.empty() || g.match.finished()) return;
+  // A robot plays the seat from now on, beginning with what the seat has still to do.
+  log_("game: a robot takes the seat of user " + std::to_string(uid) + " in match " + std::to_string(g.id));
+  g.serials[static_cast<size_t>(seat - 1)] = 0;
+  Schedule(g);
+  StepWhenReady(g);
 }
 
 void StandinMatch::LoggedIn(GameSession& session) {
@@ -344,19 +423,21 @@ void StandinMatch::LoggedIn(GameSession& session) {
     games_.erase(session.uid);
     return;
   }
+  Person& me = *g->At(session.uid);
   session.screen = g->screen;
-  g->send_players = true;
-  g->send_question = g->match.open_question() != nullptr && !g->tag_question.empty();
+  me.send_players = true;
+  me.send_question = g->match.open_question() != nullptr && !me.tag_question.empty();
+  me.ready = false;
   g->match.SetReady(false);
   log_("game: user " + std::to_string(session.uid) + " is back in match " + std::to_string(g->id));
-  news_(session.uid, MatchTags::Reconnect() + FullMessage(*g));
+  news_(session.uid, MatchTags::Reconnect() + FullMessage(*g, me));
 }
 
 template <typename Move>
 CommandAnswer StandinMatch::Run(GameSession& session, Move&& move) {
   Game* g = Find(session.uid);
   if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
-  move(g->match, g->own());
+  move(g->match, g->SeatOf(*g->At(session.uid)));
   Flush(*g);
   return {};
 }
@@ -365,129 +446,138 @@ void StandinMatch::Flush(Game& g) {
   const std::vector<rules::MatchMessage> messages = g.match.TakeMessages();
   if (messages.empty()) return;
   bool half = false;
-  std::string over;
+  std::map<int64_t, std::string> over;
   for (const rules::MatchMessage& m : messages) {
     g.tag_results = MatchTags::Results(m.results);
-    if (m.results.game_over && g.over) g.tag_results += g.over_tags;
     half = m.kind == rules::MatchMessage::Kind::HALF;
     if (half) continue;
     if (m.question) {
       g.asked = m.question->tip ? g.questions.LastTip() : g.questions.LastChoice();
-      g.tag_question = MatchTags::Question(*m.question, g.asked, Offers(g, *m.question));
-      g.send_question = true;
-      g.rated = g.marked = g.answer_counted = g.tip_counted = false;
+      for (Person& p : g.people) {
+        p.tag_question = MatchTags::Question(*m.question, g.asked, Offers(g, p, *m.question));
+        p.send_question = true;
+        p.rated = p.marked = p.answer_counted = p.tip_counted = false;
+      }
     }
-    Count(g, m.results);
-    if (m.with_player_record && m.results.game_over && !g.over) {
-      g.over = true;
-      over = GameOverTags(g, *m.results.game_over);
-      g.tag_results += g.over_tags;
+    for (Person& p : g.people) {
+      Count(g, p, m.results);
+      if (m.with_player_record && m.results.game_over && !p.over) {
+        p.over = true;
+        over[p.uid] = GameOverTags(g, p, StandingOf(g, p, *m.results.game_over));
+      }
     }
     g.last = m;
   }
-  if (half) {
-    news_(g.uid, g.tag_results);
-  } else {
-    news_(g.uid, FullMessage(g) + over);
-    g.match.SetReady(false);  // the client has a message to show
+  for (Person& p : g.people) {
+    if (half) {
+      news_(p.uid, g.tag_results);
+    } else {
+      news_(p.uid, FullMessage(g, p) + over[p.uid]);
+      p.ready = false;  // the client has a message to show
+    }
   }
+  if (!half) g.match.SetReady(false);
   Schedule(g);
 }
 
-void StandinMatch::Count(Game& g, const rules::Results& results) {
-  const int own = g.own();
-  if (results.answer && !g.answer_counted) {
-    g.answer_counted = true;
+void StandinMatch::Count(const Game& g, Person& p, const rules::Results& results) {
+  const int own = g.SeatOf(p);
+  if (results.answer && !p.answer_counted) {
+    p.answer_counted = true;
     const int answer = results.answer->answers[static_cast<size_t>(own - 1)];
     if (answer >= 0) {
-      ++g.counts.answers;
-      g.counts.right += answer == results.answer->good ? 1 : 0;
+      ++p.counts.answers;
+      p.counts.right += answer == results.answer->good ? 1 : 0;
     }
   }
-  if (results.tip_result && results.tip_info && !g.tip_counted) {
-    g.tip_counted = true;
+  if (results.tip_result && results.tip_info && !p.tip_counted) {
+    p.tip_counted = true;
     const rules::TipInfo& info = *results.tip_info;
     if (std::find(info.order.begin(), info.order.end(), own) != info.order.end()) {
-      ++g.counts.tips;
-      g.counts.tips_won += results.tip_result->winner == own ? 1 : 0;
+      ++p.counts.tips;
+      p.counts.tips_won += results.tip_result->winner == own ? 1 : 0;
       const int accuracy = info.accuracy[static_cast<size_t>(own - 1)];
       if (accuracy > 0) {
-        ++g.counts.rated_tips;
-        g.counts.accuracy_total += accuracy;
+        ++p.counts.rated_tips;
+        p.counts.accuracy_total += accuracy;
       }
     }
   }
 }
 
-std::string StandinMatch::FullMessage(Game& g) {
+std::string StandinMatch::FullMessage(Game& g, Person& p) {
   if (!g.last) return "";
   const rules::MatchMessage& m = *g.last;
-  const int own = g.own();
+  const int own = g.SeatOf(p);
   std::string text = MatchTags::State(
       m, g.screen, own, g.chat, g.room.friendly ? MatchTags::ROOM_TYPE_FRIENDLY : MatchTags::ROOM_TYPE_COMPETITION);
-  if (g.send_players) text += MatchTags::Players(g.seats, own, m.rules, static_cast<int64_t>(g.id), g.room.id);
-  g.send_players = false;
+  if (p.send_players) text += MatchTags::Players(g.seats, own, m.rules, static_cast<int64_t>(g.id), g.room.id);
+  p.send_players = false;
   const rules::PendingCommand& pending = g.match.seat(own).pending;
   if (pending.command != rules::Command::NONE) {
     const int64_t left = g.deadlines[static_cast<size_t>(own - 1)] - clock_.NowMs() - GRACE_MS;
     const bool fresh = pending.serial != g.serials[static_cast<size_t>(own - 1)];
     const int64_t seconds = fresh ? Seconds(pending.command) : std::max<int64_t>(1, left / 1000);
-    text += MatchTags::Command(pending, seconds, MapBoosterPrices(g));
+    text += MatchTags::Command(pending, seconds, MapBoosterPrices(p.uid));
   }
-  if (g.send_question) text += g.tag_question;
-  g.send_question = false;
-  return text + g.tag_results;
+  if (p.send_question) text += p.tag_question;
+  p.send_question = false;
+  text += g.tag_results;
+  if (m.results.game_over && p.over) text += p.over_tags;
+  return text;
 }
 
 void StandinMatch::Schedule(Game& g) {
-  const int own = g.own();
+  const std::weak_ptr<Game> game = games_.at(g.people.front().uid);
   for (int seat = 1; seat <= rules::SEATS; ++seat) {
     const rules::PendingCommand& pending = g.match.seat(seat).pending;
     uint32_t& serial = g.serials[static_cast<size_t>(seat - 1)];
     if (pending.command == rules::Command::NONE || pending.serial == serial) continue;
     serial = pending.serial;
-    const uint64_t game = g.id;
-    const int64_t uid = g.uid;
     const uint32_t s = pending.serial;
-    if (seat == own) {
+    if (g.InSeat(seat)) {
       const int64_t wait = Seconds(pending.command) * 1000 + GRACE_MS;
       g.deadlines[static_cast<size_t>(seat - 1)] = clock_.NowMs() + wait;
-      scheduler_.After(wait, [this, uid, game, seat, s] { TimeOut(uid, game, seat, s); });
+      scheduler_.After(wait, [this, game, seat, s] { TimeOut(game, seat, s); });
     } else {
-      scheduler_.After(g.robots.ThinkingMs(), [this, uid, game, seat, s] { Robot(uid, game, seat, s); });
+      scheduler_.After(g.robots.ThinkingMs(), [this, game, seat, s] { Robot(game, seat, s); });
     }
   }
 }
 
-void StandinMatch::Robot(int64_t uid, uint64_t game_id, int seat, uint32_t serial) {
-  Game* g = Find(uid);
-  if (!g || g->id != game_id || g->match.finished()) return;  // the match was left or replaced
-  if (g->match.seat(seat).pending.serial != serial) return;
+void StandinMatch::Robot(const std::weak_ptr<Game>& game, int seat, uint32_t serial) {
+  const std::shared_ptr<Game> g = game.lock();
+  if (!g || g->people.empty() || g->match.finished()) return;  // the match was left or replaced
+  if (g->match.seat(seat).pending.serial != serial || g->InSeat(seat)) return;
   g->robots.Act(g->match, seat);
   MaybeChat(*g, seat);
   Flush(*g);
 }
 
-void StandinMatch::TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t serial) {
-  Game* g = Find(uid);
-  if (!g || g->id != game_id || g->match.finished()) return;
+void StandinMatch::TimeOut(const std::weak_ptr<Game>& game, int seat, uint32_t serial) {
+  const std::shared_ptr<Game> g = game.lock();
+  if (!g || g->people.empty() || g->match.finished()) return;
   const rules::PendingCommand& pending = g->match.seat(seat).pending;
   if (pending.command == rules::Command::NONE || pending.serial != serial) return;
-  log_("game: the time of user " + std::to_string(uid) + " ran out");
+  const Person* p = g->InSeat(seat);
+  if (!p) return;  // a robot has the seat now and acts in its own time
+  log_("game: the time of user " + std::to_string(p->uid) + " ran out");
   g->match.TimeOut(seat);
   Flush(*g);
 }
 
-void StandinMatch::Chat(Game& g, int seat, const std::string& line) { news_(g.uid, MatchTags::Message(seat, line)); }
+void StandinMatch::Chat(Game& g, int seat, const std::string& line) {
+  for (const Person& p : g.people) news_(p.uid, MatchTags::Message(seat, line));
+}
 
 void StandinMatch::MaybeChat(Game& g, int seat) {
   if (!g.robot_random.Chance(CHAT_PERCENT)) return;
   Chat(g, seat, ROBOT_LINES[static_cast<size_t>(g.robot_random.Between(0, ROBOT_LINES.size() - 1))]);
 }
 
-std::array<int, 2> StandinMatch::Offers(const Game& g, const rules::ShownQuestion& q) const {
-  const Player* player = store_.FindById(g.uid);
-  const int own = g.own();
+std::array<int, 2> StandinMatch::Offers(const Game& g, const Person& p, const rules::ShownQuestion& q) const {
+  const Player* player = store_.FindById(p.uid);
+  const int own = g.SeatOf(p);
   const int used = q.used_boosters[static_cast<size_t>(own - 1)] | g.match.seat(own).used_boosters;
   std::array<int, 2> offers{OFFER_LOCKED, OFFER_LOCKED};
   size_t i = 0;
@@ -508,8 +598,8 @@ std::array<int, 2> StandinMatch::Offers(const Game& g, const rules::ShownQuestio
   return offers;
 }
 
-std::string StandinMatch::MapBoosterPrices(const Game& g) const {
-  const Player* player = store_.FindById(g.uid);
+std::string StandinMatch::MapBoosterPrices(int64_t uid) const {
+  const Player* player = store_.FindById(uid);
   if (!player) return "";
   const PlayerRecord& r = player->record;
   std::string text;
@@ -545,7 +635,7 @@ CommandAnswer StandinMatch::Select(GameSession& s, const Attributes& a) {
   if (area < 0) return {RESULT_BAD_REQUEST, ""};
   Game* g = Find(s.uid);
   if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
-  if (!g->match.Select(g->own(), area)) return {RESULT_NOT_NOW, ""};
+  if (!g->match.Select(SeatOf(s.uid), area)) return {RESULT_NOT_NOW, ""};
   Flush(*g);
   return {};
 }
@@ -560,7 +650,7 @@ CommandAnswer StandinMatch::SelectMapHelp(GameSession& s, const Attributes& a) {
   Game* g = Find(s.uid);
   if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
   if (const int refusal = Pay(s.uid, kind->number, true); refusal != RESULT_OK) return {refusal, ""};
-  const int own = g->own();
+  const int own = SeatOf(s.uid);
   const bool had = (g->match.seat(own).used_boosters & static_cast<int>(kind->booster)) != 0;
   // The attack's question is of the subject chosen (the match may ask it at once).
   if (kind->type == rules::MapBooster::SUBJECT && !had) g->questions.AskSubject(Int(Get(a, "CATID")).value_or(0));
@@ -582,7 +672,7 @@ CommandAnswer StandinMatch::Help(GameSession& s, const Attributes& a) {
   Game* g = Find(s.uid);
   if (!g || g->match.finished()) return {RESULT_NOT_NOW, ""};
   const rules::ShownQuestion* q = g->match.open_question();
-  const int own = g->own();
+  const int own = SeatOf(s.uid);
   const rules::PendingCommand& pending = g->match.seat(own).pending;
   const rules::Command asked = kind->tip ? rules::Command::TIP : rules::Command::ANSWER;
   // A booster helps with the question the player is answering now, once a match.
@@ -605,15 +695,16 @@ CommandAnswer StandinMatch::Message(GameSession& s, const Attributes& a) {
   if (!g) return {RESULT_NOT_NOW, ""};
   const std::string line = CleanLine(Get(a, "TEXT"));
   if (line.empty()) return {RESULT_BAD_REQUEST, ""};
-  const int own = g->own();
+  const int own = SeatOf(s.uid);
   Chat(*g, own, line);  // every line comes back to its sender as a tag
-  if (g->match.finished() || !g->robot_random.Chance(REPLY_PERCENT)) return {};
-  const int robot = own == 1 ? 2 : 1;
-  const int64_t uid = g->uid;
-  const uint64_t game = g->id;
+  int robot = 0;
+  for (int seat = rules::SEATS; seat >= 1; --seat)
+    if (!g->InSeat(seat)) robot = seat;
+  if (robot == 0 || g->match.finished() || !g->robot_random.Chance(REPLY_PERCENT)) return {};
+  const std::weak_ptr<Game> game = games_.at(s.uid);
   const std::string reply = ROBOT_REPLIES[static_cast<size_t>(g->robot_random.Between(0, ROBOT_REPLIES.size() - 1))];
-  scheduler_.After(REPLY_DELAY_MS, [this, uid, game, robot, reply] {
-    if (Game* later = Find(uid); later && later->id == game) Chat(*later, robot, reply);
+  scheduler_.After(REPLY_DELAY_MS, [this, game, robot, reply] {
+    if (const std::shared_ptr<Game> later = game.lock(); later && !later->people.empty()) Chat(*later, robot, reply);
   });
   return {};
 }
@@ -623,7 +714,7 @@ CommandAnswer StandinMatch::ChatState(GameSession& s, const Attributes& a) {
   if (enabled != "0" && enabled != "1") return {RESULT_BAD_REQUEST, ""};
   Game* g = Find(s.uid);
   if (!g) return {RESULT_NOT_NOW, ""};
-  int& chat = g->chat[static_cast<size_t>(g->own() - 1)];
+  int& chat = g->chat[static_cast<size_t>(SeatOf(s.uid) - 1)];
   chat = enabled == "1" ? chat & ~MatchTags::CHAT_OFF : chat | MatchTags::CHAT_OFF;
   return {};
 }
@@ -632,16 +723,18 @@ CommandAnswer StandinMatch::Rate(GameSession& s, const Attributes& a) {
   const std::string rate = Get(a, "RATE");
   if (rate != "1" && rate != "5") return {RESULT_BAD_REQUEST, ""};
   Game* g = Find(s.uid);
-  if (!g || !g->asked || g->rated) return {RESULT_NOT_NOW, ""};
-  g->rated = true;
+  Person* me = Me(s.uid);
+  if (!g || !me || !g->asked || me->rated) return {RESULT_NOT_NOW, ""};
+  me->rated = true;
   log_("game: question " + std::to_string(g->asked->id) + " rated " + rate + " by user " + std::to_string(s.uid));
   return {};
 }
 
 CommandAnswer StandinMatch::Mark(GameSession& s) {
   Game* g = Find(s.uid);
-  if (!g || !g->asked || g->marked || !g->asked->markable || g->asked->verified) return {RESULT_NOT_NOW, ""};
-  g->marked = true;
+  Person* me = Me(s.uid);
+  if (!g || !me || !g->asked || me->marked || !g->asked->markable || g->asked->verified) return {RESULT_NOT_NOW, ""};
+  me->marked = true;
   std::vector<const questions::Question*>& marked = marked_[s.uid];
   if (marked.size() >= MAX_MARKED) marked.erase(marked.begin());  // the oldest waits no longer
   marked.push_back(g->asked);
@@ -667,20 +760,22 @@ CommandAnswer StandinMatch::ConfirmReport(GameSession& s, const Attributes& a) {
 
 CommandAnswer StandinMatch::Close(GameSession& s, const std::string& where) {
   if (Game* g = Find(s.uid)) {
+    Person& me = *g->At(s.uid);
     // Once the game over has been sent, the result's own close leads to the hall, even while the
     // match still plays its last steps: leaving then would hide the result and hold the player
     // on the match screen.
-    const bool early = !g->match.finished() && !g->over;
+    const bool early = !g->match.finished() && !me.over;
     std::string left;
     if (early) {
-      // The player leaves with the standing of the moment, and sees the result at once.
-      g->match.Leave(g->own());
+      // The player leaves with the standing of the moment, and sees the result at once; where
+      // others play on, a robot takes the seat.
+      if (g->people.size() == 1) g->match.Leave(g->SeatOf(me));
       log_("game: user " + std::to_string(s.uid) + " left match " + std::to_string(g->id));
-      g->over = true;
-      const std::string record = GameOverTags(*g, g->match.Standing());
-      left = WaitHall::StateElement(LEFT_GAME) + g->over_tags + record;
+      me.over = true;
+      const std::string record = GameOverTags(*g, me, StandingOf(*g, me, g->match.Standing()));
+      left = WaitHall::StateElement(LEFT_GAME) + me.over_tags + record;
     }
-    games_.erase(s.uid);  // its robots find no match and stop
+    HandOver(*g, s.uid);  // alone, its robots find no match and stop
     if (early) {
       s.screen = LEFT_GAME;
       news_(s.uid, left);
@@ -746,15 +841,41 @@ void StandinMatch::AddClanBonus(int64_t uid, rules::ExperienceGain& gain) const 
   gain.total += gain.clan_bonus;
 }
 
-std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& result) {
-  Player* player = store_.Edit(g.uid);
+rules::GameOverResult StandinMatch::StandingOf(const Game& g, const Person& p,
+                                               const rules::GameOverResult& over) const {
+  if (p.entrant == 0) return over;
+  rules::GameOverResult r = over;
+  r.seat = g.SeatOf(p);
+  r.place = static_cast<int>(std::find(r.placings.begin(), r.placings.end(), r.seat) - r.placings.begin()) + 1;
+  const MatchEntrant& me = g.seats[static_cast<size_t>(r.seat - 1)];
+  std::array<int, 2> opponents{};
+  int64_t total = 0;
+  for (int seat = 1, k = 0; seat <= rules::SEATS; ++seat) {
+    total += g.match.seat(seat).points;
+    if (seat != r.seat) opponents[static_cast<size_t>(k++)] = g.seats[static_cast<size_t>(seat - 1)].level;
+  }
+  r.gain = rules::Experience::Gain(me.level, r.place, g.match.seat(r.seat).points, total, opponents[0], opponents[1]);
+  r.old_xp = me.xp;
+  r.old_level = me.level;
+  r.new_xp = me.xp + r.gain.total;
+  r.new_level = rules::Experience::LevelOf(r.new_xp);
+  r.level_changed = r.new_level != r.old_level;
+  r.level_start = rules::Experience::LevelStart(r.new_level);
+  r.next_level_xp = rules::Experience::LevelStart(r.new_level + 1);
+  return r;
+}
+
+std::string StandinMatch::GameOverTags(Game& g, Person& p, const rules::GameOverResult& result) {
+  Player* player = store_.Edit(p.uid);
   if (!player) return "";
   PlayerRecord& r = player->record;
   rules::GameOverResult over = result;
-  AddClanBonus(g.uid, over.gain);
+  AddClanBonus(p.uid, over.gain);
   over.new_xp = over.old_xp + over.gain.total;
   over.new_level = rules::Experience::LevelOf(over.new_xp);
   over.level_changed = over.new_level != over.old_level;
+  over.level_start = rules::Experience::LevelStart(over.new_level);
+  over.next_level_xp = rules::Experience::LevelStart(over.new_level + 1);
   const int64_t now = clock_.EpochMs();
   r.Settle(now);
   r.xp += over.gain.total;
@@ -772,20 +893,21 @@ std::string StandinMatch::GameOverTags(Game& g, const rules::GameOverResult& res
     std::array<int, 3> placings{};
     for (size_t i = 0; i < over.placings.size() && i < placings.size(); ++i)
       if (over.placings[i] >= 1 && over.placings[i] <= 3) placings[size_t(over.placings[i] - 1)] = int(i) + 1;
-    room = it->second(g.uid, placings);
+    room = it->second(p.uid, placings);
   }
-  g.over_tags = MatchTags::GameOver(over, g.room.id, g.counts, r.gold, room.mini) + room.tags +
+  p.over_tags = MatchTags::GameOver(over, g.room.id, p.counts, r.gold, room.mini) + room.tags +
                 MatchTags::Division(division, DIVISION_UP, DIVISION_DOWN);
-  const std::string series = broken ? BrokenSeries(g, over, r) : "";
+  const std::string series = broken ? BrokenSeries(g, p, over, r) : "";
   store_.Save();
-  log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(g.uid) + " is over, place " +
+  log_("game: match " + std::to_string(g.id) + " of user " + std::to_string(p.uid) + " is over, place " +
        std::to_string(over.place) + ", " + std::to_string(over.gain.total) + " experience");
-  if (finished_) finished_(g.uid, over.place);
+  if (finished_) finished_(p.uid, over.place);
   return series + PlayerTags::Both(*player, now);
 }
 
-std::string StandinMatch::BrokenSeries(const Game& g, const rules::GameOverResult& over, const PlayerRecord& r) {
-  const int own = g.own();
+std::string StandinMatch::BrokenSeries(const Game& g, const Person& p, const rules::GameOverResult& over,
+                                       const PlayerRecord& r) {
+  const int own = g.SeatOf(p);
   int64_t total = 0;
   for (int seat = 1; seat <= rules::SEATS; ++seat) total += g.match.seat(seat).points;
   const auto share = [total](int64_t points) {
@@ -812,10 +934,10 @@ std::string StandinMatch::BrokenSeries(const Game& g, const rules::GameOverResul
   b.noloss = r.series.noloss;
   // What the match would have brought as a first place, which saving the series gives.
   b.saved = rules::Experience::Gain(over.old_level, 1, b.points, total, b.opponents[0].level, b.opponents[1].level);
-  AddClanBonus(g.uid, b.saved);
+  AddClanBonus(p.uid, b.saved);
   b.price = SERIES_SAVE_PRICE * (1 + r.series.saver_level);
-  b.counts = g.counts;
-  offers_[g.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};
+  b.counts = p.counts;
+  offers_[p.uid] = {b.game_id, b.price, std::max<int64_t>(0, b.saved.total - over.gain.total)};
   return MatchTags::BrokenSeries(b);
 }
 

@@ -1,14 +1,15 @@
 // The stand-in's matches: once the waiting hall has led a player into a match, a match of the
 // rules under the room's rule set against two named robots, with questions from the bank, none
-// twice. Every answer and pick runs on a real clock and times out; picks outside the offered
+// twice. A friendly room seats all its people in one match, on one board, and robots fill the
+// seats left over. Every answer and pick runs on a real clock and times out; picks outside the offered
 // areas are refused; the robots think for a few seconds, tip near the right value and chat now
 // and then. Boosters are paid from the stock or with gold; the question can be rated, marked as
 // wrong and reported; the player may switch the chat off, leave (the robots stop), or log in
 // again into the running match. The game over raises the player's experience and level in the
 // record, and a broken win series can be saved.
 //
-// A match moves one step each time the client reports that it has shown the last message (a
-// listen or `READY`), and at a move while it is ready, so it never runs ahead of the client.
+// A match moves one step each time its clients report that they have shown the last message (a
+// listen or `READY`), and at a move while they are ready, so it never runs ahead of any of them.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,11 @@ class StandinMatch {
 
   /// The match of a player who entered `room`; the session's screen becomes the match's.
   void Begin(GameSession& session, const GameRoom& room, const Start& start);
+  /// One match of these players together (the first is the one whose room it is), robots in
+  /// the seats left over; at most three players, each taken out of any earlier match.
+  void Begin(const std::vector<GameSession*>& people, const GameRoom& room, const Start& start);
+  /// The waiting hall's start for players who play together.
+  void Begin(const std::vector<GameSession*>& people, const GameRoom& room);
   /// The waiting hall's start: the one `SetNextStart` asked for, else the opening.
   void Begin(GameSession& session, const GameRoom& room);
   /// The next match that the waiting hall begins starts so, for whichever player; only that one.
@@ -128,6 +134,7 @@ class StandinMatch {
 
  private:
   struct Game;
+  struct Person;
   struct SeriesOffer {
     int64_t game_id = 0;
     int64_t price = 0;
@@ -135,24 +142,33 @@ class StandinMatch {
   };
 
   Game* Find(int64_t uid);
+  /// The player's place in its match, null when none.
+  Person* Me(int64_t uid);
   /// Runs a move or a trigger on the player's match and sends what it composed.
   template <typename Move>
   CommandAnswer Run(GameSession& session, Move&& move);
+  /// Steps the match once every client has shown the last message.
+  void StepWhenReady(Game& game);
   void Flush(Game& game);
-  std::string FullMessage(Game& game);
+  std::string FullMessage(Game& game, Person& person);
   /// Counts the player's answers and tips of a question once its result is in.
-  void Count(Game& game, const rules::Results& results);
+  void Count(const Game& game, Person& person, const rules::Results& results);
   void Schedule(Game& game);
-  void Robot(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
-  void TimeOut(int64_t uid, uint64_t game_id, int seat, uint32_t serial);
+  void Robot(const std::weak_ptr<Game>& game, int seat, uint32_t serial);
+  void TimeOut(const std::weak_ptr<Game>& game, int seat, uint32_t serial);
   void Chat(Game& game, int seat, const std::string& line);
   void MaybeChat(Game& game, int seat);
+  /// A player leaves a match that others play on: a robot takes the seat.
+  void HandOver(Game& game, int64_t uid);
+  /// The game over as the match worked it out for its first player, seen from another's seat.
+  rules::GameOverResult StandingOf(const Game& game, const Person& person, const rules::GameOverResult& over) const;
   /// Takes the game over into the player's record; the tags that carry it.
-  std::string GameOverTags(Game& game, const rules::GameOverResult& result);
+  std::string GameOverTags(Game& game, Person& person, const rules::GameOverResult& over);
   /// The offer to save the win series that the match broke.
-  std::string BrokenSeries(const Game& game, const rules::GameOverResult& over, const PlayerRecord& record);
-  std::array<int, 2> Offers(const Game& game, const rules::ShownQuestion& q) const;
-  std::string MapBoosterPrices(const Game& game) const;
+  std::string BrokenSeries(const Game& game, const Person& person, const rules::GameOverResult& over,
+                           const PlayerRecord& record);
+  std::array<int, 2> Offers(const Game& game, const Person& person, const rules::ShownQuestion& q) const;
+  std::string MapBoosterPrices(int64_t uid) const;
   /// Pays booster `booster` (1 to 12) for the player from stock or gold; a result code.
   int Pay(int64_t uid, int booster, bool dry_run);
 
@@ -181,7 +197,8 @@ class StandinMatch {
   uint64_t seed_;
   uint64_t next_game_ = 0;
   rules::RobotPolicy::Play robot_play_ = rules::RobotPolicy::Play::CHANCE;
-  std::map<int64_t, std::unique_ptr<Game>> games_;
+  /// Each player's match; the players of one match share it.
+  std::map<int64_t, std::shared_ptr<Game>> games_;
   std::map<int64_t, SeriesOffer> offers_;
   std::map<int, std::function<RoomOver(int64_t, const std::array<int, 3>&)>> room_over_;
   std::function<bool(GameSession&)> back_;

@@ -9,6 +9,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/api/StartWindowApi.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
@@ -63,14 +64,6 @@ class Side : public syscode::FriendlyGameApi, public syscode::WindowTagApi {
 Side& TheSide() {
   static Side side;
   return side;
-}
-
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
-std::shared_ptr<rt::Clip> ClipIn(const rt::Container& parent, const std::string& name) {
-  return std::dynamic_pointer_cast<rt::Clip>(parent.ChildByName(name));
 }
 
 void Goto(rt::Clip* clip, const syscode::FrameRef& frame) {
@@ -154,6 +147,7 @@ void FriendlyGame::ShowNotification() {
   if (mc)
     if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(mc->ChildByName("TABS")))
       tabs->Notify(tabs->TabClip(TAB_LIST), true);
+  if (auto* start = syscode::StartWindowApi::Get()) start->ShowNotification();
   if (!syscode::NotificationBarApi::BarExists()) return;
   syscode::Notification item;
   item.name = NOTIFICATION;
@@ -170,11 +164,12 @@ void FriendlyGame::HideNotification() {
     if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(mc->ChildByName("TABS")))
       tabs->Notify(tabs->TabClip(TAB_LIST), false);
   if (auto* bar = syscode::NotificationBarApi::Get()) bar->Remove(NOTIFICATION);
+  if (auto* start = syscode::StartWindowApi::Get()) start->HideNotification();
 }
 
 // ---- Opening, tabs and closing ----
 
-std::shared_ptr<rt::Clip> FriendlyGame::Part(const char* name) const { return ClipIn(*this, name); }
+std::shared_ptr<rt::Clip> FriendlyGame::Part(const char* name) const { return uibase::ClipIn(*this, name); }
 
 uibase::VuzoButton* FriendlyGame::Button(const char* name) const {
   return dynamic_cast<uibase::VuzoButton*>(ChildByName(name).get());
@@ -213,6 +208,7 @@ void FriendlyGame::Prepare(const std::shared_ptr<syscode::WinProperties>& proper
 
 void FriendlyGame::AfterOpen() {
   Loaded();
+  if (code_sent && Sys::tag_activeseproom.IsRecord()) ShowCodeRoom();  // accepted while another window asked
   tagslistener_ = Imitation::AddGlobalListener(Sys::TAGSPROCESSED, rt::Bind(this, &FriendlyGame::OnTagsProcessed));
   gametagslistener_ = Imitation::AddGlobalListener(syscode::VuzoChatMessageBuffer::GAMETAGSPROCESSED,
                                                    rt::Bind(this, &FriendlyGame::OnGameTagsProcessed));
@@ -262,19 +258,19 @@ void FriendlyGame::ShowPage(int tab) {
     Imitation::GotoFrame(*this, "NORMAL");
     ShowWaiting();
     StartWaitingChat();
-    for (int i = 1; i <= SUBJECTS; ++i) Show(*this, ("SUBJECT" + std::to_string(i)).c_str(), false);
+    for (int i = 1; i <= SUBJECTS; ++i) uibase::ShowChild(*this, "SUBJECT" + std::to_string(i), false);
     uibase::WriteLabel(*this, "INFO", "");
     Imitation::FreeBitmapAll(this);
     Loaded();
-    return;
-  }
-  if (tab == TAB_CREATE)
+  } else if (tab == TAB_CREATE) {
     ShowCreate();
-  else if (tab == TAB_LIST)
+  } else if (tab == TAB_LIST) {
     ShowRooms();
-  else
+  } else {
     ShowCode();
-  if (!Sys::codegamecode.empty() && tab != TAB_CODE) ShowCode();
+  }
+  // A code typed on the login screen goes out from the code page, whichever page came first.
+  if (!Sys::codegamecode.empty()) ShowCode();
 }
 
 void FriendlyGame::Loaded() {
@@ -282,7 +278,7 @@ void FriendlyGame::Loaded() {
     rt::Loop::Current().Post(rt::Bind(this, [this] { syscode::WinMgr::WindowDataArrived(this); }));
   } else {
     GetExtData();
-    if (Sys::codereg) CheckSeproomWaiting();
+    if (Sys::codereg && !code_asked_) CheckSeproomWaiting();
     Sys::codereg = false;
   }
   first_show_ = false;
@@ -290,19 +286,21 @@ void FriendlyGame::Loaded() {
 
 void FriendlyGame::OnTagsProcessed() {
   if (mc.get() != this || Page() == FRAME_CREATE) return;
-  if (code_sent) {
-    code_sent = false;
-    if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
-      tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
-    Imitation::GotoFrame(*this, "NORMAL");
-    Imitation::FreeBitmapAll(this);
-    ShowWaiting();
-    StartWaitingChat();
-  }
+  if (code_sent) ShowCodeRoom();
   if (Tab() == TAB_CREATE) {
     DrawChatMessages(false);
     UpdateScrollBar();
   }
+}
+
+void FriendlyGame::ShowCodeRoom() {
+  code_sent = false;
+  if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
+    tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
+  Imitation::GotoFrame(*this, "NORMAL");
+  Imitation::FreeBitmapAll(this);
+  ShowWaiting();
+  StartWaitingChat();
 }
 
 // ---- The create page ----
@@ -310,8 +308,9 @@ void FriendlyGame::OnTagsProcessed() {
 void FriendlyGame::ShowCreate() {
   Imitation::GotoFrame(*this, FRAME_CREATE);
   ShowChat(false);
-  Show(*this, "BTNCLOSE", true);
-  Show(*this, "TABS", true);
+  uibase::ShowChild(*this, "BTNCLOSE", true);
+  uibase::ShowChild(*this, "TABS", true);
+  uibase::WriteLabel(*this, "INFO", "");  // a line of the waiting room stays behind otherwise
   iswaiting = false;
   selected = user_selected;
   prevstates = {"0", "0", "0"};
@@ -410,7 +409,7 @@ void FriendlyGame::DrawItem(rt::Clip& row, int index) {
     return s && (c.Invitable() ? s->invite_token == c.invite_token : s->id == c.id);
   };
   const bool both = user_selected[0] && user_selected[1];
-  Show(row, "SELECTED", (c.Real() && (chosen(user_selected[0]) || chosen(user_selected[1]))) || both);
+  uibase::ShowChild(row, "SELECTED", (c.Real() && (chosen(user_selected[0]) || chosen(user_selected[1]))) || both);
   uibase::WriteLabel(row, "NAME", syscode::Romanization::ToLatin(c.name));
   if (auto* avatar = AvatarIn(row)) {
     avatar->DisableClick();
@@ -420,7 +419,7 @@ void FriendlyGame::DrawItem(rt::Clip& row, int index) {
       avatar->ShowUID(rt::Value(c.id));
   }
   const bool online = std::find(online_.begin(), online_.end(), c.id) != online_.end();
-  Goto(ClipIn(row, "STAMP").get(), online ? 4 : (c.Real() && !c.Invitable() ? 3 : 2));
+  Goto(uibase::ClipIn(row, "STAMP").get(), online ? 4 : (c.Real() && !c.Invitable() ? 3 : 2));
 }
 
 void FriendlyGame::ClickItem(int index) {
@@ -466,8 +465,8 @@ void FriendlyGame::DrawAddButtons() {
     auto add = Part(("ADD" + std::to_string(n)).c_str());
     if (!add) continue;
     uibase::WriteLabel(*add, "TITLE", Lang::Get(titles[n - 1]));
-    Show(*add, "CODE", n == 1);
-    Show(*add, "AVATAR", n != 1);
+    uibase::ShowChild(*add, "CODE", n == 1);
+    uibase::ShowChild(*add, "AVATAR", n != 1);
     if (auto* avatar = AvatarIn(*add)) {
       avatar->DisableClick();
       if (n == 2)
@@ -475,13 +474,13 @@ void FriendlyGame::DrawAddButtons() {
       else
         avatar->Clear();
     }
-    Goto(ClipIn(*add, "STAMP").get(), n == 1 ? 2 : 1);
+    Goto(uibase::ClipIn(*add, "STAMP").get(), n == 1 ? 2 : 1);
     if (auto* btn = dynamic_cast<uibase::VuzoButton*>(add->ChildByName("BTN").get())) {
       btn->SetIcon("PLUS");
       btn->AddEventClick(rt::Bind(this, [this, n] { OnAdd(n); }));
       btn->SetEnabled(!both);
     }
-    Show(*add, "DISABLED", both);
+    uibase::ShowChild(*add, "DISABLED", both);
   }
 }
 
@@ -493,21 +492,21 @@ void FriendlyGame::ShowSelected() {
     const std::optional<Choice>& c = selected[k];
     auto* avatar = AvatarIn(*seat);
     if (avatar) avatar->DisableClick();
-    Show(*seat, "CODE", false);
+    uibase::ShowChild(*seat, "CODE", false);
     if (c) {
       Imitation::GotoFrame(*seat, 2);
       uibase::WriteLabel(*seat, "NAME", syscode::Romanization::ToLatin(c->name));
       if (c->Invitable()) {
         if (avatar) avatar->ShowExternal(c->invite_token, c->avatar);
-        Goto(ClipIn(*seat, "STAMP").get(), 1);
+        Goto(uibase::ClipIn(*seat, "STAMP").get(), 1);
       } else if (c->id == "-2") {
-        Show(*seat, "CODE", true);
+        uibase::ShowChild(*seat, "CODE", true);
         if (avatar) avatar->ShowUID(rt::Value(-2.0));
-        Goto(ClipIn(*seat, "STAMP").get(), 1);
+        Goto(uibase::ClipIn(*seat, "STAMP").get(), 1);
       } else {
         if (avatar) avatar->ShowUID(rt::Value(c->id));
         cost += SEAT_COST;
-        Goto(ClipIn(*seat, "STAMP").get(), 2);
+        Goto(uibase::ClipIn(*seat, "STAMP").get(), 2);
       }
     } else {
       Imitation::GotoFrame(*seat, 1);
@@ -515,15 +514,19 @@ void FriendlyGame::ShowSelected() {
       if (avatar) avatar->Clear();
       uibase::WriteLabel(*seat, "ADDUSER", Lang::Get("friendlygame_add_user"));
     }
-    Show(*seat, "BTNREMOVE", Page() == FRAME_CREATE && c.has_value());
+    uibase::ShowChild(*seat, "BTNREMOVE", Page() == FRAME_CREATE && c.has_value());
   }
   if (Page() != FRAME_CREATE) return;
   if (auto* create = Button("BTNCREATE")) create->SetEnabled(user_selected[0] && user_selected[1]);
-  if (auto stamp = Part("STAMP")) {
-    Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
-    uibase::WriteLabel(*stamp, "NUM", "-" + std::to_string(cost));
-    Imitation::FreeBitmapAll(stamp.get());
-  }
+  DrawCostStamp();
+}
+
+void FriendlyGame::DrawCostStamp() {
+  auto stamp = Part("STAMP");
+  if (!stamp) return;
+  Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
+  uibase::WriteLabel(*stamp, "NUM", cost == 0 ? std::string() : "-" + std::to_string(cost));
+  Imitation::FreeBitmapAll(stamp.get());
 }
 
 void FriendlyGame::DrawSubjectsForCreate() {
@@ -541,7 +544,7 @@ void FriendlyGame::DrawSubjectsForCreate() {
     const std::string id = Util::FormatNumber(cats[static_cast<size_t>(i - 1)].id, 0, false);
     const bool on = subjects.empty() || std::find(chosen.begin(), chosen.end(), id) != chosen.end();
     Imitation::GotoFrame(*button, on ? 2 : 1);
-    Goto(ClipIn(*button, "ICON").get(), "THEME" + id);
+    Goto(uibase::ClipIn(*button, "ICON").get(), "THEME" + id);
     button->SetVisible(true);
     Imitation::AddEventClick(*button, rt::Bind(this, [this, i](syscode::TouchEvent&) { OnSubjectClick(i); }));
   }
@@ -550,12 +553,12 @@ void FriendlyGame::DrawSubjectsForCreate() {
 
 void FriendlyGame::DrawSelectAll() {
   auto all = Part("CBALL");
-  auto box = all ? ClipIn(*all, "BOX") : nullptr;
+  auto box = all ? uibase::ClipIn(*all, "BOX") : nullptr;
   if (!box) return;
   bool every = true;
   for (size_t i = 1; i <= SUBJECTS && i <= Sys::questioncats.size(); ++i)
     if (auto b = Part(("SUBJECT" + std::to_string(i)).c_str()); b && b->CurrentFrame() != 2) every = false;
-  Show(*box, "CHECK", every);
+  uibase::ShowChild(*box, "CHECK", every);
 }
 
 void FriendlyGame::OnSubjectClick(int n) {
@@ -564,7 +567,8 @@ void FriendlyGame::OnSubjectClick(int n) {
   Imitation::GotoFrame(*button, button->CurrentFrame() > 1 ? 1 : 2);
   const auto& cats = Sys::questioncats;
   if (static_cast<size_t>(n) <= cats.size())
-    Goto(ClipIn(*button, "ICON").get(), "THEME" + Util::FormatNumber(cats[static_cast<size_t>(n - 1)].id, 0, false));
+    Goto(uibase::ClipIn(*button, "ICON").get(),
+         "THEME" + Util::FormatNumber(cats[static_cast<size_t>(n - 1)].id, 0, false));
   SetSubjects();
 }
 
@@ -605,7 +609,7 @@ void FriendlyGame::DrawRulesForCreate() {
     if (!button) continue;
     const bool on = (k == 1) == (user_gametype == RULES_NORMAL);
     Imitation::GotoFrame(*button, on ? 2 : 1);
-    Goto(ClipIn(*button, "ICON").get(), "VELMORA" + std::to_string(k));
+    Goto(uibase::ClipIn(*button, "ICON").get(), "VELMORA" + std::to_string(k));
     Imitation::AddEventClick(*button, rt::Bind(this, [this, k](syscode::TouchEvent&) { OnGameTypeClick(k); }));
   }
 }
@@ -729,7 +733,7 @@ void FriendlyGame::OnAddSeproomResult(int result) {
 void FriendlyGame::AfterAdded() {
   if (mc.get() != this) return;
   Imitation::GotoFrame(*this, "NORMAL");
-  Show(*this, "BTN_SHARE_CLAN", false);
+  uibase::ShowChild(*this, "BTN_SHARE_CLAN", false);
   Util::StopAllChildrenMov(this);
   uibase::WriteLabel(*this, "INFO", Lang::Get("friendlygame_waiting_for_players"));
   if (auto* exit = Button("BTNEXIT")) {

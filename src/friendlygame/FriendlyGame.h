@@ -161,6 +161,8 @@ class FriendlyGame : public syscode::Win {
   void OnRemoveClick(int seat);
   void DrawAddButtons();
   void ShowSelected();
+  /// The energy seal: the figure on a red seal, or a green one with a tick when it costs nothing.
+  void DrawCostStamp();
   void DrawSubjectsForCreate();
   void OnSubjectClick(int button);
   void OnSelectAll();
@@ -197,8 +199,10 @@ class FriendlyGame : public syscode::Win {
   void OnAcceptRoom();
   void OnGameTagsProcessed();
   void OnTagsProcessed();
+  /// The waiting view of the room that an accepted code led into.
+  void ShowCodeRoom();
   void DrawNumber(int wheel);
-  void OnCodeAnswer(int result);
+  static void OnCodeAnswer(int result);
 
   std::shared_ptr<rt::Clip> Part(const char* name) const;
   uibase::VuzoButton* Button(const char* name) const;
@@ -213,6 +217,7 @@ class FriendlyGame : public syscode::Win {
   std::vector<Choice> listitems_;
   std::vector<Choice> user_invited_;
   bool first_show_ = true;
+  bool code_asked_ = false;  ///< a code has gone out and its answer is still to come
   bool wheels_on_ = false;
   uibase::ChatPanel panel_;
   rt::ScopedConnection tagslistener_;

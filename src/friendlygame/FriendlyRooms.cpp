@@ -32,14 +32,6 @@ using syscode::Util;
 
 namespace {
 
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
-std::shared_ptr<rt::Clip> ClipIn(const rt::Container& parent, const std::string& name) {
-  return std::dynamic_pointer_cast<rt::Clip>(parent.ChildByName(name));
-}
-
 std::string CategoryId(size_t index) { return Util::FormatNumber(Sys::questioncats[index].id, 0, false); }
 
 bool MySeat(const rt::Value& room) {
@@ -77,14 +69,15 @@ void FriendlyGame::ShowRooms() {
     const bool exists = static_cast<size_t>(i) <= Sys::questioncats.size();
     Imitation::GotoFrame(*b, exists ? 3 : 1);
     if (exists)
-      if (auto icon = ClipIn(*b, "ICON")) Imitation::GotoFrame(*icon, "THEME" + CategoryId(static_cast<size_t>(i - 1)));
+      if (auto icon = uibase::ClipIn(*b, "ICON"))
+        Imitation::GotoFrame(*icon, "THEME" + CategoryId(static_cast<size_t>(i - 1)));
     b->SetVisible(exists);
   }
-  Show(*this, "BTN_JOIN", false);
-  Show(*this, "JOIN_ERROR", false);
+  uibase::ShowChild(*this, "BTN_JOIN", false);
+  uibase::ShowChild(*this, "JOIN_ERROR", false);
   const bool empty = rooms.Size() == 0;
-  Show(*this, "CHAR", empty);
-  Show(*this, "TXT_NOROOM", empty);
+  uibase::ShowChild(*this, "CHAR", empty);
+  uibase::ShowChild(*this, "TXT_NOROOM", empty);
   uibase::WriteLabel(*this, "TXT_NOROOM", Lang::Get("friendlygame_no_room"));
 }
 
@@ -119,9 +112,9 @@ void FriendlyGame::DrawRoom(rt::Clip& row, int index) {
       avatar->ShowUID(rt::Value(seat.user));
     }
     uibase::WriteLabel(*player, "NAME", syscode::Romanization::ToLatin(name));
-    Show(*player, "CODE", code);
+    uibase::ShowChild(*player, "CODE", code);
   }
-  if (auto icon = ClipIn(row, "ICON"))
+  if (auto icon = uibase::ClipIn(row, "ICON"))
     Imitation::GotoFrame(*icon, Util::StringVal(room["RULES"]) == "1" ? "VELMORA2" : "VELMORA1");
   row.SetVisible(true);
 }
@@ -141,7 +134,7 @@ void FriendlyGame::LightSubjects(const rt::Value& room, bool) {
     const std::string id = CategoryId(static_cast<size_t>(i - 1));
     const bool lit = qcats.empty() || std::find(ids.begin(), ids.end(), id) != ids.end();
     Imitation::GotoFrame(*b, lit ? 4 : 3);
-    if (auto icon = ClipIn(*b, "ICON")) Imitation::GotoFrame(*icon, "THEME" + id);
+    if (auto icon = uibase::ClipIn(*b, "ICON")) Imitation::GotoFrame(*icon, "THEME" + id);
     b->SetVisible(true);
   }
 }
@@ -152,7 +145,7 @@ void FriendlyGame::ClickRoom(int index) {
   LightSubjects(room, true);
   room_selected = Util::StringVal(room["ID"]);
   if (auto list = ListOf("ROOMS")) list->Draw();
-  Show(*this, "BTN_JOIN", true);
+  uibase::ShowChild(*this, "BTN_JOIN", true);
   if (auto* join = Button("BTN_JOIN")) {
     join->SetEnabled(true);
     if (MySeat(room)) {
@@ -173,7 +166,7 @@ void FriendlyGame::OnJoinRoom(const std::string& id) {
                                if (result != 0) {
                                  if (Tab() != TAB_LIST) return;
                                  uibase::WriteLabel(*this, "JOIN_ERROR", Lang::Get("friendlygame_join_refused"));
-                                 Show(*this, "JOIN_ERROR", true);
+                                 uibase::ShowChild(*this, "JOIN_ERROR", true);
                                  if (auto* join = Button("BTN_JOIN")) join->SetEnabled(true);
                                  return;
                                }
@@ -198,15 +191,15 @@ void FriendlyGame::OnGameTagsProcessed() {
   if (mc.get() != this || Tab() != TAB_LIST || Page() <= FRAME_CONFIRM) return;
   if (auto list = ListOf("ROOMS")) list->SetItems(rooms, false);
   const bool empty = rooms.Size() == 0;
-  Show(*this, "CHAR", empty);
-  Show(*this, "TXT_NOROOM", empty);
+  uibase::ShowChild(*this, "CHAR", empty);
+  uibase::ShowChild(*this, "TXT_NOROOM", empty);
   if (empty) uibase::WriteLabel(*this, "TXT_NOROOM", Lang::Get("friendlygame_no_room"));
   for (const rt::Value& entry : rooms.Items())
     if (Util::StringVal(entry["data"]["ID"]) == room_selected) return;
   room_selected = "-1";
   for (size_t i = 1; i <= SUBJECTS && i <= Sys::questioncats.size(); ++i)
     if (auto b = Part(("SUBJECT" + std::to_string(i)).c_str())) Imitation::GotoFrame(*b, 3);
-  Show(*this, "BTN_JOIN", false);
+  uibase::ShowChild(*this, "BTN_JOIN", false);
 }
 
 // ---- The code page ----
@@ -214,14 +207,14 @@ void FriendlyGame::OnGameTagsProcessed() {
 void FriendlyGame::ShowCode() {
   Imitation::GotoFrame(*this, "CODE");
   ShowChat(false);
-  for (int i = 1; i <= SUBJECTS; ++i) Show(*this, ("SUBJECT" + std::to_string(i)).c_str(), false);
+  for (int i = 1; i <= SUBJECTS; ++i) uibase::ShowChild(*this, "SUBJECT" + std::to_string(i), false);
   if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS"))) tabs->current = TAB_CODE;
-  Show(*this, "WRONG_CODE", false);
-  Show(*this, "CODE", false);
+  uibase::ShowChild(*this, "WRONG_CODE", false);
+  uibase::ShowChild(*this, "CODE", false);
   uibase::WriteLabel(*this, "INFO", Lang::Get("friendlygame_code_info"));
   uibase::WriteLabel(*this, "WRONG_CODE", Lang::Get("friendlygame_code_wrong"));
   if (params_ && Util::StringVal(params_->values["error"]) == "CODE") {
-    Show(*this, "WRONG_CODE", true);
+    uibase::ShowChild(*this, "WRONG_CODE", true);
     params_->values.Set("error", "");
   }
   for (int n = 1; n <= WHEELS; ++n) {
@@ -273,11 +266,12 @@ void FriendlyGame::ShowCode() {
   }
   frames_ = rt::Loop::Current().AddFrameListener(rt::Bind(this, &FriendlyGame::OnNumbersFrame));
   wheels_on_ = true;
-  Loaded();
+  // A login code goes out before the refresh, which must not take the page away meanwhile.
   if (!Sys::codegamecode.empty()) {
     uibase::WriteLabel(*this, "CODE", Sys::codegamecode);
     SendCode();
   }
+  Loaded();
 }
 
 void FriendlyGame::OnNumbersFrame() {
@@ -349,24 +343,32 @@ void FriendlyGame::DrawNumber(int n) {
 }
 
 void FriendlyGame::SendCode() {
-  if (!Sys::codegamecode.empty()) uibase::WriteLabel(*this, "CODE", Sys::codegamecode);
   auto field = uibase::LabelIn(*this, "CODE");
-  const std::string code = field ? field->Text() : "";
+  const std::string code = !Sys::codegamecode.empty() ? Sys::codegamecode : field ? field->Text() : "";
+  code_asked_ = true;
   if (auto* join = Button("BTNJOIN")) join->SetEnabled(false);
   syscode::Comm::SendCommand("ENTERSEPROOM", {{"CODE", code}},
-                             rt::Bind(this, [this](int result, const pugi::xml_node&) { OnCodeAnswer(result); }));
+                             [](int result, const pugi::xml_node&) { OnCodeAnswer(result); });
   Sys::codegamecode.clear();
 }
 
 void FriendlyGame::OnCodeAnswer(int result) {
+  // The answer belongs to the player, not to the window that asked: the hall may have put a
+  // new friendly window in its place meanwhile.
+  FriendlyGame* w = mc.get();
+  if (w) w->code_asked_ = false;
   if (result > 0) {
-    if (Tab() == TAB_CODE) Show(*this, "WRONG_CODE", true);
-    if (auto* join = Button("BTNJOIN")) join->SetEnabled(true);
+    if (!w) return;
+    if (w->Tab() == TAB_CODE) uibase::ShowChild(*w, "WRONG_CODE", true);
+    if (auto* join = w->Button("BTNJOIN")) join->SetEnabled(true);
     return;
   }
   if (result == 0) {
-    HideMobileCode();
     code_sent = true;
+    if (!w) return;
+    w->HideMobileCode();
+    // The room's news may have come before this answer: then no later message need wait.
+    if (Sys::tag_activeseproom.IsRecord()) w->ShowCodeRoom();
   }
 }
 

@@ -33,14 +33,6 @@ using syscode::Util;
 
 namespace {
 
-void Show(const rt::Container& parent, const char* name, bool shown) {
-  if (auto child = parent.ChildByName(name)) child->SetVisible(shown);
-}
-
-std::shared_ptr<rt::Clip> ClipIn(const rt::Container& parent, const std::string& name) {
-  return std::dynamic_pointer_cast<rt::Clip>(parent.ChildByName(name));
-}
-
 uibase::VuzoButton* ButtonIn(const rt::Container& parent, const char* name) {
   return dynamic_cast<uibase::VuzoButton*>(parent.ChildByName(name).get());
 }
@@ -65,10 +57,10 @@ static std::string SeatName(const Seat& seat, const rt::Value& room, bool creato
 
 void FriendlyGame::ShowChat(bool shown) {
   for (const char* part : {"CHATBG", "MESSAGES", "SCROLLBAR", "CHAT_AVATAR", "BUBBLE", "BTN_CHAT_SEND"})
-    Show(*this, part, shown);
+    uibase::ShowChild(*this, part, shown);
   // Nobody reads a room of two robots: its input stays away.
   const bool typing = shown && !(IsRobotChoice(selected[0]) && IsRobotChoice(selected[1]));
-  Show(*this, "INPUT", typing);
+  uibase::ShowChild(*this, "INPUT", typing);
   if (auto input = Input()) Imitation::EnableInput(*input, typing);
 }
 
@@ -77,12 +69,12 @@ void FriendlyGame::ShowWaiting() {
 }
 
 void FriendlyGame::DrawWaiting() {
-  Show(*this, "BTNCLOSE", true);
-  Show(*this, "BTN_SHARE_CLAN", false);
+  uibase::ShowChild(*this, "BTNCLOSE", true);
+  uibase::ShowChild(*this, "BTN_SHARE_CLAN", false);
   if (auto* exit = ButtonIn(*this, "BTNEXIT")) exit->SetLang("friendlygame_exit");
   const rt::Value& room = Sys::tag_activeseproom;
   if (!room.IsRecord()) return;
-  Show(*this, "TABS", false);
+  uibase::ShowChild(*this, "TABS", false);
   ShowChat(true);
   LightSubjects(room, true);
   const bool longrules = Util::StringVal(room["RULES"]) == "1";
@@ -91,7 +83,7 @@ void FriendlyGame::DrawWaiting() {
     if (!button) continue;
     Imitation::RemoveEvents(button.get());
     Imitation::GotoFrame(*button, (k == 2) == longrules ? 4 : 3);
-    if (auto icon = ClipIn(*button, "ICON")) Imitation::GotoFrame(*icon, "VELMORA" + std::to_string(k));
+    if (auto icon = uibase::ClipIn(*button, "ICON")) Imitation::GotoFrame(*icon, "VELMORA" + std::to_string(k));
   }
   const std::array<Seat, 3> seats = {Seat::Of(room, 1), Seat::Of(room, 2), Seat::Of(room, 3)};
   const bool creator = seats[0].user == std::to_string(Sys::mydata.id);
@@ -119,11 +111,8 @@ void FriendlyGame::DrawWaiting() {
   auto* start = ButtonIn(*this, "BTNSTART");
   auto* startbot = ButtonIn(*this, "BTNSTARTBOT");
   auto stampshow = [this] {
-    if (auto stamp = Part("STAMP")) {
-      stamp->SetVisible(true);
-      Imitation::GotoFrame(*stamp, cost == 0 ? 2 : 1);
-      uibase::WriteLabel(*stamp, "NUM", "-" + std::to_string(cost));
-    }
+    if (auto stamp = Part("STAMP")) stamp->SetVisible(true);
+    DrawCostStamp();
   };
   const bool hasdelay = room.Has("STARTDELAY");
   if (hasdelay && free == 0 && !emptycode) {
@@ -160,8 +149,8 @@ void FriendlyGame::DrawWaiting() {
       no->SetEnabled(true);
       no->AddEventClick(rt::Bind(this, &FriendlyGame::OnFriendlyNo));
     }
-    Show(*this, "BTNCLOSE", false);
-    Show(*this, "BTN_SHARE_CLAN", false);
+    uibase::ShowChild(*this, "BTNCLOSE", false);
+    uibase::ShowChild(*this, "BTN_SHARE_CLAN", false);
   } else {
     Imitation::GotoFrame(*this, creator ? "STARTING" : "NORMAL");
     if (creator) {
@@ -177,9 +166,9 @@ void FriendlyGame::DrawWaiting() {
         startbot->AddEventClick(rt::Bind(this, &FriendlyGame::OnStart));
         startbot->SetEnabled(ready == 1 && anybody);
       }
-      Show(*this, "STAMP", false);
+      uibase::ShowChild(*this, "STAMP", false);
     }
-    Show(*this, "BTN_SHARE_CLAN", false);
+    uibase::ShowChild(*this, "BTN_SHARE_CLAN", false);
     const std::string code = Util::StringVal(room["CODE"]);
     if (creator && !code.empty() && emptycode) {
       room_code = code;
@@ -189,7 +178,7 @@ void FriendlyGame::DrawWaiting() {
         share->SetLang("friendlygame_share_with_clan");
         share->AddEventClick(rt::Bind(this, &FriendlyGame::OnShareClan));
       }
-      Show(*this, "BTN_SHARE_CLAN", !code_shared && inclan);
+      uibase::ShowChild(*this, "BTN_SHARE_CLAN", !code_shared && inclan);
     } else if (!unconfirmed_name.empty()) {
       uibase::WriteLabel(*this, "INFO", Lang::Get("friendlygame_sb_not_confirmed", SafeName(unconfirmed_name)));
     } else if (!waited_name.empty()) {
@@ -213,7 +202,7 @@ void FriendlyGame::DrawWaiting() {
 
 void FriendlyGame::DrawSeat(rt::Clip& seat, const Seat& s, const rt::Value& room, bool creator) {
   Imitation::GotoFrame(seat, 3);
-  Show(seat, "BTNREMOVE", false);
+  uibase::ShowChild(seat, "BTNREMOVE", false);
   uibase::WriteLabel(seat, "NAME", SeatName(s, room, creator));
   auto* avatar = dynamic_cast<syscode::AvatarMov*>(seat.ChildByName("AVATAR").get());
   if (avatar) avatar->DisableClick();
@@ -223,19 +212,19 @@ void FriendlyGame::DrawSeat(rt::Clip& seat, const Seat& s, const rt::Value& room
     avatar->ShowDoll();
   else if (avatar)
     avatar->ShowUID(rt::Value(s.user));
-  Show(seat, "CODE", fbid.empty() && s.user == "-2");
-  Show(seat, "READY", s.Ready());
-  Show(seat, "UNCONFIRMED", s.state == "4");
+  uibase::ShowChild(seat, "CODE", fbid.empty() && s.user == "-2");
+  uibase::ShowChild(seat, "READY", s.Ready());
+  uibase::ShowChild(seat, "UNCONFIRMED", s.state == "4");
   const bool waits =
       (Util::NumberVal(rt::Value(s.user)) >= 0 || s.user == "-2") && s.state != "1" && s.state != "4" && s.user != "-1";
-  if (auto anim = ClipIn(seat, "WAITANIM")) {
+  if (auto anim = uibase::ClipIn(seat, "WAITANIM")) {
     anim->SetVisible(waits);
     if (waits)
       anim->Play();
     else
       anim->Stop();
   }
-  Show(seat, "INGAME", s.state == "3");
+  uibase::ShowChild(seat, "INGAME", s.state == "3");
   if (auto ingame = std::dynamic_pointer_cast<rt::Container>(seat.ChildByName("INGAME")))
     uibase::WriteLabel(*ingame, "FIELD", Lang::Get("friendlygame_in_game"));
 }
@@ -279,7 +268,7 @@ void FriendlyGame::OnShareClan() {
   const std::string text = Lang::Get("share_clan_code", room_code);
   syscode::Comm::SendCommand("CHATMSG", {{"MSG", text}, {"PCH", CLAN_CHANNEL}});
   syscode::Comm::SendCommand("CHATMSG", {{"MSG", text}, {"PCH", CHAT_CHANNEL}});
-  Show(*this, "BTN_SHARE_CLAN", false);
+  uibase::ShowChild(*this, "BTN_SHARE_CLAN", false);
   code_shared = true;
 }
 
@@ -311,7 +300,7 @@ void FriendlyGame::StartWaitingChat() {
   chatbuf->top = 0;
   DrawChatMessages(true);
   const bool robots = IsRobotChoice(selected[0]) && IsRobotChoice(selected[1]);
-  Show(*this, "INPUT", !robots);
+  uibase::ShowChild(*this, "INPUT", !robots);
   if (auto input = Input()) Imitation::EnableInput(*input, !robots);
   if (auto bubble = ChildByName("BUBBLE")) bubble->SetAlpha(robots ? 0.5 : 1);
   if (auto* send = ButtonIn(*this, "BTN_CHAT_SEND")) send->SetEnabled(!robots);

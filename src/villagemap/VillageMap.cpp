@@ -297,6 +297,9 @@ void VillageMap::OnMyDataChange() {
 }
 
 void VillageMap::CheckAutoplayTutorials() {
+  // A player who came in by a room's code goes to the room first (through the name step); the
+  // village's tutorials wait for the player's return.
+  if (Sys::codereg) return;
   if (!AutoStartVideoAd) syscode::TutorialApi::TutorialCheck();
 }
 

@@ -42,7 +42,10 @@ class FriendlyRoomsTest : public ::testing::Test {
         },
         [](const std::string&) {}, 3);
     rooms_->AddCommands(commands_);
-    rooms_->OnMatchStart([this](GameSession& s, const GameRoom& room) { started_[s.uid] = room; });
+    rooms_->OnMatchStart([this](const std::vector<GameSession*>& people, const GameRoom& room) {
+      ++starts_;
+      for (GameSession* s : people) started_[s->uid] = room;
+    });
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -77,6 +80,7 @@ class FriendlyRoomsTest : public ::testing::Test {
   std::map<int64_t, std::string> news_;
   std::vector<std::string> posted_;
   std::map<int64_t, GameRoom> started_;
+  int starts_ = 0;
 };
 
 TEST_F(FriendlyRoomsTest, TheCodeLetsItsOwnerInOnceAndTheFullRoomStartsOnItsRules) {
@@ -102,6 +106,7 @@ TEST_F(FriendlyRoomsTest, TheCodeLetsItsOwnerInOnceAndTheFullRoomStartsOnItsRule
   EXPECT_NE(Run(bruno, "STARTSEPROOM"), RESULT_OK) << "only the creator starts";
   EXPECT_EQ(Run(anne, "STARTSEPROOM"), RESULT_OK);
   ASSERT_EQ(started_.size(), 2u);
+  EXPECT_EQ(starts_, 1) << "the room's players are seated in one match";
   const GameRoom& room = started_.at(bruno.uid);
   EXPECT_TRUE(room.friendly);
   EXPECT_EQ(room.rules, MatchRules::Long);

@@ -380,3 +380,102 @@ TEST_F(StandinMatchTest, ABrokenSeriesIsOfferedAndSavedForGoldOrRefusedWhenShort
 
 }  // namespace
 }  // namespace standin
+
+namespace standin {
+namespace {
+
+// Two players of one friendly room in one match: each client is sent the same board from its
+// own seat, the match waits for both to have shown a message, both results name the same
+// places, and a player who leaves gives the seat to a robot while the other plays on.
+class TogetherMatchTest : public MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    Player player;
+    player.name = "Bruno";
+    friend_.uid = store_->AddPlayer(player);
+    friend_.cid = "c2";
+    friend_.screen = WaitHall::WAIT;
+    session_.screen = WaitHall::WAIT;
+    together_ = std::make_unique<StandinMatch>(
+        *store_, clock_, scheduler_, *bank_,
+        [this](int64_t uid, const std::string& elements) {
+          heard_[uid].push_back(elements);
+          readers_[uid].Read(elements);
+        },
+        [](const std::string&) {}, SEED);
+    together_->AddCommands(commands_together_);
+    room_.id = FRIENDLY_ROOM;
+    room_.friendly = true;
+  }
+  int Send(GameSession& s, const std::string& command, const Attributes& a = {}) {
+    return (*commands_together_.Find(command))(s, a).result;
+  }
+  /// Both clients show what they were sent, the robots and the clocks act, until `done`.
+  bool PlayUntil(const std::function<bool()>& done, std::vector<GameSession*> clients) {
+    for (int64_t waited = 0; waited < 40 * 60 * 1000; waited += TICK_MS) {
+      if (done()) return true;
+      for (GameSession* s : clients) Send(*s, "READY");
+      scheduler_.Advance(TICK_MS);
+    }
+    return done();
+  }
+  bool Over(const GameSession& s) { return readers_[s.uid].Has("GAMEOVER"); }
+
+  static constexpr int FRIENDLY_ROOM = 6001;
+  GameSession friend_;
+  GameRoom room_{};
+  Commands commands_together_;
+  std::unique_ptr<StandinMatch> together_;
+  std::map<int64_t, std::vector<std::string>> heard_;
+  std::map<int64_t, MatchReader> readers_;
+};
+
+TEST_F(TogetherMatchTest, BothPlayersSeeOneBoardWaitForEachOtherAndGetOneResult) {
+  together_->Begin({&session_, &friend_}, room_, {});
+  ASSERT_NE(together_->MatchOf(session_.uid), nullptr);
+  EXPECT_EQ(together_->MatchOf(session_.uid), together_->MatchOf(friend_.uid));
+  EXPECT_NE(together_->SeatOf(session_.uid), together_->SeatOf(friend_.uid));
+  for (GameSession* s : {&session_, &friend_}) {
+    const MatchReader& r = readers_[s->uid];
+    EXPECT_EQ(r.iam, together_->SeatOf(s->uid));
+    EXPECT_EQ(r.players[static_cast<size_t>(together_->SeatOf(session_.uid))].name, "Joueur");
+    EXPECT_EQ(r.players[static_cast<size_t>(together_->SeatOf(friend_.uid))].name, "Bruno");
+    EXPECT_EQ(s->screen, r.screen);
+  }
+
+  const size_t before = heard_[friend_.uid].size();
+  Send(session_, "READY");
+  EXPECT_EQ(heard_[friend_.uid].size(), before) << "the match waits for the other client";
+  Send(friend_, "READY");
+  EXPECT_GT(heard_[friend_.uid].size(), before);
+  EXPECT_EQ(readers_[session_.uid].state, readers_[friend_.uid].state);
+
+  ASSERT_TRUE(PlayUntil([&] { return Over(session_) && Over(friend_); }, {&session_, &friend_}));
+  const std::string placings = readers_[session_.uid].Attr("GAMEOVER", "PLACINGS");
+  EXPECT_EQ(placings.size(), 3u);
+  EXPECT_EQ(readers_[friend_.uid].Attr("GAMEOVER", "PLACINGS"), placings);
+  EXPECT_EQ(readers_[friend_.uid].Attr("GAMEOVER", "ROOMID"), std::to_string(FRIENDLY_ROOM));
+  for (GameSession* s : {&session_, &friend_}) {
+    const char own = static_cast<char>('0' + together_->SeatOf(s->uid));
+    EXPECT_NE(placings.find(own), std::string::npos);
+    EXPECT_EQ(store_->FindById(s->uid)->record.gamecount, 1) << "each record counts the match";
+  }
+}
+
+TEST_F(TogetherMatchTest, APlayerWhoLeavesGivesTheSeatToARobotAndTheOtherPlaysOn) {
+  together_->Begin({&session_, &friend_}, room_, {});
+  ASSERT_TRUE(PlayUntil([&] { return readers_[session_.uid].state == 3; }, {&session_, &friend_}));
+  EXPECT_EQ(Send(friend_, "CLOSEGAME"), RESULT_OK);
+  EXPECT_EQ(friend_.screen, "LEFTGAME");
+  EXPECT_TRUE(Over(friend_)) << "the leaver sees the result of that moment";
+  EXPECT_EQ(together_->MatchOf(friend_.uid), nullptr);
+  ASSERT_NE(together_->MatchOf(session_.uid), nullptr);
+  EXPECT_FALSE(together_->MatchOf(session_.uid)->finished());
+  ASSERT_TRUE(PlayUntil([&] { return Over(session_); }, {&session_}));
+  EXPECT_EQ(together_->MatchOf(session_.uid)->left_by(), 0) << "the robot played the seat to the end";
+  EXPECT_EQ(store_->FindById(friend_.uid)->record.gamecount, 1) << "the leaver's match counts once";
+}
+
+}  // namespace
+}  // namespace standin

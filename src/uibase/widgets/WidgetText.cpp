@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/text/TextField.h"
 #include "syscode/util/Util.h"
@@ -32,6 +33,10 @@ void WriteLabel(const rt::Container& parent, std::string_view name, const std::s
 
 std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, std::string_view name) {
   return std::dynamic_pointer_cast<rt::Container>(parent.ChildByName(name));
+}
+
+std::shared_ptr<rt::Clip> ClipIn(const rt::Container& parent, std::string_view name) {
+  return std::dynamic_pointer_cast<rt::Clip>(parent.ChildByName(name));
 }
 
 std::string AsciiUpper(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 namespace rt {
+class Clip;
 class Container;
 class DisplayObject;
 class TextField;
@@ -23,6 +24,8 @@ std::shared_ptr<rt::TextField> LabelIn(const rt::Container& parent, std::string_
 void WriteLabel(const rt::Container& parent, std::string_view name, const std::string& text);
 /// `parent`'s child `name` as a container; null when it is missing or none.
 std::shared_ptr<rt::Container> PartOf(const rt::Container& parent, std::string_view name);
+/// `parent`'s child `name` as a clip; null when it is missing or none.
+std::shared_ptr<rt::Clip> ClipIn(const rt::Container& parent, std::string_view name);
 /// Shows or hides `parent`'s child `name`; nothing when there is none.
 void ShowChild(const rt::Container& parent, std::string_view name, bool shown);
 

@@ -118,6 +118,12 @@ class OpenStartWindow : public syscode::StartWindowApi {
   void DrawMyData() override {
     if (StartWindowMov::mc) StartWindowMov::mc->DrawMyData();
   }
+  void ShowNotification() override {
+    if (StartWindowMov::mc) StartWindowMov::mc->ShowNotification();
+  }
+  void HideNotification() override {
+    if (StartWindowMov::mc) StartWindowMov::mc->HideNotification();
+  }
 };
 OpenStartWindow open_start_window;
 
@@ -248,6 +254,22 @@ void StartWindowMov::LookAside() {
   windowchange_.Disconnect();
 }
 
+void StartWindowMov::ShowNotification() {
+  if (!friendly_icon) return;
+  SetShown(friendly_icon->ChildByName("NOTIFY"), true);
+  if (rt::Tween::IsTweening(friendly_icon.get())) return;
+  rt::Tween::FromTo(friendly_icon, NOTIFY_SECONDS, {{"scaleX", 1}, {"scaleY", 1}},
+                    {{"scaleX", NOTIFY_SCALE}, {"scaleY", NOTIFY_SCALE}}, {.repeat = -1, .yoyo = true});
+}
+
+void StartWindowMov::HideNotification() {
+  if (!friendly_icon) return;
+  SetShown(friendly_icon->ChildByName("NOTIFY"), false);
+  rt::Tween::KillTweensOf(friendly_icon.get());
+  friendly_icon->SetScaleX(1);
+  friendly_icon->SetScaleY(1);
+}
+
 void StartWindowMov::AfterClose() {
   windowchange_.Disconnect();
   aside_.clear();
@@ -302,7 +324,12 @@ std::vector<rt::Value> StartWindowMov::RoomsToList(bool& any) {
 }
 
 void StartWindowMov::DrawStartMenu() {
-  if (Sys::CheckFeature(Sys::FEATURE_SEPARATE_ROOMS))
+  // The friendly room's button is added once: the window draws again at messages that bring no
+  // new room list.
+  const bool friendly_listed =
+      std::any_of(Waithall::fixgamerooms.begin(), Waithall::fixgamerooms.end(),
+                  [](const rt::Value& room) { return IntegerOf(room["TYPE"]) == Waithall::ROOM_FRIENDLY; });
+  if (Sys::CheckFeature(Sys::FEATURE_SEPARATE_ROOMS) && !friendly_listed)
     Waithall::AddFixRoomTag(rt::Value::MakeRecord({{"TYPE", Waithall::ROOM_FRIENDLY}, {"TITLE", FRIENDLY_TITLE}}));
   SetShown(Part("NPCS"), false);
   if (auto menu = Part("STARTMENU")) menu->SetY(MENU_Y_FULL);
@@ -408,8 +435,12 @@ void StartWindowMov::SetupRoom(rt::Clip& button, const rt::Value& room, bool& no
       }
       break;
     case RoomKind::Friendly:
-      if (icon) SetShown(icon->ChildByName("NOTIFY"), false);
       friendly_icon = icon;
+      // An invitation that came while the window was closed still shows.
+      if (Sys::tag_activeseproom.IsRecord() && Util::StringVal(Sys::tag_activeseproom["UNCONFIRMED"]) == "1")
+        ShowNotification();
+      else
+        HideNotification();
       break;
     case RoomKind::Tournament:
       locked = closed;
@@ -510,12 +541,14 @@ void StartWindowMov::OnMiniTick() {
   if (minireftime <= 0 || miniremsec <= 0 || !miniremmov) return;
   const int64_t d = RoundedSecondsSince(minireftime, CalendarNowMs());
   miniremmov->SetText(d <= miniremsec ? Util::FormatRemaining(miniremsec - static_cast<double>(d)) : " ");
+  Imitation::Redraw(*miniremmov);  // the tick comes between frames, inside a button drawn as one picture
 }
 
 void StartWindowMov::OnTournamentTick() {
   if (tournamentreftime <= 0 || tournamentremsec <= 0 || !tournamentremmov) return;
   const double s = tournamentremsec - static_cast<double>(RoundedSecondsSince(tournamentreftime, CalendarNowMs()));
   tournamentremmov->SetText(Util::FormatRemaining(s, false));
+  Imitation::Redraw(*tournamentremmov);
   std::shared_ptr<rt::Clip> button;
   for (int n = 1; n <= ROOM_BUTTONS; ++n) {
     auto candidate = RoomButton(n);

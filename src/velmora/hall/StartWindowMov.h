@@ -115,6 +115,9 @@ class StartWindowMov : public syscode::Win {
 
   // ---- Panels (StartWindowPanels.cpp) ----
   void DrawMyData();
+  /// The friendly room's mark: an invitation waits (shown, pulsing) or not.
+  void ShowNotification();
+  void HideNotification();
   void DrawBoosters();
   void DrawEnergy();
   void UpdateNextLifeTime();
