@@ -119,7 +119,10 @@ struct TourVisit {
   int level = 0;
 };
 const TourVisit TOUR[] = {
-    {"profile", "profile2.Profile2", "", "HEADER/USERTRANSPARENT",
+    {"profile",
+     "profile2.Profile2",
+     "",
+     "HEADER/USERTRANSPARENT",
      {"TABS/TTAB2", "TABS/TTAB3", "TABS/TTAB4", "TABS/TTAB5"}},
     {"messages", "profile2.Profile2", "", "MAP/HIT_POSTOFFICE", {}},
     {"postoffice", "postoffice.PostOffice", "", "", {"T2", "T3", "T4", "T5", "T1", "ITEM1"}},
@@ -316,13 +319,15 @@ bool BenchPlay::Tour() {
   for (const TourVisit& visit : TOUR) {
     const std::string name = visit.name;
     const std::string window = visit.window;
-    if (*visit.via && Reachable(visit.via) && !Step(name + "-via", std::string("tap ") + visit.via + "\nwait 3s\n", Part::Other))
+    if (*visit.via && Reachable(visit.via) &&
+        !Step(name + "-via", std::string("tap ") + visit.via + "\nwait 3s\n", Part::Other))
       return false;
     const bool by_tap = syscode::Sys::mydata.xplevel >= visit.level && Reachable(visit.reach);
-    const std::string open = (by_tap ? std::string("tap ") + visit.reach : "open " + window) + "\nwait window " +
-                             window + " 30s\nwait 1s\n";
-    std::fprintf(stderr, "velmora-bench: %s: %s\n", window.c_str(),
-                 by_tap ? (std::string("by a tap on ") + visit.reach).c_str() : "asked for by name, its way is not open");
+    const std::string open =
+        (by_tap ? std::string("tap ") + visit.reach : "open " + window) + "\nwait window " + window + " 30s\nwait 1s\n";
+    std::fprintf(
+        stderr, "velmora-bench: %s: %s\n", window.c_str(),
+        by_tap ? (std::string("by a tap on ") + visit.reach).c_str() : "asked for by name, its way is not open");
     if (!Step(name + "-open", open, Part::Window)) return false;
     for (const char* page : visit.pages) {
       if (!Reachable(page)) {
@@ -417,7 +422,8 @@ double BenchPlay::IdleCpuPercent() {
     std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_STEP_MS));
   }
   const double percent = 100 * (cpu_ms() - cpu_start) / real;
-  std::fprintf(stderr, "velmora-bench: idle village: %.0f ms of CPU time in %.1f s of the real clock (%.0f s of play)\n",
+  std::fprintf(stderr,
+               "velmora-bench: idle village: %.0f ms of CPU time in %.1f s of the real clock (%.0f s of play)\n",
                cpu_ms() - cpu_start, real / MS_PER_S, double(loop.NowMs() - virtual_start) / MS_PER_S);
   return percent;
 }
