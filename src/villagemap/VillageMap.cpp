@@ -6,6 +6,7 @@
 #include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/TutorialApi.h"
 #include "syscode/api/VillageApi.h"
@@ -14,6 +15,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
@@ -166,7 +168,7 @@ void VillageMap::BadgesOnLoaded(rt::Value& args) {
   }
   if (ok && mc) {
     mc->DrawBadgeStatues();
-    mc->TiledBackgroundInit();
+    mc->TiledBackgroundInit(true);
   }
   if (loadingfinished) return;
   loadingfinished = true;
@@ -175,9 +177,27 @@ void VillageMap::BadgesOnLoaded(rt::Value& args) {
 }
 
 void VillageMap::Show() {
+  const uint64_t showing = ++showings;
+  if (!rt::Loop::HasCurrent()) return MakeScreen(showing);
+  // The screen's drawings are parsed side by side first, and the screen is made in the next
+  // frame: each is most of a frame's work.
+  if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
+  rt::Loop::Current().AfterNextFrame([showing] {
+    if (showing == showings) MakeScreen(showing);
+  });
+}
+
+void VillageMap::MakeScreen(uint64_t) {
   syscode::WinMgr::ShowBaseHandler(SYMBOL);
-  Imitation::UpdateAll();
-  syscode::Modules::HideModuleWait();
+  parsedahead.clear();
+  // The screen shows with its ground, which is painted aside: out of sight until then, behind
+  // the module's wait.
+  if (mc && mc->GroundPending()) {
+    mc->SetVisible(false);
+    mc->revealOnGround_ = true;
+  } else {
+    Reveal();
+  }
   if (!Sys::codegame) return;
   if (!Sys::mydata.name.empty()) {
     AfterAvatarWin();
@@ -187,6 +207,12 @@ void VillageMap::Show() {
     if (syscode::WinClasses::Find(AVATAR_WIN)) syscode::WinMgr::OpenWindow(AVATAR_WIN, properties);
   }
   Sys::codegame = false;
+}
+
+void VillageMap::Reveal() {
+  if (mc) mc->SetVisible(true);
+  Imitation::UpdateAll();
+  syscode::Modules::HideModuleWait();
 }
 
 void VillageMap::AfterAvatarWin() {
@@ -208,6 +234,8 @@ void VillageMap::ProcessDataXML(const pugi::xml_node& xml) {
 }
 
 void VillageMap::HideModule() {
+  ++showings;
+  parsedahead.clear();
   if (!mc) return;
   std::shared_ptr<VillageMap> screen = mc;
   screen->lifeupdatetimer_ = rt::Timer();
@@ -255,7 +283,7 @@ void VillageMap::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   HeaderDraw();
   MapInit();
   MapDraw();
-  TiledBackgroundInit();
+  TiledBackgroundInit(true);
   if (rt::Loop::HasCurrent())
     tutorialcheck_ = rt::Loop::Current().After(TUTORIAL_CHECK_MS, rt::Bind(this, &VillageMap::CheckAutoplayTutorials));
   if (AutoStartVideoAd) {
@@ -291,7 +319,7 @@ void VillageMap::OnMyDataChange() {
   MapDraw();
   if (redrawVillage) {
     redrawVillage = false;
-    TiledBackgroundInit();
+    TiledBackgroundInit(true);
   }
   CheckAutoplayTutorials();
 }

@@ -25,6 +25,10 @@
 #include "villagemap/Stuff.h"
 #include "villagemap/VillageGrid.h"
 
+namespace rt {
+class SvgDocument;
+}  // namespace rt
+
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -91,6 +95,10 @@ class VillageMap : public syscode::Win {
   static inline bool clientVisible = true;
   /// True once the building graphics and the badge list were loaded; for the whole run.
   static inline bool loadingfinished = false;
+  /// Counts the showings and hidings of the module: a part of a showing that comes after the
+  /// module went is dropped.
+  static inline uint64_t showings = 0;
+  static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The listen message that came while the village was loading.
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
   /// The castle's six statue slots of the last load, each null or {type, level}.
@@ -143,7 +151,17 @@ class VillageMap : public syscode::Win {
   void MapSetBuildingToCenter(const MapItem& item);
   void MapCheckPos();
   bool GridSetItemPositionByIndex(MapItem& item, int column, int row);
-  void TiledBackgroundInit();
+  /// Paints the ground into tiles; `aside`, on a worker while the loop goes on, the tiles taking
+  /// the old ones' place when they come (the screen's first ground, and one that only gained
+  /// statues). The edit mode's ground, which holds the items being moved, is tiled at once.
+  void TiledBackgroundInit(bool aside = false);
+  void OnGroundTiled(uint64_t job, std::shared_ptr<rt::Clip> tiles);
+  /// True while the latest ground is still being painted.
+  bool GroundPending() const { return tilingjob_ != groundjob_; }
+  /// Shows the screen that waited for its ground, and takes the module's wait away.
+  static void Reveal();
+  /// Makes the screen, a frame after its drawings were parsed side by side.
+  static void MakeScreen(uint64_t showing);
   void GridZOrder();
   void MapDraw();
   void HeaderDraw();
@@ -223,6 +241,8 @@ class VillageMap : public syscode::Win {
   std::shared_ptr<rt::Container> itemsparent_;
   std::shared_ptr<rt::Clip> labels_;
   std::shared_ptr<rt::Clip> tiles_;
+  uint64_t tilingjob_ = 0, groundjob_ = 0;
+  bool revealOnGround_ = false;
   std::shared_ptr<rt::Clip> inventory_;
   std::shared_ptr<rt::Clip> tracewin_;
   std::shared_ptr<rt::Clip> selectring_;

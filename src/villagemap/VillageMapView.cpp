@@ -3,6 +3,7 @@
 // village is drawn into, the stacking of the items and the select ring.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/display/Clip.h"
 #include "runtime/text/TextField.h"
@@ -250,19 +251,36 @@ void VillageMap::PlayRipple(double x, double y) {
 
 // ---- Drawing into tiles, stacking ----
 
-void VillageMap::TiledBackgroundInit() {
+void VillageMap::TiledBackgroundInit(bool aside) {
   if (!map_ || !staticbg_) return;
   auto bg = Child(map_, "BG");
   if (!bg) return;
   if (staticbg_->Parent() == bg.get()) bg->RemoveChild(staticbg_.get());
-  if (tiles_ && tiles_->Parent()) tiles_->Parent()->RemoveChild(tiles_.get());
-  tiles_ = Util::TileImage(*staticbg_, TILE, TILE);
-  if (!tiles_) return;
-  tiles_->SetName("TILES");
-  bg->AddChildAt(tiles_, 0);
-  for (int i = 0; i < tiles_->NumChildren(); ++i) Imitation::SetBitmapScale(*tiles_->ChildAt(i), -1);
-  Imitation::CollectChildrenAll(map_.get());
-  MapCheckPos();
+  const uint64_t job = ++tilingjob_;
+  if (!aside) return OnGroundTiled(job, Util::TileImage(*staticbg_, TILE, TILE));
+  Util::TileImageAside(staticbg_, TILE, TILE,
+                       rt::Bind(this, [this, job](std::shared_ptr<rt::Clip> tiles) { OnGroundTiled(job, tiles); }));
+}
+
+void VillageMap::OnGroundTiled(uint64_t job, std::shared_ptr<rt::Clip> tiles) {
+  // A tiling asked for later has taken this one's place.
+  if (job != tilingjob_) return;
+  groundjob_ = job;
+  auto bg = map_ ? Child(map_, "BG") : nullptr;
+  if (bg && tiles) {
+    if (tiles_ && tiles_->Parent()) tiles_->Parent()->RemoveChild(tiles_.get());
+    tiles_ = std::move(tiles);
+    tiles_->SetName("TILES");
+    bg->AddChildAt(tiles_, 0);
+    for (int i = 0; i < tiles_->NumChildren(); ++i) Imitation::SetBitmapScale(*tiles_->ChildAt(i), -1);
+    Imitation::CollectChildrenAll(map_.get());
+    MapCheckPos();
+  }
+  // Its images are made in the frame after the ground's.
+  if (std::exchange(revealOnGround_, false) && mc.get() == this)
+    rt::Loop::Current().AfterNextFrame(rt::Bind(this, [this] {
+      if (mc.get() == this) Reveal();
+    }));
 }
 
 void VillageMap::GridZOrder() {

@@ -239,7 +239,10 @@ TEST_F(VillageMapTest, AVideoOverTheVillageHidesItAndOneAskedForLaterStartsAtThe
 TEST_F(VillageMapTest, AFailedBadgeListShowsTheVillageWithEmptyPlinthsAndALaterListFillsThem) {
   rt::Value failed = rt::Value::MakeList({rt::Value::MakeRecord({{"error", 602}})});
   VillageMap::BadgesOnLoaded(failed);
+  // The screen is made a frame after its drawings were parsed, and shows once its ground is in.
+  loop.RunFor(200);
   ASSERT_TRUE(VillageMap::mc) << "the village shows instead of the wait overlay";
+  EXPECT_TRUE(VillageMap::mc->Visible());
   EXPECT_TRUE(VillageMap::loadingfinished);
   for (int n = 0; n < 6; ++n) EXPECT_EQ(Level("STATUEBADGE_" + std::to_string(n)), 0);
   rt::Value slots = rt::Value::MakeList({rt::Value::MakeRecord({{"type", "CW1"}, {"level", 3}}), rt::Value(),

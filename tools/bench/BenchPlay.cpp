@@ -1,9 +1,11 @@
 #include "BenchPlay.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "Checks.h"
 #include "ClientTarget.h"
@@ -14,6 +16,7 @@
 #include "runtime/gpu/GpuProgram.h"
 #include "runtime/gpu/GpuTexture.h"
 #include "runtime/loop/Loop.h"
+#include "syscode/state/Sys.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
 
@@ -27,6 +30,9 @@ constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BT
 /// How many times the back key may be needed to close what stands over the village.
 constexpr int MAX_CLOSES = 8;
 constexpr double MS_PER_S = 1000;
+/// While the idle village is watched, the loop is run up to the real clock's moment this often:
+/// as often as the client's own loop looks at its sockets when nothing is due.
+constexpr int64_t IDLE_STEP_MS = 10;
 
 /// The login screen, as the program starts.
 constexpr const char* START = R"(
@@ -96,6 +102,41 @@ constexpr WindowVisit WINDOWS[] = {
     {"badges", "open tutorial.Badges\nwait window tutorial.Badges 20s\nwait 1s\n", "press Escape\nwait 1s\n"},
     {"calendar", "open adventcalendar.AdventCalendar\nwait window adventcalendar.AdventCalendar 20s\nwait 1s\n",
      "press Escape\nwait 1s\n"},
+};
+
+/// The rest of the game's windows, each opened once as a player reaches it: `via` first (a
+/// window on the way, whose own opening is measured elsewhere), then a tap on `reach`, and
+/// then a tap on each of `pages`. A window whose way is not open yet to the player (a building
+/// of a later level, a competition not running) is asked for by its name instead, as a link
+/// would; a page that is not shown is left out. Both are told on the standard error.
+struct TourVisit {
+  const char* name;
+  const char* window;
+  const char* via;
+  const char* reach;
+  std::vector<const char*> pages;
+  /// The level from which the way by taps opens the window.
+  int level = 0;
+};
+const TourVisit TOUR[] = {
+    {"profile",
+     "profile2.Profile2",
+     "",
+     "HEADER/USERTRANSPARENT",
+     {"TABS/TTAB2", "TABS/TTAB3", "TABS/TTAB4", "TABS/TTAB5"}},
+    {"messages", "profile2.Profile2", "", "MAP/HIT_POSTOFFICE", {}},
+    {"postoffice", "postoffice.PostOffice", "", "", {"T2", "T3", "T4", "T5", "T1", "ITEM1"}},
+    {"clan", "clan.Clan", "", "MAP/HIT_CLAN", {"TABS/TTAB2", "TABS/TTAB3", "TABS/TTAB4"}},
+    {"ranklist", "ranklist.Ranklist", "", "MAP/HIT_RANKLIST", {"TABS/TTAB2", "TABS/TTAB3", "TABS/TTAB4"}},
+    {"lobby", "lobby.Lobby", "", "MAP/HIT_LOBBY", {}},
+    {"friendly", "friendlygame.FriendlyGame", "HIT_START_VELMORA", "STARTMENU/BTN5/BG", {"ADD2/BTN", "BTNCREATE"}},
+    {"library", "library.Library", "", "MAP/HIT_ATHENEUM", {"TAB_10", "BTN_NEWMC"}, 10},
+    {"miniquiz", "miniquiz.MiniQuiz", "SLIDEBAR/OPENER/HITAREA", "SLIDEBAR/ITEMS/miniquiz/HITAREA", {"BTN_PLAY"}},
+    {"duel", "knightgame.Knightgame", "", "", {"SBTN"}},
+    {"settings-page", "profile2.Profile2", "", "HEADER/BTNSETTINGS", {}},
+    {"settings", "settings.Settings", "", "", {"TTAB2/BTN", "TTAB3/BTN", "TTAB4/BTN", "TTAB1/BTN", "BTNCUSTOMIZE"}},
+    {"tournament", "tournament.TournamentWin", "", "", {}},
+    {"minitournament", "minitournament.MinitournamentWin", "", "", {}},
 };
 
 /// From the village, where it opens with the building "Jouer" in the middle, to the first
@@ -197,6 +238,10 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
     result = runner_->Continue(std::move(*script));
   }
   const double longest = frames_ ? frames_->TakeLongest() : 0;
+  if (frames_ && frames_->LongestOfAll() > result_.longest_frame_ms) {
+    result_.longest_frame_ms = frames_->LongestOfAll();
+    result_.longest_frame_step = name;
+  }
   if (frames_) frames_->SetPart(Part::Other);
   const double took_s = (NowMs() - start) / MS_PER_S;
   // The peak so far tells which step first reached the run's peak memory.
@@ -224,11 +269,14 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
         !BackToVillage())
       return false;
     if (!Step("still", STILL, Part::Other) || !OpenWindows()) return false;
+    // The GPU path's part measures the village's drawing, not every window's.
+    if (!setup_.gpu && !Tour()) return false;
     for (int match = 0; match < matches; ++match) {
       if (!PlayMatch() || !Step("village", IN_VILLAGE, Part::Other)) return false;
       result_.resident_after_match.push_back(rt::ProcessMemory::ResidentBytes());
       ReportMemory(match + 1);
     }
+    if (!setup_.gpu) result_.idle_cpu_percent = IdleCpuPercent();
     // Last, since the village keeps where it was dragged to and the matches start from its middle.
     CountGpu(true);
     const bool dragged = Step("drags", DRAGS, Part::Village);
@@ -254,6 +302,41 @@ bool BenchPlay::OpenWindows() {
     if (!Step(std::string(visit.name) + "-open", visit.open, Part::Window) ||
         !Step(std::string(visit.name) + "-close", visit.close, Part::Other) || !BackToVillage())
       return false;
+  }
+  return true;
+}
+
+bool BenchPlay::Reachable(const std::string& path) {
+  rt::Container* root = target_->Root();
+  if (!root || path.empty()) return false;
+  const auto found = drive::Checks::Find(*root, path);
+  const rt::Rect screen{0, 0, double(setup_.width), double(setup_.height)};
+  std::string why;
+  return found && drive::Checks::TapPoint(*root, *found, screen, &why).has_value();
+}
+
+bool BenchPlay::Tour() {
+  for (const TourVisit& visit : TOUR) {
+    const std::string name = visit.name;
+    const std::string window = visit.window;
+    if (*visit.via && Reachable(visit.via) &&
+        !Step(name + "-via", std::string("tap ") + visit.via + "\nwait 3s\n", Part::Other))
+      return false;
+    const bool by_tap = syscode::Sys::mydata.xplevel >= visit.level && Reachable(visit.reach);
+    const std::string open =
+        (by_tap ? std::string("tap ") + visit.reach : "open " + window) + "\nwait window " + window + " 30s\nwait 1s\n";
+    std::fprintf(
+        stderr, "velmora-bench: %s: %s\n", window.c_str(),
+        by_tap ? (std::string("by a tap on ") + visit.reach).c_str() : "asked for by name, its way is not open");
+    if (!Step(name + "-open", open, Part::Window)) return false;
+    for (const char* page : visit.pages) {
+      if (!Reachable(page)) {
+        std::fprintf(stderr, "velmora-bench: %s: no page %s shown\n", window.c_str(), page);
+        continue;
+      }
+      if (!Step(name + "-" + page, std::string("tap ") + page + "\nwait 1s\n", Part::Window)) return false;
+    }
+    if (!BackToVillage()) return false;
   }
   return true;
 }
@@ -315,6 +398,34 @@ std::string BenchPlay::CloseFront() {
       return std::string("tap ") + button + "\nwait 2s\n";
   }
   return CLOSE;
+}
+
+double BenchPlay::IdleCpuPercent() {
+  // The whole process is counted, every thread of it: the stand-in answers in the same thread
+  // as the client, between the client's own calls, and cannot be told apart; in the untouched
+  // village it answers only the client's heartbeats and listens.
+  const auto cpu_ms = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * MS_PER_S + double(t.tv_usec) / MS_PER_S; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+  };
+  rt::Loop& loop = target_->GetLoop();
+  const int64_t virtual_start = loop.NowMs();
+  const double cpu_start = cpu_ms(), start = NowMs();
+  double real = 0;
+  while ((real = NowMs() - start) < double(IDLE_MS)) {
+    // The loop's clock follows the real one: what is due runs when it is due, and in between the
+    // process sleeps, as the client's loop does.
+    const int64_t behind = virtual_start + int64_t(real) - loop.NowMs();
+    if (behind > 0) loop.RunFor(behind);
+    std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_STEP_MS));
+  }
+  const double percent = 100 * (cpu_ms() - cpu_start) / real;
+  std::fprintf(stderr,
+               "velmora-bench: idle village: %.0f ms of CPU time in %.1f s of the real clock (%.0f s of play)\n",
+               cpu_ms() - cpu_start, real / MS_PER_S, double(loop.NowMs() - virtual_start) / MS_PER_S);
+  return percent;
 }
 
 void BenchPlay::CountGpu(bool on) {

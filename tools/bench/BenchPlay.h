@@ -24,6 +24,8 @@ namespace bench {
 
 /// Bytes in a mebibyte, the unit of the memory that the bench reports.
 inline constexpr double MIB = 1024.0 * 1024.0;
+/// How long the idle village is watched on the real clock.
+inline constexpr int64_t IDLE_MS = 30000;
 
 struct PlaySetup {
   std::filesystem::path app_folder;
@@ -47,6 +49,12 @@ struct PlayResult {
   uint64_t gpu_frames = 0;
   /// The bytes that live textures hold at the end.
   uint64_t gpu_texture_bytes = 0;
+  /// The longest frame from the login on, shown picture or not, and the step it fell in.
+  double longest_frame_ms = 0;
+  std::string longest_frame_step;
+  /// The process's CPU time over IDLE_MS of the real clock in the village with no input, in
+  /// percent of one core; negative when not measured.
+  double idle_cpu_percent = -1;
 };
 
 class BenchPlay {
@@ -67,6 +75,10 @@ class BenchPlay {
   /// Plays one script of the play; false with the driver's words in `error_`.
   bool Step(const std::string& name, const std::string& text, Part part);
   bool OpenWindows();
+  /// Opens every other window of the game once, with its pages.
+  bool Tour();
+  /// True when a tap on the child at `path` would reach it.
+  bool Reachable(const std::string& path);
   bool PlayMatch();
   /// Closes whatever stands over the village, as a player would with the back key.
   bool BackToVillage();
@@ -75,6 +87,9 @@ class BenchPlay {
   /// The script that closes the window in front.
   std::string CloseFront();
   void CountGpu(bool on);
+  /// Lets the client run in the village, untouched, on the real clock for IDLE_MS and counts
+  /// the CPU time the process takes meanwhile.
+  double IdleCpuPercent();
   /// Prints the resident memory and the allocator's own counts after the `match`th match.
   void ReportMemory(int match) const;
 

@@ -14,6 +14,7 @@ FrameLog::FrameLog(rt::Loop& loop, rt::Window& window) : window_(window), shown_
 
 void FrameLog::OnFrame(double ms) {
   const uint64_t shown = window_.ShownPictures();
+  longest_of_all_ = std::max(longest_of_all_, ms);
   if (shown == shown_) {
     still_.Add(ms);
   } else {

@@ -34,6 +34,8 @@ class FrameLog {
   const FrameTimes& Still() const { return still_; }
   /// The longest frame that showed a picture since the last call, in milliseconds; 0 for none.
   double TakeLongest() { return std::exchange(longest_, 0); }
+  /// The longest frame of the whole log, shown picture or not, in milliseconds.
+  double LongestOfAll() const { return longest_of_all_; }
 
   /// The value below which `fraction` of the samples lie (nearest rank); 0 without samples.
   static double Percentile(std::vector<double> samples, double fraction);
@@ -47,6 +49,7 @@ class FrameLog {
   std::array<FrameTimes, size_t(Part::COUNT)> times_;
   FrameTimes still_;
   double longest_ = 0;
+  double longest_of_all_ = 0;
   rt::ScopedConnection frames_;
 };
 

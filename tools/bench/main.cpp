@@ -161,18 +161,23 @@ int main(int argc, char** argv) try {
     const auto& match = frames.Times(bench::Part::Match);
     const auto& village = frames.Times(bench::Part::Village);
     const auto& windows = frames.Times(bench::Part::Window);
-    const auto& resident = play.Result().resident_after_match;
+    const bench::PlayResult& result = play.Result();
+    const auto& resident = result.resident_after_match;
+    std::fprintf(stderr, "velmora-bench: the longest frame, %.1f ms, fell in the step %s\n", result.longest_frame_ms,
+                 result.longest_frame_step.c_str());
     const size_t from = size_t(std::min(GROWTH_FROM_MATCH, matches - 1) - 1);
     figures = {
         {"floor_ms", floor, 0, floor > 0},
-        {"match_frame_p50_ms", match.Percentile(0.5), 1 * floor, !match.Empty()},
-        {"match_frame_p99_ms", match.Percentile(0.99), 8 * floor, !match.Empty()},
-        {"village_frame_p99_ms", village.Percentile(0.99), 4 * floor, !village.Empty()},
-        {"window_open_max_ms", windows.Max(), 25 * floor, !windows.Empty()},
-        {"start_ms", play.Result().start_ms, 200 * floor, play.Result().start_ms > 0},
-        {"still_frame_ms", frames.Still().Percentile(0.5), 0.1 * floor, !frames.Still().Empty()},
-        {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / bench::MIB, 200, true},
+        {"match_frame_p50_ms", match.Percentile(0.5), 0.5 * floor, !match.Empty()},
+        {"match_frame_p99_ms", match.Percentile(0.99), 4 * floor, !match.Empty()},
+        {"village_frame_p99_ms", village.Percentile(0.99), 1 * floor, !village.Empty()},
+        {"window_open_max_ms", windows.Max(), 10 * floor, !windows.Empty()},
+        {"longest_frame_ms", result.longest_frame_ms, 16 * floor, result.longest_frame_ms > 0},
+        {"start_ms", result.start_ms, 100 * floor, result.start_ms > 0},
+        {"still_frame_ms", frames.Still().Percentile(0.5), 0.05 * floor, !frames.Still().Empty()},
+        {"peak_rss_mb", double(rt::ProcessMemory::PeakResidentBytes()) / bench::MIB, 150, true},
         {"growth_mb", double(resident.back() - resident[from]) / bench::MIB, 2, resident.size() > from + 1},
+        {"idle_cpu_percent", result.idle_cpu_percent, 1, result.idle_cpu_percent >= 0},
     };
   }
   std::filesystem::remove_all(home, ignored);

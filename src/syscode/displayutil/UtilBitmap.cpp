@@ -2,12 +2,15 @@
 // tiles cut from them, bands for stretching, bitmaps of text fields, copied filters and
 // plain rectangles.
 #include <cmath>
+#include <optional>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
+#include "runtime/display/DrawingList.h"
 #include "runtime/display/Filter.h"
 #include "runtime/display/Shape.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "syscode/util/Util.h"
 
@@ -71,23 +74,82 @@ std::vector<Util::Piece> Util::BreakUp(int width, int height, int spacing, const
   return pieces;
 }
 
-std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int tw, int th) {
-  auto tiles = rt::Make<rt::Clip>();
-  const auto whole = NewBitmap(std::floor(object.Width()), std::floor(object.Height()), false, OPAQUE_WHITE);
-  if (!whole || tw <= 0 || th <= 0) return tiles;
-  whole->Draw(object);
-  const int columns = (whole->Width() + tw - 1) / tw, rows = (whole->Height() + th - 1) / th;
+namespace {
+
+/// The tiles of a picture, column by column, before they are placed.
+struct Tiles {
+  std::vector<std::shared_ptr<rt::BitmapData>> pieces;
+  int rows = 0;
+};
+
+Tiles CutTiles(const rt::BitmapData& whole, int tw, int th) {
+  Tiles tiles;
+  const int columns = (whole.Width() + tw - 1) / tw;
+  tiles.rows = (whole.Height() + th - 1) / th;
   for (int i = 0; i < columns; ++i) {
-    for (int n = 0; n < rows; ++n) {
+    for (int n = 0; n < tiles.rows; ++n) {
       auto tile = std::make_shared<rt::BitmapData>(tw + TILE_OVERLAP, th + TILE_OVERLAP, false, OPAQUE_WHITE);
-      tile->CopyPixels(*whole, {double(tw * i), double(th * n), double(tw + TILE_OVERLAP), double(th + TILE_OVERLAP)},
+      tile->CopyPixels(whole, {double(tw * i), double(th * n), double(tw + TILE_OVERLAP), double(th + TILE_OVERLAP)},
                        {0, 0});
-      auto bitmap = rt::Make<rt::Bitmap>(tile);
-      bitmap->SetPosition(i * tw, n * th);
-      tiles->AddChild(bitmap);
+      tiles.pieces.push_back(std::move(tile));
     }
   }
   return tiles;
+}
+
+std::shared_ptr<rt::Clip> PlaceTiles(const Tiles& tiles, int tw, int th) {
+  auto clip = rt::Make<rt::Clip>();
+  for (size_t k = 0; k < tiles.pieces.size(); ++k) {
+    auto bitmap = rt::Make<rt::Bitmap>(tiles.pieces[k]);
+    bitmap->SetPosition(double(int(k) / tiles.rows * tw), double(int(k) % tiles.rows * th));
+    clip->AddChild(bitmap);
+  }
+  return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int tw, int th) {
+  const auto whole = NewBitmap(std::floor(object.Width()), std::floor(object.Height()), false, OPAQUE_WHITE);
+  if (!whole || tw <= 0 || th <= 0) return rt::Make<rt::Clip>();
+  whole->Draw(object);
+  return PlaceTiles(CutTiles(*whole, tw, th), tw, th);
+}
+
+void Util::TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int tw, int th,
+                          std::function<void(std::shared_ptr<rt::Clip>)> done) {
+  const int w = PixelSize(std::floor(object->Width())), h = PixelSize(std::floor(object->Height()));
+  if (!rt::Loop::HasCurrent()) return done(TileImage(*object, tw, th));
+  std::weak_ptr<rt::DisplayObject> weak = object;
+  std::optional<rt::DrawingList> list;
+  if (w > 0 && h > 0 && tw > 0 && th > 0) list = rt::DrawingList::Of(*object, rt::Matrix());
+  if (!list) {
+    // A large picture (the village's ground: a tenth of a second and more) is not painted in
+    // the frame that asked for it, which has its own work.
+    rt::Loop::Current().AfterNextFrame([weak, tw, th, done = std::move(done)] {
+      if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
+    });
+    return;
+  }
+  // Drawings alone are painted and cut on a worker; a failure there paints them here, where it
+  // is reported as any other.
+  rt::Loop::Current().Offload<std::optional<Tiles>>(
+      [list = std::move(*list), w, h, tw, th]() -> std::optional<Tiles> {
+        try {
+          rt::BitmapData whole(w, h, false, OPAQUE_WHITE);
+          list.PaintOn(whole);
+          return CutTiles(whole, tw, th);
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      [weak, tw, th, done = std::move(done)](std::optional<Tiles> tiles) {
+        if (tiles) {
+          for (const auto& piece : tiles->pieces) piece->MarkDirty();
+          return done(PlaceTiles(*tiles, tw, th));
+        }
+        if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
+      });
 }
 
 std::vector<std::shared_ptr<rt::BitmapData>> Util::VerticalSliceImage(rt::Container& owner, rt::DisplayObject& object,

@@ -182,6 +182,11 @@ class Util {
   /// A new clip of opaque tiles of the object, each overlapping its neighbours by 2 pixels.
   static std::shared_ptr<rt::Clip> TileImage(const rt::DisplayObject& object, int tile_width = DEFAULT_TILE,
                                              int tile_height = DEFAULT_TILE);
+  /// The same tiles, handed to `done`: an object of drawings alone is painted on a worker while
+  /// the loop goes on showing frames, anything else after the next frame event, in a frame of
+  /// its own (at once, before this returns, without a loop).
+  static void TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int tile_width, int tile_height,
+                             std::function<void(std::shared_ptr<rt::Clip>)> done);
   /// Cuts the picture into bands at the positions (the object's height is appended to the
   /// caller's list), adds them to the owner and hides the object.
   static std::vector<std::shared_ptr<rt::BitmapData>> VerticalSliceImage(rt::Container& owner,

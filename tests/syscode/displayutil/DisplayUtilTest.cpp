@@ -121,6 +121,34 @@ TEST_F(DisplayUtilTest, TilesOverlapTheirNeighboursAndStayWhiteBeyondThePicture)
   EXPECT_EQ(last->GetPixel32(100, 100), WHITE) << "beyond the picture";
 }
 
+TEST_F(DisplayUtilTest, TilesAskedForAsideComeAfterTheNextFrameAsTheSameTiles) {
+  // A picture is no drawing: it is tiled in a frame of its own, not in the one that asked.
+  std::shared_ptr<rt::Clip> tiles;
+  int handed = 0;
+  const auto picture = Picture(600, 300);
+  Util::TileImageAside(picture, 256, 256, [&](std::shared_ptr<rt::Clip> made) {
+    tiles = std::move(made);
+    ++handed;
+  });
+  EXPECT_FALSE(tiles);
+  loop.RunFor(200);
+  ASSERT_TRUE(tiles);
+  EXPECT_EQ(handed, 1);
+  ASSERT_EQ(tiles->NumChildren(), 6);
+  const auto last = std::dynamic_pointer_cast<rt::Bitmap>(tiles->ChildAt(5));
+  ASSERT_TRUE(last);
+  EXPECT_DOUBLE_EQ(last->X(), 512);
+  EXPECT_DOUBLE_EQ(last->Y(), 256);
+  EXPECT_EQ(last->Data()->GetPixel32(0, 0), RED);
+  EXPECT_EQ(last->Data()->GetPixel32(100, 100), WHITE);
+
+  // The object gone before its frame, nothing is handed.
+  tiles.reset();
+  Util::TileImageAside(Picture(600, 300), 256, 256, [&](std::shared_ptr<rt::Clip> made) { tiles = std::move(made); });
+  loop.RunFor(200);
+  EXPECT_FALSE(tiles);
+}
+
 TEST_F(DisplayUtilTest, BandsAreCutAtThePositionsAndTheLastCarriesTheShadow) {
   auto owner = rt::Make<rt::Sprite>();
   auto thumb = Picture(10, 20);
