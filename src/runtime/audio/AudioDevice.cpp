@@ -18,6 +18,9 @@ namespace rt {
 namespace {
 
 constexpr int INITIAL_MIXER_CHANNELS = 16;
+/// How often the loop looks for sounds that the mixer has finished, while any plays there.
+constexpr int64_t MIXING_SLEEP_MS = 10;
+constexpr int64_t IDLE_SLEEP_MS = 1000;
 AudioDevice* current = nullptr;
 
 // Callers pass on numbers read from files; one that is not a number counts as `fallback`.
@@ -151,6 +154,12 @@ void AudioDevice::Finish(const std::shared_ptr<SoundChannel>& channel) {
   channel->ReleaseMixer();
   Forget(*channel);
   if (on_end) loop_.Protect(on_end);
+}
+
+int64_t AudioDevice::MaxSleepMs() const {
+  const bool mixing = std::any_of(channels_.begin(), channels_.end(),
+                                  [](const std::shared_ptr<SoundChannel>& c) { return c->mixer_channel_ >= 0; });
+  return mixing ? MIXING_SLEEP_MS : IDLE_SLEEP_MS;
 }
 
 void AudioDevice::Poll() {

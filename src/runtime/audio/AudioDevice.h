@@ -80,6 +80,8 @@ class AudioDevice : private LoopSource {
   void Forget(const SoundChannel& channel);
   void Finish(const std::shared_ptr<SoundChannel>& channel);
   void Poll() override;
+  /// Only a sound in the mixer can end unseen; with none the device asks for no turns.
+  int64_t MaxSleepMs() const override;
 
   Loop& loop_;
   PcmFormat format_;

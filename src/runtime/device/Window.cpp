@@ -21,8 +21,14 @@ constexpr double BASE_DENSITY = 160;
 constexpr double BASE_WIDTH = 800;
 constexpr double BASE_HEIGHT = 480;
 constexpr uint32_t BACKDROP = 0xff000000;
+constexpr double MS_PER_S = 1000;
 /// SDL's video drivers that show nothing; they serve only where asked for by name.
 constexpr std::string_view HEADLESS_DRIVERS[] = {"offscreen", "dummy", "evdev"};
+
+void CopyRows(const unsigned char* from, int from_pitch, unsigned char* to, int to_pitch, size_t bytes, int rows) {
+  for (int row = 0; row < rows; ++row)
+    std::memcpy(to + ptrdiff_t{row} * to_pitch, from + ptrdiff_t{row} * from_pitch, bytes);
+}
 
 Rect RowsOf(const Rect& r, int height) {
   const double top = std::clamp(std::floor(r.y), 0.0, double(height));
@@ -46,7 +52,8 @@ Window::Window(Loop& loop, const WindowOptions& options) : loop_(loop) {
     if (options.require_display) CheckDisplay();
     OpenSdlWindow(options);
     if (options.use_gpu && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) OpenGpu(options);
-    if (!gpu_ && !(options.use_surface && !options.use_gpu && OpenSurface())) OpenRenderer();
+    // Without a GPU, a window made for one shows its picture as any other: on its own surface.
+    if (!gpu_ && !(options.use_surface && OpenSurface())) OpenRenderer();
     TakeFirstSize(options);
     if (options.min_width > 0 || options.min_height > 0)
       SDL_SetWindowMinimumSize(window_, std::max(1, options.min_width), std::max(1, options.min_height));
@@ -222,6 +229,10 @@ std::string Window::DriverDescription() const {
   return std::string("renderer ") + (info.name ? info.name : "unknown");
 }
 
+int64_t Window::MaxSleepMs() const {
+  return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(MS_PER_S / loop_.FrameRate())));
+}
+
 void Window::Poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -373,8 +384,18 @@ bool Window::ShowOnSurface() {
   const int stride = cairo_image_surface_get_stride(picture);
   const unsigned char* pixels = cairo_image_surface_get_data(picture);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  // The picture holds opaque premultiplied pixels, ARGB for SDL: a surface of the same layout,
+  // with or without its alpha byte, takes them row by row as they are, which SDL's converter
+  // would do pixel by pixel.
+  const uint32_t format = surface->format->format;
+  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
   for (const SDL_Rect& r : shown_rects_) {
-    // The picture holds opaque premultiplied pixels: ARGB for SDL, whatever the surface's format.
+    if (same_layout) {
+      CopyRows(pixels + ptrdiff_t{r.y} * stride + ptrdiff_t{r.x} * 4, stride,
+               static_cast<unsigned char*>(surface->pixels) + ptrdiff_t{r.y} * surface->pitch + ptrdiff_t{r.x} * 4,
+               surface->pitch, size_t(r.w) * 4, r.h);
+      continue;
+    }
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, pixels + ptrdiff_t{r.y} * stride + ptrdiff_t{r.x} * 4, stride,
                       surface->format->format,
                       static_cast<unsigned char*>(surface->pixels) + ptrdiff_t{r.y} * surface->pitch +

@@ -142,6 +142,9 @@ class Window final : public LoopSource, public Owner {
   void PresentDrawn();
 
   void Poll() override;
+  /// Input is read at every turn, and a turn comes with every frame event: the window asks for
+  /// no turns of its own between them.
+  int64_t MaxSleepMs() const override;
 
  private:
   void OpenSdlWindow(const WindowOptions& options);

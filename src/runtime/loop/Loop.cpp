@@ -1,6 +1,9 @@
 #include "runtime/loop/Loop.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +20,8 @@ std::function<void(const std::string&)>& ErrorObserver() {
   return observer;
 }
 Loop* current = nullptr;
+/// How often a loop that waits on descriptors looks whether work handed out has finished.
+constexpr int64_t WORK_WATCH_MS = 5;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -249,12 +254,27 @@ void Loop::WaitUntil(int64_t due_ms) {
     return;
   }
   int64_t wait = due_ms - clock_.NowMs();
-  for (LoopSource* source : sources_) wait = std::min(wait, source->MaxSleepMs());
+  std::vector<pollfd> wakers;
+  for (LoopSource* source : sources_) {
+    wait = std::min(wait, source->MaxSleepMs());
+    if (const int fd = source->WakeDescriptor(); fd >= 0) wakers.push_back({fd, POLLIN, 0});
+  }
   if (wait <= 0) return;
-  // Finished work wakes the loop: its result is not left waiting for the next frame.
-  if (!work_.empty())
-    work_.front().finished.wait_for(std::chrono::milliseconds(wait));
-  else
+  if (!work_.empty()) {
+    // Finished work wakes the loop: its result is not left waiting for the next frame. The
+    // descriptors are then looked at between short waits for it.
+    if (wakers.empty()) {
+      work_.front().finished.wait_for(std::chrono::milliseconds(wait));
+      return;
+    }
+    wait = std::min(wait, WORK_WATCH_MS);
+  }
+  if (wakers.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    return;
+  }
+  // A signal that cuts the wait short only brings the next turn sooner.
+  if (::poll(wakers.data(), wakers.size(), static_cast<int>(wait)) < 0 && errno != EINTR)
     std::this_thread::sleep_for(std::chrono::milliseconds(wait));
 }
 

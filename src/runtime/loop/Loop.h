@@ -58,6 +58,11 @@ class LoopSource {
   virtual void Poll() = 0;
   /// The longest the loop may sleep while this source is registered, in milliseconds.
   virtual int64_t MaxSleepMs() const { return 10; }
+  /// A descriptor whose readiness to be read wakes the loop from its sleep, so that the source
+  /// need not be polled often while it waits for data; -1 for none. Give one only while the
+  /// source will take what arrives at its next poll: a descriptor left readable would wake the
+  /// loop at once, turn after turn.
+  virtual int WakeDescriptor() const { return -1; }
 };
 
 class Loop : public Owner {

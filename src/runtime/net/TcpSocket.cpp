@@ -13,10 +13,11 @@ namespace rt {
 namespace {
 constexpr size_t READ_CHUNK = 64 * 1024;
 /// How long the loop may sleep: briefly while connecting or sending, a little longer while an
-/// open connection waits for data (well within a frame), as long as it likes when closed.
+/// open connection cannot wake it (well within a frame), as long as it likes when closed or
+/// when the data that arrives wakes it.
 constexpr int64_t BUSY_SLEEP_MS = 2;
 constexpr int64_t OPEN_SLEEP_MS = 5;
-constexpr int64_t CLOSED_SLEEP_MS = 1000;
+constexpr int64_t IDLE_SLEEP_MS = 1000;
 }  // namespace
 
 /// Lives in a shared_ptr so that the socket's asio handlers and its timers can tell whether it
@@ -30,8 +31,14 @@ class TcpSocket::Impl : public LoopSource, public std::enable_shared_from_this<I
 
   void Poll() override;
   int64_t MaxSleepMs() const override {
-    if (state_ == SocketState::Closed) return CLOSED_SLEEP_MS;
-    return state_ == SocketState::Connecting || unsent_ > 0 ? BUSY_SLEEP_MS : OPEN_SLEEP_MS;
+    if (state_ == SocketState::Closed) return IDLE_SLEEP_MS;
+    if (state_ == SocketState::Connecting || unsent_ > 0) return BUSY_SLEEP_MS;
+    return WakeDescriptor() >= 0 ? IDLE_SLEEP_MS : OPEN_SLEEP_MS;
+  }
+  /// The connection's own descriptor while a read waits on it; a full inbox reads nothing more
+  /// until it is taken, so it wakes nobody meanwhile.
+  int WakeDescriptor() const override {
+    return reading_ && !local_ && state_ == SocketState::Open ? read_descriptor_ : -1;
   }
 
   bool Connect(const std::string& host, uint16_t port);
@@ -57,6 +64,7 @@ class TcpSocket::Impl : public LoopSource, public std::enable_shared_from_this<I
   size_t unsent_ = 0;
   bool writing_ = false;
   bool reading_ = false;
+  int read_descriptor_ = -1;  // the socket's, while a read waits on it
   std::vector<uint8_t> chunk_ = std::vector<uint8_t>(READ_CHUNK);
   std::vector<std::pair<Event, std::string>> events_;
   bool local_ = false;       // connected to a server of the local network
@@ -186,6 +194,7 @@ void TcpSocket::Impl::Fail(const std::string& why) {
 void TcpSocket::Impl::StartRead() {
   if (local_ || reading_ || state_ != SocketState::Open || inbox_.size() >= MAX_UNREAD_BYTES) return;
   reading_ = true;
+  read_descriptor_ = socket_.native_handle();
   const uint64_t epoch = epoch_;
   socket_.async_read_some(asio::buffer(chunk_), [this, epoch](const asio::error_code& error, size_t size) {
     if (epoch != epoch_) return;

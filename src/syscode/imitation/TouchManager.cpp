@@ -243,6 +243,25 @@ std::shared_ptr<TouchHandler> TouchManager::FindHandlerAt(double x, double y, co
   return best;
 }
 
+bool TouchManager::StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y) {
+  // The pointer finds the highest handler it hits, the last registered among handlers of one
+  // object. Measuring a handler is what costs, so only the active one and those that would win
+  // over it are measured.
+  if (!Hit(*active, x, y, {})) return false;
+  const std::vector<int> activepath = PathOf(*active->obj);
+  bool registered_after = true;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    if (*it == active) {
+      registered_after = false;
+      continue;
+    }
+    const std::vector<int> path = PathOf(*(*it)->obj);
+    const bool wins = Higher(path, activepath) || (registered_after && path == activepath);
+    if (wins && Hit(**it, x, y, {})) return false;
+  }
+  return true;
+}
+
 void TouchManager::PointerDown(const PointerEventData& event, const Excluded& excluded) {
   auto entry = FindHandlerAt(event.stageX, event.stageY, excluded);
   if (entry) {
@@ -294,7 +313,7 @@ bool TouchManager::CheckMouseOut() {
   const rt::Point now = Imitation::StagePointer();
   const uint64_t tree = TreeMark();
   if (still.valid && still.at == now && still.tables == tables_version && still.tree == tree) return false;
-  if (FindHandlerAt(now.x, now.y) == activeHandler) {
+  if (StillFound(activeHandler, now.x, now.y)) {
     // A mark of the open epoch may still be touched again without changing; such an answer is
     // not kept, and the next frame's check, in a later epoch, keeps its own.
     still = {now, tables_version, tree, tree < rt::DisplayObject::OpenChangeEpoch()};

@@ -77,6 +77,9 @@ class TouchManager {
   static bool Hit(const TouchHandler& entry, double x, double y, const Excluded& excluded);
   static bool Higher(const std::vector<int>& a, const std::vector<int>& b);
   static std::vector<int> PathOf(const rt::DisplayObject& object);
+  /// Whether `FindHandlerAt(x, y)` still finds `active`, measuring only the handlers that
+  /// could win over it.
+  static bool StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y);
   static bool UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup);
   static bool Frozen(const rt::DisplayObject* object);
   static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);

@@ -215,6 +215,11 @@ TEST(WindowGpuTest, ASoftwareDriverIsNotUsedUnlessTheSettingAllowsIt) {
   Window strict(loop, options);
   if (strict.GetPresenter() == Presenter::Gpu) GTEST_SKIP() << "this machine has a GPU";
   EXPECT_EQ(strict.Gpu(), nullptr);
+  // The program's own window then shows the picture drawn on the processor as a plain window
+  // does, on its own surface, with no renderer of SDL's copying the whole picture at each frame.
+  EXPECT_EQ(strict.GetPresenter(), Presenter::Surface);
+  strict.Present();
+  EXPECT_EQ(strict.ShownPictures(), 1u);
 }
 
 TEST(WindowGpuTest, ALostContextIsRebuiltAtTheNextFrameAndTheStageShownAgain) {

@@ -2,6 +2,8 @@
 #include "support/LoopErrors.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -260,6 +262,75 @@ TEST(LoopRealClockTest, FinishedWorkWakesTheSleepingLoopBeforeItsNextFrame) {
       [&](int) { delivered = true; });
   ASSERT_TRUE(loop.RunUntil([&] { return delivered; }, 5000));
   EXPECT_EQ(loop.FrameCount(), frames);
+}
+
+/// A source that waits on a pipe and takes whatever has been written to it.
+class PipeSource : public LoopSource {
+ public:
+  PipeSource() {
+    if (pipe(fds_) != 0) throw std::runtime_error("no pipe");
+  }
+  ~PipeSource() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  PipeSource(const PipeSource&) = delete;
+  PipeSource& operator=(const PipeSource&) = delete;
+  void Poll() override {
+    char byte = 0;
+    // What is written is taken at once, so the descriptor is never left readable.
+    if (Readable() && read(fds_[0], &byte, 1) == 1) ++taken;
+  }
+  int64_t MaxSleepMs() const override { return 60'000; }
+  int WakeDescriptor() const override { return fds_[0]; }
+  void WriteLater(int ms) {
+    writer_ = std::thread([this, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      const char byte = 1;
+      EXPECT_EQ(write(fds_[1], &byte, 1), 1);
+    });
+  }
+  void Join() {
+    if (writer_.joinable()) writer_.join();
+  }
+  int taken = 0;
+
+ private:
+  bool Readable() const {
+    pollfd fd{fds_[0], POLLIN, 0};
+    return ::poll(&fd, 1, 0) == 1;
+  }
+  int fds_[2] = {-1, -1};
+  std::thread writer_;
+};
+
+TEST(LoopRealClockTest, AReadableDescriptorWakesTheSleepingLoopBeforeItsNextFrame) {
+  // Alone, and while work handed out is still running: either way the data is taken long
+  // before the next frame event, a second away, and the work's end.
+  for (const bool working : {false, true}) {
+    RealClock clock;
+    Loop loop(clock);
+    PipeSource source;
+    loop.AddSource(&source);
+    loop.SetFrameRate(1);
+    loop.Turn();
+    const uint64_t frames = loop.FrameCount();
+    bool delivered = false;
+    if (working) {
+      loop.Offload<int>(
+          [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            return 1;
+          },
+          [&](int) { delivered = true; });
+    }
+    source.WriteLater(20);
+    EXPECT_TRUE(loop.RunUntil([&] { return source.taken == 1; }, 5000)) << "working: " << working;
+    source.Join();
+    EXPECT_EQ(loop.FrameCount(), frames) << "working: " << working;
+    EXPECT_FALSE(delivered);
+    loop.RemoveSource(&source);
+  }
 }
 
 TEST(RandomTest, ASeedReplaysTheSameSequenceAndBoundsHold) {
