@@ -39,7 +39,8 @@ endfunction()
 # twice over in a shuffled order (`whole.NAME`, labelled `whole`), so that state one case leaves
 # behind for the next is caught. Its runner fails a case on a loop error it did not expect. A case
 # that boots the whole client through the driver runs once a process, as a scenario does: the
-# whole run leaves out the cases that ONCE names.
+# whole run leaves out the cases that ONCE names. Without cost data of an earlier run, ctest
+# starts the whole runs before the single cases, which are short enough to fill the gaps.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ONCE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -52,7 +53,8 @@ function(velmora_test name)
     set(whole_filter --gtest_filter=-${once})
   endif()
   add_test(NAME whole.${name} COMMAND ${name} --gtest_repeat=2 --gtest_shuffle ${whole_filter})
-  set_tests_properties(whole.${name} PROPERTIES LABELS whole ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set_tests_properties(whole.${name} PROPERTIES LABELS whole COST 30 ENVIRONMENT
+                                                "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt, in alphabetical

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "Keyboard.h"
 
@@ -14,6 +15,15 @@ namespace {
 
 constexpr int MIN_SIDE = 16;
 constexpr int MAX_SIDE = 4096;
+
+/// The comment line that ends a long script's short round, blanks around it allowed.
+bool IsLongFromHere(std::string_view line) {
+  constexpr std::string_view MARK = "# long from here";
+  const size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return false;
+  const size_t last = line.find_last_not_of(" \t\r");
+  return line.substr(first, last - first + 1) == MARK;
+}
 constexpr size_t NO_LIMIT = 1000;
 constexpr int64_t MAX_HOSTILE = 10000;
 /// The longest win series that a script may give an account.
@@ -144,12 +154,19 @@ std::optional<std::vector<std::string>> ScriptParser::Words(std::string_view lin
   return words;
 }
 
+bool Script::CutToShortRound() {
+  if (long_from == 0) return false;
+  std::erase_if(steps, [this](const Step& step) { return step.line > long_from; });
+  return true;
+}
+
 std::optional<Script> ScriptParser::Parse(std::string_view text, const std::string& name, std::string* error) {
   Script script{name, {}};
   int line_number = 0;
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     ++line_number;
+    if (script.long_from == 0 && IsLongFromHere(line)) script.long_from = line_number;
     std::string reason;
     auto words = Words(line, &reason);
     std::optional<Step> step;

@@ -68,6 +68,13 @@ struct Step {
 struct Script {
   std::string name;  ///< the file's stem, which prefixes its pictures
   std::vector<Step> steps;
+  /// The line "# long from here", where the script's short round ends and the rest of a long
+  /// story begins (0 when it has none).
+  int long_from = 0;
+
+  /// Keeps only the short round: the steps before the line "# long from here". False, and the
+  /// script as it was, when it has no such line.
+  bool CutToShortRound();
 };
 
 class ScriptParser {

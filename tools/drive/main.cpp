@@ -6,6 +6,7 @@
 //
 //   velmora-drive tests/scenarios/login-guest.drive
 //   velmora-drive --path gpu --size 1280x720 --screens /tmp/shots tests/scenarios/login-guest.drive
+//   velmora-drive --short tests/scenarios/match-talk.drive   (a long script's short round)
 //   velmora-drive --monkey 7 --minutes 10
 //   velmora-drive --together tests/scenarios/together/mail/anne.drive tests/scenarios/together/mail/bruno.drive
 #include <SDL.h>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) try {
   std::string server;
   int64_t minutes = 1;
   bool print = false;
+  bool short_round = false;
   auto* script_option = cli.add_option("script", script_file, "the scenario script");
   auto* monkey_option = cli.add_option("--monkey", monkey, "play the monkey of this seed instead of a script");
   script_option->excludes(monkey_option);
@@ -67,6 +69,10 @@ int main(int argc, char** argv) try {
       ->check(CLI::Range(int64_t{1}, drive::Monkey::MAX_MINUTES))
       ->needs(monkey_option);
   cli.add_flag("--print", print, "write the monkey's script instead of playing it")->needs(monkey_option);
+  cli.add_flag("--short", short_round,
+               "play a long script's short round only: its steps before the line \"# long from here\"")
+      ->excludes(monkey_option)
+      ->excludes(together_option);
   cli.add_option("--screens", screens, "where the pictures go (default: screens/ beside the build folder)");
   cli.add_option("--seed", seed, "the random source's seed, over the script's");
   cli.add_option("--size", size, "the window's size WIDTHxHEIGHT, over the script's");
@@ -125,6 +131,10 @@ int main(int argc, char** argv) try {
   }
   if (!script) {
     std::cerr << "velmora-drive: " << error << "\n";
+    return USAGE_ERROR;
+  }
+  if (short_round && !script->CutToShortRound()) {
+    std::cerr << "velmora-drive: " << script_file << ": no line \"# long from here\", no short round to play\n";
     return USAGE_ERROR;
   }
   // Headless unless told otherwise, and silent.

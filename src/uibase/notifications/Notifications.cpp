@@ -1,6 +1,7 @@
 #include "uibase/notifications/Notifications.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/display/Clip.h"
@@ -122,7 +123,10 @@ void Notifications::OnAlignFunc() {
   background->SetPosition(0, 0);
   background->SetWidth(width);
   background->SetHeight(height);
-  slidebar->SetY(Aligner::stageheight / 2 - height * appScale / 2);
+  // On whole pixels: a list taller than the stage is cut by its top edge, and a bar between two
+  // rows there would show a row of the first item's text that one drawing rounds in and another
+  // rounds out.
+  slidebar->SetY(std::round(Aligner::stageheight / 2 - height * appScale / 2));
   opener->SetPosition(width - OPENER_INSET, height / 2);
   const rt::Filter glow = rt::Filter::Glow(0x000000, 0.8, 10, 10, 2);
   for (const auto& shaded : {ChildOf(opener, BG), ChildOf(background, BG)})

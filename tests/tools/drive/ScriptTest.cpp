@@ -146,5 +146,28 @@ TEST(ScriptTest, KeepsAQuotedHashAndDropsTheComment) {
   EXPECT_EQ(step->args, std::vector<std::string>{"#1 ok"});
 }
 
+TEST(ScriptTest, CutsALongScriptToItsShortRound) {
+  const std::string text =
+      "# long\n"
+      "wait window velmora.Main 1m\n"
+      "tap MCQWIN/ANSWER_2\n"
+      "  # long from here  \n"
+      "wait window gameover.GameOver 20m\n"
+      "# long from here\n"
+      "tap BUTTONPANEL/BTNOK\n";
+  std::string error;
+  auto script = ScriptParser::Parse(text, "match", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->long_from, 4);  // the first such line; "# long" alone is no cut
+  ASSERT_TRUE(script->CutToShortRound());
+  ASSERT_EQ(script->steps.size(), 2u);
+  EXPECT_EQ(script->steps.back().line, 3);
+
+  auto whole = ScriptParser::Parse("# long\nwait 1s\ntap X # long from here\n", "whole", &error);
+  ASSERT_TRUE(whole) << error;
+  EXPECT_FALSE(whole->CutToShortRound());  // a comment after a step marks nothing
+  EXPECT_EQ(whole->steps.size(), 2u);
+}
+
 }  // namespace
 }  // namespace drive
