@@ -214,6 +214,8 @@ class FriendlyGame : public syscode::Win {
   std::vector<Choice> user_invited_;
   bool first_show_ = true;
   bool wheels_on_ = false;
+  /// The player closed the window (its close button or the back key), not the hall.
+  bool backtohall_ = false;
   uibase::ChatPanel panel_;
   rt::ScopedConnection tagslistener_;
   rt::ScopedConnection gametagslistener_;
