@@ -718,7 +718,10 @@ std::vector<std::string> Runner::Visitable() {
 
 void Runner::WriteReached() {
   if (options_.reached.empty() || !running_) return;
+  std::error_code ignored;
+  if (options_.reached.has_parent_path()) std::filesystem::create_directories(options_.reached.parent_path(), ignored);
   std::ofstream file(options_.reached);
+  if (!file) out_ << "  cannot write " << options_.reached.string() << "\n";
   for (const std::string& name : Visitable())
     file << (reached_.contains(name) ? "reached " : "unreached ") << name << "\n";
 }
