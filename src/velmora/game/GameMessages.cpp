@@ -160,10 +160,6 @@ void Game::ProcessDataXML(const pugi::xml_node& xml) {
     ready = !(Sys::gsqc && Sys::gsqc->running);
   } else if (Sys::screen != LEFTGAME && !IsHallScreen(Sys::screen)) {
     Util::DebugConsole("Game.ProcessDataXML: screen not handled: " + Sys::screen);
-    // A screen that this client has no view of (a damaged or unknown name) hides the hall and
-    // would leave the player on a bare map: the way back is offered, as for a match screen
-    // without a match.
-    Main::ShowWayBack(!ResultWindowOpen());
   }
   WatchSilence();
   if (!syscode::Comm::listening) syscode::Comm::Listen(ready);

@@ -412,26 +412,6 @@ TEST_F(GameModuleTest, AMatchThatFallsSilentOffersTheWayBackUntilItsNewsCome) {
   EXPECT_FALSE(panel->Visible());
 }
 
-// A damaged screen name once hid the start window and left the player on the bare map, where the
-// back key only asked whether to quit the game.
-TEST_F(GameModuleTest, AScreenWithoutAViewOffersTheWayBackAndTheHallHidesIt) {
-  Show();
-  auto panel = Main::Part("GAMEOVER");
-  ASSERT_NE(panel, nullptr);
-  for (const char* screen : {"", "x", "99999999999999999999"}) {
-    pugi::xml_document doc;
-    Sys::screen = screen;
-    Main::ProcessDataXML(Message(doc, (R"(<STATE SCR=")" + std::string(screen) + R"(" />)").c_str()));
-    EXPECT_TRUE(panel->Visible()) << "screen \"" << screen << "\"";
-    EXPECT_EQ(syscode::Platform::BackHandlerCount(), 1u) << "screen \"" << screen << "\"";
-  }
-  pugi::xml_document hall;
-  Sys::screen = "WAIT";
-  Main::ProcessDataXML(Message(hall, R"(<STATE SCR="WAIT" />)"));
-  EXPECT_FALSE(panel->Visible());
-  EXPECT_EQ(syscode::Platform::BackHandlerCount(), 0u);
-}
-
 TEST_F(GameModuleTest, LeavingResetsTheMatchAndHidesTheButton) {
   Show();
   Game::players[1].name = "Camille";
