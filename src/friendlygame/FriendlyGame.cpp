@@ -47,6 +47,8 @@ const rt::SymbolClasses::Registration<uibase::List> FRIEND_LIST("friendlygame.Fr
 const rt::SymbolClasses::Registration<uibase::List> ROOM_LIST("friendlygame.RoomList");
 
 constexpr const char* ENERGY_WINDOW = "energy.Energy";
+/// The waiting hall's screen, behind the window when it was opened from the start window.
+constexpr const char* HALL_SCREEN = "WAIT";
 constexpr const char* INVITE_TITLE = "invite_new_user";
 constexpr int INVITABLE_SHOWN = 50, INVITABLE_SEARCHED = 5000;
 
@@ -216,13 +218,17 @@ void FriendlyGame::AfterOpen() {
 
 std::optional<bool> FriendlyGame::CanClose() {
   auto close = ChildByName("BTNCLOSE");
-  return close && close->Visible();
+  const bool closes = close && close->Visible();
+  backtohall_ = closes;
+  return closes;
 }
 
 void FriendlyGame::OnCloseClick() {
   if (mc.get() == this && Page() != FRAME_CREATE && Tab() == TAB_CREATE) {
-    syscode::Comm::SendCommand("EXITROOM");
+    syscode::Comm::SendCommand("EXITROOM");  // its answer is the hall's screen
     HideNotification();
+  } else {
+    backtohall_ = true;
   }
   Hide();
 }
@@ -234,6 +240,11 @@ void FriendlyGame::Hide() {
 
 // However the window went, the stage hears nothing more from it.
 void FriendlyGame::AfterClose() {
+  // Closed by the player over the waiting hall: the hall is asked for its screen again, once the
+  // window has gone so that the hall's answer brings back the start window; closed alone, the
+  // window would leave the bare map.
+  if (backtohall_ && Sys::screen == HALL_SCREEN) syscode::Comm::SendCommand("CHANGEWAITHALL", {{"WH", "GAME"}});
+  backtohall_ = false;
   HideMobileCode();
   panel_.Unwire();
   if (searchListener_) Imitation::RemoveStageEventListener(rt::events::KEY_UP, searchListener_);

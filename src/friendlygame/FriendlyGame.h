@@ -219,6 +219,8 @@ class FriendlyGame : public syscode::Win {
   bool first_show_ = true;
   bool code_asked_ = false;  ///< a code has gone out and its answer is still to come
   bool wheels_on_ = false;
+  /// The player closed the window (its close button or the back key), not the hall.
+  bool backtohall_ = false;
   uibase::ChatPanel panel_;
   rt::ScopedConnection tagslistener_;
   rt::ScopedConnection gametagslistener_;

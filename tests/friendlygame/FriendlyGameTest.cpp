@@ -231,6 +231,34 @@ TEST_F(FriendlyGameTest, AnInvitationAsksToConfirmAndTheBackKeyCannotCloseThatPa
   EXPECT_TRUE(Last("CONFIRMSEPROOM"));
 }
 
+// Closed over the waiting hall, the window once left the player on the bare map, where the back
+// key only asked whether to quit the game.
+TEST_F(FriendlyGameTest, ClosedOverTheHallItAsksForTheHallAgainAndOverTheVillageItDoesNot) {
+  for (const std::string screen : {"WAIT", "VILLAGE"}) {
+    Sys::screen = screen;
+    auto w = Open();
+    ASSERT_TRUE(w);
+    sent.clear();
+    TapObject(*w->ChildByName("BTNCLOSE"));
+    Run(1000);
+    EXPECT_FALSE(FriendlyGame::mc) << screen;
+    const Sent* change = Last("CHANGEWAITHALL");
+    ASSERT_EQ(change != nullptr, screen == "WAIT") << screen;
+    if (change) {
+      EXPECT_EQ(change->attributes, "WH=\"GAME\"");
+    }
+  }
+  Sys::screen = "WAIT";
+  auto w = Open();
+  ASSERT_TRUE(w);
+  sent.clear();
+  ASSERT_TRUE(w->CanClose().value_or(false)) << "the back key closes the create page";
+  EXPECT_FALSE(Last("CHANGEWAITHALL")) << "not before the window has gone, which the hall would wait for";
+  syscode::WinMgr::CloseWindow(w.get());
+  Run(1000);
+  EXPECT_TRUE(Last("CHANGEWAITHALL"));
+}
+
 TEST_F(FriendlyGameTest, TheWaitingChatTakesOnlyItsChannelAndSendsNothingShort) {
   auto w = Open();
   ASSERT_TRUE(w);

@@ -74,6 +74,20 @@ std::shared_ptr<rt::DisplayObject> Checks::Find(const rt::Container& root, std::
   return found;
 }
 
+std::vector<std::shared_ptr<rt::DisplayObject>> Checks::FindShown(const rt::Container& root, std::string_view name) {
+  std::vector<std::shared_ptr<rt::DisplayObject>> found;
+  std::function<void(const rt::Container&)> visit = [&](const rt::Container& level) {
+    const auto& children = level.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (!(*it)->Visible()) continue;
+      if (NameMatches((*it)->Name(), name) && Shown(**it, root)) found.push_back(*it);
+      if (const auto* inner = dynamic_cast<const rt::Container*>(it->get())) visit(*inner);
+    }
+  };
+  visit(root);
+  return found;
+}
+
 std::optional<rt::Point> Checks::TapPoint(const rt::Container& root, const rt::DisplayObject& object,
                                           const rt::Rect& screen, std::string* error) {
   // A hit area is drawn at opacity 0 and takes a finger all the same: only its own opacity is

@@ -26,6 +26,9 @@ class Checks {
  public:
   /// The object at the name path below `root`, or null.
   static std::shared_ptr<rt::DisplayObject> Find(const rt::Container& root, std::string_view path);
+  /// Every object below `root` whose name matches `name` (a single name, `*` at its end allowed)
+  /// and that is shown, top of the drawing first.
+  static std::vector<std::shared_ptr<rt::DisplayObject>> FindShown(const rt::Container& root, std::string_view name);
   /// Where a tap on the object lands, in stage pixels: the middle of its part on the screen;
   /// nothing, with the reason, when it is hidden or off the screen. A hit area shown at opacity 0
   /// counts as shown.

@@ -190,7 +190,10 @@ void ClientTarget::InstallHostile(World& w) {
   w.standin->Core().Web().FilterAnswers([&w](const standin::WebRequest& request, standin::WebAnswer& answer) {
     if (w.hostile.web <= 0 || request.path == REPORT_PATH) return;
     --w.hostile.web;
-    answer.body = w.hostile.DamageJson(answer.body);
+    // The rankings answer in XML, the rest in JSON.
+    const size_t first = answer.body.find_first_not_of(" \t\r\n");
+    const bool xml = first != std::string::npos && answer.body[first] == '<';
+    answer.body = xml ? w.hostile.DamageElements(std::move(answer.body)) : w.hostile.DamageJson(answer.body);
   });
 }
 

@@ -11,6 +11,8 @@ namespace drive {
 namespace {
 
 constexpr size_t MAX_DAMAGES = 4;
+/// How many of the latest messages count as what the screen in front was sent.
+constexpr size_t LATEST = 16;
 constexpr std::string_view HEADER_END = "\r\n";
 constexpr std::array<std::string_view, 3> HUGE_NUMBERS = {"99999999999999999999999999", "1e400", "9223372036854775808"};
 constexpr std::array<std::string_view, 3> NEGATIVES = {"-1", "-2147483649", "-0.5"};
@@ -50,10 +52,13 @@ void Hostile::Record(std::string_view text) {
 
 std::string Hostile::DamagedMessage() {
   if (recorded_.empty()) return {};
-  return DamageElements(recorded_[Below(recorded_.size())]);
+  // Half the time one of the latest: what the screen in front has just been sent.
+  const size_t latest = std::min(recorded_.size(), LATEST);
+  const size_t at = Below(2) ? recorded_.size() - 1 - Below(latest) : Below(recorded_.size());
+  return DamageElements(recorded_[at]);
 }
 
-Hostile::Damage Hostile::AnyDamage() { return static_cast<Damage>(Below(6)); }
+Hostile::Damage Hostile::AnyDamage(bool json) { return static_cast<Damage>(Below(json ? 7 : 6)); }
 
 std::string Hostile::Value(Damage damage) {
   switch (damage) {
@@ -64,6 +69,21 @@ std::string Hostile::Value(Damage damage) {
     default: return std::string(NOT_NUMBERS[Below(NOT_NUMBERS.size())]);
   }
 }
+
+namespace {
+
+/// A value of another kind than the one it had, the `kind`-th of four: the reader must not take
+/// one for the other.
+nlohmann::json WrongType(const nlohmann::json& value, size_t kind) {
+  switch (kind % 4) {
+    case 0: return value.is_array() ? nlohmann::json::object() : nlohmann::json::array({value});
+    case 1: return value.is_object() ? nlohmann::json("x") : nlohmann::json::object({{"v", value}});
+    case 2: return value.is_boolean() ? nlohmann::json(7) : nlohmann::json(true);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
 
 std::string Hostile::DamageElements(std::string text) {
   const auto attributes = Attributes(text);
@@ -109,9 +129,11 @@ std::string Hostile::DamageJson(std::string_view text) {
       if (values.empty()) break;
     }
     auto [parent, it] = values[Below(values.size())];
-    const Damage damage = AnyDamage();
+    const Damage damage = AnyDamage(true);
     if (damage == Damage::DROP) {
       parent->erase(it);
+    } else if (damage == Damage::WRONG_TYPE) {
+      *it = WrongType(*it, Below(4));
     } else if (damage == Damage::HUGE_NUMBER && Below(2)) {
       *it = 1e300;
     } else if (damage == Damage::NEGATIVE && Below(2)) {

@@ -28,11 +28,13 @@ class Hostile {
   /// The recorded messages, oldest first.
   const std::vector<std::string>& Recorded() const { return recorded_; }
 
-  /// One recorded message, drawn at random and damaged; empty while nothing is recorded.
+  /// One recorded message, drawn at random (half the time among the latest) and damaged; empty while nothing is
+  /// recorded.
   std::string DamagedMessage();
   /// The elements with one to four of their attributes damaged.
   std::string DamageElements(std::string text);
-  /// The JSON text with one to four of its values damaged; a text that is no JSON comes back
+  /// The JSON text with one to four of its values damaged, or given a value of the wrong type
+  /// (a list for a number, a record for a text, true, null); a text that is no JSON comes back
   /// cut short instead.
   std::string DamageJson(std::string_view text);
 
@@ -41,9 +43,10 @@ class Hostile {
   int web = 0;
 
  private:
-  enum class Damage { DROP, EMPTY, HUGE_NUMBER, HUGE_TEXT, NEGATIVE, NOT_A_NUMBER };
+  enum class Damage { DROP, EMPTY, HUGE_NUMBER, HUGE_TEXT, NEGATIVE, NOT_A_NUMBER, WRONG_TYPE };
 
-  Damage AnyDamage();
+  /// A damage of an attribute; with `json`, one of a JSON value, which may also change its type.
+  Damage AnyDamage(bool json = false);
   /// A value for the damage (every damage but DROP).
   std::string Value(Damage damage);
   size_t Below(size_t bound) { return bound == 0 ? 0 : static_cast<size_t>(random_() % bound); }

@@ -25,6 +25,11 @@ constexpr std::array<std::string_view, 14> KEYS = {"Escape",    "Escape", "Escap
 /// Texts the monkey types: words, numbers, a long run, accents and markup.
 constexpr std::array<std::string_view, 6> TEXTS = {"bonjour",      "1453",      "-99999999999999999999",
                                                    "<b>&amp;</b>", "éàç€ 日本", "%s%n{}"};
+/// The names of what a player taps on a window: its buttons, tabs and list entries. `poke`
+/// picks one of those shown.
+constexpr std::array<std::string_view, 4> BUTTONS = {"BTN*", "BTN*", "TAB*", "ITEM*"};
+/// The bound of the numbers that pick one of several things shown (`poke`, `visit`).
+constexpr int64_t BIG = 1000000;
 /// Window sizes it may drag the window to: small, tall, wide and large.
 constexpr std::array<std::pair<int, int>, 6> SIZES = {
     {{480, 320}, {800, 480}, {1280, 720}, {600, 900}, {1920, 1080}, {1024, 600}}};
@@ -46,13 +51,17 @@ class Writer {
   /// One random move of the player's or of the stand-in's.
   void Move() {
     const int64_t roll = Below(100);
-    if (roll < 36) return Tap();
-    if (roll < 50) return Drag();
-    if (roll < 66) return Line("press " + std::string(KEYS[Below(KEYS.size())]));
-    if (roll < 69) return Line("type \"" + Quoted(TEXTS[Below(TEXTS.size())]) + "\"");
-    if (roll < 73) return Resize();
-    if (roll < 76) return Deactivate();
-    if (roll < 96) return Fault();
+    if (roll < 14) return Tap();
+    if (roll < 20) return Line("poke HIT_* " + std::to_string(Below(BIG)));
+    if (roll < 28)
+      return Line("poke " + std::string(BUTTONS[Below(BUTTONS.size())]) + " " + std::to_string(Below(BIG)));
+    if (roll < 56) return Line("visit " + std::to_string(Below(BIG)));
+    if (roll < 61) return Drag();
+    if (roll < 71) return Line("press " + std::string(KEYS[Below(KEYS.size())]));
+    if (roll < 74) return Line("type \"" + Quoted(TEXTS[Below(TEXTS.size())]) + "\"");
+    if (roll < 77) return Resize();
+    if (roll < 79) return Deactivate();
+    if (roll < 97) return Fault();
     Line("fault clear");
   }
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "Checks.h"
 #include "Keyboard.h"
@@ -40,6 +42,16 @@ constexpr int64_t WALK_SHOWN_MS = 1000;
 /// How long the screen must hold no window for the next one to open, and how long that may take.
 constexpr int64_t WALK_QUIET_FOR_MS = 1000;
 constexpr int64_t WALK_QUIET_MS = 30000;
+/// What `visit` leaves out: the base screens, which replace the screen rather than open over it,
+/// and the dialogs, which have nothing to show but what the game gives them to say.
+constexpr std::array<std::string_view, 8> UNVISITED = {LOGIN_SCREEN,
+                                                       VILLAGE,
+                                                       "velmora.Main",
+                                                       "uibase.MessageWin",
+                                                       "uibase.LoginMessageWin",
+                                                       "uibase.ConnectionLost",
+                                                       "uibase.LogoutWindow",
+                                                       "uibase.AppDeactivated"};
 /// How long the way home waits for a move to change the screen before it tries the next.
 constexpr int64_t HOME_MOVE_MS = 4000;
 /// How many of its last moves a way home that fails tells.
@@ -86,6 +98,7 @@ int Runner::Run() {
     if (!done) {
       out_ << script_.name << ":" << step.line << ": " << failure_ << "\n";
       SaveFailurePicture(step.line);
+      WriteReached();
       return 1;
     }
   }
@@ -93,8 +106,12 @@ int Runner::Run() {
     out_ << script_.name << ": " << failure_ << "\n";
     return 1;
   }
+  const auto visitable = Visitable();
+  const auto shown = std::count_if(visitable.begin(), visitable.end(),
+                                   [&](const std::string& name) { return reached_.contains(name); });
   out_ << script_.name << ": passed, " << script_.steps.size() << " steps, " << target_.GetLoop().NowMs()
-       << " ms of play\n";
+       << " ms of play, " << shown << " of " << visitable.size() << " windows reached\n";
+  WriteReached();
   return 0;
 }
 
@@ -161,6 +178,8 @@ bool Runner::Do(const Step& step) {
       if (!target_.StandinInside()) return Fail("hostile steps need the stand-in inside the driver");
       return Hostile(step);
     case Verb::Walk: return Walk(step);
+    case Verb::Poke: return Poke(step);
+    case Verb::Visit: return Visit(step);
   }
   return Fail("a command the runner does not know");
 }
@@ -460,6 +479,12 @@ bool Runner::Hostile(const Step& step) {
     }
     return true;
   }
+  if (step.args[0] == "next") {
+    // Armed for what the next steps make the client ask: a window's first answers.
+    const bool web = step.args[1] == "web";
+    target_.DamageNext(web ? 0 : step.count, web ? step.count : 0);
+    return true;
+  }
   const bool web = step.args[0] == "web";
   target_.DamageNext(web ? 0 : step.count, web ? step.count : 0);
   // The client asks at its own pace; what it has not asked for within the time stays whole.
@@ -547,6 +572,8 @@ bool Runner::WalkOne(const std::string& name) {
 
 bool Runner::Home(const Step& step) {
   rt::Loop& loop = target_.GetLoop();
+  // The way home is asked for once the faults stop: damage still armed goes.
+  if (target_.StandinInside()) target_.DamageNext(0, 0);
   const int64_t until = loop.NowMs() + step.timeout_ms;
   auto at_home = [this] {
     const auto shown = target_.Windows();
@@ -671,8 +698,65 @@ bool Runner::Healthy() {
   const uint64_t frame = target_.GetLoop().FrameCount();
   if (frame == texts_checked_at_) return true;  // the texts are read once a frame
   texts_checked_at_ = frame;
+  NoteReached();
   if (rt::Container* root = target_.Root())
     if (const auto id = Checks::RawId(*root)) return Fail("the translation id \"" + *id + "\" has no wording");
+  return true;
+}
+
+void Runner::NoteReached() {
+  for (std::string& name : target_.Windows()) reached_.insert(std::move(name));
+}
+
+std::vector<std::string> Runner::Visitable() {
+  auto names = target_.WindowClasses();
+  std::erase_if(names, [](const std::string& name) {
+    return std::find(UNVISITED.begin(), UNVISITED.end(), name) != UNVISITED.end();
+  });
+  return names;
+}
+
+void Runner::WriteReached() {
+  if (options_.reached.empty() || !running_) return;
+  std::error_code ignored;
+  if (options_.reached.has_parent_path()) std::filesystem::create_directories(options_.reached.parent_path(), ignored);
+  std::ofstream file(options_.reached);
+  if (!file) out_ << "  cannot write " << options_.reached.string() << "\n";
+  for (const std::string& name : Visitable())
+    file << (reached_.contains(name) ? "reached " : "unreached ") << name << "\n";
+}
+
+bool Runner::Poke(const Step& step) {
+  rt::Container* root = target_.Root();
+  if (!root) return true;
+  rt::Window& window = target_.GetWindow();
+  const rt::Rect screen{0, 0, double(window.Width()), double(window.Height())};
+  std::vector<rt::Point> points;
+  for (const auto& child : Checks::FindShown(*root, step.args[0])) {
+    std::string why;
+    if (const auto point = Checks::TapPoint(*root, *child, screen, &why)) points.push_back(*point);
+  }
+  if (points.empty()) return true;
+  Pointer pointer(window, [this] { Frames(1); });
+  pointer.Tap(points[static_cast<size_t>(Number(step.args[1])) % points.size()]);
+  Frames(SETTLE_FRAMES);
+  return true;
+}
+
+bool Runner::Visit(const Step& step) {
+  // Only over the village, as its buildings and header open them: not over a match or the login.
+  const auto shown = target_.Windows();
+  if (shown.empty() || shown.back() != VILLAGE) return true;
+  auto names = Visitable();
+  std::vector<std::string> unseen;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(unseen),
+               [&](const std::string& name) { return !reached_.contains(name); });
+  if (!unseen.empty()) names = std::move(unseen);
+  if (names.empty()) return true;
+  const std::string& name = names[static_cast<size_t>(Number(step.args[0])) % names.size()];
+  std::string error;
+  if (!target_.OpenWindow(name, &error)) return Fail("no window " + name + ": " + error);
+  Frames(SETTLE_FRAMES);
   return true;
 }
 

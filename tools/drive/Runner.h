@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   std::optional<int> width, height;
   std::optional<bool> gpu;
+  /// Where the run writes, at its end, which registered windows it showed and which it did not;
+  /// nowhere when empty.
+  std::filesystem::path reached;
 };
 
 class Runner {
@@ -66,6 +70,17 @@ class Runner {
   bool Walk(const Step& step);
   /// Opens one window and closes it: false when it does not go.
   bool WalkOne(const std::string& name);
+  /// `poke NAME N`: a tap on the N-th of the shown children of that name; nothing when none is.
+  bool Poke(const Step& step);
+  /// `visit N`: over the village, the N-th of the registered windows not shown yet (of them all
+  /// once every one has been); nothing elsewhere.
+  bool Visit(const Step& step);
+  /// The registered windows that a visit opens: every one but the base screens and the dialogs.
+  std::vector<std::string> Visitable();
+  /// Notes the windows shown now as reached.
+  void NoteReached();
+  /// Writes the reached windows to the file of the options, when one is named.
+  void WriteReached();
   /// `home`: back to the village with what a player would try, until it is reached or the time
   /// is out.
   bool Home(const Step& step);
@@ -112,6 +127,8 @@ class Runner {
   size_t sounds_heard_ = 0;
   uint64_t texts_checked_at_ = UINT64_MAX;
   std::string failure_;
+  /// Every window and base screen shown so far in the run.
+  std::set<std::string> reached_;
   /// Texts of the error reports that the script expects.
   std::vector<std::string> allowed_;
 };

@@ -36,7 +36,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 29> VERBS = {{
+constexpr std::array<VerbInfo, 31> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -48,10 +48,11 @@ constexpr std::array<VerbInfo, 29> VERBS = {{
     {"open", Verb::Open, 1, NO_LIMIT},  {"picture", Verb::Picture, 1, 1},
     {"allow", Verb::Allow, 2, 2},       {"show", Verb::Show, 1, 1},
     {"params", Verb::Params, 1, 1},     {"robots", Verb::Robots, 1, 1},
-    {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 2},
+    {"home", Verb::Home, 0, 1},         {"hostile", Verb::Hostile, 2, 3},
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
     {"match", Verb::Match, 1, 3},       {"roomcode", Verb::RoomCode, 1, 1},
-    {"withhold", Verb::Withhold, 1, 1},
+    {"withhold", Verb::Withhold, 1, 1}, {"poke", Verb::Poke, 2, 2},
+    {"visit", Verb::Visit, 1, 1},
 }};
 
 /// How the stand-in's robots may be told to play.
@@ -380,15 +381,28 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       }
       return true;
     case Verb::Hostile: {
-      const auto count = Integer(a[1]);
-      if ((a[0] != "news" && a[0] != "answers" && a[0] != "web") || !count || *count < 1 || *count > MAX_HOSTILE)
-        return Fail(error, "hostile takes news, answers or web and how many, 1 to " + std::to_string(MAX_HOSTILE));
+      // `hostile next answers|web N` arms the damage without waiting for it.
+      const bool next = a.size() == 3;
+      const std::string& kind = a[next ? 1 : 0];
+      const auto count = Integer(a[next ? 2 : 1]);
+      const bool known = next ? a[0] == "next" && (kind == "answers" || kind == "web")
+                              : kind == "news" || kind == "answers" || kind == "web";
+      if (!known || !count || *count < 1 || *count > MAX_HOSTILE)
+        return Fail(error, "hostile takes news, answers or web (or next answers, next web) and how many, 1 to " +
+                               std::to_string(MAX_HOSTILE));
       step.count = static_cast<int>(*count);
       return true;
     }
     case Verb::Walk:
       if (!a.empty() && (a[0] != "except" || a.size() < 2))
         return Fail(error, "walk takes nothing, or except and names");
+      return true;
+    case Verb::Poke:
+      if (a[0].find('/') != std::string::npos || !Integer(a[1]) || *Integer(a[1]) < 0)
+        return Fail(error, "poke takes one name (a * at its end allowed) and a whole number");
+      return true;
+    case Verb::Visit:
+      if (!Integer(a[0]) || *Integer(a[0]) < 0) return Fail(error, "visit takes a whole number");
       return true;
     case Verb::Picture:
       if (!SafeName(a[0])) return Fail(error, "a picture's name is letters, digits, - and _");

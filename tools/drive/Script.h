@@ -42,6 +42,8 @@ enum class Verb {
   Home,        ///< home [DURATION]: back to the village the way a player would go
   Hostile,     ///< hostile news|answers|web N: damaged server messages or answers
   Walk,        ///< walk [except NAME...]: opens and closes every registered window in turn
+  Poke,        ///< poke NAME N: taps the N-th shown child of that name (counted round), if any
+  Visit,       ///< visit N: opens a registered window that the run has not shown yet
 };
 
 /// What a `wait` or an `expect` looks at.

@@ -73,6 +73,8 @@ int main(int argc, char** argv) try {
                "play a long script's short round only: its steps before the line \"# long from here\"")
       ->excludes(monkey_option)
       ->excludes(together_option);
+  std::string reached;
+  cli.add_option("--reached", reached, "write here which registered windows the run showed and which it did not");
   cli.add_option("--screens", screens, "where the pictures go (default: screens/ beside the build folder)");
   cli.add_option("--seed", seed, "the random source's seed, over the script's");
   cli.add_option("--size", size, "the window's size WIDTHxHEIGHT, over the script's");
@@ -85,6 +87,7 @@ int main(int argc, char** argv) try {
 
   drive::RunOptions options;
   options.seed = seed;
+  options.reached = reached;
   if (!path.empty()) options.gpu = path == "gpu";
   if (!size.empty()) {
     int width = 0, height = 0;

@@ -48,6 +48,7 @@ void WaitingGameMov::Hide() {
 }
 
 void WaitingGameMov::Prepare(const std::shared_ptr<syscode::WinProperties>& /*properties*/) {
+  exitnews_.Cancel();  // a wait left from an earlier window is not this one's
   if (auto* cancel = dynamic_cast<uibase::VuzoButton*>(ChildByName("BTNCANCEL").get())) {
     cancel->SetIcon("X");
     cancel->AddEventClick(rt::Bind(this, &WaitingGameMov::OnCancelClick));
@@ -81,6 +82,9 @@ void WaitingGameMov::OnCancelClick() {
 }
 
 void WaitingGameMov::OnExitRoomAnswered() {
+  // A cancel pressed again before the first answer's wait is over does not start it anew: a
+  // player who keeps pressing would otherwise never leave.
+  if (exitnews_.Active()) return;
   exitnews_ = rt::Loop::Current().After(EXIT_NEWS_MS, [] {
     if (!mc) return;
     Hide();

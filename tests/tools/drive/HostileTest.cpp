@@ -42,6 +42,22 @@ TEST(HostileTest, DamagesAttributesAndJsonValuesButKeepsTheShape) {
   EXPECT_LT(hostile.DamageJson("not json").size(), 9u);
 }
 
+TEST(HostileTest, GivesJsonValuesOfTheWrongTypeAndDamagesXmlAttributes) {
+  Hostile hostile(3);
+  int retyped = 0;
+  for (int i = 0; i < 300; ++i) {
+    const auto json = nlohmann::json::parse(hostile.DamageJson(R"({"gold":25000,"name":"Aline"})"), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    for (const char* key : {"gold", "name"})
+      retyped += json.contains(key) && (json[key].is_structured() || json[key].is_boolean() || json[key].is_null());
+  }
+  EXPECT_GT(retyped, 10) << "lists, records, true and null in place of numbers and texts";
+  const std::string ranking = R"(<RANKLISTS><RL ID="1" N="Aline" P="250" /></RANKLISTS>)";
+  int changed = 0;
+  for (int i = 0; i < 50; ++i) changed += hostile.DamageElements(ranking) != ranking;
+  EXPECT_GT(changed, 30);
+}
+
 TEST(HostileTest, TheMonkeyOfASeedIsOneCheckedScript) {
   const std::string script = Monkey::Script(5, 2);
   EXPECT_EQ(script, Monkey::Script(5, 2));

@@ -170,6 +170,15 @@ TEST_F(RunnerTest, TapsTypesAndDragsThroughTheWindowsInput) {
   EXPECT_TRUE(std::filesystem::exists(screens_ / "scene-scene.png"));
 }
 
+TEST_F(RunnerTest, APokeTapsOneOfTheShownChildrenOfItsNameAndNothingWhenNoneIsShown) {
+  EXPECT_EQ(Play("poke NOWHERE* 3\nexpect no text tapped\npoke LAB* 5\nexpect no text tapped\n"
+                 "poke BUT* 7\nexpect text tapped\n"),
+            0)
+      << output_.str();
+  Fresh().on_start = [this] { scene_->Root()->ChildByName("BUTTON")->SetVisible(false); };
+  EXPECT_EQ(Play("poke BUTTON 0\nexpect no text tapped\n"), 0) << output_.str();
+}
+
 TEST_F(RunnerTest, ResizesTheWindowAndItsPicture) {
   int resizes = 0;
   std::optional<rt::ScopedConnection> heard;

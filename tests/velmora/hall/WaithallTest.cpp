@@ -110,6 +110,26 @@ TEST_F(WaithallTest, AnAnsweredCancelWithoutNewsLeadsBackToTheVillage) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(WaithallTest, ACancelPressedAgainAndAgainWithoutNewsStillLeadsBackToTheVillage) {
+  Waithall::Init();
+  HallMessage(StandInRooms(), 1);
+  DrawHall();
+  ASSERT_TRUE(WaitingGameMov::mc);
+  pugi::xml_document answer;
+  // A player who presses cancel every few seconds, each press answered at once: the window goes
+  // the first answer's wait after it, however often the player presses meanwhile.
+  constexpr int PRESSES = 8;
+  for (int press = 0; press < PRESSES && WaitingGameMov::mc; ++press) {
+    sent.clear();
+    WaitingGameMov::mc->OnCancelClick();
+    ASSERT_EQ(sent.size(), 1u);
+    sent[0].onresult(0, answer);
+    Run(WaitingGameMov::EXIT_NEWS_MS / 2);
+  }
+  EXPECT_FALSE(WaitingGameMov::mc) << "still waiting after " << PRESSES << " presses";
+  StartWindowMov::Hide();
+}
+
 // The hall's screen came while another window was opening, and the village's screen came before
 // it had opened: the start window, still waiting to open, once opened over the village afterwards.
 TEST_F(WaithallTest, HidingTheHallDropsAStartWindowStillWaitingToOpen) {
