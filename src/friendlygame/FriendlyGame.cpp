@@ -306,6 +306,10 @@ void FriendlyGame::OnTagsProcessed() {
 
 void FriendlyGame::ShowCodeRoom() {
   code_sent = false;
+  EnterWaitingPage();
+}
+
+void FriendlyGame::EnterWaitingPage() {
   if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
     tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
   Imitation::GotoFrame(*this, "NORMAL");

@@ -200,6 +200,8 @@ class FriendlyGame : public syscode::Win {
   void OnGameTagsProcessed();
   void OnTagsProcessed();
   /// The waiting view of the room that an accepted code led into.
+  /// Turns the window to the waiting page of the room just entered, with its chat.
+  void EnterWaitingPage();
   void ShowCodeRoom();
   void DrawNumber(int wheel);
   static void OnCodeAnswer(int result);

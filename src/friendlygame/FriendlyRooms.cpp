@@ -171,12 +171,7 @@ void FriendlyGame::OnJoinRoom(const std::string& id) {
                                  return;
                                }
                                ClearRooms();
-                               if (auto tabs = std::dynamic_pointer_cast<uibase::HeaderTabs>(ChildByName("TABS")))
-                                 tabs->SetActiveTab(tabs->TabClip(TAB_CREATE));
-                               Imitation::GotoFrame(*this, "NORMAL");
-                               Imitation::FreeBitmapAll(this);
-                               ShowWaiting();
-                               StartWaitingChat();
+                               EnterWaitingPage();
                              }));
 }
 
