@@ -64,16 +64,50 @@ uint8_t Mean(const uint8_t* line, int first, int last, size_t step) {
   return uint8_t(sum / (last - first + 1));
 }
 
-uint8_t Least(const uint8_t* line, int first, int last, size_t step) {
-  uint8_t v = 255;
-  for (int i = first; i <= last; ++i) v = std::min(v, line[size_t(i) * step]);
-  return v;
-}
-
-uint8_t Most(const uint8_t* line, int first, int last, size_t step) {
-  uint8_t v = 0;
-  for (int i = first; i <= last; ++i) v = std::max(v, line[size_t(i) * step]);
-  return v;
+/// The least (or, with `most`, the greatest) value of every run of 2 × radius + 1 pixels along
+/// the rows, then the columns, the runs cut short at the borders. Each pass pads its lines with
+/// the value that changes nothing and folds runs of doubling length into each other, so that a
+/// pixel costs a few steps whatever the radius, in loops over whole rows that the compiler can
+/// widen.
+Plane Extreme(const Plane& source, int radius, bool most) {
+  const uint8_t neutral = most ? 0 : 255;
+  const auto fold = [most](uint8_t* to, const uint8_t* with, size_t count) {
+    if (most) {
+      for (size_t i = 0; i < count; ++i) to[i] = std::max(to[i], with[i]);
+    } else {
+      for (size_t i = 0; i < count; ++i) to[i] = std::min(to[i], with[i]);
+    }
+  };
+  const int run = 2 * radius + 1;
+  int span = 1;  // the longest power of two within a run
+  while (span * 2 <= run) span *= 2;
+  const int w = source.width, h = source.height;
+  Plane out{w, h, std::vector<uint8_t>(source.values.size())};
+  // Along the rows: a padded copy of each row, folded in place from its start.
+  std::vector<uint8_t> line(size_t(w) + 2 * size_t(radius));
+  Plane across{w, h, std::vector<uint8_t>(source.values.size())};
+  for (int y = 0; y < h; ++y) {
+    std::fill(line.begin(), line.end(), neutral);
+    std::copy_n(source.Row(y), w, line.begin() + radius);
+    // After the pass of length `s`, line[i] holds the extreme of line[i .. i + 2s - 1].
+    for (int s = 1; s < span; s *= 2) fold(line.data(), line.data() + s, line.size() - size_t(s));
+    uint8_t* to = across.Row(y);
+    std::copy_n(line.begin(), w, to);
+    fold(to, line.data() + (run - span), size_t(w));
+  }
+  // Along the columns: the same with whole rows for values.
+  const size_t row = size_t(w);
+  std::vector<uint8_t> rows((size_t(h) + 2 * size_t(radius)) * row, neutral);
+  std::copy(across.values.begin(), across.values.end(), rows.begin() + ptrdiff_t(radius) * ptrdiff_t(row));
+  const int total = h + 2 * radius;
+  for (int s = 1; s < span; s *= 2)
+    for (int y = 0; y + s < total; ++y) fold(rows.data() + size_t(y) * row, rows.data() + size_t(y + s) * row, row);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* to = out.Row(y);
+    std::copy_n(rows.data() + size_t(y) * row, row, to);
+    fold(to, rows.data() + size_t(y + run - span) * row, row);
+  }
+  return out;
 }
 
 /// The plane softened by a box of 3 × 3 pixels, BLUR times over: what a raster made at a lower
@@ -86,7 +120,7 @@ Plane Softened(Plane plane) {
 /// Marks the pixels of `a` whose value lies outside the values that `b` has within SHIFT
 /// pixels by more than the tolerance.
 void MarkStrays(const Plane& a, const Plane& b, std::vector<uint8_t>& strays) {
-  const Plane low = Filtered(b, Picture::SHIFT, Least), high = Filtered(b, Picture::SHIFT, Most);
+  const Plane low = Extreme(b, Picture::SHIFT, false), high = Extreme(b, Picture::SHIFT, true);
   for (size_t i = 0; i < strays.size(); ++i) {
     const int v = a.values[i];
     if (v < low.values[i] - Picture::TOLERANCE || v > high.values[i] + Picture::TOLERANCE) strays[i] = 1;
@@ -102,13 +136,16 @@ std::vector<bool> DifferingCells(const rt::BitmapData& a, const rt::BitmapData& 
   const int w = a.Width(), h = a.Height();
   std::vector<uint8_t> strays(size_t(w) * h);
   const auto pa = Split(a), pb = Split(b);
+  const int columns = Cells(w);
+  std::vector<bool> cells(size_t(columns) * Cells(h));
+  // Two drawings by one renderer are often alike to the pixel: nothing strays then.
+  if (std::equal(pa.begin(), pa.end(), pb.begin(), [](const Plane& x, const Plane& y) { return x.values == y.values; }))
+    return cells;
   for (int c = 0; c < 4; ++c) {
     const Plane sa = Softened(pa[c]), sb = Softened(pb[c]);
     MarkStrays(sa, sb, strays);
     MarkStrays(sb, sa, strays);
   }
-  const int columns = Cells(w);
-  std::vector<bool> cells(size_t(columns) * Cells(h));
   for (int y = 1; y + 1 < h; ++y) {
     for (int x = 1; x + 1 < w; ++x) {
       if (!strays[size_t(y) * w + x]) continue;
