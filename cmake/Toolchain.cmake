@@ -35,9 +35,11 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# A test binary of GoogleTest cases, registered with CTest case by case, and once more whole,
-# twice over in a shuffled order (`whole.NAME`, labelled `whole`), so that state one case leaves
-# behind for the next is caught. Its runner fails a case on a loop error it did not expect. A case
+# A test binary of GoogleTest cases, registered with CTest case by case, and once more whole, in
+# a shuffled order (`whole.NAME`, labelled `whole`), so that state one case leaves behind for the
+# next is caught. Each case also runs alone, so one order a run is enough: the order is drawn
+# anew each run (its seed is in the output, `--gtest_random_seed=N` plays it again), and over the
+# runs every case meets many others before it. Its runner fails a case on a loop error it did not expect. A case
 # that boots the whole client through the driver runs once a process, as a scenario does: the
 # whole run leaves out the cases that ONCE names. Without cost data of an earlier run, ctest
 # starts the whole runs before the single cases, which are short enough to fill the gaps.
@@ -52,7 +54,7 @@ function(velmora_test name)
     list(JOIN ARG_ONCE ":" once)
     set(whole_filter --gtest_filter=-${once})
   endif()
-  add_test(NAME whole.${name} COMMAND ${name} --gtest_repeat=2 --gtest_shuffle ${whole_filter})
+  add_test(NAME whole.${name} COMMAND ${name} --gtest_shuffle ${whole_filter})
   set_tests_properties(whole.${name} PROPERTIES LABELS whole COST 30 ENVIRONMENT
                                                 "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
