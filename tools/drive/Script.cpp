@@ -16,14 +16,17 @@ namespace {
 constexpr int MIN_SIDE = 16;
 constexpr int MAX_SIDE = 4096;
 
-/// The comment line that ends a long script's short round, blanks around it allowed.
-bool IsLongFromHere(std::string_view line) {
-  constexpr std::string_view MARK = "# long from here";
+/// Whether the line is the comment `mark`, blanks around it allowed.
+bool IsMark(std::string_view line, std::string_view mark) {
   const size_t first = line.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return false;
   const size_t last = line.find_last_not_of(" \t\r");
-  return line.substr(first, last - first + 1) == MARK;
+  return line.substr(first, last - first + 1) == mark;
 }
+/// The comment line that ends a long script's short round.
+constexpr std::string_view LONG_FROM_HERE = "# long from here";
+/// The comment line after which a script plays on its own drawing path alone.
+constexpr std::string_view ONE_PATH_FROM_HERE = "# one path from here";
 constexpr size_t NO_LIMIT = 1000;
 constexpr int64_t MAX_HOSTILE = 10000;
 /// The longest win series that a script may give an account.
@@ -161,13 +164,20 @@ bool Script::CutToShortRound() {
   return true;
 }
 
+bool Script::CutToBothPaths() {
+  if (one_path_from == 0) return false;
+  std::erase_if(steps, [this](const Step& step) { return step.line > one_path_from; });
+  return true;
+}
+
 std::optional<Script> ScriptParser::Parse(std::string_view text, const std::string& name, std::string* error) {
   Script script{name, {}};
   int line_number = 0;
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     ++line_number;
-    if (script.long_from == 0 && IsLongFromHere(line)) script.long_from = line_number;
+    if (script.long_from == 0 && IsMark(line, LONG_FROM_HERE)) script.long_from = line_number;
+    if (script.one_path_from == 0 && IsMark(line, ONE_PATH_FROM_HERE)) script.one_path_from = line_number;
     std::string reason;
     auto words = Words(line, &reason);
     std::optional<Step> step;

@@ -74,9 +74,16 @@ struct Script {
   /// story begins (0 when it has none).
   int long_from = 0;
 
+  /// The line "# one path from here", after which the script shows what only its own drawing
+  /// path needs to (0 when it has none).
+  int one_path_from = 0;
+
   /// Keeps only the short round: the steps before the line "# long from here". False, and the
   /// script as it was, when it has no such line.
   bool CutToShortRound();
+  /// Keeps only the steps before the line "# one path from here", which the other drawing path
+  /// plays as well. False, and the script as it was, when it has no such line.
+  bool CutToBothPaths();
 };
 
 class ScriptParser {

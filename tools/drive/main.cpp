@@ -54,6 +54,7 @@ int main(int argc, char** argv) try {
   int64_t minutes = 1;
   bool print = false;
   bool short_round = false;
+  bool both_paths = false;
   auto* script_option = cli.add_option("script", script_file, "the scenario script");
   auto* monkey_option = cli.add_option("--monkey", monkey, "play the monkey of this seed instead of a script");
   script_option->excludes(monkey_option);
@@ -71,6 +72,10 @@ int main(int argc, char** argv) try {
   cli.add_flag("--print", print, "write the monkey's script instead of playing it")->needs(monkey_option);
   cli.add_flag("--short", short_round,
                "play a long script's short round only: its steps before the line \"# long from here\"")
+      ->excludes(monkey_option)
+      ->excludes(together_option);
+  cli.add_flag("--both-paths-part", both_paths,
+               "play only the steps before the line \"# one path from here\", which the other drawing path plays too")
       ->excludes(monkey_option)
       ->excludes(together_option);
   std::string reached;
@@ -138,6 +143,10 @@ int main(int argc, char** argv) try {
   }
   if (short_round && !script->CutToShortRound()) {
     std::cerr << "velmora-drive: " << script_file << ": no line \"# long from here\", no short round to play\n";
+    return USAGE_ERROR;
+  }
+  if (both_paths && !script->CutToBothPaths()) {
+    std::cerr << "velmora-drive: " << script_file << ": no line \"# one path from here\", nothing to cut\n";
     return USAGE_ERROR;
   }
   // Headless unless told otherwise, and silent.

@@ -150,7 +150,7 @@ TEST(ScriptTest, KeepsAQuotedHashAndDropsTheComment) {
   EXPECT_EQ(step->args, std::vector<std::string>{"#1 ok"});
 }
 
-TEST(ScriptTest, CutsALongScriptToItsShortRound) {
+TEST(ScriptTest, CutsAScriptToItsShortRoundOrToThePartBothPathsPlay) {
   const std::string text =
       "# long\n"
       "wait window velmora.Main 1m\n"
@@ -170,7 +170,18 @@ TEST(ScriptTest, CutsALongScriptToItsShortRound) {
   auto whole = ScriptParser::Parse("# long\nwait 1s\ntap X # long from here\n", "whole", &error);
   ASSERT_TRUE(whole) << error;
   EXPECT_FALSE(whole->CutToShortRound());  // a comment after a step marks nothing
+  EXPECT_FALSE(whole->CutToBothPaths());
   EXPECT_EQ(whole->steps.size(), 2u);
+
+  // The part that both drawing paths play ends earlier, and either cut may come first.
+  auto both = ScriptParser::Parse(
+      "wait 1s\n# one path from here\ntap X\n# long from here\ntap Y\n# one path from here\ntap Z\n", "both", &error);
+  ASSERT_TRUE(both) << error;
+  EXPECT_EQ(both->one_path_from, 2);
+  ASSERT_TRUE(both->CutToShortRound());
+  ASSERT_TRUE(both->CutToBothPaths());
+  ASSERT_EQ(both->steps.size(), 1u);
+  EXPECT_EQ(both->steps.back().line, 1);
 }
 
 }  // namespace
