@@ -276,6 +276,11 @@ bool ClientTarget::Control(const nlohmann::json& request, std::string* error, nl
 
 bool ClientTarget::StandinInside() const { return !world_ || world_->standin != nullptr; }
 
+std::filesystem::path ClientTarget::SignalFolder() {
+  // Beside the stand-in's state, which every client of a shared stand-in names.
+  return (setup_.server.empty() ? setup_.home / STANDIN_FOLDER : setup_.server) / "signals";
+}
+
 rt::Loop& ClientTarget::GetLoop() { return world_->loop; }
 
 rt::Window& ClientTarget::GetWindow() { return world_->window; }

@@ -73,6 +73,7 @@ class ClientTarget final : public Target {
   std::string Password() override;
   std::string TagAttribute(const std::string& tag, const std::string& attribute) override;
   bool StandinInside() const override;
+  std::filesystem::path SignalFolder() override;
 
  private:
   struct World;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -151,6 +152,7 @@ bool Runner::Do(const Step& step) {
     case Verb::Wait: return Wait(step);
     case Verb::Expect: return Expect(step);
     case Verb::Picture: return Picture(step);
+    case Verb::Signal: return Signal(step);
     case Verb::Allow: allowed_.push_back(step.args[1]); return true;
     case Verb::Open: {
       std::string error;
@@ -305,6 +307,11 @@ bool Runner::Holds(const Step& step) {
       }
       return false;
     }
+    case Subject::Signal: {
+      std::error_code ignored;
+      const auto folder = target_.SignalFolder();
+      return !folder.empty() && std::filesystem::exists(folder / what, ignored);
+    }
     case Subject::Sound: {
       const auto& heard = target_.Heard();
       for (size_t i = sounds_heard_; i < heard.size(); ++i) {
@@ -364,8 +371,20 @@ bool Runner::Wait(const Step& step) {
     case Subject::Sound:
       return Fail("no sound " + what + " heard after " + std::to_string(step.timeout_ms) +
                   " ms; heard: " + HeardSinceLast());
+    case Subject::Signal: return Fail("no signal " + what + " after " + std::to_string(step.timeout_ms) + " ms");
     default: return Fail("no command " + what + " sent after " + std::to_string(step.timeout_ms) + " ms");
   }
+}
+
+bool Runner::Signal(const Step& step) {
+  const auto folder = target_.SignalFolder();
+  std::error_code failed;
+  if (folder.empty() || (std::filesystem::create_directories(folder, failed), failed))
+    return Fail("no folder for the signal " + step.args[0]);
+  std::ofstream(folder / step.args[0]).close();
+  if (!std::filesystem::exists(folder / step.args[0], failed))
+    return Fail("the signal " + step.args[0] + " was not left");
+  return true;
 }
 
 bool Runner::Expect(const Step& step) {

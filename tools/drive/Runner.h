@@ -62,6 +62,8 @@ class Runner {
   /// `expect sent NAME N`: exactly N of that command since the last check on sent commands.
   bool ExpectCount(const Step& step);
   bool Picture(const Step& step);
+  /// `signal NAME`: leaves the signal for the other clients of the stand-in.
+  bool Signal(const Step& step);
   bool Standin(const Step& step);
   /// `hostile`: damaged messages pushed one by one, or the next answers damaged on their way.
   bool Hostile(const Step& step);

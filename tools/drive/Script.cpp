@@ -39,7 +39,7 @@ struct VerbInfo {
   size_t max_args;
 };
 
-constexpr std::array<VerbInfo, 31> VERBS = {{
+constexpr std::array<VerbInfo, 32> VERBS = {{
     {"seed", Verb::Seed, 1, 1},         {"size", Verb::Size, 2, 2},
     {"path", Verb::Path, 1, 1},         {"start", Verb::Start, 0, 0},
     {"tap", Verb::Tap, 1, 2},           {"drag", Verb::Drag, 3, 4},
@@ -55,7 +55,7 @@ constexpr std::array<VerbInfo, 31> VERBS = {{
     {"walk", Verb::Walk, 0, NO_LIMIT},  {"series", Verb::Series, 2, 2},
     {"match", Verb::Match, 1, 3},       {"roomcode", Verb::RoomCode, 1, 1},
     {"withhold", Verb::Withhold, 1, 1}, {"poke", Verb::Poke, 2, 2},
-    {"visit", Verb::Visit, 1, 1},
+    {"visit", Verb::Visit, 1, 1},       {"signal", Verb::Signal, 1, 1},
 }};
 
 /// How the stand-in's robots may be told to play.
@@ -268,12 +268,13 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
     std::string_view word;
     Subject subject;
   };
-  constexpr std::array<Name, 6> SUBJECTS = {{{"window", Subject::Window},
+  constexpr std::array<Name, 7> SUBJECTS = {{{"window", Subject::Window},
                                              {"text", Subject::Text},
                                              {"command", Subject::Command},
                                              {"sent", Subject::Command},
                                              {"child", Subject::Child},
-                                             {"sound", Subject::Sound}}};
+                                             {"sound", Subject::Sound},
+                                             {"signal", Subject::Signal}}};
   const Name* found = nullptr;
   for (const Name& name : SUBJECTS)
     if (!rest.empty() && name.word == rest[0]) found = &name;
@@ -282,6 +283,7 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
                               : "wait takes a time, or window, text, command, child or sound");
   if (expect && found->word == "command") return Fail(error, "expect takes sent, not command: expect sent LOGIN");
   if (!expect && found->word == "sent") return Fail(error, "wait takes command, not sent: wait command LOGIN");
+  if (expect && found->subject == Subject::Signal) return Fail(error, "a signal is waited for, not expected");
   if (step.negated && found->subject == Subject::Command)
     return Fail(error, "a sent command cannot be expected absent");
   if (step.negated && found->subject == Subject::Sound) return Fail(error, "a sound cannot be expected unheard");
@@ -301,6 +303,8 @@ bool ScriptParser::ParseSubject(Step& step, std::vector<std::string>& rest, std:
   }
   if (expect && rest.size() > 1) return Fail(error, "expect takes one thing; quote a text with blanks");
   if (rest.size() > 2) return Fail(error, "wait takes one thing and a time; quote a text with blanks");
+  if (found->subject == Subject::Signal && !SafeName(rest[0]))
+    return Fail(error, "a signal's name is letters, digits, - and _");
   step.timeout_ms = DEFAULT_TIMEOUT_MS;
   if (rest.size() == 2) {
     const auto timeout = ParseDuration(rest[1]);
@@ -416,6 +420,9 @@ bool ScriptParser::CheckArgs(Step& step, std::string* error) {
       return true;
     case Verb::Picture:
       if (!SafeName(a[0])) return Fail(error, "a picture's name is letters, digits, - and _");
+      return true;
+    case Verb::Signal:
+      if (!SafeName(a[0])) return Fail(error, "a signal's name is letters, digits, - and _");
       return true;
     default: return true;
   }

@@ -44,10 +44,11 @@ enum class Verb {
   Walk,        ///< walk [except NAME...]: opens and closes every registered window in turn
   Poke,        ///< poke NAME N: taps the N-th shown child of that name (counted round), if any
   Visit,       ///< visit N: opens a registered window that the run has not shown yet
+  Signal,      ///< signal NAME: tells the other clients of the shared stand-in that NAME happened
 };
 
 /// What a `wait` or an `expect` looks at.
-enum class Subject { Time, Window, Text, Command, Child, Sound };
+enum class Subject { Time, Window, Text, Command, Child, Sound, Signal };
 
 /// One command of a script, checked.
 struct Step {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,8 @@ class Target {
   /// Whether the stand-in runs inside the driver, where the script sees and damages every
   /// answer; a client of a running stand-in shared with others does not.
   virtual bool StandinInside() const { return true; }
+  /// Where the clients of one stand-in leave each other their signals (`signal NAME`).
+  virtual std::filesystem::path SignalFolder() { return {}; }
 };
 
 }  // namespace drive
