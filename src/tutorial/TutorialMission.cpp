@@ -112,8 +112,8 @@ void TutorialMission::DrawPage() {
     if (auto field = holder ? uibase::LabelField(holder->ChildByName("FIELD")) : nullptr)
       syscode::Util::SetText(*field, text);
   };
-  place("NPCTEXT", TutorialWin::WithName(texts[size_t(index)].first, name));
-  place("AVATARTEXT", TutorialWin::WithName(texts[size_t(index)].second, name));
+  place("NPCTEXT", syscode::Lang::WithName(texts[size_t(index)].first, name));
+  place("AVATARTEXT", syscode::Lang::WithName(texts[size_t(index)].second, name));
   syscode::Imitation::UpdateAll(this);
 }
 

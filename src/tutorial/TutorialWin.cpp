@@ -72,11 +72,6 @@ TutorialWin::Page TutorialWin::PageIds(const std::string& stem, int page) {
   return {stem + npc, stem + player};
 }
 
-std::string TutorialWin::WithName(const std::string& line, const std::string& name) {
-  const auto at = line.find("$1");
-  return at == std::string::npos ? line : line.substr(0, at) + name + line.substr(at + 2);
-}
-
 int TutorialWin::BoosterOf(const Member& member, const std::string& action) {
   if (member.booster > 0) return member.booster;
   const auto colon = action.find(':');
@@ -176,8 +171,8 @@ void TutorialWin::DrawPage() {
     if (auto bg = ChildByName("BOOSTERBG2")) bg->SetVisible(backdrop);
   }
   const std::string& name = syscode::Sys::mydata.name;
-  PlaceText("NPCTEXT", WithName(texts[size_t(index)].first, name));
-  PlaceText("AVATARTEXT", WithName(texts[size_t(index)].second, name));
+  PlaceText("NPCTEXT", syscode::Lang::WithName(texts[size_t(index)].first, name));
+  PlaceText("AVATARTEXT", syscode::Lang::WithName(texts[size_t(index)].second, name));
   syscode::Imitation::UpdateAll(this);
 }
 

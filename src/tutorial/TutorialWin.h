@@ -76,8 +76,6 @@ class TutorialWin : public syscode::Win {
   const Member& member() const { return member_; }
   /// The page ids of a member: "stem_s00" and "stem_s01" for page 1, and so on.
   static Page PageIds(const std::string& stem, int page);
-  /// The first "$1" of a line becomes the player's display name.
-  static std::string WithName(const std::string& line, const std::string& name);
   /// The booster a workshop member opens: its own, or the one after the ":" of the action.
   static int BoosterOf(const Member& member, const std::string& action);
   /// The pages of the level-up tutorial; empty when no village screen is open.

@@ -124,7 +124,6 @@ TEST_F(TutorialTest, TheNameActionWaitsForTheAvatarWindowOrEndsInABuildWithoutOn
 TEST(TutorialPages, IdsAndNamesFollowThePage) {
   EXPECT_EQ(TutorialWin::PageIds("tut_2_selhalf", 1), (TutorialWin::Page{"tut_2_selhalf_s00", "tut_2_selhalf_s01"}));
   EXPECT_EQ(TutorialWin::PageIds("tut_2_selhalf", 5), (TutorialWin::Page{"tut_2_selhalf_s08", "tut_2_selhalf_s09"}));
-  EXPECT_EQ(TutorialWin::WithName("Salut $1, $1 !", "Aline"), "Salut Aline, $1 !");
   const auto& members = Members();
   ASSERT_EQ(members.size(), 12u);
   EXPECT_EQ(TutorialWin::BoosterOf(members[2], "UL:AIRBORNE"), 5);

@@ -107,6 +107,30 @@ std::string Lang::ReplaceStr(std::string_view text, std::string_view from, std::
   return out.append(text.substr(at));
 }
 
+std::string Lang::WithName(std::string_view line, std::string_view name) {
+  constexpr std::string_view PLACEHOLDER = "$1";
+  const size_t at = line.find(PLACEHOLDER);
+  if (at == std::string_view::npos) return std::string(line);
+  std::string head(line.substr(0, at));
+  std::string tail(line.substr(at + PLACEHOLDER.size()));
+  if (!name.empty()) return head + std::string(name) + tail;
+  if (head.empty()) {
+    // The line opens on the name: it opens on what follows the name's comma, with a capital.
+    const size_t start = tail.find_first_not_of(", ");
+    tail = start == std::string::npos ? std::string() : tail.substr(start);
+    if (!tail.empty() && tail[0] >= 'a' && tail[0] <= 'z') {
+      tail[0] = static_cast<char>(tail[0] - 'a' + 'A');
+    } else if (tail.size() > 1 && static_cast<unsigned char>(tail[0]) == 0xC3) {
+      // The accented small letters of Latin-1 lie 0x20 above their capitals.
+      const auto second = static_cast<unsigned char>(tail[1]);
+      if (second >= 0xA0 && second <= 0xBE && second != 0xB7) tail[1] = static_cast<char>(second - 0x20);
+    }
+    return tail;
+  }
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return head + tail;
+}
+
 void Lang::Reset() {
   data_ = rt::Value();
   init_ = false;

@@ -49,6 +49,9 @@ class Lang {
   static void ProcessTodoList();
   /// The text with every occurrence of `from` replaced by `to`.
   static std::string ReplaceStr(std::string_view text, std::string_view from, std::string_view to);
+  /// The line with its first `$1` replaced by the player's name. A player who has no name yet is
+  /// not addressed: "$1, le…" reads "Le…", "Bravo $1, tu…" reads "Bravo, tu…".
+  static std::string WithName(std::string_view line, std::string_view name);
 
   static bool init() { return init_; }
   /// Forgets the table and the waiting fields, as at the start of a run.

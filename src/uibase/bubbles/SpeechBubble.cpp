@@ -8,6 +8,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/WidgetText.h"
@@ -17,8 +18,6 @@ namespace uibase {
 using syscode::Imitation;
 
 namespace {
-
-constexpr const char* NAME_PLACEHOLDER = "$1";
 
 /// Halves go up, as everywhere in the game.
 double Round(double value) { return std::floor(value + 0.5); }
@@ -51,10 +50,7 @@ void SpeechBubble::Init() {
 std::string SpeechBubble::PrepareText(std::string text, const std::string& name) {
   const size_t newline = text.find_first_of("\r\n");
   if (newline != std::string::npos) text.erase(newline, 1);
-  const size_t placeholder = text.find(NAME_PLACEHOLDER);
-  if (placeholder != std::string::npos)
-    text.replace(placeholder, std::char_traits<char>::length(NAME_PLACEHOLDER), name);
-  return text;
+  return syscode::Lang::WithName(text, name);
 }
 
 std::vector<std::string> SpeechBubble::SplitWords(const std::string& text) {

@@ -47,6 +47,25 @@ class LangTest : public WebFixture {
   int lang_status = 200;
 };
 
+TEST(LangName, ThePlayersNameTakesThePlaceholderAndANamelessPlayerIsNotAddressed) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* shown;
+  } CASES[] = {
+      {"Salut $1, $1 !", "Aline", "Salut Aline, $1 !"},
+      {"$1, l’impôt du jour est prêt !", "Aline", "Aline, l’impôt du jour est prêt !"},
+      {"$1, l’impôt du jour est prêt !", "", "L’impôt du jour est prêt !"},
+      {"$1, épargne ton or.", "", "Épargne ton or."},
+      {"$1, Une mission !", "", "Une mission !"},
+      {"Salut $1 !", "", "Salut !"},
+      {"Bravo $1, tu as gagné.", "", "Bravo, tu as gagné."},
+      {"$1", "", ""},
+      {"Sans nom.", "", "Sans nom."},
+  };
+  for (const auto& c : CASES) EXPECT_EQ(Lang::WithName(c.line, c.name), c.shown) << c.line << " / " << c.name;
+}
+
 TEST_F(LangTest, IdsSuffixesAndParametersFollowTheirRules) {
   ASSERT_TRUE(LoadLang());
   struct Case {
