@@ -249,9 +249,10 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
   if (frames_) frames_->SetPart(Part::Other);
   const double took_s = (NowMs() - start) / MS_PER_S;
   // The peak so far tells which step first reached the run's peak memory.
-  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms, peak resident %.1f MB\n",
+  std::fprintf(stderr,
+               "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms, resident %.1f MB, peak %.1f MB\n",
                name.c_str(), took_s, double(target_->GetLoop().NowMs()) / MS_PER_S, longest,
-               double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
+               double(rt::ProcessMemory::ResidentBytes()) / MIB, double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
   if (result != 0) error_ = driver_out_.str();
   return result == 0;
 }

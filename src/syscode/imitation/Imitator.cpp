@@ -254,7 +254,12 @@ void Imitator::UpdateNode(const rt::Matrix& above) {
     FreeBitmap();
     return;
   }
-  if (!o->Visible()) return;
+  if (!o->Visible()) {
+    if (!hiddenfreed) FreeLargeBitmaps();
+    hiddenfreed = true;
+    return;
+  }
+  hiddenfreed = false;
   const rt::Matrix here = o->GetMatrix().Then(above);
   if ((bitmapped || contentready) && Outgrown(here)) FreeBitmap();
   if (!bitmapped && !combined && !Cached()) {
@@ -336,6 +341,11 @@ void Imitator::FreeBitmap() {
 void Imitator::FreeBitmapAll() {
   FreeBitmap();
   for (auto& child : children) child->FreeBitmapAll();
+}
+
+void Imitator::FreeLargeBitmaps() {
+  if (bitmapdata && int64_t(bitmapdata->Width()) * bitmapdata->Height() * 4 >= HIDDEN_FREE_BYTES) FreeBitmap();
+  for (auto& child : children) child->FreeLargeBitmaps();
 }
 
 void Imitator::EnableInput(bool enable) {
