@@ -35,9 +35,9 @@ constexpr double TWINKLE_SECONDS = 0.9;
 constexpr double TWINKLE_STAGGER = 0.3, TWINKLE_REST = 2.4;
 constexpr double RING_DX = 35, RING_DY = 35, CASTLE_RING_DY = 40;
 constexpr double BUBBLE_DY = 50, CASTLE_BUBBLE_DY = 100;
-/// The bubbles hop up, rest, sink back and rest, all on one beat of BOUNCE_BEAT seconds, each
-/// a little after the beat: between the hops nothing moves, and the village rests.
-constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_REST = 2, BOUNCE_SPREAD = 0.3;
+/// The bubbles hop up, rest, sink back and rest, all together on one beat of BOUNCE_BEAT
+/// seconds: between the hops nothing moves, and the village rests.
+constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_REST = 2;
 constexpr double BOUNCE_BEAT = 2 * (BOUNCE_SECONDS + BOUNCE_REST);
 /// The hop's last wobbles are finer than a pixel: the bubble moves in steps of this many units.
 constexpr double BOUNCE_STEP = 0.25;
@@ -53,13 +53,11 @@ double Elapsed() {
   return std::round(static_cast<double>(now - Sys::mydata.time) / 1000.0);
 }
 
-/// Seconds from now to a moment just after the bubbles' next beat, on the loop's clock.
+/// Seconds from now to the bubbles' next beat, on the loop's clock.
 double DelayToBeat() {
   if (!rt::Loop::HasCurrent()) return 0;
-  rt::Loop& loop = rt::Loop::Current();
-  const double now = static_cast<double>(loop.NowMs()) / 1000.0;
-  const double to_beat = BOUNCE_BEAT - std::fmod(now, BOUNCE_BEAT);
-  return to_beat + loop.GetRandom().NextDouble() * BOUNCE_SPREAD;
+  const double now = static_cast<double>(rt::Loop::Current().NowMs()) / 1000.0;
+  return BOUNCE_BEAT - std::fmod(now, BOUNCE_BEAT);
 }
 
 std::shared_ptr<rt::Clip> AsClip(const std::shared_ptr<rt::DisplayObject>& object) {

@@ -254,12 +254,7 @@ void Imitator::UpdateNode(const rt::Matrix& above) {
     FreeBitmap();
     return;
   }
-  if (!o->Visible()) {
-    if (!hiddenfreed) FreeLargeBitmaps();
-    hiddenfreed = true;
-    return;
-  }
-  hiddenfreed = false;
+  if (!o->Visible()) return;
   const rt::Matrix here = o->GetMatrix().Then(above);
   if ((bitmapped || contentready) && Outgrown(here)) FreeBitmap();
   if (!bitmapped && !combined && !Cached()) {
@@ -341,11 +336,6 @@ void Imitator::FreeBitmap() {
 void Imitator::FreeBitmapAll() {
   FreeBitmap();
   for (auto& child : children) child->FreeBitmapAll();
-}
-
-void Imitator::FreeLargeBitmaps() {
-  if (bitmapdata && int64_t(bitmapdata->Width()) * bitmapdata->Height() * 4 >= HIDDEN_FREE_BYTES) FreeBitmap();
-  for (auto& child : children) child->FreeLargeBitmaps();
 }
 
 void Imitator::EnableInput(bool enable) {

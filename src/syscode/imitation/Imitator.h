@@ -69,10 +69,6 @@ class Imitator {
   /// Drops the node's own images; `FreeBitmapAll` those of the whole subtree.
   void FreeBitmap();
   void FreeBitmapAll();
-  /// Drops the subtree's images of HIDDEN_FREE_BYTES and more: a page or panel that is hidden
-  /// holds no pictures meanwhile, while small ones, which blink and flicker, stay ready.
-  void FreeLargeBitmaps();
-  static constexpr int64_t HIDDEN_FREE_BYTES = 256 << 10;
   /// Switches the overlay of every input text field in the subtree on or off.
   void EnableInput(bool enable);
   /// Stores the rasterisation factor; a different one frees a current image.
@@ -143,8 +139,6 @@ class Imitator {
   bool combined = false;
   /// A plain container's image of its own drawing (under its children) is current.
   bool contentready = false;
-  /// The object was hidden at the last update, and its large images have gone.
-  bool hiddenfreed = false;
   std::shared_ptr<rt::BitmapData> bitmapdata;
   std::unique_ptr<GpuImage> gimage;
   rt::ColorTransform colorTransform;
