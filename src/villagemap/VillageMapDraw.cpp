@@ -37,7 +37,7 @@ constexpr double RING_DX = 35, RING_DY = 35, CASTLE_RING_DY = 40;
 constexpr double BUBBLE_DY = 50, CASTLE_BUBBLE_DY = 100;
 /// The bubbles hop up, rest, sink back and rest, all together on one beat of BOUNCE_BEAT
 /// seconds: between the hops nothing moves, and the village rests.
-constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_REST = 2;
+constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_REST = 2.5;
 constexpr double BOUNCE_BEAT = 2 * (BOUNCE_SECONDS + BOUNCE_REST);
 /// The hop's last wobbles are finer than a pixel: the bubble moves in steps of this many units.
 constexpr double BOUNCE_STEP = 0.25;
