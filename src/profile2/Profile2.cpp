@@ -255,6 +255,9 @@ void Profile2::HidePages(bool erase) {
   if (auto* settings = dynamic_cast<SettingsPage*>(Page(4)); settings && erase) settings->EraseInputs();
   for (int n = 1; n <= PAGES; ++n) {
     if (auto clip = PageClip(n)) {
+      // A page left for another holds no pictures while hidden; they are made again if the
+      // player comes back to it.
+      if (erase && clip->Visible()) Imitation::FreeBitmapAll(clip.get());
       clip->SetVisible(false);
       Imitation::EnableInput(*clip, false);
     }

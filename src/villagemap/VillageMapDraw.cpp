@@ -31,9 +31,16 @@ constexpr const char* BUBBLE = "_NOTIFICATION";
 constexpr const char* SHINE = "START_VELMORA_FX";
 constexpr const char* SHINE_CLASS = "StartShine";
 constexpr double TWINKLE_SECONDS = 0.9;
+/// The sparkles light up one after another, this far apart, and rest lit and rest dark.
+constexpr double TWINKLE_STAGGER = 0.3, TWINKLE_REST = 2.4;
 constexpr double RING_DX = 35, RING_DY = 35, CASTLE_RING_DY = 40;
 constexpr double BUBBLE_DY = 50, CASTLE_BUBBLE_DY = 100;
-constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_MAX_DELAY = 5;
+/// The bubbles hop up, rest, sink back and rest, all together on one beat of BOUNCE_BEAT
+/// seconds: between the hops nothing moves, and the village rests.
+constexpr double BOUNCE = 3, BOUNCE_SECONDS = 1, BOUNCE_REST = 2.5;
+constexpr double BOUNCE_BEAT = 2 * (BOUNCE_SECONDS + BOUNCE_REST);
+/// The hop's last wobbles are finer than a pixel: the bubble moves in steps of this many units.
+constexpr double BOUNCE_STEP = 0.25;
 constexpr double LOCKED = 1000;
 constexpr int ELDORADO_BANK = 10;
 
@@ -44,6 +51,13 @@ std::shared_ptr<rt::Clip> MakeSymbol(const std::string& name) {
 double Elapsed() {
   const int64_t now = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : Sys::mydata.time;
   return std::round(static_cast<double>(now - Sys::mydata.time) / 1000.0);
+}
+
+/// Seconds from now to the bubbles' next beat, on the loop's clock.
+double DelayToBeat() {
+  if (!rt::Loop::HasCurrent()) return 0;
+  const double now = static_cast<double>(rt::Loop::Current().NowMs()) / 1000.0;
+  return BOUNCE_BEAT - std::fmod(now, BOUNCE_BEAT);
 }
 
 std::shared_ptr<rt::Clip> AsClip(const std::shared_ptr<rt::DisplayObject>& object) {
@@ -161,9 +175,13 @@ void VillageMap::DrawBubble(MapItem& item, double remaining) {
   bubble->SetX(item.clip->X());
   const double y = item.clip->Y() - (booster == "CASTLE" ? CASTLE_BUBBLE_DY : BUBBLE_DY);
   bubble->SetY(y);
-  const double delay = rt::Loop::HasCurrent() ? rt::Loop::Current().GetRandom().NextDouble() * BOUNCE_MAX_DELAY : 0;
   rt::Tween::To(bubble, BOUNCE_SECONDS, {{"y", y - BOUNCE}},
-                {.ease = rt::Ease::ElasticOut, .delay = delay, .repeat = -1, .yoyo = true});
+                {.ease = rt::Ease::ElasticOut,
+                 .delay = DelayToBeat(),
+                 .repeat = -1,
+                 .yoyo = true,
+                 .repeatDelay = BOUNCE_REST,
+                 .step = BOUNCE_STEP});
 }
 
 void VillageMap::DrawTouchAreas(MapItem& item) {
@@ -227,7 +245,11 @@ void VillageMap::CheckNeedAnimForStartVelmora() {
     auto sparkle = shine->ChildAt(i);
     sparkle->SetAlpha(0);
     rt::Tween::To(sparkle, TWINKLE_SECONDS, {{"alpha", 1}},
-                  {.ease = rt::Ease::QuadInOut, .delay = TWINKLE_SECONDS * i * 0.6, .repeat = -1, .yoyo = true});
+                  {.ease = rt::Ease::QuadInOut,
+                   .delay = TWINKLE_STAGGER * i,
+                   .repeat = -1,
+                   .yoyo = true,
+                   .repeatDelay = TWINKLE_REST});
   }
 }
 

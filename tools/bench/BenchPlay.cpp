@@ -3,7 +3,9 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -12,6 +14,8 @@
 #include "Runner.h"
 #include "Script.h"
 #include "runtime/device/ProcessMemory.h"
+#include "runtime/device/Window.h"
+#include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/gpu/GpuProgram.h"
 #include "runtime/gpu/GpuTexture.h"
@@ -30,9 +34,6 @@ constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BT
 /// How many times the back key may be needed to close what stands over the village.
 constexpr int MAX_CLOSES = 8;
 constexpr double MS_PER_S = 1000;
-/// While the idle village is watched, the loop is run up to the real clock's moment this often:
-/// as often as the client's own loop looks at its sockets when nothing is due.
-constexpr int64_t IDLE_STEP_MS = 10;
 
 /// The login screen, as the program starts.
 constexpr const char* START = R"(
@@ -161,8 +162,11 @@ constexpr const char* NO_EMAIL = R"(
 tap CONFIRM_BTN
 wait 2s
 )";
+/// The start window's room buttons: a running tournament takes the first once the player's
+/// level lets them in, and the matches are played in the first room of a game's rules.
+constexpr int ROOM_BUTTONS = 6;
+constexpr const char* GAME_ICONS[] = {"NORMAL", "LONG", "JUNIOR"};
 constexpr const char* TO_MATCH = R"(
-tap STARTMENU/BTN1/BG
 wait command ENTERROOM 10s
 wait window velmora.WaitingGameMov 30s
 wait window velmora.Main 1m
@@ -245,9 +249,10 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
   if (frames_) frames_->SetPart(Part::Other);
   const double took_s = (NowMs() - start) / MS_PER_S;
   // The peak so far tells which step first reached the run's peak memory.
-  std::fprintf(stderr, "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms, peak resident %.1f MB\n",
+  std::fprintf(stderr,
+               "velmora-bench: %s: %.1f s, %.1f s of play, longest frame %.1f ms, resident %.1f MB, peak %.1f MB\n",
                name.c_str(), took_s, double(target_->GetLoop().NowMs()) / MS_PER_S, longest,
-               double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
+               double(rt::ProcessMemory::ResidentBytes()) / MIB, double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
   if (result != 0) error_ = driver_out_.str();
   return result == 0;
 }
@@ -268,7 +273,12 @@ bool BenchPlay::Play(int matches, double process_start, std::string* error) {
         !Step("tax", TAX_TUTORIAL, Part::Window) || !Step("castle-again", CASTLE_AGAIN, Part::Other) ||
         !BackToVillage())
       return false;
-    if (!Step("still", STILL, Part::Other) || !OpenWindows()) return false;
+    if (!Step("still", STILL, Part::Other)) return false;
+    if (setup_.idle_only) {
+      result_.idle_cpu_percent = IdleCpuPercent();
+      return true;
+    }
+    if (!OpenWindows()) return false;
     // The GPU path's part measures the village's drawing, not every window's.
     if (!setup_.gpu && !Tour()) return false;
     for (int match = 0; match < matches; ++match) {
@@ -346,13 +356,27 @@ bool BenchPlay::PlayMatch() {
   const Part first_time = first ? Part::Window : Part::Other;
   // A room costs energy, which a long run of matches would use up: the stand-in gives it back.
   if (!target_->RefillEnergy(&error_)) return false;
-  if (!Step("start-window", START_WINDOW, first_time) || !Step("to-match", TO_MATCH, Part::Other)) return false;
+  if (!Step("start-window", START_WINDOW, first_time) ||
+      !Step("to-match", "tap " + RoomButton() + "/BG\n" + TO_MATCH, Part::Other))
+    return false;
   CountGpu(true);
   const bool played = Step("match", MATCH, Part::Match);
   CountGpu(false);
   if (!played || !Step("result", RESULT, first_time) || !Step("result-ok", RESULT_OK, Part::Other)) return false;
   if (VideoOffered() && !Step("skip-video", SKIP_VIDEO, Part::Other)) return false;
   return Step("home", HOME, Part::Other) && BackToVillage();
+}
+
+std::string BenchPlay::RoomButton() {
+  rt::Container* root = target_->Root();
+  for (int n = 1; root && n <= ROOM_BUTTONS; ++n) {
+    const std::string button = "STARTMENU/BTN" + std::to_string(n);
+    const auto icon = std::dynamic_pointer_cast<rt::Clip>(drive::Checks::Find(*root, button + "/ICON"));
+    const std::string label = icon ? icon->CurrentLabel() : "";
+    const bool game = std::find(std::begin(GAME_ICONS), std::end(GAME_ICONS), label) != std::end(GAME_ICONS);
+    if (game && Reachable(button + "/BG")) return button;
+  }
+  return "STARTMENU/BTN1";
 }
 
 bool BenchPlay::VideoOffered() {
@@ -401,31 +425,39 @@ std::string BenchPlay::CloseFront() {
 }
 
 double BenchPlay::IdleCpuPercent() {
-  // The whole process is counted, every thread of it: the stand-in answers in the same thread
-  // as the client, between the client's own calls, and cannot be told apart; in the untouched
-  // village it answers only the client's heartbeats and listens.
-  const auto cpu_ms = [] {
+  // The process's time, every thread of it, less what the stand-in inside took to answer: it
+  // answers in the client's own thread, between the client's calls, and a player's client finds
+  // its server elsewhere.
+  const auto cpu_ms = [this] {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * MS_PER_S + double(t.tv_usec) / MS_PER_S; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return ms(usage.ru_utime) + ms(usage.ru_stime) - target_->StandinCpuMs();
   };
   rt::Loop& loop = target_->GetLoop();
   const int64_t virtual_start = loop.NowMs();
-  const double cpu_start = cpu_ms(), start = NowMs();
+  const uint64_t frames_start = loop.FrameCount(), shown_start = target_->GetWindow().ShownPictures();
+  const double cpu_start = cpu_ms(), standin_start = target_->StandinCpuMs(), start = NowMs();
+  // The client's loop sleeps at most a frame, woken sooner by its sockets; the stand-in inside
+  // answers through the loop's own turns, which need no waking.
+  const auto step = std::chrono::milliseconds(int64_t(std::ceil(MS_PER_S / loop.FrameRate())));
   double real = 0;
   while ((real = NowMs() - start) < double(IDLE_MS)) {
     // The loop's clock follows the real one: what is due runs when it is due, and in between the
     // process sleeps, as the client's loop does.
     const int64_t behind = virtual_start + int64_t(real) - loop.NowMs();
     if (behind > 0) loop.RunFor(behind);
-    std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_STEP_MS));
+    std::this_thread::sleep_for(step);
   }
-  const double percent = 100 * (cpu_ms() - cpu_start) / real;
+  const double client_ms = cpu_ms() - cpu_start;
   std::fprintf(stderr,
-               "velmora-bench: idle village: %.0f ms of CPU time in %.1f s of the real clock (%.0f s of play)\n",
-               cpu_ms() - cpu_start, real / MS_PER_S, double(loop.NowMs() - virtual_start) / MS_PER_S);
-  return percent;
+               "velmora-bench: idle village: %.0f ms of the client's CPU time (and %.0f ms of the stand-in's) in "
+               "%.1f s of the real clock (%.0f s of play), %llu frames, %llu of them with a new picture\n",
+               client_ms, target_->StandinCpuMs() - standin_start, real / MS_PER_S,
+               double(loop.NowMs() - virtual_start) / MS_PER_S,
+               static_cast<unsigned long long>(loop.FrameCount() - frames_start),
+               static_cast<unsigned long long>(target_->GetWindow().ShownPictures() - shown_start));
+  return 100 * client_ms / real;
 }
 
 void BenchPlay::CountGpu(bool on) {

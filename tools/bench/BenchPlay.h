@@ -34,6 +34,8 @@ struct PlaySetup {
   int width = 1280;
   int height = 720;
   bool gpu = false;
+  /// Only the login and the untouched village, for looking into the idle village's cost.
+  bool idle_only = false;
 };
 
 /// What a play measured, in milliseconds and bytes.
@@ -62,9 +64,9 @@ class BenchPlay {
   explicit BenchPlay(PlaySetup setup);
   ~BenchPlay();
 
-  /// Plays it all with `matches` matches; false, with the failing step in `error`, when a step
-  /// is not met. `process_start` is the wall-clock moment the process started, in
-  /// milliseconds of the steady clock.
+  /// Plays it all with `matches` matches (none and no windows with `idle_only`); false, with the failing step in
+  /// `error`, when a step is not met. `process_start` is the wall-clock moment the process started, in milliseconds of
+  /// the steady clock.
   bool Play(int matches, double process_start, std::string* error);
 
   const PlayResult& Result() const { return result_; }
@@ -80,6 +82,8 @@ class BenchPlay {
   /// True when a tap on the child at `path` would reach it.
   bool Reachable(const std::string& path);
   bool PlayMatch();
+  /// The start window's button of the room the matches are played in.
+  std::string RoomButton();
   /// Closes whatever stands over the village, as a player would with the back key.
   bool BackToVillage();
   /// True when the result shows its video offer, which asks for a skip before it closes.

@@ -122,10 +122,11 @@ int main(int argc, char** argv) try {
   // As the client itself holds its memory.
   rt::ProcessMemory::HoldCompactly();
   CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
-  bool full = false, gpu_part = false;
+  bool full = false, gpu_part = false, idle_only = false;
   int matches = 0;
   cli.add_flag("--full", full, "thirty matches in a row instead of two");
   cli.add_option("--matches", matches, "this many matches in a row (at least 2)")->check(CLI::Range(2, 1000));
+  cli.add_flag("--idle-only", idle_only, "only the login and the untouched village's processor time, for profiling it");
   cli.add_flag("--gpu-part", gpu_part, "only the GPU path's counts (the program runs itself so)")->group("");
   CLI11_PARSE(cli, argc, argv);
   if (matches == 0) matches = full ? FULL_MATCHES : QUICK_MATCHES;
@@ -140,7 +141,19 @@ int main(int argc, char** argv) try {
   const auto folder = rt::ProcessPaths::ExecutableFolder();
   const auto home = FreshHome();
   bench::PlaySetup setup{.app_folder = folder, .home = home, .screens = folder.parent_path() / "screens"};
+  setup.idle_only = idle_only;
   std::error_code ignored;
+  if (idle_only) {
+    bench::BenchPlay play(setup);
+    std::string error;
+    const bool played = play.Play(0, PROCESS_START, &error);
+    if (played)
+      std::fprintf(Figures(), "idle_cpu_percent %.3f\n", play.Result().idle_cpu_percent);
+    else
+      std::cerr << "velmora-bench: the play failed: " << error << "\n";
+    std::filesystem::remove_all(home, ignored);
+    return played ? 0 : 1;
+  }
   if (gpu_part) {
     const int result = PlayGpu(setup);
     std::filesystem::remove_all(home, ignored);

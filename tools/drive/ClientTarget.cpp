@@ -274,6 +274,8 @@ bool ClientTarget::Control(const nlohmann::json& request, std::string* error, nl
   return true;
 }
 
+double ClientTarget::StandinCpuMs() const { return world_ && world_->network ? world_->network->ServedCpuMs() : 0; }
+
 bool ClientTarget::StandinInside() const { return !world_ || world_->standin != nullptr; }
 
 std::filesystem::path ClientTarget::SignalFolder() {

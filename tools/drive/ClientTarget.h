@@ -60,6 +60,9 @@ class ClientTarget final : public Target {
   /// How long the stand-in took to start, on the wall clock: at its first start it makes its
   /// keys, which a server has made before any client comes.
   double StandinStartMs() const { return standin_start_ms_; }
+  /// The processor time this thread has spent in the stand-in inside's answers so far, in
+  /// milliseconds; 0 against a running one.
+  double StandinCpuMs() const;
   /// Every account of the stand-in gets its full energy back.
   bool RefillEnergy(std::string* error);
   bool SetNextMatch(int state, int round, uint64_t seed, std::string* error) override;

@@ -89,8 +89,9 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
   // A sound read while there was no output (or for another format) plays silently.
   const bool audible = output_ && sound->Format() == format_ && offset < sound->Samples().size();
   if (audible && !StartMixer(*channel, offset, plays)) return nullptr;
+  const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);
+  channel->ends_ms_ = double(loop_.NowMs()) + remaining_ms;
   if (!audible || !EndsFollowOutput()) {
-    const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);
     channel->end_timer_ =
         loop_.After(static_cast<int64_t>(std::ceil(remaining_ms)), Bind(channel.get(), &SoundChannel::OnEnd));
   }
@@ -157,9 +158,14 @@ void AudioDevice::Finish(const std::shared_ptr<SoundChannel>& channel) {
 }
 
 int64_t AudioDevice::MaxSleepMs() const {
-  const bool mixing = std::any_of(channels_.begin(), channels_.end(),
-                                  [](const std::shared_ptr<SoundChannel>& c) { return c->mixer_channel_ >= 0; });
-  return mixing ? MIXING_SLEEP_MS : IDLE_SLEEP_MS;
+  // The mixer tells of an end only when asked, so the loop looks often once a sound is near its
+  // end; a long loop of music, far from it, needs no looking meanwhile.
+  double sleep_ms = double(IDLE_SLEEP_MS);
+  const double now = double(loop_.NowMs());
+  for (const auto& channel : channels_) {
+    if (channel->mixer_channel_ >= 0) sleep_ms = std::min(sleep_ms, channel->ends_ms_ - now);
+  }
+  return std::max(MIXING_SLEEP_MS, static_cast<int64_t>(sleep_ms));
 }
 
 void AudioDevice::Poll() {

@@ -94,7 +94,11 @@ std::shared_ptr<const Sound> Sound::Decode(std::span<const uint8_t> bytes, const
     }
     if (converter) converter->Put(block, sound->samples_);
   }
-  if (converter) converter->Finish(sound->samples_);
+  if (converter) {
+    converter->Finish(sound->samples_);
+    // The samples grew by doubling as they came; the sound is kept for the whole run.
+    sound->samples_.shrink_to_fit();
+  }
   sound->length_ms_ = 1000.0 * double(frames) / decoder.Rate();
   sound->comment_ = decoder.Comment();
   return sound;

@@ -47,6 +47,7 @@ class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
   bool playing_ = true;
   int mixer_channel_ = -1;
   uint32_t finishes_seen_ = 0;  // the mixer channel's count of finished plays when this one began
+  double ends_ms_ = 0;          // when the last play should end, on the loop's clock
   Mix_Chunk* chunk_ = nullptr;
   Timer end_timer_;
 };

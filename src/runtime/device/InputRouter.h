@@ -78,6 +78,13 @@ class InputRouter {
   std::weak_ptr<TextField> field_;
   std::optional<Point> pointer_;
   bool button_down_ = false;
+  /// Where the frame's last look under the still pointer was taken, and the stage's change mark
+  /// then: while neither moves, what lies under the pointer is the same.
+  struct Look {
+    Point at;
+    uint64_t tree = 0;
+  };
+  std::optional<Look> looked_;
   Rect input_method_place_;
   bool hand_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,13 @@ class LocalNetwork {
   const HttpHandler* FindHttp(std::string_view url) const;
   const Acceptor* FindTcp(std::string_view host, uint16_t port) const;
 
+  /// The processor time the calling thread has spent inside the servers' handlers (requests,
+  /// connections accepted, bytes received and closes), in milliseconds: what a measure of the
+  /// client alone leaves out, since the servers answer in the client's own thread.
+  double ServedCpuMs() const { return double(*served_ns_) / NS_PER_MS; }
+
  private:
+  static constexpr double NS_PER_MS = 1e6;
   struct HttpRoute {
     std::string prefix;
     HttpHandler handler;
@@ -68,6 +75,8 @@ class LocalNetwork {
   };
   std::vector<HttpRoute> http_;
   std::vector<TcpRoute> tcp_;
+  /// Shared with the handlers, which may be copied out and outlive the network.
+  std::shared_ptr<int64_t> served_ns_ = std::make_shared<int64_t>(0);
 };
 
 }  // namespace rt

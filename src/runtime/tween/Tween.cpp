@@ -246,6 +246,8 @@ void Tween::AddFilters(DisplayObject& object) {
 void Tween::Render(DisplayObject& object, double eased, bool at_end) {
   for (const Track& t : tracks_) {
     double value = t.path ? t.path->At(eased) : Lerp(t.start, t.end, eased);
+    if (options_.step > 0 && std::isfinite(options_.step))
+      value = at_end ? t.end : t.start + std::round((value - t.start) / options_.step) * options_.step;
     // Visibility does not fade: it keeps its start value until the run reaches its end.
     if (t.name == VISIBLE_PROPERTY) value = at_end ? t.end : t.start;
     object.SetProperty(t.name, value);

@@ -46,6 +46,10 @@ struct TweenOptions {
   int repeat = 0;          ///< further runs after the first; -1 repeats for ever
   bool yoyo = false;       ///< every other run goes backwards
   double repeatDelay = 0;  ///< seconds of pause before each further run
+  /// Moves the properties in steps of this size from their start values (0: smoothly): a small
+  /// slow motion then changes the picture only when it has moved far enough to be seen, not by
+  /// a fraction of a pixel at every frame. The end values are reached exactly.
+  double step = 0;
   /// Makes the object invisible whenever the tween leaves its alpha at 0, and visible otherwise.
   bool autoHide = false;
   std::vector<FilterTween> filters;

@@ -563,8 +563,14 @@ void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   Imitation::CollectChildrenAll();
   // The window's objects and images go with the last reference to its clip, at the end of this
-  // call; the frames after it may show nothing new, and their memory goes back at the rest.
+  // call; the frames after it may show nothing new, and their memory goes back at the rest. Its
+  // drawings, which nothing shown uses any more, are parsed again if it comes back rather than
+  // kept while the village shows.
   rt::ProcessMemory::GiveBackAtRest();
+  rt::Tween::DelayedCall(SETTLE_S, [] {
+    if (rt::Library* library = ClassSpace::Library()) library->LetGoUnused();
+    rt::ProcessMemory::GiveBackAtRest();
+  });
 }
 
 // ---- Replacing and removing ----

@@ -188,6 +188,21 @@ TEST_F(WindowInputTest, WhatMovesUnderAStillPointerGetsOverAndOut) {
   EXPECT_EQ(log_, (std::vector<std::string>{"HIGH mouseOver", "HIGH mouseOut", "LOW mouseOver", "LOW mouseOut"}));
 }
 
+TEST_F(WindowInputTest, AStillPointerSeesChangesWhileEpochsAreClosedBetweenFrames) {
+  // The mirror closes a change epoch at every frame, so an unchanged tree lets the router keep
+  // its last look; a change after that must still be seen, however many still frames passed.
+  ScopedConnection closing = loop_.AddFrameListener([] { DisplayObject::CloseChangeEpoch(); });
+  Send(Motion(60, 40));
+  loop_.RunFor(200);
+  high_->SetVisible(false);
+  loop_.RunFor(200);
+  high_->SetX(55);
+  high_->SetVisible(true);
+  loop_.RunFor(200);
+  EXPECT_EQ(log_, (std::vector<std::string>{"HIGH mouseOver", "HIGH mouseOut", "LOW mouseOver", "LOW mouseOut",
+                                            "HIGH mouseOver"}));
+}
+
 TEST_F(WindowInputTest, TheWheelGoesToWhatLiesUnderThePointer) {
   int delta = 0;
   auto listening =

@@ -144,6 +144,17 @@ TEST_F(TweenTest, ARepeatDelayPausesAtTheEndOfEachRun) {
   EXPECT_NEAR(box->X(), 50, 1e-9);  // the second run restarts from the start values
 }
 
+TEST_F(TweenTest, AStepMovesInWholeStepsFromTheStartAndEndsExactly) {
+  box->SetX(10);
+  Tween::To(box, 0.1, {{"x", 11}}, {.ease = Ease::Linear, .step = 0.3});
+  RunTo(40);  // 10.4 lies nearest to one step on
+  EXPECT_NEAR(box->X(), 10.3, 1e-9);
+  RunTo(60);  // 10.6, two steps
+  EXPECT_NEAR(box->X(), 10.6, 1e-9);
+  RunTo(100);  // the end is no whole number of steps away, and is reached all the same
+  EXPECT_DOUBLE_EQ(box->X(), 11);
+}
+
 TEST_F(TweenTest, BezierPathsBendTowardsControlsAndPassThroughPoints) {
   auto pulled = Make<Shape>();
   auto through = Make<Shape>();
