@@ -127,7 +127,10 @@ std::string Lang::WithName(std::string_view line, std::string_view name) {
     }
     return tail;
   }
+  // Mid-line, the name goes with the comma and blanks before it: "Message du roi, $1 !" reads
+  // "Message du roi !".
   while (!head.empty() && head.back() == ' ') head.pop_back();
+  if (!head.empty() && head.back() == ',') head.pop_back();
   return head + tail;
 }
 

@@ -59,6 +59,7 @@ TEST(LangName, ThePlayersNameTakesThePlaceholderAndANamelessPlayerIsNotAddressed
       {"$1, épargne ton or.", "", "Épargne ton or."},
       {"$1, Une mission !", "", "Une mission !"},
       {"Salut $1 !", "", "Salut !"},
+      {"Message du roi, $1 ! Ton château t’attend.", "", "Message du roi ! Ton château t’attend."},
       {"Bravo $1, tu as gagné.", "", "Bravo, tu as gagné."},
       {"$1", "", ""},
       {"Sans nom.", "", "Sans nom."},
