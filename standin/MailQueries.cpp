@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "standin/MailEscape.h"
 #include "standin/Robots.h"
 
 namespace standin {
@@ -215,7 +216,7 @@ class MailService : public std::enable_shared_from_this<MailService> {
       answer.fromname = self->NameOf(robot);
       answer.toname = self->NameOf(player);
       answer.title = "&gt;" + asked->title;
-      answer.text = MailStore::Escape(ROBOT_ANSWERS[static_cast<size_t>(mailid) % std::size(ROBOT_ANSWERS)]);
+      answer.text = EscapeMailText(ROBOT_ANSWERS[static_cast<size_t>(mailid) % std::size(ROBOT_ANSWERS)]);
       answer.time = DisplayTime(self->c_.clock.EpochMs());
       answer.priorid = mailid;
       self->mails_.AddRaw(std::move(answer));
