@@ -320,6 +320,7 @@ CommandAnswer FriendlyRooms::Start(GameSession& session) {
   rooms_.erase(room->id);
   std::vector<GameSession*> people;
   for (const Seat& s : started.seats) {
+    if (s.uid > 0 && FindChatRegular(s.uid)) match.regulars.push_back(s.uid);
     if (s.uid <= 0 || FindChatRegular(s.uid)) continue;
     if (GameSession* member = find_(s.uid)) people.push_back(member);
   }
