@@ -246,6 +246,8 @@ TEST_F(FriendlyGameTest, AnInvitationAsksToConfirmAndTheBackKeyCannotCloseThatPa
       {{"P1", "9,1"}, {"PN1", "Paul"}, {"P2", "1,4"}, {"PN2", "Amélie"}, {"P3", "-1,1"}, {"UNCONFIRMED", "1"}}));
   w->ShowCreate();
   EXPECT_EQ(w->CurrentLabel(), "CONFIRM");
+  EXPECT_EQ(uibase::LabelIn(*std::dynamic_pointer_cast<rt::Container>(w->ChildByName("OPP1")), "NAME")->Text(), "Paul")
+      << "the invited player sees who invites it";
   EXPECT_FALSE(w->CanClose().value_or(true));
   TapObject(*w->ChildByName("BTNYES"));
   Run(100);
