@@ -35,7 +35,7 @@ rt::Rect FitRect(rt::DisplayObject& clip) {
 bool UpdateMargins() {
   // The shown bar's tab stands out of the stage's edge: windows keep clear of all of it.
   const double left = NotificationBarApi::BarShown()
-                          ? std::max(Aligner::BAR_MARGIN, NotificationBarApi::BarClosedWidth() + Aligner::EDGE_MARGIN)
+                          ? std::max(Aligner::BAR_MARGIN, NotificationBarApi::BarClosedWidth())
                           : Aligner::EDGE_MARGIN;
   const bool changed = left != Aligner::margins.left;
   Aligner::margins = {left, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN};

@@ -57,7 +57,7 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
       {2400, 1440, 480, false, 1430.0 / 480, 8, 5},
       {1280, 800, 120, false, 1, 240, 160},            // never below 1
       {1280, 800, 160, true, 1, 250, 160},             // the bar widens the left margin to 25
-      {800, 480, 160, true, 735.0 / 800, 60, 19, 55},  // and further, clear of a tab that reaches further
+      {800, 480, 160, true, 740.0 / 800, 55, 18, 55},  // and further, clear of a tab that reaches further
   };
   auto clip = Window({0, 0, 800, 480});
   for (const Case& c : cases) {
