@@ -9,6 +9,7 @@
 
 #include "matchtags/Element.h"
 #include "standin/ChatRegulars.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -54,13 +55,6 @@ constexpr const char* PRIVATE_GREETING = "Salut ! Tu voulais me parler ?";
 std::string Get(const Attributes& a, const char* name) {
   auto it = a.find(name);
   return it == a.end() ? std::string() : it->second;
-}
-
-std::optional<int64_t> Number(const std::string& text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 /// What a line may hold: no control characters, at most the server's length in characters.
@@ -129,7 +123,7 @@ std::vector<int64_t> ChatService::LobbyPlayers() const {
 
 std::vector<int64_t> ChatService::Hearers(const std::string& channel, const GameSession& sender) const {
   if (channel == MAIN_ROOM) return LobbyPlayers();
-  const auto id = Number(channel);
+  const auto id = WholeNumber(channel);
   const auto room = id ? rooms_.find(static_cast<int>(*id)) : rooms_.end();
   if (room == rooms_.end()) return {};
   const auto& members = room->second.members;
@@ -165,7 +159,7 @@ CommandAnswer ChatService::ChatMsg(GameSession& session, const Attributes& a) {
   const std::vector<int64_t> to = Hearers(channel, session);
   if (to.empty()) return {RESULT_NOT_NOW, ""};
   Post(channel, session.uid, session.name, text, to);
-  if (const auto id = Number(channel); id && rooms_.contains(static_cast<int>(*id))) {
+  if (const auto id = WholeNumber(channel); id && rooms_.contains(static_cast<int>(*id))) {
     for (int64_t member : rooms_[static_cast<int>(*id)].members)
       if (FindChatRegular(member)) RegularAnswers(static_cast<int>(*id), member);
   }
@@ -189,7 +183,7 @@ void ChatService::Post(const std::string& channel, int64_t uid, const std::strin
 CommandAnswer ChatService::HideMsg(GameSession& session, const Attributes& a) {
   const std::string channel = ChannelOf(a);
   const std::string uuid = Get(a, "UUID");
-  if (!Number(uuid)) return {RESULT_BAD_REQUEST, ""};
+  if (!WholeNumber(uuid)) return {RESULT_BAD_REQUEST, ""};
   matchtags::Element hide("HIDEMSG");
   hide.Attr("UUID", uuid);
   if (channel != MAIN_ROOM) hide.Attr("PCH", channel);
@@ -199,8 +193,8 @@ CommandAnswer ChatService::HideMsg(GameSession& session, const Attributes& a) {
 }
 
 CommandAnswer ChatService::AddUser(GameSession& session, const Attributes& a) {
-  const auto uid = Number(Get(a, "UID"));
-  const auto chatid = Number(Get(a, "CHATID"));
+  const auto uid = WholeNumber(Get(a, "UID"));
+  const auto chatid = WholeNumber(Get(a, "CHATID"));
   if (!uid || !chatid || *uid == session.uid) return {RESULT_BAD_REQUEST, ""};
   if (!FindChatRegular(*uid) && !store_.FindById(*uid)) return {RESULT_BAD_REQUEST, ""};
   int id = static_cast<int>(*chatid);
@@ -225,7 +219,7 @@ CommandAnswer ChatService::AddUser(GameSession& session, const Attributes& a) {
 }
 
 CommandAnswer ChatService::Close(GameSession& session, const Attributes& a) {
-  const auto id = Number(Get(a, "ID"));
+  const auto id = WholeNumber(Get(a, "ID"));
   auto room = id ? rooms_.find(static_cast<int>(*id)) : rooms_.end();
   if (room == rooms_.end()) return {RESULT_BAD_REQUEST, ""};
   auto& members = room->second.members;

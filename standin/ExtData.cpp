@@ -17,6 +17,7 @@
 #include "standin/SeededFace.h"
 #include "standin/SocialPortraits.h"
 #include "standin/WebQueries.h"
+#include "standin/WholeNumber.h"
 #include "syscode/link/CommMessage.h"
 
 namespace standin {
@@ -25,13 +26,6 @@ namespace {
 
 /// Ids beyond this in one request are not looked up.
 constexpr size_t MAX_IDS = 500;
-
-std::optional<int64_t> IdOf(std::string_view text) {
-  int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return id;
-}
 
 /// What the stand-in tells of one user: the name and its avatar definition (a player's own
 /// while it uses it).
@@ -65,7 +59,7 @@ CommandAnswer GetExtData(const Store& store, const Attributes& attributes) {
   std::istringstream ids(list == attributes.end() ? "" : list->second);
   std::string token;
   for (size_t n = 0; std::getline(ids, token, ',') && n < MAX_IDS; ++n) {
-    const auto id = IdOf(token);
+    const auto id = WholeNumber(token);
     const auto user = id ? Lookup(store, *id) : std::nullopt;
     if (!user) continue;
     const rt::XmlAttributes tag{{"ID", user->id},
@@ -84,7 +78,7 @@ WebAnswer WebExtData(const Store& store, const WebRequest& request) {
   nlohmann::json rows = nlohmann::json::array();
   for (size_t i = 0; i < body.size() && i < MAX_IDS; ++i) {
     const auto& entry = body[i];
-    auto id = entry.is_string()           ? IdOf(entry.get<std::string>())
+    auto id = entry.is_string()           ? WholeNumber(entry.get<std::string>())
               : entry.is_number_integer() ? std::optional<int64_t>(entry.get<int64_t>())
                                           : std::nullopt;
     const auto user = id ? Lookup(store, *id) : std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -42,16 +43,6 @@ void Seed(ProfileState& p) {
                                      {OUTSIDER.id, Flag::FRIEND},
                                      // Fulbert's mailbox is full: a friend to whom no mail goes.
                                      {ROBOTS[5].id, Flag::FRIEND}});
-}
-
-std::optional<int64_t> IdOf(const nlohmann::json& value) {
-  if (value.is_number_integer()) return value.get<int64_t>();
-  if (!value.is_string()) return std::nullopt;
-  const std::string text = value.get<std::string>();
-  int64_t id = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return id;
 }
 
 struct Known {

@@ -7,6 +7,7 @@
 #include "matchtags/Element.h"
 #include "standin/ChatRegulars.h"
 #include "standin/PlayerTags.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -25,13 +26,6 @@ constexpr int ROOM_ID_OFFSET = 1000;
 std::string Get(const Attributes& a, const std::string& name) {
   auto it = a.find(name);
   return it == a.end() ? std::string() : it->second;
-}
-
-std::optional<int64_t> Number(const std::string& text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 bool HasStateTag(const std::string& elements) { return elements.find("<STATE ") != std::string::npos; }
@@ -168,7 +162,7 @@ const FriendlyRooms::Room* FriendlyRooms::RoomOf(int64_t uid) const {
 }
 
 bool FriendlyRooms::SetNextCode(const std::string& code) {
-  const auto number = Number(code);
+  const auto number = WholeNumber(code);
   if (code.size() != 4 || !number || *number < 0) return false;
   next_code_ = code;
   return true;
@@ -196,7 +190,7 @@ CommandAnswer FriendlyRooms::Add(GameSession& session, const Attributes& a) {
   int cost = 0;
   for (int k = 1; k <= 2; ++k) {
     const std::string n = std::to_string(k);
-    const auto uid = Number(Get(a, "OPP" + n));
+    const auto uid = WholeNumber(Get(a, "OPP" + n));
     if (!uid) return {RESULT_BAD_REQUEST, ""};
     Seat& seat = room.seats[static_cast<size_t>(k)];
     seat.uid = *uid;
@@ -220,7 +214,7 @@ CommandAnswer FriendlyRooms::Add(GameSession& session, const Attributes& a) {
       return {RESULT_BAD_REQUEST, ""};
     }
   }
-  const auto rules = Number(Get(a, "RULES")).value_or(2);
+  const auto rules = WholeNumber(Get(a, "RULES")).value_or(2);
   room.rules = rules == 1 ? 1 : 2;
   room.qcats = Get(a, "QCATS");
   const int64_t now = clock_.EpochMs();
@@ -249,7 +243,7 @@ CommandAnswer FriendlyRooms::Enter(GameSession& session, const Attributes& a) {
   if (!player) return {RESULT_NO_SESSION, ""};
   if (player->name.empty()) return {RESULT_NO_NAME, ""};
   const std::string code = Get(a, "CODE");
-  const auto id = Number(Get(a, "ROOM"));
+  const auto id = WholeNumber(Get(a, "ROOM"));
   Room* room = nullptr;
   int64_t wanted = ANYBODY;
   if (!code.empty()) {
@@ -314,12 +308,13 @@ CommandAnswer FriendlyRooms::Start(GameSession& session) {
          }
          return parts;
        }())
-    if (const auto subject = Number(part)) match.subjects.push_back(static_cast<int>(*subject));
+    if (const auto subject = WholeNumber(part)) match.subjects.push_back(static_cast<int>(*subject));
   log_("game: friendly room " + std::to_string(room->id) + " starts its match");
   const Room started = *room;
   rooms_.erase(room->id);
   std::vector<GameSession*> people;
   for (const Seat& s : started.seats) {
+    if (s.uid > 0 && FindChatRegular(s.uid)) match.regulars.push_back(s.uid);
     if (s.uid <= 0 || FindChatRegular(s.uid)) continue;
     if (GameSession* member = find_(s.uid)) people.push_back(member);
   }

@@ -10,6 +10,7 @@
 #include "runtime/codec/XmlAttributes.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
+#include "standin/WholeNumber.h"
 #include "syscode/link/CommMessage.h"
 
 namespace standin {
@@ -21,12 +22,6 @@ constexpr int HEARTBEAT_HOLDS_LISTEN = 1;
 constexpr std::string_view CRLF = "\r\n";
 /// The name that `result_command` gives a listen, whose answer then carries the result code.
 constexpr std::string_view LISTEN_COMMAND = "LISTEN";
-
-int64_t NumberOf(std::string_view text, int64_t fallback = 0) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
 
 Attributes AttributesOf(const pugi::xml_node& node) {
   Attributes attributes;
@@ -238,7 +233,7 @@ void GameServer::HandleLogin(const Request& request, const AnswerRoute& route) {
     auto it = a.find(name);
     return it == a.end() ? std::string() : it->second;
   };
-  const int64_t uid = NumberOf(get("UID"));
+  const int64_t uid = WholeNumber(get("UID")).value_or(0);
   const Player* player = store_.FindById(uid);
   const bool signed_ok =
       player && keys_.Verify("sign", get("UID") + "|" + get("TIME") + "|" + get("GUID"), get("SIGN"));

@@ -13,7 +13,9 @@
 #include <ctime>
 #include <memory>
 
+#include "standin/MailEscape.h"
 #include "standin/Robots.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -38,16 +40,9 @@ constexpr int64_t MINUTE_MS = 60 * 1000;
 constexpr const char* GAME_NAME = "Velmora";
 constexpr const char* NEWS = "<NOTIFICATIONS DATA=\"MESSAGESUPDATE\" />";
 
-std::optional<int64_t> Number(std::string_view text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<int64_t> QueryNumber(const WebRequest& request, const char* key) {
   auto it = request.query.find(key);
-  return it == request.query.end() ? std::nullopt : Number(it->second);
+  return it == request.query.end() ? std::nullopt : WholeNumber(it->second);
 }
 
 /// The box a "list" or "set" names; none when it names none or a wrong one.
@@ -165,7 +160,7 @@ class MailService : public std::enable_shared_from_this<MailService> {
       const auto& value = body.contains(key) ? body[key] : nlohmann::json();
       return value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
     };
-    const auto to = Number(text_of("to"));
+    const auto to = WholeNumber(text_of("to"));
     const std::string recipient = to ? NameOf(*to) : "";
     if (!to || recipient.empty() || *to == owner) return JsonAnswer(ERROR_BAD_REQUEST, "mail_error_recipient");
     const std::string title = Cut(text_of("title"), MAX_TITLE);
@@ -173,7 +168,7 @@ class MailService : public std::enable_shared_from_this<MailService> {
     if (title.empty() || message.empty()) return JsonAnswer(ERROR_BAD_REQUEST, "mail_error_empty");
     if (*to == FULL_MAILBOX_ROBOT || mails_.InboxCount(*to) >= MailStore::INBOX_CAPACITY)
       return JsonAnswer(ERROR_MAILBOX_FULL, "warn_partner_full");
-    const int64_t priorid = Number(text_of("priorid")).value_or(0);
+    const int64_t priorid = WholeNumber(text_of("priorid")).value_or(0);
     const Mail* prior = mails_.Find(priorid);
     Mail mail;
     mail.fromid = owner;
@@ -215,7 +210,7 @@ class MailService : public std::enable_shared_from_this<MailService> {
       answer.fromname = self->NameOf(robot);
       answer.toname = self->NameOf(player);
       answer.title = "&gt;" + asked->title;
-      answer.text = MailStore::Escape(ROBOT_ANSWERS[static_cast<size_t>(mailid) % std::size(ROBOT_ANSWERS)]);
+      answer.text = EscapeMailText(ROBOT_ANSWERS[static_cast<size_t>(mailid) % std::size(ROBOT_ANSWERS)]);
       answer.time = DisplayTime(self->c_.clock.EpochMs());
       answer.priorid = mailid;
       self->mails_.AddRaw(std::move(answer));

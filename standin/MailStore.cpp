@@ -8,6 +8,7 @@
 #include "runtime/codec/Bytes.h"
 #include "runtime/device/AtomicFile.h"
 #include "standin/DamagedFile.h"
+#include "standin/MailEscape.h"
 
 namespace standin {
 
@@ -147,10 +148,10 @@ bool MailStore::Set(int64_t owner, const MailBox& box, int64_t id, int flag) {
 }
 
 int64_t MailStore::Add(Mail mail) {
-  mail.fromname = Escape(mail.fromname);
-  mail.toname = Escape(mail.toname);
-  mail.title = Escape(mail.title);
-  mail.text = Escape(mail.text);
+  mail.fromname = EscapeMailText(mail.fromname);
+  mail.toname = EscapeMailText(mail.toname);
+  mail.title = EscapeMailText(mail.title);
+  mail.text = EscapeMailText(mail.text);
   return AddRaw(std::move(mail));
 }
 
@@ -180,25 +181,6 @@ size_t MailStore::InboxCount(int64_t owner) const { return List(owner, MailBox{}
 
 bool MailStore::Seeded(int64_t owner) const {
   return std::find(seeded_.begin(), seeded_.end(), owner) != seeded_.end();
-}
-
-std::string MailStore::Escape(std::string_view typed) {
-  std::string wire;
-  wire.reserve(typed.size());
-  for (size_t i = 0; i < typed.size(); ++i) {
-    const char c = typed[i];
-    if (c == '<') {
-      wire += "&lt;";
-    } else if (c == '>') {
-      wire += "&gt;";
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
-      wire += "<br />\r\n";
-    } else {
-      wire += c;
-    }
-  }
-  return wire;
 }
 
 }  // namespace standin

@@ -79,9 +79,6 @@ class MailStore {
   /// Runs `changes` and writes the file once after them, not after each.
   void Batch(const std::function<void()>& changes);
 
-  /// "<" and ">" as entities, line breaks as "<br />" and CR LF; other characters as typed.
-  static std::string Escape(std::string_view typed);
-
  private:
   bool Holds(int64_t owner, const MailBox& box, const Mail& mail) const;
   /// Writes the file after a change; a failed write keeps the old file and is said in the log.

@@ -11,6 +11,7 @@
 #include "standin/ClanStore.h"
 #include "standin/Robots.h"
 #include "standin/WebQueries.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -24,16 +25,6 @@ constexpr size_t MIN_PASSWORD = 6;
 constexpr size_t MAX_FIELD = 200;
 /// The scripted clan members play from France.
 constexpr const char* FOLK_COUNTRY = "fr";
-
-std::optional<int64_t> IdOf(const nlohmann::json& value) {
-  if (value.is_number_integer()) return value.get<int64_t>();
-  if (!value.is_string()) return std::nullopt;
-  const std::string text = value.get<std::string>();
-  int64_t id = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return id;
-}
 
 std::string Date(int64_t epoch_ms) {
   const std::time_t seconds = std::time_t(epoch_ms / 1000);

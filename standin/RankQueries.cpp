@@ -15,6 +15,7 @@
 #include "runtime/codec/XmlAttributes.h"
 #include "standin/RankPlayers.h"
 #include "standin/WebQueries.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -45,13 +46,6 @@ struct Ranked {
   int league = 0;
   int64_t xp = 0;
 };
-
-std::optional<int64_t> IdOf(std::string_view text) {
-  int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return id;
-}
 
 std::string Param(const WebRequest& request, const char* name) {
   auto it = request.query.find(name);
@@ -131,7 +125,7 @@ std::vector<int64_t> FriendIds(const std::string& body) {
   std::istringstream in(body);
   std::string token;
   while (std::getline(in, token, ',') && ids.size() < MAX_FRIEND_IDS)
-    if (auto id = IdOf(token)) ids.push_back(*id);
+    if (auto id = WholeNumber(token)) ids.push_back(*id);
   return ids;
 }
 
@@ -141,7 +135,7 @@ WebAnswer RankLists(WebContext& c, const WebRequest& request) {
                         : Param(request, "prev") == "1" ? Period::LAST_WEEK
                                                         : Period::WEEK;
   const std::string country = Param(request, "countryid");
-  const auto uid = IdOf(Param(request, "userid"));
+  const auto uid = WholeNumber(Param(request, "userid"));
   const Player* me = uid ? c.store.FindById(*uid) : nullptr;
   auto asked = [&types](const char* type) { return types.find("," + std::string(type) + ",") != std::string::npos; };
 

@@ -11,6 +11,7 @@
 #include "rules/MatchMap.h"
 #include "rules/SeededRandom.h"
 #include "standin/BankQuestions.h"
+#include "standin/ChatRegulars.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
 #include "standin/Robots.h"
@@ -30,6 +31,8 @@ constexpr int ROBOT_XP_SPREAD = 90;
 constexpr int ROBOT_MIN_GAMES = 40;
 constexpr int ROBOT_GAMES_SPREAD = 400;
 constexpr int ROBOT_CASTLE_SPREAD = 3;
+/// The country the tavern regulars play for.
+constexpr const char* REGULAR_COUNTRY = "fr";
 constexpr int START_TOWERS = 3;
 constexpr const char* PLAYER_COUNTRY = "fr";
 /// Seeds of successive matches lie this far apart.
@@ -268,13 +271,21 @@ void StandinMatch::AddCommands(Commands& commands) {
 
 namespace {
 
-/// Two different robots of the roster, each about the player's level.
-std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level) {
+/// Two different robots of the roster, each about the player's level, neither of them named as
+/// anyone in `taken`: no two seats of a match carry one name.
+std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level, const std::vector<std::string>& taken) {
   const int count = static_cast<int>(ROBOTS.size());
   const int first = random.Between(0, count - 1);
-  const int kinds[] = {first, (first + random.Between(1, count - 1)) % count};
+  int kinds[] = {first, (first + random.Between(1, count - 1)) % count};
+  const auto usable = [&](int kind, size_t drawn) {
+    const std::string_view name = ROBOTS[static_cast<size_t>(kind)].name;
+    if (std::find(taken.begin(), taken.end(), name) != taken.end()) return false;
+    return drawn == 0 || kind != kinds[0];
+  };
   std::array<MatchEntrant, 2> robots;
   for (size_t i = 0; i < robots.size(); ++i) {
+    // The roster holds more robots than a match has other seats, so a free one is always found.
+    for (int tries = 0; tries < count && !usable(kinds[i], i); ++tries) kinds[i] = (kinds[i] + 1) % count;
     const RobotKind& kind = ROBOTS[static_cast<size_t>(kinds[i])];
     const int near = std::max(1, level + random.Between(-ROBOT_LEVEL_SPREAD, ROBOT_LEVEL_SPREAD));
     const int64_t xp = rules::Experience::LevelStart(near) + random.Between(0, ROBOT_XP_SPREAD);
@@ -290,6 +301,40 @@ std::array<MatchEntrant, 2> DrawRobots(rules::RandomSource& random, int level) {
                  1};
   }
   return robots;
+}
+
+/// A tavern regular seated in a friendly match: played by a robot, under its own name, face and level.
+MatchEntrant RegularEntrant(rules::RandomSource& random, const ChatRegular& regular) {
+  const int64_t xp = rules::Experience::LevelStart(regular.level) + random.Between(0, ROBOT_XP_SPREAD);
+  return {regular.id,
+          regular.name,
+          xp,
+          rules::Experience::LevelOf(xp),
+          ROBOT_MIN_GAMES + random.Between(0, ROBOT_GAMES_SPREAD),
+          REGULAR_COUNTRY,
+          1 + random.Between(0, ROBOT_CASTLE_SPREAD),
+          regular.avatar,
+          random.Between(FIRST_ROBOT_SOLDIER, LAST_ROBOT_SOLDIER),
+          1};
+}
+
+/// Fills the seats after the players' (as many as `names`, which it extends): first with the
+/// room's regulars, then with robots.
+void SeatOthers(rules::RandomSource& random, const std::vector<int64_t>& regular_ids, std::vector<std::string>& names,
+                std::array<MatchEntrant, rules::SEATS>& entrants) {
+  const size_t players = names.size();
+  std::vector<const ChatRegular*> regulars;
+  for (int64_t id : regular_ids) {
+    const ChatRegular* regular = FindChatRegular(id);
+    if (!regular || players + regulars.size() == rules::SEATS) continue;
+    if (std::find(regulars.begin(), regulars.end(), regular) != regulars.end()) continue;
+    regulars.push_back(regular);
+    names.emplace_back(regular->name);
+  }
+  const std::array<MatchEntrant, 2> robots = DrawRobots(random, entrants[0].level, names);
+  size_t seat = players;
+  for (const ChatRegular* regular : regulars) entrants[seat++] = RegularEntrant(random, *regular);
+  for (size_t r = 0; seat < rules::SEATS; ++seat, ++r) entrants[seat] = robots[r];
 }
 
 }  // namespace
@@ -328,8 +373,9 @@ void StandinMatch::Begin(const std::vector<GameSession*>& sessions, const GameRo
     g.people.back().uid = player.id;
     g.people.back().entrant = static_cast<int>(e);
   }
-  const std::array<MatchEntrant, 2> robots = DrawRobots(g.robot_random, entrants[0].level);
-  for (size_t e = people.size(), r = 0; e < rules::SEATS; ++e, ++r) entrants[e] = robots[r];
+  std::vector<std::string> names;
+  for (const auto& [session, player] : people) names.push_back(player->name);
+  SeatOthers(g.robot_random, room.regulars, names, entrants);
   rules::MatchSetup setup;
   setup.rules = room.rules == MatchRules::Long ? rules::RuleSet::LONG : rules::RuleSet::SHORT;
   setup.random_order = start.random_order;
@@ -870,7 +916,14 @@ std::string StandinMatch::GameOverTags(Game& g, Person& p, const rules::GameOver
   if (!player) return "";
   PlayerRecord& r = player->record;
   rules::GameOverResult over = result;
-  AddClanBonus(p.uid, over.gain);
+  // A friendly match is played for fun: it earns no experience and leaves the series and the
+  // last places as they were.
+  const bool counts = !g.room.friendly;
+  if (counts) {
+    AddClanBonus(p.uid, over.gain);
+  } else {
+    over.gain = rules::ExperienceGain{};
+  }
   over.new_xp = over.old_xp + over.gain.total;
   over.new_level = rules::Experience::LevelOf(over.new_xp);
   over.level_changed = over.new_level != over.old_level;
@@ -883,7 +936,7 @@ std::string StandinMatch::GameOverTags(Game& g, Person& p, const rules::GameOver
   // A level without a message of its own brings the gold it announces.
   if (over.level_changed && !*matchtags::ResultTags::LevelText(over.new_level))
     r.gold += matchtags::ResultTags::LEVEL_GIFT_GOLDS;
-  const bool broken = r.CountPlace(over.place);
+  const bool broken = counts && r.CountPlace(over.place);
 
   std::vector<MatchTags::DivisionLine> division{{player->id, r.xp, r.Level()}};
   for (size_t i = 0; i < ROBOTS.size(); ++i)

@@ -10,6 +10,7 @@
 #include "standin/Commands.h"
 #include "standin/PlayerTags.h"
 #include "standin/Store.h"
+#include "standin/WholeNumber.h"
 
 namespace standin {
 
@@ -24,13 +25,6 @@ constexpr size_t AVATAR_DEFINITION_LENGTH = 27;
 std::string Get(const Attributes& a, const char* name) {
   auto it = a.find(name);
   return it == a.end() ? std::string() : it->second;
-}
-
-std::optional<int64_t> Number(const std::string& text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 /// Runs a change of the record of the session's player at the clock's time, and answers with
@@ -78,10 +72,10 @@ int BuyEnergy(PlayerRecord& r, int64_t now) {
 int BuyHelp(PlayerRecord& r, const Attributes& a) {
   const auto [booster, refusal] = UnlockedBooster(r, a);
   if (refusal != RESULT_OK) return refusal;
-  const auto index = Number(Get(a, "INDEX"));
+  const auto index = WholeNumber(Get(a, "INDEX"));
   if (!index || *index < 1 || *index > OFFERS) return RESULT_BAD_REQUEST;
   const auto [amount, price] = PlayerRecord::Offer(booster, int(*index));
-  if (Number(Get(a, "PRICE")) != price || Number(Get(a, "AMOUNT")) != amount) return RESULT_BAD_REQUEST;
+  if (WholeNumber(Get(a, "PRICE")) != price || WholeNumber(Get(a, "AMOUNT")) != amount) return RESULT_BAD_REQUEST;
   if (r.gold < price) return RESULT_NOT_ENOUGH_GOLD;
   r.gold -= price;
   r.AddStock(booster, amount);
@@ -137,9 +131,9 @@ bool IsCountryId(const std::string& text) {
 /// Takes the sound volumes, the player's own flags, the built-in avatar with the choice between
 /// it and a social-network picture, and the country; other settings are not kept here.
 int SetData(PlayerRecord& r, const Attributes& a) {
-  const auto sndvol = a.count("SNDVOL") ? Number(Get(a, "SNDVOL")) : std::nullopt;
-  const auto flags = a.count("FLAGS") ? Number(Get(a, "FLAGS")) : std::nullopt;
-  const auto use = a.count("USECUSTOMAVATAR") ? Number(Get(a, "USECUSTOMAVATAR")) : std::nullopt;
+  const auto sndvol = a.count("SNDVOL") ? WholeNumber(Get(a, "SNDVOL")) : std::nullopt;
+  const auto flags = a.count("FLAGS") ? WholeNumber(Get(a, "FLAGS")) : std::nullopt;
+  const auto use = a.count("USECUSTOMAVATAR") ? WholeNumber(Get(a, "USECUSTOMAVATAR")) : std::nullopt;
   if ((a.count("SNDVOL") && (!sndvol || *sndvol < 0 || *sndvol > PlayerRecord::FULL_SOUND)) ||
       (a.count("FLAGS") && (!flags || *flags < 0)) || (a.count("USECUSTOMAVATAR") && !use) ||
       (a.count("CUSTOMAVATAR") && !IsAvatarDefinition(Get(a, "CUSTOMAVATAR"))) ||

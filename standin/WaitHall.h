@@ -30,6 +30,8 @@ struct GameRoom {
   /// for no ranking.
   std::vector<int> subjects = {};
   bool friendly = false;
+  /// The tavern regulars seated in a friendly room, whom robots play under their own names.
+  std::vector<int64_t> regulars = {};
 };
 
 class WaitHall {

@@ -181,6 +181,9 @@ class FriendlyGame : public syscode::Win {
   void OnCloseClick();
   // Waiting room
   void DrawWaiting();
+  /// The seats that the two seat clips show, by number: the two places after the creator's
+  /// for the creator, the creator's and the other place for anyone else.
+  static std::array<int, 2> OthersSeats(const std::array<Seat, 3>& seats, bool creator);
   void DrawSeat(rt::Clip& seat, const Seat& s, const rt::Value& room, bool creator);
   void OnStart();
   void OnFriendlyExit();

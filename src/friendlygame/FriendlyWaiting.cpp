@@ -91,11 +91,12 @@ void FriendlyGame::DrawWaiting() {
   cost = 2 * SEAT_COST;
   int free = 0, ready = 0;
   std::string unconfirmed_name, waited_name;
+  // Said in the chat once the page and its chat stand, so that a first stay keeps them.
+  std::vector<std::string> arrivals;
   for (int n = 1; n <= 3; ++n) {
     const Seat& seat = seats[static_cast<size_t>(n - 1)];
     const std::string name = SeatName(seat, room, creator);
     if (n > 1) {
-      if (auto clip = Part(n == 2 ? "OPP1" : "OPP2")) DrawSeat(*clip, seat, room, creator);
       if (seat.Free()) ++free;
       if (seat.Ready()) ++ready;
       if (seat.state == "4" && unconfirmed_name.empty()) unconfirmed_name = name;
@@ -104,7 +105,7 @@ void FriendlyGame::DrawWaiting() {
       if (waiting && seat.Player()) waited_name = name;
     }
     if (seat.Player() && seat.state == "1" && prevstates[static_cast<size_t>(n - 1)] != "1")
-      SysMsg(Lang::Get(n == 1 ? "friendlygame_sb_created_room" : "friendlygame_sb_joined", SafeName(name)));
+      arrivals.push_back(Lang::Get(n == 1 ? "friendlygame_sb_created_room" : "friendlygame_sb_joined", SafeName(name)));
     prevstates[static_cast<size_t>(n - 1)] = seat.state;
   }
   const bool emptycode = seats[1].EmptyCode() || seats[2].EmptyCode();
@@ -193,11 +194,25 @@ void FriendlyGame::DrawWaiting() {
       exit->SetEnabled(true);
       exit->AddEventClick(rt::Bind(this, &FriendlyGame::OnFriendlyExit));
     }
-  // The seats live on every waiting frame: draw them again on the frame now shown.
-  for (int n = 2; n <= 3; ++n)
-    if (auto clip = Part(n == 2 ? "OPP1" : "OPP2")) DrawSeat(*clip, seats[static_cast<size_t>(n - 1)], room, creator);
+  // The seats live on every waiting frame: draw them on the frame now shown.
+  const std::array<int, 2> shown = OthersSeats(seats, creator);
+  for (size_t k = 0; k < shown.size(); ++k)
+    if (auto clip = Part(k == 0 ? "OPP1" : "OPP2"))
+      DrawSeat(*clip, seats[static_cast<size_t>(shown[k] - 1)], room, creator);
   StartWaitingChat();
+  for (const std::string& line : arrivals) SysMsg(line);
   Imitation::FreeBitmapAll(this);
+}
+
+std::array<int, 2> FriendlyGame::OthersSeats(const std::array<Seat, 3>& seats, bool creator) {
+  // The creator sees the two places it fills; anyone else sees the creator and the other place,
+  // as every player of the room sees the two others.
+  const std::string own = std::to_string(Sys::mydata.id);
+  if (!creator) {
+    if (seats[1].user == own) return {1, 3};
+    if (seats[2].user == own) return {1, 2};
+  }
+  return {2, 3};
 }
 
 void FriendlyGame::DrawSeat(rt::Clip& seat, const Seat& s, const rt::Value& room, bool creator) {

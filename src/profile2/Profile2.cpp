@@ -10,6 +10,7 @@
 #include "profile2/SettingsPage.h"
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/PostOfficeApi.h"
@@ -116,6 +117,10 @@ void Profile2::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Profile2::OnMyDataChange));
   friendschanged_ =
       Imitation::AddGlobalListener(Sys::FRIENDSCHANGED, rt::Bind(this, [this] { OnFriendsChanged(false); }));
+  windowchange_ = Imitation::ListenStage(syscode::WinMgr::WINDOWCHANGE, rt::Bind(this, [this](rt::Event&) {
+                                           // The manager announces a change before it records it: look once it has.
+                                           rt::Loop::Current().Post(rt::Bind(this, &Profile2::ShowCornerButtons));
+                                         }));
   uibase::WindowButtons::SetUpClose(*this, "BTNCLOSE", rt::Bind(this, &Profile2::Close));
   if (auto help = Child<uibase::VuzoButton>("BTNHELP")) {
     help->SetIcon(uibase::WindowButtons::HELP_ICON);
@@ -312,9 +317,19 @@ void Profile2::Close() {
   syscode::WinMgr::CloseWindow(this);
 }
 
+void Profile2::ShowCornerButtons() {
+  // A window opened over the profile (the avatar window from the edit button) is narrower than
+  // it: the corner buttons, which stand out of the frame, would show beside it as if its own.
+  const auto& front = syscode::WinMgr::currentwindow;
+  const bool covered = front && front->mc && front->mc.get() != this;
+  for (const char* button : {"BTNCLOSE", "BTNHELP"})
+    if (auto child = ChildByName(button)) child->SetVisible(!covered);
+}
+
 void Profile2::Release() {
   if (released_) return;
   released_ = true;
+  windowchange_ = rt::ScopedConnection();
   mydatachange_ = rt::ScopedConnection();
   friendschanged_ = rt::ScopedConnection();
   store_wait_ = rt::Timer();

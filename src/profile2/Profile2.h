@@ -108,6 +108,8 @@ class Profile2 : public syscode::Win {
   void ApplyCatalogue(std::string_view text);
   void DrawMissionsPage();
   void Close();
+  /// Hides the close and help buttons while another window is in front of the profile.
+  void ShowCornerButtons();
   /// Stops listening and releases the pages; once, however the window closes.
   void Release();
 
@@ -115,6 +117,7 @@ class Profile2 : public syscode::Win {
   bool store_pending_ = false;
   bool released_ = false;
   rt::Timer store_wait_;
+  rt::ScopedConnection windowchange_;
   rt::ScopedConnection mydatachange_;
   rt::ScopedConnection friendschanged_;
 };

@@ -214,6 +214,31 @@ TEST_F(FriendlyGameTest, TheWaitingRoomFollowsTheRoomAndMarksEachArrivalOnce) {
   EXPECT_EQ(w->Page(), FriendlyGame::FRAME_CREATE) << "a room that has gone leads back to the create page";
 }
 
+// A player who came in by the code saw itself and the robot in the room, never the creator, and
+// the chat of a first stay lost the lines of those already there.
+TEST_F(FriendlyGameTest, AGuestOfTheRoomSeesItsCreatorAndTheOtherPlaceAndWhoIsThere) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  Room(
+      RoomTag({{"P1", "9,1"}, {"PN1", "Paul"}, {"P2", "1,1"}, {"PN2", "Amélie"}, {"P3", "-1,1"}, {"STARTDELAY", "0"}}));
+  FriendlyGame::ShowWaiting();  // as the room entered by its code turns the window
+  Run(100);
+  EXPECT_EQ(w->CurrentLabel(), "NORMAL");
+  const auto name = [&](const char* seat) {
+    return uibase::LabelIn(*std::dynamic_pointer_cast<rt::Container>(w->ChildByName(seat)), "NAME")->Text();
+  };
+  EXPECT_EQ(name("OPP1"), "Paul");
+  EXPECT_EQ(name("OPP2"), "(Robot)");
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < w->chatbuf->allmsg.size(); ++i) lines.push_back(w->chatbuf->Line(i).message);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Paul a ouvert la salle.", "Amélie est arrivé\u00a0!"}));
+
+  // The guest in the last place sees the creator and the place before its own.
+  Room(RoomTag({{"P1", "9,1"}, {"PN1", "Paul"}, {"P2", "7,1"}, {"PN2", "Jeanne"}, {"P3", "1,1"}, {"PN3", "Amélie"}}));
+  EXPECT_EQ(name("OPP1"), "Paul");
+  EXPECT_EQ(name("OPP2"), "Jeanne");
+}
+
 TEST_F(FriendlyGameTest, AnInvitationAsksToConfirmAndTheBackKeyCannotCloseThatPage) {
   auto w = Open();
   ASSERT_TRUE(w);
@@ -221,6 +246,8 @@ TEST_F(FriendlyGameTest, AnInvitationAsksToConfirmAndTheBackKeyCannotCloseThatPa
       {{"P1", "9,1"}, {"PN1", "Paul"}, {"P2", "1,4"}, {"PN2", "Amélie"}, {"P3", "-1,1"}, {"UNCONFIRMED", "1"}}));
   w->ShowCreate();
   EXPECT_EQ(w->CurrentLabel(), "CONFIRM");
+  EXPECT_EQ(uibase::LabelIn(*std::dynamic_pointer_cast<rt::Container>(w->ChildByName("OPP1")), "NAME")->Text(), "Paul")
+      << "the invited player sees who invites it";
   EXPECT_FALSE(w->CanClose().value_or(true));
   TapObject(*w->ChildByName("BTNYES"));
   Run(100);

@@ -6,27 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "standin/MailEscape.h"
 #include "syscode/mail/MailText.h"
 
 namespace {
-
-std::string BackEndEscape(std::string_view typed) {
-  std::string wire;
-  for (size_t i = 0; i < typed.size(); ++i) {
-    const char c = typed[i];
-    if (c == '<') {
-      wire += "&lt;";
-    } else if (c == '>') {
-      wire += "&gt;";
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
-      wire += "<br />\r\n";
-    } else {
-      wire += c;
-    }
-  }
-  return wire;
-}
 
 std::string SingleBreaks(std::string_view typed) {
   std::string text;
@@ -56,6 +39,7 @@ bool HoldsEntity(std::string_view typed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (syscode::MailText::Plain(input).size() > input.size()) std::abort();
-  if (!HoldsEntity(input) && syscode::MailText::Plain(BackEndEscape(input)) != SingleBreaks(input)) std::abort();
+  if (!HoldsEntity(input) && syscode::MailText::Plain(standin::EscapeMailText(input)) != SingleBreaks(input))
+    std::abort();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The settings page over its art and French wording, with a web back end of the test's own:
 // passwords masked and checked before anything is sent, the country rows past the end of the
-// list, a refused newsletter put back, and what is typed kept through a new player record.
+// list, a refused newsletter put back, what is typed kept through a new player record, and the
+// window's corner buttons hidden while another window stands in front of it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -172,6 +173,24 @@ TEST_F(SettingsPageTest, ARefusedClanCommandSaysWhyAndGivesTheButtonsBack) {
   page->SetButtonsState(false);
   Profile2::OnSendMemberRequest(2, rt::Value::MakeRecord({{"cmd", "kick"}}));
   EXPECT_TRUE(add->btnenabled) << "a confirmation answered no draws the page again";
+}
+
+TEST_F(SettingsPageTest, AWindowInFrontOfTheProfileHidesTheProfilesCornerButtonsUntilItCloses) {
+  ASSERT_TRUE(Open());
+  auto close = Profile2::mc->ChildByName("BTNCLOSE");
+  auto help = Profile2::mc->ChildByName("BTNHELP");
+  ASSERT_TRUE(close && help);
+  EXPECT_TRUE(close->Visible() && help->Visible());
+  Profile2::OnMemberRequestResult(rt::Value::MakeRecord({{"error", 5}, {"errormsg", "Ce joueur a déjà un clan."}}));
+  Run(1000);
+  const auto message = syscode::WinMgr::currentwindow->mc;
+  ASSERT_NE(message.get(), Profile2::mc.get());
+  EXPECT_FALSE(close->Visible());
+  EXPECT_FALSE(help->Visible());
+  syscode::WinMgr::CloseWindow(message.get());
+  Run(1000);
+  ASSERT_EQ(syscode::WinMgr::currentwindow->mc.get(), Profile2::mc.get());
+  EXPECT_TRUE(close->Visible() && help->Visible());
 }
 
 }  // namespace

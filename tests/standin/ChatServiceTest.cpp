@@ -2,84 +2,40 @@
 // main room's level lock, ban and flood refusal, the history and user lists of a newcomer, and a
 // private room opened with a regular, who greets it, until the player leaves it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "RecordFixture.h"
-#include "rules/Experience.h"
+#include "PeopleFixture.h"
 #include "standin/ChatRegulars.h"
 #include "standin/ChatService.h"
 
 namespace standin {
 namespace {
 
-class ChatServiceTest : public ::testing::Test {
+class ChatServiceTest : public PeopleFixture {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    store_ = Store::Open(dir_ / "store.json", &error);
-    ASSERT_TRUE(store_) << error;
+    PeopleFixture::SetUp();
     hall_ = std::make_unique<WaitHall>(
-        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { news_[uid] += e; },
-        [this](const std::string& cid) { return Find(cid); }, [](const std::string&) {});
+        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { Tell(uid, e); },
+        [this](const std::string& cid) { return SessionAt(cid); }, [](const std::string&) {});
     hall_->AddCommands(commands_);
     chat_ = std::make_unique<ChatService>(
-        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { news_[uid] += e; },
-        [this](int64_t uid) -> const GameSession* {
-          for (GameSession& s : sessions_)
-            if (s.uid == uid) return &s;
-          return nullptr;
-        },
-        [](const std::string&) {}, 7);
+        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { Tell(uid, e); },
+        [this](int64_t uid) -> const GameSession* { return SessionOf(uid); }, [](const std::string&) {}, 7);
     chat_->AddCommands(commands_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   GameSession& Join(const std::string& name, int level, uint32_t flags = 0) {
-    Player player;
-    player.name = name;
-    player.record.xp = rules::Experience::LevelStart(level);
-    player.record.flags = flags;
-    GameSession& s = sessions_.emplace_back();
-    s.uid = store_->AddPlayer(player);
-    s.cid = "c" + std::to_string(s.uid);
-    s.name = name;
-    s.screen = WaitHall::VILLAGE;
+    GameSession& s = PeopleFixture::Join(name, level, WaitHall::VILLAGE);
+    store_->Edit(s.uid)->record.flags = flags;
     return s;
   }
-  GameSession* Find(const std::string& cid) {
-    for (GameSession& s : sessions_)
-      if (s.cid == cid) return &s;
-    return nullptr;
-  }
-  int Run(GameSession& s, const std::string& command, const Attributes& a = {}) {
-    const Commands::Handler* handler = commands_.Find(command);
-    EXPECT_TRUE(handler) << command;
-    return handler ? (*handler)(s, a).result : -1;
-  }
-  std::string Take(const GameSession& s) {
-    std::string news = news_[s.uid];
-    news_[s.uid].clear();
-    return news;
-  }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-chat-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  ManualScheduler scheduler_{clock_};
-  std::optional<Store> store_;
-  Commands commands_;
   std::unique_ptr<WaitHall> hall_;
   std::unique_ptr<ChatService> chat_;
-  std::deque<GameSession> sessions_;
-  std::map<int64_t, std::string> news_;
 };
 
 TEST_F(ChatServiceTest, AMainRoomLineGoesBackToEverybodyInTheLobbyOnceEscaped) {

@@ -2,36 +2,24 @@
 // taken place are refused, the code's owner comes in and the room can start; a creator who
 // leaves closes the room for its members; an invited regular confirms by itself.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <deque>
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "RecordFixture.h"
-#include "rules/Experience.h"
+#include "PeopleFixture.h"
 #include "standin/ChatRegulars.h"
 #include "standin/FriendlyRooms.h"
 
 namespace standin {
 namespace {
 
-class FriendlyRoomsTest : public ::testing::Test {
+class FriendlyRoomsTest : public PeopleFixture {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    store_ = Store::Open(dir_ / "store.json", &error);
-    ASSERT_TRUE(store_) << error;
+    PeopleFixture::SetUp();
     rooms_ = std::make_unique<FriendlyRooms>(
-        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { news_[uid] += e; },
-        [this](int64_t uid) -> GameSession* {
-          for (GameSession& s : sessions_)
-            if (s.uid == uid) return &s;
-          return nullptr;
-        },
+        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { Tell(uid, e); },
+        [this](int64_t uid) { return SessionOf(uid); },
         [this](const std::string& channel, int64_t, const std::string&, const std::string& text,
                const std::vector<int64_t>&) { posted_.push_back(channel + ":" + text); },
         [] { return std::vector<int64_t>(); },
@@ -47,37 +35,15 @@ class FriendlyRoomsTest : public ::testing::Test {
       for (GameSession* s : people) started_[s->uid] = room;
     });
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  GameSession& Join(const std::string& name) {
-    Player player;
-    player.name = name;
-    player.record.xp = rules::Experience::LevelStart(25);
-    GameSession& s = sessions_.emplace_back();
-    s.uid = store_->AddPlayer(player);
-    s.name = name;
-    s.screen = WaitHall::WAIT;
-    return s;
-  }
-  int Run(GameSession& s, const std::string& command, const Attributes& a = {}) {
-    return (*commands_.Find(command))(s, a).result;
-  }
+  GameSession& Join(const std::string& name) { return PeopleFixture::Join(name, LEVEL); }
   std::string Active(const GameSession& s) {
     std::string elements = "<STATE SCR=\"WAIT\" />";
     rooms_->Decorate(s.uid, elements);
     return elements;
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-friendly-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  ManualScheduler scheduler_{clock_};
-  std::optional<Store> store_;
-  Commands commands_;
+  static constexpr int LEVEL = 25;
   std::unique_ptr<FriendlyRooms> rooms_;
-  std::deque<GameSession> sessions_;
-  std::map<int64_t, std::string> news_;
   std::vector<std::string> posted_;
   std::map<int64_t, GameRoom> started_;
   int starts_ = 0;

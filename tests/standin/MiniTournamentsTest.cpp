@@ -2,18 +2,16 @@
 // player's own game as a match and the robots' games played out, the winners going on, the
 // bracket sent to the players on its screen, the prizes, and the way back after a result.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "RecordFixture.h"
+#include "PeopleFixture.h"
 #include "standin/MiniTournaments.h"
 #include "standin/PlayerTags.h"
 
@@ -22,43 +20,28 @@ namespace {
 
 using Mini = MiniTournaments;
 
-class MiniTournamentsTest : public ::testing::Test {
+class MiniTournamentsTest : public PeopleFixture {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    store_ = Store::Open(dir_ / "store.json", &error);
-    ASSERT_TRUE(store_) << error;
+    PeopleFixture::SetUp();
     mini_ = std::make_unique<Mini>(
-        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { news_[uid] += e; }, [](const std::string&) {},
+        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { Tell(uid, e); }, [](const std::string&) {},
         7);
-    mini_->SetMatches(
-        [this](int64_t uid) -> GameSession* {
-          for (GameSession& s : sessions_)
-            if (s.uid == uid) return &s;
-          return nullptr;
-        },
-        [this](GameSession& s, const GameRoom& room) {
-          EXPECT_EQ(room.id, Mini::ROOM_ID);
-          s.screen = "MAP_WD";
-          playing_.insert(s.uid);
-          ++matches_[s.uid];
-        },
-        [this](int64_t uid, Mini::Game& game) {
-          if (!playing_.contains(uid)) return false;
-          game.state = Mini::WAR;
-          return true;
-        });
+    mini_->SetMatches([this](int64_t uid) { return SessionOf(uid); },
+                      [this](GameSession& s, const GameRoom& room) {
+                        EXPECT_EQ(room.id, Mini::ROOM_ID);
+                        s.screen = "MAP_WD";
+                        playing_.insert(s.uid);
+                        ++matches_[s.uid];
+                      },
+                      [this](int64_t uid, Mini::Game& game) {
+                        if (!playing_.contains(uid)) return false;
+                        game.state = Mini::WAR;
+                        return true;
+                      });
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   GameSession& Enter(const std::string& name) {
-    Player player;
-    player.name = name;
-    GameSession& s = sessions_.emplace_back();
-    s.uid = store_->AddPlayer(player);
-    s.screen = WaitHall::WAIT;
+    GameSession& s = Join(name);
     EXPECT_EQ(mini_->Enter(s).result, RESULT_OK);
     return s;
   }
@@ -102,19 +85,7 @@ class MiniTournamentsTest : public ::testing::Test {
     return text.substr(from, text.find('"', from) - from);
   }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-mini-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  ManualScheduler scheduler_{clock_};
-  std::optional<Store> store_;
   std::unique_ptr<Mini> mini_;
-  std::vector<GameSession> sessions_ = [] {
-    std::vector<GameSession> v;
-    v.reserve(12);
-    return v;
-  }();
-  std::map<int64_t, std::string> news_;
   std::map<int64_t, int> matches_;
   std::set<int64_t> playing_;
 };

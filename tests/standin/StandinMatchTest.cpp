@@ -2,9 +2,13 @@
 // the refused picks, the boosters and what they cost, the chat, rating and reporting a
 // question, leaving, coming back into a running match, the game over in the record, and a
 // broken series saved.
+#include <set>
+
 #include "MatchFixture.h"
+#include "standin/ChatRegulars.h"
 #include "standin/MatchTags.h"
 #include "standin/PlayerTags.h"
+#include "standin/Robots.h"
 
 namespace standin {
 namespace {
@@ -432,6 +436,8 @@ class TogetherMatchTest : public MatchFixture {
 };
 
 TEST_F(TogetherMatchTest, BothPlayersSeeOneBoardWaitForEachOtherAndGetOneResult) {
+  constexpr int64_t XP = 20000;
+  for (GameSession* s : {&session_, &friend_}) store_->Edit(s->uid)->record.xp = XP;
   together_->Begin({&session_, &friend_}, room_, {});
   ASSERT_NE(together_->MatchOf(session_.uid), nullptr);
   EXPECT_EQ(together_->MatchOf(session_.uid), together_->MatchOf(friend_.uid));
@@ -459,7 +465,35 @@ TEST_F(TogetherMatchTest, BothPlayersSeeOneBoardWaitForEachOtherAndGetOneResult)
   for (GameSession* s : {&session_, &friend_}) {
     const char own = static_cast<char>('0' + together_->SeatOf(s->uid));
     EXPECT_NE(placings.find(own), std::string::npos);
-    EXPECT_EQ(store_->FindById(s->uid)->record.gamecount, 1) << "each record counts the match";
+    const PlayerRecord& record = store_->FindById(s->uid)->record;
+    EXPECT_EQ(record.gamecount, 1) << "each record counts the match";
+    // A friendly match does not count for the ranking.
+    EXPECT_EQ(syscode::Sys::Split(readers_[s->uid].Attr("GAMEOVER", "XP"), ',').at(1), "0");
+    EXPECT_EQ(record.xp, XP);
+    EXPECT_TRUE(record.last_places.empty());
+  }
+}
+
+TEST_F(TogetherMatchTest, ARegularOfTheRoomPlaysUnderItsOwnNameAndNoTwoSeatsShareOneName) {
+  // Every robot's name taken by the friend, beside a regular of the tavern, the first two of whom
+  // are robots of the roster too.
+  for (size_t k = 0; k < ROBOTS.size(); ++k) {
+    store_->Edit(friend_.uid)->record.xp = 0;
+    store_->Edit(friend_.uid)->name = ROBOTS[k].name;
+    const ChatRegular& regular = CHAT_REGULARS[(k + 1) % CHAT_REGULARS.size()];
+    room_.regulars = {regular.id};
+    together_->Begin({&session_, &friend_}, room_, {0, 1, false, 1 + k});
+    const MatchReader& r = readers_[session_.uid];
+    std::set<std::string> names;
+    int regular_seat = 0;
+    for (int seat = 1; seat <= rules::SEATS; ++seat) {
+      names.insert(r.players[static_cast<size_t>(seat)].name);
+      if (r.players[static_cast<size_t>(seat)].name == regular.name) regular_seat = seat;
+    }
+    EXPECT_EQ(names.size(), 3u) << "seed " << 1 + k << ", friend " << ROBOTS[k].name;
+    EXPECT_NE(regular_seat, 0) << regular.name << " sits in the match";
+    EXPECT_NE(regular_seat, together_->SeatOf(session_.uid));
+    EXPECT_NE(regular_seat, together_->SeatOf(friend_.uid));
   }
 }
 

@@ -2,46 +2,34 @@
 // level), the steps that a finished match or the clock ends, with their placings, chest and
 // penalties, the end with its reward, the chat of the joined players, and giving up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "RecordFixture.h"
-#include "rules/Experience.h"
+#include "PeopleFixture.h"
 #include "standin/Tournaments.h"
 #include "standin/WaitHall.h"
 
 namespace standin {
 namespace {
 
-class TournamentsTest : public ::testing::Test {
+class TournamentsTest : public PeopleFixture {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    store_ = Store::Open(dir_ / "store.json", &error);
-    ASSERT_TRUE(store_) << error;
+    PeopleFixture::SetUp();
     tournaments_ = std::make_unique<Tournaments>(
-        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { news_[uid] += e; },
+        *store_, clock_, scheduler_, [this](int64_t uid, std::string e) { Tell(uid, e); },
         [this](int64_t uid, const std::string& name, const std::string& text, const std::vector<int64_t>& to) {
           lines_.push_back(std::to_string(uid) + " " + name + ": " + text + " to " + std::to_string(to.size()));
         },
         [](const std::string&) {});
     tournaments_->AddCommands(commands_);
-    tournaments_->SetMatches(
-        [this](int64_t uid) -> GameSession* {
-          for (GameSession& s : sessions_)
-            if (s.uid == uid) return &s;
-          return nullptr;
-        },
-        [this](GameSession& s, const GameRoom& room) {
-          s.screen = "MAP_WD";
-          matches_.push_back(std::to_string(s.uid) + " in room " + std::to_string(room.id));
-        });
+    tournaments_->SetMatches([this](int64_t uid) { return SessionOf(uid); },
+                             [this](GameSession& s, const GameRoom& room) {
+                               s.screen = "MAP_WD";
+                               matches_.push_back(std::to_string(s.uid) + " in room " + std::to_string(room.id));
+                             });
   }
   /// The step's countdown runs out while the player waits in the hall: its match begins, and
   /// ends on that place.
@@ -53,24 +41,10 @@ class TournamentsTest : public ::testing::Test {
     s.screen = WaitHall::WAIT;
     tournaments_->MatchFinished(s.uid, place);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   GameSession& Join(const std::string& name, int level, int64_t gold) {
-    Player player;
-    player.name = name;
-    player.record.xp = rules::Experience::LevelStart(level);
-    player.record.gold = gold;
-    GameSession& s = sessions_.emplace_back();
-    s.uid = store_->AddPlayer(player);
-    s.cid = "c" + std::to_string(s.uid);
-    s.name = name;
-    s.screen = WaitHall::WAIT;
+    GameSession& s = PeopleFixture::Join(name, level);
+    store_->Edit(s.uid)->record.gold = gold;
     return s;
-  }
-  int Run(GameSession& s, const std::string& command, const Attributes& a = {}) {
-    const Commands::Handler* handler = commands_.Find(command);
-    EXPECT_TRUE(handler) << command;
-    return handler ? (*handler)(s, a).result : -1;
   }
   int Enter(GameSession& s) { return Run(s, "ENTERTOURNAMENT", {{"ID", std::to_string(Tournaments::ID)}}); }
   /// An attribute of the player's tournament element.
@@ -83,20 +57,7 @@ class TournamentsTest : public ::testing::Test {
   }
   int64_t Gold(const GameSession& s) { return store_->FindById(s.uid)->record.gold; }
 
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("standin-tournament-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  rt::VirtualClock clock_;
-  ManualScheduler scheduler_{clock_};
-  std::optional<Store> store_;
-  Commands commands_;
   std::unique_ptr<Tournaments> tournaments_;
-  std::vector<GameSession> sessions_ = [] {
-    std::vector<GameSession> v;
-    v.reserve(8);
-    return v;
-  }();
-  std::map<int64_t, std::string> news_;
   std::vector<std::string> lines_;
   std::vector<std::string> matches_;
 };

@@ -470,7 +470,7 @@ bool Runner::Standin(const Step& step) {
     ok = target_.SetPlayerGoods(Expand(a[0]), a[i], &error);
   if (step.verb == Verb::Robots) ok = target_.SetRobots(a[0], &error);
   if (step.verb == Verb::Fault) ok = target_.SetFault(a[0], a.size() > 1 ? a[1] : "", &error);
-  if (step.verb == Verb::Inject) ok = target_.Inject(a[0], &error);
+  if (step.verb == Verb::Inject) ok = target_.Inject(Expand(a[0]), &error);
   if (step.verb == Verb::RoomCode) ok = target_.SetNextRoomCode(a[0], &error);
   if (step.verb == Verb::Match) {
     const int round = a.size() > 1 ? static_cast<int>(Number(a[1])) : 1;

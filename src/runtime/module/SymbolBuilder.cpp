@@ -62,11 +62,13 @@ PlacedState StateOf(int placement, const ElementDef& e, const Pose& p, const Sym
 }
 
 // The same object may stand on two key frames when only its pose differs; anything that changes
-// what it is made of (another drawing, other colours, another text) makes a new one.
+// what it is made of (another drawing, other colours, another text, a label's box, which is no
+// pose of it) makes a new one.
 bool SameChild(const ElementDef& a, const ElementDef& b) {
   return !a.name.empty() && a.name == b.name && a.kind == b.kind && a.symbol == b.symbol && a.file == b.file &&
          a.vars == b.vars && a.grid == b.grid && a.style == b.style && a.text == b.text && a.wrap == b.wrap &&
-         a.html == b.html && a.align == b.align && a.valign == b.valign && a.cache == b.cache;
+         a.html == b.html && a.align == b.align && a.valign == b.valign && a.cache == b.cache &&
+         (a.kind != ElementKind::Label || a.size == b.size);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ class NotificationBarApi {
   virtual void Remove(const std::string& name) = 0;
   /// Cancels the bar's pending delayed state changes and slides it open.
   virtual void SlideIn() = 0;
+  /// How far from the stage's left edge the closed bar reaches, its tab included, in stage
+  /// pixels: the windows are fitted right of it.
+  virtual double ClosedWidth() const = 0;
 
   /// The bar, or null while the base UI has provided none.
   static NotificationBarApi* Get() { return provided_; }
@@ -34,6 +37,8 @@ class NotificationBarApi {
   static bool BarExists() { return provided_ && provided_->Exists(); }
   /// Whether the bar shows; false while none is provided.
   static bool BarShown() { return provided_ && provided_->Shown(); }
+  /// The closed bar's reach; 0 while none is provided.
+  static double BarClosedWidth() { return provided_ ? provided_->ClosedWidth() : 0; }
 
  private:
   static inline NotificationBarApi* provided_ = nullptr;

@@ -17,18 +17,26 @@ namespace syscode {
 namespace {
 double MirrorDpi() { return Imitation::ScreenDpi(); }
 
-/// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child, else its content.
+/// The rectangle a window is fitted by: its BOUNDS child, else its FRAME child with the close
+/// button that stands out of its corner, else its content.
 rt::Rect FitRect(rt::DisplayObject& clip) {
-  if (auto* container = dynamic_cast<rt::Container*>(&clip)) {
-    for (const char* name : {"BOUNDS", "FRAME"})
-      if (auto child = container->ChildByName(name)) return child->GetRect(&clip);
-  }
-  return clip.GetRect(&clip);
+  auto* container = dynamic_cast<rt::Container*>(&clip);
+  if (!container) return clip.GetRect(&clip);
+  if (auto bounds = container->ChildByName("BOUNDS")) return bounds->GetRect(&clip);
+  auto frame = container->ChildByName("FRAME");
+  if (!frame) return clip.GetRect(&clip);
+  rt::Rect box = frame->GetRect(&clip);
+  for (const char* name : {"BTNCLOSE", "BTN_CLOSE"})
+    if (auto close = container->ChildByName(name)) box = box.Union(close->GetRect(&clip));
+  return box;
 }
 
 /// Takes the margins from the notification bar; true when they changed.
 bool UpdateMargins() {
-  const double left = NotificationBarApi::BarShown() ? Aligner::BAR_MARGIN : Aligner::EDGE_MARGIN;
+  // The shown bar's tab stands out of the stage's edge: windows keep clear of all of it.
+  const double left = NotificationBarApi::BarShown()
+                          ? std::max(Aligner::BAR_MARGIN, NotificationBarApi::BarClosedWidth())
+                          : Aligner::EDGE_MARGIN;
   const bool changed = left != Aligner::margins.left;
   Aligner::margins = {left, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN, Aligner::EDGE_MARGIN};
   return changed;

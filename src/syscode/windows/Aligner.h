@@ -1,7 +1,7 @@
 // Fits windows and overlays to the screen. Every window the manager makes is scaled to fit the
 // free area of the stage and centred on it, and fitted again on every resize; overlays that lay
 // themselves out register a layout function instead. The free area keeps a wider left margin
-// while the notification bar is shown. The aligner also keeps the stage size and the density
+// while the notification bar is shown, clear of its closed tab. The aligner also keeps the stage size and the density
 // scale that other screens lay themselves out by.
 #pragma once
 
@@ -27,7 +27,8 @@ class Aligner {
  public:
   Aligner() = delete;
 
-  /// The left margin while the notification bar is shown, and every other margin.
+  /// The least left margin while the notification bar is shown (more where its closed tab
+  /// reaches further), and every other margin.
   static constexpr double BAR_MARGIN = 25;
   static constexpr double EDGE_MARGIN = 5;
   /// The dots per inch of the density scale 1.

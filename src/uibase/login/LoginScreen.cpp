@@ -72,13 +72,11 @@ void LoginScreen::Prepare(const std::shared_ptr<syscode::WinProperties>& propert
   }
   ReadStoredRecords();
   MakeInputs();
-  windowchange_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event&) {
-    // The manager announces a change before it records it: look once it has.
-    rt::Loop::Current().Post(rt::Bind(this, &LoginScreen::OnWindowChange));
-  }));
-  Imitation::AddStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
-  typed_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this](rt::Event& e) { OnTyped(e); }));
-  Imitation::AddStageEventListener(rt::events::TEXT_INPUT, typed_);
+  windowchange_ = Imitation::ListenStage(syscode::WinMgr::WINDOWCHANGE, rt::Bind(this, [this](rt::Event&) {
+                                           // The manager announces a change before it records it: look once it has.
+                                           rt::Loop::Current().Post(rt::Bind(this, &LoginScreen::OnWindowChange));
+                                         }));
+  typed_ = Imitation::ListenStage(rt::events::TEXT_INPUT, rt::Bind(this, [this](rt::Event& e) { OnTyped(e); }));
   if (auto code = Field(PANEL_INPUT, "CODE_INP")) code->SetRestrict(CODE_DIGITS);
   StartAutoLogin();
 }
@@ -135,10 +133,8 @@ void LoginScreen::OnWindowChange() {
 }
 
 void LoginScreen::AfterClose() {
-  if (windowchange_) Imitation::RemoveStageEventListener(syscode::WinMgr::WINDOWCHANGE, windowchange_);
-  windowchange_.reset();
-  if (typed_) Imitation::RemoveStageEventListener(rt::events::TEXT_INPUT, typed_);
-  typed_.reset();
+  windowchange_.Disconnect();
+  typed_.Disconnect();
   SetInputsEnable(false);
   if (auto problem = PanelClip(PANEL_INPUT) ? PanelClip(PANEL_INPUT)->ChildByName("TXT_PROBLEM") : nullptr)
     Imitation::RemoveEvents(problem.get());

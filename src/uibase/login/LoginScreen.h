@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/windows/WinProtocol.h"
@@ -138,8 +139,8 @@ class LoginScreen : public syscode::Win {
   /// "server_connect_error", a line break, "#" and the code.
   static std::string CodeText(int code);
 
-  syscode::Imitation::EventHandler windowchange_;
-  syscode::Imitation::EventHandler typed_;
+  rt::ScopedConnection windowchange_;
+  rt::ScopedConnection typed_;
 };
 
 }  // namespace uibase

@@ -134,6 +134,15 @@ void Notifications::OnAlignFunc() {
   if (state == State::Out) slidebar->SetX(-(width * appScale - CLOSED_EDGE));
 }
 
+double Notifications::ClosedWidth() {
+  auto opener = Opener();
+  if (!opener) return CLOSED_EDGE;
+  const double width = ITEM_WIDTH + 2 * MARGIN;
+  const rt::Rect tab = opener->GetRect(opener.get());
+  const double beyond = width - OPENER_INSET + tab.x + tab.width - width;
+  return CLOSED_EDGE + appScale * std::max(0.0, beyond);
+}
+
 // ---- Items ----
 
 void Notifications::Add(const syscode::Notification& record) {

@@ -90,6 +90,8 @@ class Notifications {
   static void OnWindowChange();
   /// Lays the bar out for the present stage size.
   static void OnAlignFunc();
+  /// How far from the stage's left edge the closed bar reaches, its tab included, in stage pixels.
+  static double ClosedWidth();
 
   /// Provides the core's interface to the bar and fills in the hooks through which the module
   /// loader reaches it.

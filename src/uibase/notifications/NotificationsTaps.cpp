@@ -110,6 +110,7 @@ class ProvidedBar : public syscode::NotificationBarApi {
   void Add(const syscode::Notification& item) override { Notifications::Add(item); }
   void Remove(const std::string& name) override { Notifications::Remove(name); }
   void SlideIn() override { Notifications::SlideIn(); }
+  double ClosedWidth() const override { return Notifications::ClosedWidth(); }
 };
 
 }  // namespace

@@ -118,6 +118,26 @@ TEST(ModuleTest, AChildOnConsecutiveKeyFramesKeepsItsIdentityAndOneThatReturnsIs
   EXPECT_NE(clip->ChildByName("X"), x);
 }
 
+// A label kept with the box of the frame before wrapped its text past the box its frame gives.
+TEST(ModuleTest, ALabelWhoseBoxChangesOnTheNextKeyFrameIsMadeWithThatBox) {
+  auto library = LibraryOf({{"a.xml", R"(<module name="demo">
+      <style name="body" font="Cabin" size="15"/>
+      <symbol name="Pages">
+        <frame label="A"><label name="INFO" style="body" at="20,300" size="264,48" wrap="true"/></frame>
+        <frame label="B"><label name="INFO" style="body" at="300,200" size="216,60" wrap="true"/></frame>
+        <frame label="C"><label name="INFO" style="body" at="300,100" size="216,60" wrap="true"/></frame>
+      </symbol>
+    </module>)"}});
+  auto clip = library->Create("demo.Pages");
+  const auto width = [&] { return clip->Child<Clip>("INFO")->Child<TextField>("FIELD")->Width(); };
+  EXPECT_DOUBLE_EQ(width(), 264);
+  clip->GotoAndStop("B");
+  EXPECT_DOUBLE_EQ(width(), 216);
+  const auto info = clip->ChildByName("INFO");
+  clip->GotoAndStop("C");
+  EXPECT_EQ(clip->ChildByName("INFO"), info) << "only moved: the same label";
+}
+
 TEST(ModuleTest, AChildKeptOverKeyFramesShowsTheFrameEachOneNames) {
   auto library = LibraryOf({{"a.xml", R"(<module>
       <symbol name="Icon"><frame label="GEARS"/><frame label="SCROLL"/><frame label="QUILL"/></symbol>

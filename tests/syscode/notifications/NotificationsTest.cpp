@@ -123,6 +123,7 @@ class NotificationsTest : public WebFixture {
     void Add(const Notification& item) override { test_.items[item.name] = item; }
     void Remove(const std::string& name) override { test_.items.erase(name); }
     void SlideIn() override { ++test_.slides; }
+    double ClosedWidth() const override { return 0; }
 
    private:
     NotificationsTest& test_;

@@ -177,6 +177,7 @@ class SignalTest : public GameParamsTest {
     void Add(const Notification&) override {}
     void Remove(const std::string&) override {}
     void SlideIn() override {}
+    double ClosedWidth() const override { return 0; }
 
    private:
     const bool& shown_;

@@ -206,6 +206,7 @@ TEST_F(SysTest, OpensTheRewardWindowOutsideMatchesAndNotifiesOtherwise) {
     void Add(const Notification& item) override { notes.push_back(item); }
     void Remove(const std::string&) override {}
     void SlideIn() override {}
+    double ClosedWidth() const override { return 0; }
     ~Bar() override { NotificationBarApi::Provide(nullptr); }
   } bar;
   NotificationBarApi::Provide(&bar);

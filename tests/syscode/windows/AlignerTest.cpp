@@ -12,11 +12,11 @@
 namespace syscode {
 namespace {
 
-/// A clip with a BOUNDS child of the given rectangle.
-std::shared_ptr<rt::Sprite> Window(rt::Rect bounds) {
+/// A clip with a child of that name over the given rectangle, by default its BOUNDS.
+std::shared_ptr<rt::Sprite> Window(rt::Rect bounds, const char* name = "BOUNDS") {
   auto clip = rt::Make<rt::Sprite>();
   auto box = rt::Make<rt::Shape>();
-  box->SetName("BOUNDS");
+  box->SetName(name);
   box->GetGraphics().BeginFill(0);
   box->GetGraphics().DrawRect(bounds.x, bounds.y, bounds.width, bounds.height);
   clip->AddChild(box);
@@ -26,12 +26,14 @@ std::shared_ptr<rt::Sprite> Window(rt::Rect bounds) {
 /// The notification bar, shown while `shown` is true.
 struct Bar : NotificationBarApi {
   bool shown = false;
+  double closed_width = 0;
   bool Exists() const override { return true; }
   bool Shown() const override { return shown; }
   void Init() override {}
   void Add(const Notification&) override {}
   void Remove(const std::string&) override {}
   void SlideIn() override {}
+  double ClosedWidth() const override { return closed_width; }
 };
 
 class AlignerTest : public WinFixture {
@@ -46,18 +48,23 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
     double width, height, dpi;
     bool bar;
     double scale, x, y;
+    double tab = 0;  ///< how far the closed bar reaches
   };
   const Case cases[] = {
-      {1280, 800, 160, false, 1, 240, 160},         {640, 400, 160, false, 0.7875, 5, 11},
+      {1280, 800, 160, false, 1, 240, 160},
+      {640, 400, 160, false, 0.7875, 5, 11},
       {1280, 800, 480, false, 1270.0 / 800, 5, 19},  // the density scale 3 is capped by the free area
-      {2400, 1440, 480, false, 1430.0 / 480, 8, 5}, {1280, 800, 120, false, 1, 240, 160},  // never below 1
-      {1280, 800, 160, true, 1, 250, 160},  // the bar widens the left margin to 25
+      {2400, 1440, 480, false, 1430.0 / 480, 8, 5},
+      {1280, 800, 120, false, 1, 240, 160},            // never below 1
+      {1280, 800, 160, true, 1, 250, 160},             // the bar widens the left margin to 25
+      {800, 480, 160, true, 740.0 / 800, 55, 18, 55},  // and further, clear of a tab that reaches further
   };
   auto clip = Window({0, 0, 800, 480});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " dpi " << c.dpi << (c.bar ? " bar" : ""));
     Aligner::dpi = [&] { return c.dpi; };
     bar.shown = c.bar;
+    bar.closed_width = c.tab;
     Aligner::StageResized(c.width, c.height);
     Aligner::CenterWindow(clip.get());
     EXPECT_NEAR(clip->ScaleX(), c.scale, 1e-6);
@@ -67,6 +74,23 @@ TEST_F(AlignerTest, AWindowIsFittedToTheFreeAreaAndCentredOnWholePixels) {
   Aligner::dpi = [] { return 480.0; };
   Aligner::StageResized(800, 480);
   EXPECT_DOUBLE_EQ(Aligner::basescale, 3);
+}
+
+// A wide window's close button, which stands out of its frame's corner, fell off the stage.
+TEST_F(AlignerTest, AFramedWindowIsFittedWithTheCloseButtonOnItsCorner) {
+  Aligner::dpi = [] { return 160.0; };
+  Aligner::StageResized(800, 480);
+  auto clip = Window({0, 0, 760, 424}, "FRAME");
+  auto close = rt::Make<rt::Shape>();
+  close->SetName("BTNCLOSE");
+  close->GetGraphics().BeginFill(0);
+  close->GetGraphics().DrawRect(731, -17, 48, 48);
+  clip->AddChild(close);
+  Aligner::CenterWindow(clip.get());
+  const double s = clip->ScaleX();
+  EXPECT_GE(clip->Y() + s * -17, Aligner::EDGE_MARGIN);
+  EXPECT_LE(clip->X() + s * (731 + 48), 800 - Aligner::EDGE_MARGIN);
+  EXPECT_DOUBLE_EQ(clip->ScaleX(), 1) << "no smaller than it needs";
 }
 
 TEST_F(AlignerTest, WithoutAGivenDensityWindowsTakeTheWindowsOwn) {

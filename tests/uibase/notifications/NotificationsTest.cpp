@@ -63,6 +63,10 @@ TEST_F(NotificationsTest, TheBarIsBuiltClosedAndHiddenWithOnlyItsEdgeInView) {
   EXPECT_FALSE(Notifications::mc->Visible());
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
   EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
+  // What stays in view is the edge and the opener's tab, which the windows are fitted beside.
+  const rt::Rect tab = Notifications::Opener()->GetRect(syscode::Imitation::rootmc.get());
+  EXPECT_GT(tab.x + tab.width, Notifications::CLOSED_EDGE);
+  EXPECT_NEAR(Notifications::ClosedWidth(), tab.x + tab.width, 0.5);
   EXPECT_FALSE(Alert(Notifications::Opener()));
   EXPECT_EQ(OpenerIcon(), "BELL");
   const auto bar = Notifications::mc;
