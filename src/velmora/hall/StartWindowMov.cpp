@@ -456,7 +456,12 @@ void StartWindowMov::SetupRoom(rt::Clip& button, const rt::Value& room, bool& no
     case RoomKind::Other: break;
   }
   SetLocked(button, locked, id, kind);
-  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) field->SetText(caption);
+  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) {
+    field->SetText(caption);
+    // A button drawn before (the room list changed under an open window) keeps its old caption
+    // in its picture unless the mirror hears of the new one.
+    Imitation::Redraw(*field);
+  }
   Imitation::UpdateAll(&button);
 }
 
