@@ -536,7 +536,9 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
       syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
       return;
     default:
-      if (result > 0) syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
+      if (result > 0)
+        syscode::UIBase::ShowMessage(syscode::Lang::Get("error"),
+                                     syscode::Lang::Get("core_refused_code", std::to_string(result)));
   }
 }
 
