@@ -33,6 +33,9 @@ using syscode::Util;
 
 namespace {
 
+/// Where a player without a name chooses one.
+constexpr const char* NAME_WINDOW = "settings.AvatarWin";
+
 uibase::VuzoButton* ButtonIn(const rt::Container& parent, const char* name) {
   return dynamic_cast<uibase::VuzoButton*>(parent.ChildByName(name).get());
 }
@@ -265,9 +268,9 @@ void FriendlyGame::OnFriendlyConfirm() {
     if (result == 0) {
       syscode::Comm::SendCommand("CONFIRMSEPROOM");
     } else if (result == syscode::RESULT_NO_NAME) {
-      syscode::UIBase::ShowMessage("ERROR:" + std::to_string(result), "NAMELESS_USER");
+      syscode::WinMgr::OpenWindow(NAME_WINDOW);  // a player must be named before a match
     } else if (result > 0) {
-      syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
+      syscode::UIBase::ShowMessage(Lang::Get("error"), Lang::Get("core_refused_code", std::to_string(result)));
     }
   });
 }

@@ -92,9 +92,11 @@ void TournamentWin::Hide() {
 }
 
 void TournamentWin::tagproc_TOURNAMENT(const rt::Value& tag) {
-  if (!mc) return;
-  mc->tournament_tag_ = tag;
-  if (!mc->opening_) mc->SetActiveType(mc->currenttype_);
+  // Held for the call: a tournament that the tag ends closes the window while it draws.
+  const std::shared_ptr<TournamentWin> window = mc;
+  if (!window) return;
+  window->tournament_tag_ = tag;
+  if (!window->opening_) window->SetActiveType(window->currenttype_);
 }
 
 void TournamentWin::tagproc_CHATMSG(const rt::Value& tag) {

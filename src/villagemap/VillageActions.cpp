@@ -13,6 +13,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/lang/Lang.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/Sys.h"
@@ -42,6 +43,8 @@ constexpr std::array<Intro, 7> INTROS = {{{"SELHALF", 1},
                                           {"SUBJECT", 32},
                                           {"FORTRESS", 64}}};
 constexpr int NAMELESS = 88;
+/// Where a player without a name chooses one.
+constexpr const char* NAME_WINDOW = "settings.AvatarWin";
 constexpr int REWARD_OFFER = 1;
 constexpr int MESSAGES_PAGE = 2;
 
@@ -139,9 +142,10 @@ void VillageMap::ForgeGate(const std::string& t) {
 void VillageMap::OnChangeWaithallResult(int result) {
   if (result == 0) return;
   if (result == NAMELESS) {
-    syscode::UIBase::ShowMessage("ERROR:" + std::to_string(result), "NAMELESS_USER");
+    syscode::WinMgr::OpenWindow(NAME_WINDOW);  // a player must be named before a match
   } else if (result > 0) {
-    syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
+    syscode::UIBase::ShowMessage(syscode::Lang::Get("error"),
+                                 syscode::Lang::Get("core_refused_code", std::to_string(result)));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/TouchEvent.h"
+#include "syscode/modules/Modules.h"
 #include "uibase/buildings/Building.h"
 #include "villagemap/Fireworks.h"
 
@@ -207,10 +208,9 @@ TEST_F(VillageMapTest, TapsOpenOnlyWhatIsThereAndALockedWorkshopDoesNothing) {
   v->BuildingButtonClick("SELHALF");
   EXPECT_EQ(asked.size(), 1u) << "once seen, the workshop opens without its introduction";
   EXPECT_TRUE(errors.empty()) << errors.front();
+  syscode::Modules::SetModuleData("settings", "settings");
   VillageMap::OnChangeWaithallResult(88);
-  Run(1000);
-  EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "TITLE"), "ERROR:88");
-  EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE"), "NAMELESS_USER");
+  EXPECT_TRUE(syscode::WinMgr::WindowOpened("settings.AvatarWin")) << "a player without a name chooses one";
 }
 
 TEST_F(VillageMapTest, AVideoOverTheVillageHidesItAndOneAskedForLaterStartsAtTheNextShowing) {

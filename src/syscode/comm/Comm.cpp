@@ -192,8 +192,11 @@ void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const
     CommHandlerApi::Current().CommunicationStopped(Lang::Get("server_connect_error"));
     return;
   }
-  if (!header.attribute("R") || !header.attribute("MN")) {
-    MyTrace::DebugOutput(std::string("Error in received XML. Error code: ") + (header.attribute("R") ? "6" : "2"));
+  // A result or message number that does not read as a number is a damaged header, not a
+  // success of whatever is in flight: the request stays unanswered and is asked again.
+  if (!CommMessage::HasNumberAttr(header, "R") || !CommMessage::HasNumberAttr(header, "MN")) {
+    MyTrace::DebugOutput(std::string("Error in received XML. Error code: ") +
+                         (CommMessage::HasNumberAttr(header, "R") ? "6" : "2"));
     return;
   }
   const std::string cid = header.attribute("CID").value();

@@ -1,12 +1,21 @@
 #include "syscode/link/CommMessage.h"
 
 #include <charconv>
+#include <optional>
 
 namespace syscode {
 
 namespace {
 constexpr std::string_view OPEN = R"(<?xml version="1.0" encoding="utf-8"?><ROOT>)";
 constexpr std::string_view CLOSE = "</ROOT>";
+
+std::optional<int64_t> ReadNumber(const pugi::xml_node& node, const char* name) {
+  const std::string_view value = node.attribute(name).value();
+  int64_t n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || value.empty()) return std::nullopt;
+  return n;
+}
 }  // namespace
 
 bool CommMessage::Parse(std::string_view text, pugi::xml_document& doc, std::string* error) {
@@ -22,11 +31,11 @@ bool CommMessage::Parse(std::string_view text, pugi::xml_document& doc, std::str
 pugi::xml_node CommMessage::Root(const pugi::xml_document& doc) { return doc.child("ROOT"); }
 
 int64_t CommMessage::NumberAttr(const pugi::xml_node& node, const char* name, int64_t fallback) {
-  const std::string_view value = node.attribute(name).value();
-  int64_t n = 0;
-  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-  if (ec != std::errc() || end != value.data() + value.size() || value.empty()) return fallback;
-  return n;
+  return ReadNumber(node, name).value_or(fallback);
+}
+
+bool CommMessage::HasNumberAttr(const pugi::xml_node& node, const char* name) {
+  return ReadNumber(node, name).has_value();
 }
 
 std::string CommMessage::ForLog(std::string_view text) {

@@ -19,6 +19,8 @@ class CommMessage {
   static pugi::xml_node Root(const pugi::xml_document& doc);
   /// An attribute read as a whole number: missing, empty or not a number gives `fallback`.
   static int64_t NumberAttr(const pugi::xml_node& node, const char* name, int64_t fallback = 0);
+  /// Whether the attribute is there and holds a whole number that `NumberAttr` reads as it stands.
+  static bool HasNumberAttr(const pugi::xml_node& node, const char* name);
   /// The text with every run of CR and LF written as one line break, as the log shows it.
   static std::string ForLog(std::string_view text);
 };

@@ -456,7 +456,12 @@ void StartWindowMov::SetupRoom(rt::Clip& button, const rt::Value& room, bool& no
     case RoomKind::Other: break;
   }
   SetLocked(button, locked, id, kind);
-  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) field->SetText(caption);
+  if (auto field = uibase::LabelField(button.ChildByName("CAPTION"))) {
+    field->SetText(caption);
+    // A button drawn before (the room list changed under an open window) keeps its old caption
+    // in its picture unless the mirror hears of the new one.
+    Imitation::Redraw(*field);
+  }
   Imitation::UpdateAll(&button);
 }
 
@@ -531,7 +536,9 @@ void StartWindowMov::OnEnterRoomResult(int result, const pugi::xml_node& answer)
       syscode::WinMgr::OpenWindow(AVATAR_WINDOW);
       return;
     default:
-      if (result > 0) syscode::UIBase::ShowMessage("ERROR", "CODE:" + std::to_string(result));
+      if (result > 0)
+        syscode::UIBase::ShowMessage(syscode::Lang::Get("error"),
+                                     syscode::Lang::Get("core_refused_code", std::to_string(result)));
   }
 }
 

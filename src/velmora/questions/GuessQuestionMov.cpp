@@ -1,6 +1,6 @@
 #include "velmora/questions/GuessQuestionMov.h"
 
-#include <stdexcept>
+#include <string>
 
 #include "runtime/codec/XmlAttributes.h"
 #include "runtime/display/Clip.h"
@@ -16,6 +16,7 @@
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/Util.h"
 #include "uibase/army/SoldierMov.h"
 #include "velmora/questions/MCQuestionMov.h"
 #include "velmora/questions/QuestionHooks.h"
@@ -171,7 +172,10 @@ void GuessQuestionMov::AssignBoxes() {
     const std::array<int, 3> boxes = playercount == 3 ? std::array<int, 3>{1, 2, 3} : std::array<int, 3>{1, 3, 0};
     for (size_t i = 0; i < tied.size() && i < 3; ++i) playertipboxnum[static_cast<size_t>(tied[i])] = boxes[i];
   } else {
-    throw std::runtime_error(UNHANDLED_STATE);
+    // The match moved on before the question's turn came (a late or repeated message): it
+    // shows nobody's box rather than stop the match with an error.
+    playercount = 0;
+    syscode::Util::DebugConsole(std::string(UNHANDLED_STATE) + " " + std::to_string(state));
   }
   playertipboxnum[0] = 0;
 }

@@ -461,6 +461,43 @@ TEST_F(CommTest, DropsAnotherConnectionsMessagesAndAnAlreadyLoggedInAnswer) {
   EXPECT_TRUE(Comm::listening);
 }
 
+// An answer whose header the line damaged is nobody's answer: the command is asked again, and
+// only the repeat's true result reaches the caller.
+TEST_F(CommTest, AnAnswerWithADamagedHeaderIsNotTakenAndTheCommandIsAskedAgain) {
+  struct Damaged {
+    const char* what;
+    std::string header;  ///< MN_ stands for the request's number
+  };
+  const std::vector<Damaged> cases = {
+      {"another connection's id", "<C CID=\"V1V1V1\" MN=\"MN_\" R=\"0\" />"},
+      {"an empty connection id", "<C CID=\"\" MN=\"MN_\" R=\"0\" />"},
+      {"a result that is not a number", "<C CID=\"V1\" MN=\"MN_\" R=\"x\" />"},
+      {"an empty result", "<C CID=\"V1\" MN=\"MN_\" R=\"\" />"},
+      {"a result beyond any range", "<C CID=\"V1\" MN=\"MN_\" R=\"99999999999999999999999999\" />"},
+      {"a message number that is not a number", "<C CID=\"V1\" MN=\"NaN\" R=\"0\" />"},
+  };
+  LogInTo("VILLAGE");
+  for (const Damaged& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string command = "BUY" + std::to_string(&c - cases.data());
+    server.respond = [&](const TestGameServer::Request& r) -> std::optional<std::string> {
+      if (r.Command() != command) return server.Default(r);
+      if (r.trynum > 1) return server.Answer(r, RESULT_NOT_ENOUGH_GOLD);
+      std::string header = c.header;
+      if (const size_t at = header.find("MN_"); at != std::string::npos) header.replace(at, 3, r.Mn());
+      return header;
+    };
+    std::vector<int> results;
+    Comm::SendCommand(command, {}, [&](int result, const pugi::xml_node&) { results.push_back(result); });
+    ASSERT_TRUE(Wait([&] { return !results.empty(); }, 10000)) << "the player is not left waiting";
+    loop.RunFor(3000);
+    EXPECT_EQ(results, std::vector<int>{RESULT_NOT_ENOUGH_GOLD}) << "the damaged answer is not taken for one";
+    EXPECT_EQ(server.Of(command).size(), 2u);
+    EXPECT_EQ(Comm::connstate, 5);
+  }
+  server.respond = [this](const TestGameServer::Request& r) { return server.Default(r); };
+}
+
 TEST_F(CommTest, RefusesCommandsWhileNotConnected) {
   bool called = false;
   Comm::SendCommand("SETDATA", {}, [&](int, const pugi::xml_node&) { called = true; });

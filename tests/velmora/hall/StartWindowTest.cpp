@@ -103,7 +103,8 @@ TEST_F(StartWindowTest, ATapOnARoomSendsOneEnterRoomAndTheFriendListGoesOutUntil
   Run(SETTLE_MS);
   EXPECT_FALSE(StartWindowMov::friendlist_sent_to_gs) << "a failure keeps the list for the next try";
   ASSERT_TRUE(syscode::WinMgr::currentwindow);
-  EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE"), "CODE:24");
+  EXPECT_EQ(Text(*syscode::WinMgr::currentwindow->mc, "MESSAGE"),
+            "Le château n’a pas pu donner suite à ta demande (code 24). Réessaie dans un instant.");
   syscode::WinMgr::CloseWindow(syscode::WinMgr::currentwindow->mc.get());
   Run(SETTLE_MS);
   TapObject(*Find(*window, "STARTMENU.BTN1.BG"));

@@ -159,8 +159,11 @@ TEST_F(TipWindowTest, TheBoxesFollowTheMatchState) {
     EXPECT_EQ(tip->playercount, c.count);
     tip->Hide();
   }
-  Game::state = 2;
-  EXPECT_THROW(tip->Show(), std::runtime_error);
+  // A tip question whose match has moved on to a state without tips shows no box, and goes on.
+  Game::state = static_cast<int>(MatchState::GameOver);
+  tip->Show();
+  EXPECT_EQ(tip->playertipboxnum, (std::array<int, 4>{}));
+  EXPECT_EQ(tip->playercount, 0);
 }
 
 TEST_F(TipWindowTest, TheShootSignsFollowTheOrderOfTheTips) {
