@@ -45,6 +45,7 @@ constexpr double LOADWAIT_SHOW_S = 0.2;
 /// The new images of an opening window made in one frame, in pixels: about a frame at 60 a
 /// second's share of the painting on a slow machine.
 constexpr int64_t IMAGE_PIXELS_PER_FRAME = 400000;
+constexpr int MAX_IMAGE_FRAMES = 12;
 /// An empty tween on the hidden overlay marks a recent hide: a show within it is at once.
 constexpr double LOADWAIT_HIDE_MARK_S = 0.1;
 constexpr int MOBILE_BOOK_FRAME = 10;
@@ -443,7 +444,10 @@ void WinMgr::MakeImagesThenOpen(const std::shared_ptr<WinObj>& record) {
   // the window opens once they are all there.
   clip->SetAlpha(0);
   clip->SetVisible(true);
-  if (Imitation::UpdateSome(*clip, IMAGE_PIXELS_PER_FRAME)) return StartWindowOpenAnim(record);
+  // A window whose images change at every frame is never done: after a few frames it opens
+  // with all of them made at once.
+  if (++record->imageframes >= MAX_IMAGE_FRAMES || Imitation::UpdateSome(*clip, IMAGE_PIXELS_PER_FRAME))
+    return StartWindowOpenAnim(record);
   clip->SetVisible(false);
   OpenAfterNextFrame(record);
 }

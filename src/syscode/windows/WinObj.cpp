@@ -77,6 +77,7 @@ void WinObj::Dispose() {
   loaded = false;
   opened = false;
   pendingopen = false;
+  imageframes = 0;
 }
 
 }  // namespace syscode

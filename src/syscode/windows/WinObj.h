@@ -56,6 +56,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   bool opened = false;
   /// True from its preparing, or the coming of its data, until its opening starts a frame later.
   bool pendingopen = false;
+  /// The frames in which its images have been made so far, before it opens.
+  int imageframes = 0;
 
   /// The record's back-key function: closes the window unless `canclose` is false or its own
   /// CanClose() answers false. Registered with the platform 0.01 s after the open animation.
