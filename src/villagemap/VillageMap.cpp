@@ -41,6 +41,9 @@ constexpr const char* CASTLE_PHP = "client_castle.php?";
 constexpr const char* FRIENDLY_GAME = "friendlygame.FriendlyGame";
 constexpr const char* AVATAR_WIN = "settings.AvatarWin";
 constexpr int FRIENDLY_CODE_PAGE = 3;
+/// The new images of the screen made in one frame while it comes up, in pixels.
+constexpr int64_t REVEAL_PIXELS_PER_FRAME = 400000;
+constexpr int MAX_REVEAL_FRAMES = 12;
 
 /// The badge list's state: it may be asked for again after a failure, and an answer that comes
 /// after another main module took over shows nothing.
@@ -210,7 +213,20 @@ void VillageMap::MakeScreen(uint64_t) {
 }
 
 void VillageMap::Reveal() {
-  if (mc) mc->SetVisible(true);
+  if (mc) {
+    mc->SetVisible(true);
+    // The screen's images are several frames' work: made a part a frame, still out of sight
+    // behind the module's wait.
+    // One whose images change at every frame is shown after a few frames, all made at once.
+    if (rt::Loop::HasCurrent() && ++mc->revealframes_ < MAX_REVEAL_FRAMES &&
+        !Imitation::UpdateSome(*mc, REVEAL_PIXELS_PER_FRAME)) {
+      mc->SetVisible(false);
+      rt::Loop::Current().AfterNextFrame(rt::Bind(mc.get(), [screen = mc.get()] {
+        if (mc.get() == screen) Reveal();
+      }));
+      return;
+    }
+  }
   Imitation::UpdateAll();
   syscode::Modules::HideModuleWait();
 }

@@ -243,6 +243,8 @@ class VillageMap : public syscode::Win {
   std::shared_ptr<rt::Clip> tiles_;
   uint64_t tilingjob_ = 0, groundjob_ = 0;
   bool revealOnGround_ = false;
+  /// The frames in which the screen's images have been made so far, while it comes up.
+  int revealframes_ = 0;
   std::shared_ptr<rt::Clip> inventory_;
   std::shared_ptr<rt::Clip> tracewin_;
   std::shared_ptr<rt::Clip> selectring_;

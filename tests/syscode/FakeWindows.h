@@ -23,11 +23,13 @@ class FakeWindows : public WindowsApi {
   }
   bool Opened(const std::string& window) const override { return open.contains(window); }
   bool Initialized() const override { return initialized; }
+  bool Changing() const override { return changing; }
   void UpdateBackground() override { ++backgrounds; }
 
   std::function<void(const std::string& window, const rt::Value& properties)> on_open;
   std::set<std::string> open;
   bool initialized = true;
+  bool changing = false;
   int backgrounds = 0;
 };
 

@@ -239,8 +239,9 @@ TEST_F(VillageMapTest, AVideoOverTheVillageHidesItAndOneAskedForLaterStartsAtThe
 TEST_F(VillageMapTest, AFailedBadgeListShowsTheVillageWithEmptyPlinthsAndALaterListFillsThem) {
   rt::Value failed = rt::Value::MakeList({rt::Value::MakeRecord({{"error", 602}})});
   VillageMap::BadgesOnLoaded(failed);
-  // The screen is made a frame after its drawings were parsed, and shows once its ground is in.
-  loop.RunFor(200);
+  // The screen is made a frame after its drawings were parsed, and shows once its ground is in,
+  // painted a band a frame.
+  loop.RunFor(600);
   ASSERT_TRUE(VillageMap::mc) << "the village shows instead of the wait overlay";
   EXPECT_TRUE(VillageMap::mc->Visible());
   EXPECT_TRUE(VillageMap::loadingfinished);

@@ -19,6 +19,9 @@ class WindowsApi {
   /// Whether the window is open (current, stacked or queued) and its module loaded.
   virtual bool Opened(const std::string& window) const = 0;
   virtual bool Initialized() const = 0;
+  /// Whether a window is on its way in or out: asked for, being made, opening, waiting for its
+  /// data or closing. The back key waits for the windows to settle.
+  virtual bool Changing() const { return false; }
   /// Draws the picture behind the windows again from the screens under them.
   virtual void UpdateBackground() = 0;
 

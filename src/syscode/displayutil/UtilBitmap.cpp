@@ -1,6 +1,7 @@
 // Util's pictures of display objects: snapshots through an object's own transform, pieces and
 // tiles cut from them, bands for stretching, bitmaps of text fields, copied filters and
 // plain rectangles.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -116,6 +117,67 @@ std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int t
   return PlaceTiles(CutTiles(*whole, tw, th), tw, th);
 }
 
+namespace {
+
+/// A picture that is not drawings alone, tiled a band at a time, a band a frame: the village's
+/// ground painted whole is several frames' work.
+class BandedTiling : public std::enable_shared_from_this<BandedTiling> {
+ public:
+  /// Each row of tiles is painted in this many bands.
+  static constexpr int BANDS_PER_ROW = 2;
+
+  BandedTiling(const std::shared_ptr<rt::DisplayObject>& object, int w, int h, int tw, int th,
+               std::function<void(std::shared_ptr<rt::Clip>)> done)
+      : object_(object), w_(w), h_(h), tw_(tw), th_(th), done_(std::move(done)) {
+    columns_ = (w + tw - 1) / tw;
+    tiles_.rows = (h + th - 1) / th;
+    tiles_.pieces.resize(size_t(columns_) * size_t(tiles_.rows));
+  }
+
+  void PaintNextBandAfterNextFrame() {
+    rt::Loop::Current().AfterNextFrame([self = shared_from_this()] { self->PaintBand(); });
+  }
+
+ private:
+  void PaintBand() {
+    auto object = object_.lock();
+    if (!object) return;  // gone meanwhile: nothing is handed
+    const int row_height = th_ + TILE_OVERLAP;
+    if (!row_) row_ = std::make_shared<rt::BitmapData>(w_, row_height, false, OPAQUE_WHITE);
+    // The bands of a row split its height evenly; each paints the whole object, clipped.
+    // The whole picture ends at its last full pixel row, and so do the bands.
+    const int top = row_height * band_ / BANDS_PER_ROW;
+    const int bottom = std::min(row_height * (band_ + 1) / BANDS_PER_ROW, h_ - th_ * row_index_);
+    if (bottom > top)
+      row_->Draw(*object, rt::Matrix::Translation(0, -double(th_ * row_index_)), {},
+                 {0, double(top), double(w_), double(bottom - top)});
+    if (++band_ == BANDS_PER_ROW) CutRow();
+    if (row_index_ < tiles_.rows) return PaintNextBandAfterNextFrame();
+    for (const auto& piece : tiles_.pieces) piece->MarkDirty();
+    done_(PlaceTiles(tiles_, tw_, th_));
+  }
+
+  void CutRow() {
+    for (int i = 0; i < columns_; ++i) {
+      auto tile = std::make_shared<rt::BitmapData>(tw_ + TILE_OVERLAP, th_ + TILE_OVERLAP, false, OPAQUE_WHITE);
+      tile->CopyPixels(*row_, {double(tw_ * i), 0, double(tw_ + TILE_OVERLAP), double(th_ + TILE_OVERLAP)}, {0, 0});
+      tiles_.pieces[size_t(i) * size_t(tiles_.rows) + size_t(row_index_)] = std::move(tile);
+    }
+    row_.reset();
+    band_ = 0;
+    ++row_index_;
+  }
+
+  std::weak_ptr<rt::DisplayObject> object_;
+  int w_, h_, tw_, th_, columns_ = 0;
+  std::function<void(std::shared_ptr<rt::Clip>)> done_;
+  Tiles tiles_;
+  std::shared_ptr<rt::BitmapData> row_;
+  int row_index_ = 0, band_ = 0;
+};
+
+}  // namespace
+
 void Util::TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int tw, int th,
                           std::function<void(std::shared_ptr<rt::Clip>)> done) {
   const int w = PixelSize(std::floor(object->Width())), h = PixelSize(std::floor(object->Height()));
@@ -124,11 +186,15 @@ void Util::TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int 
   std::optional<rt::DrawingList> list;
   if (w > 0 && h > 0 && tw > 0 && th > 0) list = rt::DrawingList::Of(*object, rt::Matrix());
   if (!list) {
+    if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) {
+      rt::Loop::Current().AfterNextFrame([weak, tw, th, done = std::move(done)] {
+        if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
+      });
+      return;
+    }
     // A large picture (the village's ground: a tenth of a second and more) is not painted in
-    // the frame that asked for it, which has its own work.
-    rt::Loop::Current().AfterNextFrame([weak, tw, th, done = std::move(done)] {
-      if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
-    });
+    // the frame that asked for it, which has its own work, nor in any one frame.
+    std::make_shared<BandedTiling>(object, w, h, tw, th, std::move(done))->PaintNextBandAfterNextFrame();
     return;
   }
   // Drawings alone are painted and cut on a worker; a failure there paints them here, where it

@@ -209,6 +209,10 @@ class Imitation {
   /// under a hidden parent, whose images the whole-mirror update makes once it shows. Nothing
   /// while not active.
   static void UpdateAll(rt::DisplayObject* object = nullptr);
+  /// Brings the object's subtree up to date, making new images of about `pixels` pixels at
+  /// most; false when some are left for the next call, which goes on from there. A subtree that
+  /// does not show is left alone, and counts as done.
+  static bool UpdateSome(rt::DisplayObject& object, int64_t pixels);
   /// Re-syncs the node's children, frees its image when it is cached as one bitmap, updates its
   /// subtree now; no sequencer delay.
   static void Update(rt::DisplayObject& object);

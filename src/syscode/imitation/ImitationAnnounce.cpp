@@ -79,6 +79,12 @@ void Imitation::UpdateAll(rt::DisplayObject* object) {
   restoring = false;
 }
 
+bool Imitation::UpdateSome(rt::DisplayObject& object, int64_t pixels) {
+  if (!active || !S().root || !object.VisibleInTree()) return true;
+  Imitator* node = FindImitator(&object);
+  return !node || node->UpdateSome(pixels);
+}
+
 void Imitation::Update(rt::DisplayObject& object) {
   if (!active || !S().root) return;
   Imitator* node = FindImitator(&object);

@@ -211,6 +211,26 @@ void Imitator::UpdateAll() {
   if (!updating.was) PaintPending();
 }
 
+bool Imitator::UpdateSome(int64_t pixels) {
+  struct Budget {
+    explicit Budget(int64_t pixels) {
+      budgeted_ = true;
+      budget_ = pixels;
+      heldover_ = false;
+    }
+    ~Budget() { budgeted_ = false; }
+  } budget(pixels);
+  UpdateAll();
+  return !heldover_;
+}
+
+bool Imitator::HoldOver() {
+  if (!budgeted_ || (budget_ > 0 && !heldover_)) return false;
+  heldover_ = true;
+  Touched();
+  return true;
+}
+
 void Imitator::Touched() {
   ++changes_;
   for (Imitator* n = this; n; n = n->parent) n->quiet_at_ = 0;
@@ -266,15 +286,16 @@ void Imitator::UpdateNode(const rt::Matrix& above) {
     UpdateMaskedTexture();
   } else if (combined && !bitmapped) {
     for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAll(here);
+    if (HoldOver()) return;  // combined once every child's image is there
     if (Imitation::usegpu && Imitation::texturerendering) {
       CombineToTexture();
     } else {
       CombineToBitmap();
     }
   } else if (!bitmapped && (!ObjectContainer() || Cached())) {
-    UpdateBitmap();
+    if (!HoldOver()) UpdateBitmap();
   } else if (!combined && !contentready && HasOwnContent()) {
-    UpdateBitmap();
+    if (!HoldOver()) UpdateBitmap();
   }
 }
 

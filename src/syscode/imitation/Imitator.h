@@ -59,6 +59,10 @@ class Imitator {
   /// at the last update, whose objects have not changed since and which is seen through the
   /// same matrix, is passed over.
   void UpdateAll();
+  /// The same update, making new images of at most about `pixels` pixels in all (the image
+  /// that crosses the limit is made whole); false when some were left for a later call, which
+  /// goes on where this one stopped.
+  bool UpdateSome(int64_t pixels);
   /// Records that this node changed: it and the nodes above it are looked at again at the next
   /// update, and an update under way does not take them for at rest.
   void Touched();
@@ -237,6 +241,13 @@ class Imitator {
   static inline uint64_t changes_ = 0;
   static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
+  /// Within UpdateSome: the pixels that new images may still take, and whether some were left.
+  static inline bool budgeted_ = false;
+  static inline int64_t budget_ = 0;
+  static inline bool heldover_ = false;
+  /// Within UpdateSome, true when the node's new image must wait for a later call: it is then
+  /// looked at again, as one that changed.
+  bool HoldOver();
   struct PendingPaint {
     std::shared_ptr<rt::BitmapData> target;
     rt::DrawingList drawings;

@@ -252,6 +252,7 @@ void Imitator::UpdateBitmap() {
     }
   }
   const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
+  if (budgeted_) budget_ -= int64_t(scaled.width * scaled.height);
   rt::Matrix m{s, 0, 0, s, -scaled.x, -scaled.y};
   const rt::ColorTransform color = BakedColor();
   oversample_ = OversampleAt(s);

@@ -71,6 +71,9 @@ void Platform::OnBackButtonPressed(rt::Event& event) {
   if (!Config::android) return;
   const WindowsApi* windows = WindowsApi::Get();
   if (!windows || !windows->Initialized()) return;
+  // A window on its way in takes the back key once it has opened; until then the press would
+  // ask to quit from behind it.
+  if (windows->Changing()) return;
   DialogsApi* dialogs = DialogsApi::Get();
   if (!dialogs) return;
   dialogs->AskYesNo(Lang::Get("quit_app"), Lang::Get("are_you_sure_quit_the_game"), Lang::Get("yes"), Lang::Get("no"),

@@ -42,6 +42,10 @@ constexpr double OPEN_S = 0.4;
 /// The pause after an animation before the window settles (touches, back key, next window).
 constexpr double SETTLE_S = 0.01;
 constexpr double LOADWAIT_SHOW_S = 0.2;
+/// The new images of an opening window made in one frame, in pixels: about a frame at 60 a
+/// second's share of the painting on a slow machine.
+constexpr int64_t IMAGE_PIXELS_PER_FRAME = 400000;
+constexpr int MAX_IMAGE_FRAMES = 12;
 /// An empty tween on the hidden overlay marks a recent hide: a show within it is at once.
 constexpr double LOADWAIT_HIDE_MARK_S = 0.1;
 constexpr int MOBILE_BOOK_FRAME = 10;
@@ -142,6 +146,7 @@ class CoreWindows : public WindowsApi {
     return Modules::Loaded(window.substr(0, window.find('.'))) && WinMgr::WindowOpened(window);
   }
   bool Initialized() const override { return WinMgr::initialized; }
+  bool Changing() const override { return WinMgr::Busy() || !WinMgr::sheduledwindows.empty(); }
   void UpdateBackground() override { WinMgr::UpdateBackground(); }
 };
 
@@ -294,7 +299,10 @@ void WinMgr::ShowNextWindow() {
   std::shared_ptr<WinObj> record = sheduledwindows.front();
   sheduledwindows.pop_front();
   if (!record->loaded) return LoadWindow(record);
-  DisplayLoadedWindow(record);
+  // Its drawings parsed now, the window made in the next frame and prepared in the one after,
+  // as one whose module has just loaded: each is most of a frame for a large window.
+  loadingwindow = record;
+  ParseWindowAhead(record);
 }
 
 void WinMgr::BringToFront(const std::shared_ptr<WinObj>& record) {
@@ -342,16 +350,27 @@ void WinMgr::LoadWindow(const std::shared_ptr<WinObj>& record) {
 void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
   L().loadlimit.Cancel();
-  // The window is made after the next frame event, so that its module's loading, or the window
-  // made before it, and its own making are not one long frame's work.
+  // The window's drawings are parsed after the next frame event, so that its module's loading,
+  // or the window made before it, and its own making are not one long frame's work.
+  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &ParseWindowAhead));
+}
+
+void WinMgr::ParseWindowAhead(const std::shared_ptr<WinObj>& record) {
+  if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
+  // Side by side on the kept threads; the window is made of them in the next frame.
+  if (const rt::Library* library = ClassSpace::Library())
+    record->parsedahead = library->ParseAhead(record->winclass ? record->winclass->symbol : record->classname);
   rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
 }
 
 void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
-  record->TakeClassFromModule();
-  ShowLoadWait();
-  Imitation::Render();
+  // One whose module has just loaded keeps the load-wait overlay up until it opens.
+  if (!record->loaded) {
+    record->TakeClassFromModule();
+    ShowLoadWait();
+    Imitation::Render();
+  }
   // A single window that another request opened meanwhile is not made twice.
   if (record->Single() && record->winclass->get_mc()) {
     loadingwindow.reset();
@@ -372,6 +391,7 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
   std::shared_ptr<rt::Clip> made = std::move(record->made);
+  record->parsedahead.clear();                   // the window holds what it uses
   if (loadingwindow != record || !made) return;  // RemoveWindow took it away meanwhile
   loadingwindow.reset();
   if (record->Single() && record->winclass->get_mc()) return OpenWindow(*record->winclass, record->properties);
@@ -410,12 +430,26 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::sha
 
 void WinMgr::OpenAfterNextFrame(const std::shared_ptr<WinObj>& record) {
   record->pendingopen = true;  // busy meanwhile, as while it opens
-  rt::Loop::Current().AfterNextFrame(WhileHeld(record, [](const std::shared_ptr<WinObj>& alive) {
-    alive->pendingopen = false;
-    // Covered meanwhile, it opens when it comes back to the front.
-    if (currentwindow == alive && !alive->opened && !alive->properties->openanim && !alive->properties->waitfordata)
-      StartWindowOpenAnim(alive);
-  }));
+  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeImagesThenOpen));
+}
+
+void WinMgr::MakeImagesThenOpen(const std::shared_ptr<WinObj>& record) {
+  record->pendingopen = false;
+  // Covered meanwhile, it opens when it comes back to the front.
+  if (currentwindow != record || record->opened || record->properties->openanim || record->properties->waitfordata)
+    return;
+  std::shared_ptr<rt::Clip> clip = record->mc;
+  if (!clip) return;
+  // A large window's images are several frames' work: made a part a frame, out of sight, and
+  // the window opens once they are all there.
+  clip->SetAlpha(0);
+  clip->SetVisible(true);
+  // A window whose images change at every frame is never done: after a few frames it opens
+  // with all of them made at once.
+  if (++record->imageframes >= MAX_IMAGE_FRAMES || Imitation::UpdateSome(*clip, IMAGE_PIXELS_PER_FRAME))
+    return StartWindowOpenAnim(record);
+  clip->SetVisible(false);
+  OpenAfterNextFrame(record);
 }
 
 void WinMgr::WindowDataArrived(const rt::Clip* clip) {

@@ -115,13 +115,16 @@ class WinMgr {
   static void ShowNextWindow();
   static void LoadWindow(const std::shared_ptr<WinObj>& record);
   static void OnWindowLoaded(const std::shared_ptr<WinObj>& record);
+  static void ParseWindowAhead(const std::shared_ptr<WinObj>& record);
   static void MakeLoadedWindow(const std::shared_ptr<WinObj>& record);
   static void ShowMadeWindow(const std::shared_ptr<WinObj>& record);
   /// Makes the window, unless `made` is its clip already, prepares it and starts its opening.
   static void DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::shared_ptr<rt::Clip> made = nullptr);
   /// Starts the window's opening after the next frame event, if it is still the one in front
-  /// and has not opened or begun to meanwhile.
+  /// and has not opened or begun to meanwhile, once its images are made.
   static void OpenAfterNextFrame(const std::shared_ptr<WinObj>& record);
+  /// Makes a part of the window's images, and opens it once they are all made.
+  static void MakeImagesThenOpen(const std::shared_ptr<WinObj>& record);
   static void StartWindowOpenAnim(const std::shared_ptr<WinObj>& record);
   static void OnOpenAnimFinished(const std::shared_ptr<WinObj>& record);
   static void FinishOpening(const std::shared_ptr<WinObj>& record, bool covered);

@@ -69,6 +69,7 @@ const std::shared_ptr<std::function<void(rt::Event&)>>& WinObj::BackHandle() {
 void WinObj::Dispose() {
   mc.reset();
   made.reset();
+  parsedahead.clear();
   winclass = nullptr;
   classname.clear();
   modulename.clear();
@@ -76,6 +77,7 @@ void WinObj::Dispose() {
   loaded = false;
   opened = false;
   pendingopen = false;
+  imageframes = 0;
 }
 
 }  // namespace syscode

@@ -6,13 +6,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Event.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace rt {
 class Clip;
-}
+class SvgDocument;
+}  // namespace rt
 
 namespace syscode {
 
@@ -35,8 +37,10 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
 
   /// The live window clip; null before the window is made and after it is hidden.
   std::shared_ptr<rt::Clip> mc;
-  /// A window whose module has just loaded: its clip, made a frame before it is prepared.
+  /// A window being made: its clip, made a frame before it is prepared.
   std::shared_ptr<rt::Clip> made;
+  /// Its drawings, parsed a frame before it is made; held until then.
+  std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The window class; null while the module of a window asked for by name is not loaded.
   const WinClass* winclass = nullptr;
   /// The class's qualified name ("uibase::MessageWin") for a record made from a class; the name
@@ -52,6 +56,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   bool opened = false;
   /// True from its preparing, or the coming of its data, until its opening starts a frame later.
   bool pendingopen = false;
+  /// The frames in which its images have been made so far, before it opens.
+  int imageframes = 0;
 
   /// The record's back-key function: closes the window unless `canclose` is false or its own
   /// CanClose() answers false. Registered with the platform 0.01 s after the open animation.

@@ -8,6 +8,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Filter.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/loop/Clock.h"
@@ -147,6 +148,39 @@ TEST_F(DisplayUtilTest, TilesAskedForAsideComeAfterTheNextFrameAsTheSameTiles) {
   Util::TileImageAside(Picture(600, 300), 256, 256, [&](std::shared_ptr<rt::Clip> made) { tiles = std::move(made); });
   loop.RunFor(200);
   EXPECT_FALSE(tiles);
+}
+
+TEST_F(DisplayUtilTest, TilesPaintedABandAFrameMatchTheWholePicture) {
+  // A ground of a picture and a blurred shape that crosses the bands and the rows: painted a
+  // band at a time over several frames, its tiles are those of the picture painted whole.
+  auto ground = rt::Make<rt::Sprite>();
+  ground->AddChild(Picture(600, 301, 0xFF3A7F2B));
+  auto pond = rt::Make<rt::Shape>();
+  pond->GetGraphics().BeginFill(0x2B7594, 1);
+  pond->GetGraphics().DrawEllipse(180, 90, 260, 190);
+  pond->GetGraphics().EndFill();
+  pond->SetFilters({rt::Filter::Blur(12, 12, 2)});
+  ground->AddChild(pond);
+  const auto whole = Util::TileImage(*ground, 256, 256);
+  std::shared_ptr<rt::Clip> banded;
+  Util::TileImageAside(ground, 256, 256, [&](std::shared_ptr<rt::Clip> made) { banded = std::move(made); });
+  loop.RunFor(40);
+  EXPECT_FALSE(banded) << "not all in the first frame after the asking";
+  loop.RunFor(400);
+  ASSERT_TRUE(banded);
+  ASSERT_EQ(banded->NumChildren(), whole->NumChildren());
+  for (int i = 0; i < whole->NumChildren(); ++i) {
+    auto a = std::dynamic_pointer_cast<rt::Bitmap>(whole->ChildAt(i));
+    auto b = std::dynamic_pointer_cast<rt::Bitmap>(banded->ChildAt(i));
+    ASSERT_TRUE(a && b);
+    EXPECT_DOUBLE_EQ(a->X(), b->X());
+    EXPECT_DOUBLE_EQ(a->Y(), b->Y());
+    int differing = 0;
+    for (int y = 0; y < a->Data()->Height(); ++y)
+      for (int x = 0; x < a->Data()->Width(); ++x)
+        differing += a->Data()->GetPixel32(x, y) != b->Data()->GetPixel32(x, y);
+    EXPECT_EQ(differing, 0) << "tile " << i;
+  }
 }
 
 TEST_F(DisplayUtilTest, BandsAreCutAtThePositionsAndTheLastCarriesTheShadow) {

@@ -92,6 +92,40 @@ TEST_P(MirrorTest, ShowsASmallTreeAsTheRuntimeDrawsIt) {
   EXPECT_EQ(shown->GetPixel32(15, 75) & 0xFFFFFF, 0xd8c090u);  // the panel's own drawing
 }
 
+TEST_P(MirrorTest, AWindowsImagesMadeAPartAtATimeEndAsThoseMadeAtOnce) {
+  // Three boxes of 40 × 40 pixels under one clip, at most about two boxes' pixels a call: the
+  // image that crosses the limit is made whole, the rest wait for the next call.
+  auto panel = rt::Make<rt::Sprite>();
+  std::vector<std::shared_ptr<rt::Shape>> boxes;
+  for (int i = 0; i < 3; ++i) {
+    boxes.push_back(Box(0x30a040 + 0x100000 * i, 10 + 45 * i, 60, 40, 40));
+    panel->AddChild(boxes.back());
+  }
+  Imitation::rootmc->AddChild(panel);
+  Imitation::CollectChildrenAll();
+  const auto made = [&] {
+    int n = 0;
+    for (const auto& box : boxes) n += Imitation::FindImitator(box.get())->bitmapped;
+    return n;
+  };
+  ASSERT_NE(Imitation::FindImitator(panel.get()), nullptr);
+  EXPECT_FALSE(Imitation::UpdateSome(*panel, 2000));
+  EXPECT_EQ(made(), 2);
+  EXPECT_TRUE(Imitation::UpdateSome(*panel, 2000)) << "the next call goes on where the first stopped";
+  EXPECT_EQ(made(), 3);
+  EXPECT_TRUE(Imitation::UpdateSome(*panel, 2000)) << "nothing left to make";
+  Frame();
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+  // A hidden subtree is left for the update that shows it.
+  auto hidden = Box(0x101010, 0, 0, 40, 40);
+  hidden->SetVisible(false);
+  Imitation::rootmc->AddChild(hidden);
+  Imitation::CollectChildrenAll();
+  ASSERT_NE(Imitation::FindImitator(hidden.get()), nullptr);
+  EXPECT_TRUE(Imitation::UpdateSome(*hidden, 1));
+  EXPECT_FALSE(Imitation::FindImitator(hidden.get())->bitmapped);
+}
+
 TEST_P(MirrorTest, FollowsMovesWithoutRasterisingAgain) {
   auto box = Box(0xff8000, 10, 10, 20, 20);
   Imitation::rootmc->AddChild(box);

@@ -119,6 +119,10 @@ TEST_F(PlatformTest, OnlyTheFrontBackHandlerRunsAndTheBareScreenAsksToQuit) {
   stage->Dispatch(Android::BACKBUTTONPRESSED);
   EXPECT_TRUE(calls.empty()) << "no question before the window manager is up";
   windows.initialized = true;
+  windows.changing = true;
+  stage->Dispatch(Android::BACKBUTTONPRESSED);
+  EXPECT_TRUE(calls.empty()) << "no question from behind a window on its way in";
+  windows.changing = false;
   stage->Dispatch(Android::BACKBUTTONPRESSED);
   ASSERT_EQ(calls, std::vector<std::string>{"ask (\"quit_app\")"});
   dialogs.answer_question(2);
