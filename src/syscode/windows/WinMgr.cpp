@@ -616,7 +616,12 @@ void WinMgr::ReplaceWindow(const rt::Clip* clip, const WinRef& window, std::shar
   if (std::any_of(windowstack.begin(), windowstack.end(), covered) ||
       std::any_of(sheduledwindows.begin(), sheduledwindows.end(), queued))
     return;
-  sheduledwindows.push_back(record);
+  // A single window already in front, or on its way there, has taken the place: asked for
+  // again, it would open once more after the player had closed it.
+  const auto here = [&](const std::shared_ptr<WinObj>& r) {
+    return r && r->Single() && SameClass(r, record->classname);
+  };
+  if (!here(currentwindow) && !here(loadingwindow)) sheduledwindows.push_back(record);
   CloseWindow(clip);
 }
 

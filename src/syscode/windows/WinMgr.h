@@ -74,7 +74,8 @@ class WinMgr {
   static void OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> properties = nullptr);
   /// Closes the window of that clip: the one in front with its animation, a covered one at once.
   static void CloseWindow(const rt::Clip* clip);
-  /// Asks for a window to take the place of the given one.
+  /// Asks for a window to take the place of the given one; one that is covered or queued leaves
+  /// it in place, and a single one already in front or being made is not asked for again.
   static void ReplaceWindow(const rt::Clip* clip, const WinRef& window,
                             std::shared_ptr<WinProperties> properties = nullptr);
   /// Takes every window of that class away at once, without animation; shows nothing next.

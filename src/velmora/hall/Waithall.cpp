@@ -1,8 +1,13 @@
 #include "velmora/hall/Waithall.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "runtime/loop/Loop.h"
 #include "syscode/api/MiniTournamentApi.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/extdata/Extdata.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
@@ -39,6 +44,15 @@ constexpr WindowRow WINDOW_ROWS[Waithall::WINDOWS] = {
 
 const WindowRow& Row(Waithall::Window window) { return WINDOW_ROWS[static_cast<int>(window)]; }
 
+/// The windows that the player opens over the hall, in front of its own while they are open.
+constexpr Waithall::Window PLAYERS_WINDOWS[] = {Waithall::Window::Avatar, Waithall::Window::Clan,
+                                                Waithall::Window::Lobby, Waithall::Window::FriendlyGame};
+
+bool IsHallScreen(const std::string& screen) {
+  return screen == Waithall::SCREEN_WAIT || screen == Waithall::SCREEN_MINITOUR ||
+         screen == Waithall::SCREEN_TOURNAMENT;
+}
+
 bool IsMinitournamentRoom(const std::string& title, int64_t type) {
   return title.rfind("MINI", 0) == 0 || type == Waithall::ROOM_MINITOURNAMENT;
 }
@@ -73,6 +87,8 @@ void Waithall::Reset() {
   for (bool& available : available_) available = false;
   available_[static_cast<int>(Window::Start)] = available_[static_cast<int>(Window::Waiting)] = true;
   initialized_ = false;
+  windowwatch_.Disconnect();
+  watching_ = false;
 }
 
 const char* Waithall::Symbol(Window window) { return Row(window).symbol; }
@@ -140,7 +156,7 @@ Waithall::Window Waithall::RequiredWindow() {
     return Window::Minitournament;
   if (Sys::screen == SCREEN_TOURNAMENT) return Window::Tournament;
   if (activefixroom != 0) return Window::Waiting;
-  for (Window window : {Window::Avatar, Window::Clan, Window::Lobby, Window::FriendlyGame})
+  for (Window window : PLAYERS_WINDOWS)
     if (IsOpen(window)) return window;
   if (!Sys::codegamecode.empty()) return Window::FriendlyGame;
   if (!Sys::tag_wrongq.IsAbsent() && !Sys::tag_wrongq.IsNull()) return Window::WrongQuestion;
@@ -153,12 +169,32 @@ void Waithall::DrawScreen() {
     syscode::DBG::Trace("Waithall.DrawScreen: no window for " + std::string(Symbol(required)));
     return;
   }
+  if (std::find(std::begin(PLAYERS_WINDOWS), std::end(PLAYERS_WINDOWS), required) != std::end(PLAYERS_WINDOWS))
+    WatchThePlayersWindow();
   for (const WindowRow& row : WINDOW_ROWS) {
     if (row.window == required || !IsOpen(row.window)) continue;
     syscode::WinMgr::ReplaceWindow(OpenClip(row.symbol).get(), Symbol(required));
     return;  // one window gives way per message
   }
   DrawWindow(required);
+}
+
+void Waithall::WatchThePlayersWindow() {
+  if (watching_) return;
+  watching_ = true;
+  // The manager announces a change before it records it: look once it has.
+  windowwatch_ = syscode::Imitation::ListenStage(
+      syscode::WinMgr::WINDOWCHANGE, [](rt::Event&) { rt::Loop::Current().Post([] { LookAtThePlayersWindow(); }); });
+}
+
+void Waithall::LookAtThePlayersWindow() {
+  if (!watching_) return;
+  for (Window window : PLAYERS_WINDOWS)
+    if (IsOpen(window)) return;
+  windowwatch_.Disconnect();
+  watching_ = false;
+  // Gone, it leaves the bare map behind unless the hall draws its window again.
+  if (IsHallScreen(Sys::screen)) DrawScreen();
 }
 
 void Waithall::DrawWindow(Window window) {

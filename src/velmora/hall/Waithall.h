@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/Signal.h"
 #include "runtime/value/Value.h"
 
 namespace velmora {
@@ -90,6 +91,13 @@ class Waithall {
  private:
   static bool Available(Window window);
   static void DrawWindow(Window window);
+  /// While a window that the player opened over the hall is in front (the name window, the
+  /// clan, the lobby, the friendly match), the hall's own window has given way to it; once it
+  /// has gone, the hall draws its window again, since no message of the server may come to ask.
+  static void WatchThePlayersWindow();
+  static void LookAtThePlayersWindow();
+  static inline rt::ScopedConnection windowwatch_;
+  static inline bool watching_ = false;
   static inline bool available_[WINDOWS] = {true, true};
   static inline bool initialized_ = false;
 };

@@ -1,6 +1,9 @@
 #include <pugixml.hpp>
 
 #include "HallFixture.h"
+#include "syscode/link/ResultCode.h"
+#include "syscode/modules/Modules.h"
+#include "syscode/windows/WinClasses.h"
 
 namespace velmora {
 namespace {
@@ -8,6 +11,13 @@ namespace {
 using syscode::Sys;
 
 class WaithallTest : public HallFixture {};
+
+/// Stands for the name window, a window of another module that the player meets over the hall.
+class NameWindow : public syscode::Win {
+ public:
+  static inline std::shared_ptr<NameWindow> mc;
+};
+const syscode::WinRegistration<NameWindow> name_window("settings.AvatarWin");
 
 TEST_F(WaithallTest, EachRoomIsRecognisedByItsTitleOrTypeAndTheFirstIsAlwaysTheMainRoom) {
   struct Case {
@@ -147,6 +157,46 @@ TEST_F(WaithallTest, HidingTheHallDropsAStartWindowStillWaitingToOpen) {
   EXPECT_FALSE(WaitingGameMov::mc);
   EXPECT_FALSE(StartWindowMov::mc) << "nothing opens after the window in front has gone";
   EXPECT_FALSE(syscode::WinMgr::WindowOpened(syscode::WinClasses::Of<StartWindowMov>()));
+}
+
+// A room refused for want of a name sends the player to the name window; a message of the hall
+// while it is open replaces the start window, which must come back when the name window closes,
+// though no message comes then: the bare map behind it only offered to quit the game.
+TEST_F(WaithallTest, TheStartWindowComesBackWhenAWindowOpenedOverTheHallCloses) {
+  syscode::Modules::SetModuleData("settings", "settings");
+  syscode::Modules::SetModuleSwf("settings", rt::Make<rt::Clip>());
+  Waithall::Init();
+  HallMessage(StandInRooms(), 0);
+  DrawHall();
+  ASSERT_TRUE(StartWindowMov::mc);
+  StartWindowMov::OnEnterRoomResult(syscode::RESULT_NO_NAME, pugi::xml_node());
+  Run(2 * SETTLE_MS);
+  ASSERT_TRUE(NameWindow::mc);
+  HallMessage(StandInRooms(), 0);
+  DrawHall();
+  Run(2 * SETTLE_MS);
+  ASSERT_FALSE(StartWindowMov::mc) << "the hall's window gives way to the window in front";
+  ASSERT_TRUE(NameWindow::mc);
+  syscode::WinMgr::CloseWindow(NameWindow::mc.get());
+  Run(2 * SETTLE_MS);
+  EXPECT_FALSE(NameWindow::mc)
+      << "the name window, already in front, was asked for once more in the start window's place";
+  ASSERT_TRUE(StartWindowMov::mc) << "back over the hall's map with no message from the server";
+  EXPECT_TRUE(StartWindowMov::mc->Visible());
+  // Once the player has gone on to the village, the hall draws nothing when such a window closes.
+  StartWindowMov::OnEnterRoomResult(syscode::RESULT_NO_NAME, pugi::xml_node());
+  Run(2 * SETTLE_MS);
+  HallMessage(StandInRooms(), 0);
+  DrawHall();
+  Run(2 * SETTLE_MS);
+  ASSERT_TRUE(NameWindow::mc);
+  ASSERT_FALSE(StartWindowMov::mc);
+  Sys::screen = "VILLAGE";
+  syscode::WinMgr::CloseWindow(NameWindow::mc.get());
+  Run(2 * SETTLE_MS);
+  EXPECT_FALSE(NameWindow::mc);
+  EXPECT_FALSE(StartWindowMov::mc);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WaithallTest, TheMinitournamentRoomAndTheOtherScreensAskForTheirOwnWindows) {
