@@ -32,6 +32,9 @@
 #include "syscode/config/ProgramOptions.h"
 #include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
+#include "syscode/imitation/TouchManager.h"
+#include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
 #include "syscode/sysinit/SysInit.h"
 #include "syscode/windows/SelfShownWindows.h"
@@ -323,6 +326,35 @@ std::vector<std::string> ClientTarget::Windows() {
     if (*it) names.push_back(ScriptName((*it)->classname));
   if (WinMgr::basehandler) names.push_back(ScriptName(WinMgr::basehandler->classname));
   return names;
+}
+
+std::string ClientTarget::WindowsState() {
+  using syscode::WinMgr;
+  const auto name = [](const std::shared_ptr<syscode::WinObj>& record) {
+    return record ? ScriptName(record->classname) : std::string("none");
+  };
+  std::string state = "in front " + name(WinMgr::currentwindow);
+  if (const auto& front = WinMgr::currentwindow) {
+    state += front->opened ? " (open" : " (not open yet";
+    if (front->properties && front->properties->openanim) state += ", opening";
+    if (front->properties && front->properties->waitfordata) state += ", waiting for its data";
+    if (front->pendingopen) state += ", to open after the next frame";
+    if (front->mc) {
+      state += front->mc->Visible() ? ", shown" : ", hidden";
+      const syscode::Imitator* node = syscode::Imitation::FindImitator(front->mc.get());
+      if (node && !node->inputenabled) state += ", input off";
+      if (const size_t frozen = syscode::TouchManager::FrozenCount())
+        state += ", " + std::to_string(frozen) + " frozen";
+      state += ", " + std::to_string(syscode::Platform::BackHandlerCount()) + " on the back key";
+    }
+    state += ")";
+  }
+  state += "; being made " + name(WinMgr::loadingwindow) + "; closing " + name(WinMgr::closingwindow);
+  state += "; queued";
+  if (WinMgr::sheduledwindows.empty()) state += " none";
+  for (const auto& record : WinMgr::sheduledwindows) state += " " + name(record);
+  if (WinMgr::shaderanim) state += "; the shade moving";
+  return state;
 }
 
 bool ClientTarget::OpenWindow(const std::string& name, std::string* error) {

@@ -614,8 +614,10 @@ bool Runner::Home(const Step& step) {
   if (!failure_.empty()) return false;
   std::string told;
   for (const std::string& move : tried) told += "\n    " + move;
+  const std::string state = target_.WindowsState();
   return Fail("no way home to the village after " + std::to_string(step.timeout_ms) +
-              " ms; shown: " + Joined(target_.Windows()) + "; the last moves:" + told);
+              " ms; shown: " + Joined(target_.Windows()) + (state.empty() ? "" : "; the window manager: " + state) +
+              "; the last moves:" + told);
 }
 
 std::string Runner::HomeMove(int attempt) {

@@ -68,6 +68,9 @@ class Target {
 
   /// The window and base screen names shown now ("uibase.LoginScreen"), front first.
   virtual std::vector<std::string> Windows() = 0;
+  /// What the window manager is doing, for a failure's report: the window in front and how far
+  /// it has opened, the one being made, the closing one and the queue; empty when unknown.
+  virtual std::string WindowsState() { return {}; }
   /// Asks for a window by its module-qualified name; false with the reason.
   virtual bool OpenWindow(const std::string& name, std::string* error) = 0;
   /// The same with properties for the window, each "KEY=VALUE" (a value of digits is a number).
