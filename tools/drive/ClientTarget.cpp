@@ -33,6 +33,7 @@
 #include "syscode/emulator/Ruza.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/Imitator.h"
+#include "syscode/imitation/TouchHandler.h"
 #include "syscode/imitation/TouchManager.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
@@ -346,6 +347,14 @@ std::string ClientTarget::WindowsState() {
       if (const size_t frozen = syscode::TouchManager::FrozenCount())
         state += ", " + std::to_string(frozen) + " frozen";
       state += ", " + std::to_string(syscode::Platform::BackHandlerCount()) + " on the back key";
+      // What of it takes taps: the touch handlers of objects inside it.
+      const auto inside = [&](const std::shared_ptr<syscode::TouchHandler>& handler) {
+        for (const rt::DisplayObject* o = handler && handler->obj ? handler->obj.get() : nullptr; o; o = o->Parent())
+          if (o == front->mc.get()) return true;
+        return false;
+      };
+      const auto& handlers = syscode::TouchManager::handlers;
+      state += ", " + std::to_string(std::count_if(handlers.begin(), handlers.end(), inside)) + " touch handlers in it";
     }
     state += ")";
   }
