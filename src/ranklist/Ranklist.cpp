@@ -94,7 +94,9 @@ void Ranklist::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
 
 void Ranklist::AfterOpen() {
   windowopened = true;
-  if (Data(THIS_WEEK)) later_ = rt::Loop::Current().After(AVATARS_AFTER_MS, rt::Bind(this, &Ranklist::ShowAllLines));
+  if (Data(THIS_WEEK))
+    later_ =
+        rt::Loop::Current().After(AVATARS_AFTER_MS, rt::Bind(this, [this] { RedrawShown(&Ranklist::ShowAllLines); }));
   SetUpTabs();
   if (parampage_ != THIS_WEEK)
     pagelater_ = rt::Loop::Current().After(PARAMPAGE_AFTER_MS, rt::Bind(this, [this] {
@@ -114,22 +116,28 @@ void Ranklist::SetUpTabs() {
 
 void Ranklist::AfterClose() {
   windowopened = false;
+  StopReveal();
   later_ = rt::Timer();
   pagelater_ = rt::Timer();
 }
 
 void Ranklist::Hide() {
   if (auto timer = Child<uibase::VuzoWeeklyTimer>("VUZO_DAILY_RESET_BIG")) timer->Destroy();
+  StopReveal();
   ClearAvatars();
   WinMgr::CloseWindow(this);
 }
 
 void Ranklist::SetActiveType(int n) {
   currenttype_ = n;
+  BeginPage();
   Imitation::GotoFrame(*this, n);
   Imitation::CollectChildrenAll(this);
-  if (n == WEEKLY) return ShowWeekly();
-  DrawWindow();
+  if (n == WEEKLY)
+    ShowWeekly();
+  else
+    DrawWindow();
+  EndPage(true);
 }
 
 void Ranklist::DrawWindow() {
@@ -247,7 +255,9 @@ void Ranklist::LoadExdatas() {
 }
 
 void Ranklist::DataReady() {
+  BeginPage();
   ShowAllLines();
+  EndPage();
   if (!initialized_) {
     initialized_ = true;
     rt::Loop::Current().AfterNextFrame(rt::Bind(this, [this] { WinMgr::WindowDataArrived(this); }));
@@ -260,6 +270,10 @@ void Ranklist::DataReady() {
 void Ranklist::OnInvitable() {
   extendedfriendist_ = friends_;
   for (const rt::Value& f : syscode::Friends::invitable.Items()) extendedfriendist_.Push(f);
+  RedrawShown(&Ranklist::DrawInvitable);
+}
+
+void Ranklist::DrawInvitable() {
   if (auto list = ListOf("FITEMS"); list && list->Visible() && currenttype_ != WEEKLY) {
     list->SetItems(extendedfriendist_, false);
     list->Draw(true);

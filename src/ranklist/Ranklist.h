@@ -6,10 +6,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ranklist/RankLists.h"
 #include "runtime/loop/Loop.h"
@@ -18,6 +21,10 @@
 
 namespace rt {
 class Clip;
+}
+
+namespace syscode {
+class AvatarMov;
 }
 
 namespace uibase {
@@ -69,6 +76,9 @@ class Ranklist : public syscode::Win {
   int CurrentType() const { return currenttype_; }
   bool Initialized() const { return initialized_; }
   const rt::Value& WeeklyData() const { return weeklydatas_; }
+  /// True while a page drawn in the open window is kept out of sight, its avatars drawn and its
+  /// images made over a few frames before it shows whole.
+  bool Revealing() const { return revealing_; }
   /// The kept answer of tab n (1 to 3), null while none came.
   const RankLists* Data(int n) const;
 
@@ -93,6 +103,7 @@ class Ranklist : public syscode::Win {
   void LoadExdatas();
   void DataReady();
   void OnInvitable();
+  void DrawInvitable();
   void ShowAllLines();
   void ShowList(const char* name, const char* prefix, const char* area, const char* bar, const rt::Value& items,
                 void (Ranklist::*draw)(rt::Clip&, int), int first);
@@ -104,6 +115,21 @@ class Ranklist : public syscode::Win {
   void OnInvite();
   void OnInviteFriend(rt::Clip& row, int index);
   void ClearAvatars();
+
+  // A page drawn in the open window: out of sight until its avatars and images are all made.
+  void BeginPage();
+  /// Ends a drawing; `newpage` when it went to another tab's frame, all of whose parts wait.
+  void EndPage(bool newpage = false);
+  /// Runs `draw` inside BeginPage and EndPage while a page is being revealed, else at once.
+  void RedrawShown(void (Ranklist::*draw)());
+  /// The avatar drawn now, or, while a page is drawn, a frame later out of sight.
+  void DrawAvatar(const std::shared_ptr<rt::DisplayObject>& avatar, std::function<void()> draw);
+  /// Clears the avatar now, and forgets a drawing of it still due.
+  void ClearAvatar(syscode::AvatarMov& avatar);
+  void RevealStep();
+  /// Shows the page's parts kept out of sight.
+  void ShowHiddenPage();
+  void StopReveal();
 
   // The weekly challenge's page.
   void ShowWeekly();
@@ -125,6 +151,18 @@ class Ranklist : public syscode::Win {
   bool weeklyasked_ = false;
   rt::Timer later_;
   rt::Timer pagelater_;
+  bool pagedrawing_ = false;
+  bool shownwhiledrawing_ = false;
+  bool revealing_ = false;
+  bool revealstepdue_ = false;
+  int revealframes_ = 0;
+  /// The page's parts kept out of sight, and those in view when the drawing began.
+  std::vector<std::weak_ptr<rt::DisplayObject>> hiddenpage_;
+  std::vector<std::weak_ptr<rt::DisplayObject>> shownpage_;
+  /// The page's scroll bars made transparent meanwhile, with their own alpha.
+  std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, double>> fadedpage_;
+  /// Avatars to draw before the page shows, each with the clip it draws in.
+  std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::function<void()>>> avatarsdue_;
 };
 
 }  // namespace ranklist

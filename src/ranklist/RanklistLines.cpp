@@ -112,9 +112,11 @@ void Ranklist::DrawPlayer(rt::Clip& row, const rt::Value& line) {
   if (avatar) {
     avatar->DisableClick();
     if (named && windowopened)
-      avatar->ShowUID(line["UID"]);
+      DrawAvatar(avatar, [shown = std::weak_ptr<syscode::AvatarMov>(avatar), uid = line["UID"]] {
+        if (auto a = shown.lock()) a->ShowUID(uid);
+      });
     else
-      avatar->Clear();
+      ClearAvatar(*avatar);
   }
   if (auto flag = row.Child<uibase::CountryFlagMov>("FLAG")) {
     if (named)
@@ -153,7 +155,7 @@ void Ranklist::DrawFriendsLine(rt::Clip& row, int index) {
     if (auto shield = row.Child<rt::Clip>("SHIELD")) DrawShield(*shield, std::nullopt);
   } else {
     row.SetVisible(false);
-    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->Clear();
+    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
   }
   Imitation::UpdateAll(&row);
 }
@@ -167,7 +169,7 @@ void Ranklist::DrawDivisionLine(rt::Clip& row, int index) {
   if (auto crown = Child<rt::Clip>("CROWN"); crown && league >= 1 && league < NO_CROWN) GotoFrameOf(*crown, league);
   if (index < 0 || index >= static_cast<int>(lines.Size())) {
     row.SetVisible(false);
-    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->Clear();
+    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
     return;
   }
   row.SetVisible(true);
@@ -197,7 +199,7 @@ void Ranklist::DrawPersonalLines() {
     if (!row) continue;
     if (i > static_cast<int>(lines.Size())) {
       row->SetVisible(false);
-      if (auto avatar = row->Child<syscode::AvatarMov>("AVATAR")) avatar->Clear();
+      if (auto avatar = row->Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
       continue;
     }
     row->SetVisible(true);

@@ -81,7 +81,11 @@ void Ranklist::WeeklyUsersReady() {
     for (const rt::Value& user : weeklydatas_["users"].Items())
       if (!syscode::Extdata::GetUserData(user["userid"])) missing = true;
   if (missing) return syscode::Extdata::GetSheduledData(rt::Bind(this, &Ranklist::WeeklyUsersReady));
-  if (currenttype_ == WEEKLY) DrawWeekly();
+  if (currenttype_ == WEEKLY) {
+    BeginPage();
+    DrawWeekly();
+    EndPage();
+  }
 }
 
 void Ranklist::DrawWeekly() {
@@ -140,11 +144,15 @@ void Ranklist::DrawWeeklyItem(const char* name, const rt::Value* entry, int plac
   auto avatar = item->Child<syscode::AvatarAnimMov>("AVATAR");
   if (!avatar) return;
   avatar->Clear();
-  if (windowopened) {
-    avatar->ShowUID((*entry)["userid"]);
-    avatar->ShowFrame(static_cast<int>(Util::NumberVal((*entry)["xplevel"])),
-                      static_cast<int>(Util::NumberVal((*entry)["actleague"])));
-  }
+  if (!windowopened) return;
+  DrawAvatar(avatar, [shown = std::weak_ptr<syscode::AvatarAnimMov>(avatar), uid = (*entry)["userid"],
+                      level = static_cast<int>(Util::NumberVal((*entry)["xplevel"])),
+                      league = static_cast<int>(Util::NumberVal((*entry)["actleague"]))] {
+    auto a = shown.lock();
+    if (!a) return;
+    a->ShowUID(uid);
+    a->ShowFrame(level, league);
+  });
 }
 
 void Ranklist::DrawWeeklyInfo(const char* panel, const rt::Value& position, const char* none, const char* points) {

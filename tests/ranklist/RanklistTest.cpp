@@ -1,7 +1,7 @@
 // The rankings window over its art and French wording, against a game server and a web back end
 // on the local network: what it reads of a ranking answer and how it numbers the rows, each tab
-// asked once, the player's line in view, the weekly challenge seen once a run, and a first
-// answer that never comes.
+// asked once, the player's line in view, a page drawn over frames out of sight ending as one drawn
+// at once, the weekly challenge seen once a run, and a first answer that never comes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "ranklist/Ranklist.h"
 #include "runtime/display/Clip.h"
 #include "runtime/net/LocalNetwork.h"
+#include "runtime/text/TextField.h"
 #include "syscode/api/DialogsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/extdata/Extdata.h"
@@ -182,6 +183,23 @@ class RanklistTest : public uibase::UiFixture {
     }
     return nullptr;
   }
+  /// What a part shows, object by object: its name, whether it shows, its frame and its text.
+  static std::string Describe(const rt::DisplayObject& object, const std::string& path = "") {
+    const std::string here = path + "/" + object.Name();
+    std::string out = here + (object.Visible() ? "" : " hidden");
+    if (auto clip = dynamic_cast<const rt::Clip*>(&object)) out += " @" + std::to_string(clip->CurrentFrame());
+    if (auto field = dynamic_cast<const rt::TextField*>(&object)) out += " '" + field->Text() + "'";
+    out += "\n";
+    if (auto container = dynamic_cast<const rt::Container*>(&object))
+      for (const auto& child : container->Children()) out += Describe(*child, here);
+    return out;
+  }
+  static std::string DescribePage(const Ranklist& w) {
+    std::string out;
+    for (const char* part : {"CROWN", "C_ACTLEAGUE", "DITEMS", "FITEMS", "CITEMS"})
+      if (auto found = w.ChildByName(part)) out += Describe(*found);
+    return out;
+  }
   int Seen() const {
     int n = 0;
     for (const std::string& body : web) n += body.find("seen") != std::string::npos;
@@ -239,6 +257,38 @@ TEST_F(RanklistTest, EachTabAsksOnceAndShowsThePlayersLine) {
   Run(1000);
   ASSERT_EQ(queries.size(), 3u) << "a tab shown again draws from what it kept";
   EXPECT_NE(queries[2].find("prev=1"), std::string::npos);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(RanklistTest, APageDrawnInTheOpenWindowShowsOnlyWholeAndEndsAsDrawnAtOnce) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  // The opening draws the week's page at once, its avatars a moment later.
+  const std::string atonce = DescribePage(*w);
+  ASSERT_NE(atonce.find("Aline"), std::string::npos);
+  struct Case {
+    const char* what;
+    int tab;
+  };
+  for (const Case& c :
+       {Case{"another tab, asked for", Ranklist::ALL_TIME}, Case{"back, from what it kept", Ranklist::THIS_WEEK}}) {
+    w->SetActiveType(c.tab);
+    int frames = 0, revealing = 0;
+    for (; frames < 300 && (w->Revealing() || frames < 150); ++frames) {
+      if (w->Revealing()) {
+        ++revealing;
+        for (const char* list : {"DITEMS", "FITEMS", "PITEMS"}) {
+          auto part = w->ChildByName(list);
+          EXPECT_FALSE(part && part->Visible()) << c.what << ": " << list << " in view while its page is made";
+        }
+      }
+      Run(10);
+    }
+    EXPECT_FALSE(w->Revealing()) << c.what;
+    EXPECT_GT(revealing, 1) << c.what << ": the page is made over several frames";
+  }
+  EXPECT_EQ(DescribePage(*w), atonce) << "the page made over frames ends as the one drawn at once";
+  EXPECT_TRUE(w->ChildByName("DITEMS")->Visible());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
