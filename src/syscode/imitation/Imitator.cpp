@@ -293,7 +293,7 @@ void Imitator::UpdateNode(const rt::Matrix& above) {
       CombineToBitmap();
     }
   } else if (!bitmapped && (!ObjectContainer() || Cached())) {
-    if (!HoldOver()) UpdateBitmap();
+    if (!StillEmpty() && !HoldOver()) UpdateBitmap();
   } else if (!combined && !contentready && HasOwnContent()) {
     if (!HoldOver()) UpdateBitmap();
   }
@@ -352,6 +352,12 @@ void Imitator::FreeBitmap() {
   if (fspr && fspr->Raster()) fspr->SetRaster(nullptr, {});
   bitmapped = false;
   contentready = false;
+  empty_ = false;
+}
+
+bool Imitator::StillEmpty() const {
+  const rt::DisplayObject* o = Object();
+  return empty_ && o && o->ContentVersion() == empty_version_;
 }
 
 void Imitator::FreeBitmapAll() {
