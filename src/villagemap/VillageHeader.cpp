@@ -40,7 +40,10 @@ std::shared_ptr<rt::TextField> Field(const std::shared_ptr<rt::DisplayObject>& l
 }
 
 void Write(const std::shared_ptr<rt::DisplayObject>& label, const std::string& text) {
-  if (auto field = Field(label)) Util::SetText(*field, text);
+  // The countdown is written every second, most often with what it already shows (nothing, while
+  // the energy is full): the same text is not laid out and drawn again.
+  auto field = Field(label);
+  if (field && field->Text() != text) Util::SetText(*field, text);
 }
 
 uibase::Button* AsButton(const std::shared_ptr<rt::DisplayObject>& object) {

@@ -93,6 +93,10 @@ TEST_F(VillageMapTest, TheHeaderShowsLevelExperienceEnergyAndGoldAndCountsDownTo
   Sys::mydata.energynextupdate = 0;
   v->HeaderUpdateNextLifeTime();
   EXPECT_EQ(Text(Part(header, "ENERGY/TIME")), "");
+  // The next second's empty countdown leaves the field as it is, not drawn again.
+  const uint64_t drawn = uibase::LabelField(Part(header, "ENERGY/TIME"))->Version();
+  v->HeaderUpdateNextLifeTime();
+  EXPECT_EQ(uibase::LabelField(Part(header, "ENERGY/TIME"))->Version(), drawn);
   // An unchanged record leaves the bars alone; a changed one runs them again from empty.
   v->HeaderDraw();
   EXPECT_NEAR(Part(header, "USERPROFILE/BAR")->ScaleX(), 0.4, 1e-6);

@@ -177,14 +177,15 @@ bool InputRouter::Handle(const SDL_Event& event) {
 void InputRouter::Frame() {
   SyncFocus();
   // Something may have moved, appeared or hidden under a pointer that stands still. Looking
-  // walks the whole tree, so it is done again only once the tree has changed; a mark of the open
-  // epoch may still be touched again without changing, so such a look is not kept.
+  // walks the whole tree, so it is done again only once the tree has changed. A mark of the open
+  // epoch may still be touched again without changing: the look closes that epoch first, so that
+  // every later change, the hover's own handlers' among them, carries a newer mark.
   if (!pointer_) return;
   const uint64_t tree = stage_.ChangedEpoch();
   if (looked_ && looked_->at == *pointer_ && looked_->tree == tree) return;
+  if (tree >= DisplayObject::OpenChangeEpoch()) DisplayObject::CloseChangeEpoch();
+  looked_ = Look{*pointer_, tree};
   Hover(TargetAt(stage_, *pointer_), *pointer_, button_down_, {});
-  looked_.reset();
-  if (tree < DisplayObject::OpenChangeEpoch()) looked_ = Look{*pointer_, tree};
 }
 
 void InputRouter::PointerLeft() {

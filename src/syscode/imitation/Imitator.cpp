@@ -245,9 +245,12 @@ void Imitator::UpdateAll(const rt::Matrix& above) {
   rt::DisplayObject* o = Object();
   if (!o) return;
   // While the facade restores images or shows the regions, every node is looked at each time.
+  // A node found quiet at an earlier look stays so while nothing in it has changed since that
+  // look's epoch, however many epochs other looks (a part of the tree updated on its own, the
+  // pointer's second look) have closed in between.
   const bool may_rest = !Imitation::restoring && !Imitation::showregions;
-  if (may_rest && quiet_at_ != 0 && quiet_at_ + 1 == update_epoch_ && o->ChangedEpoch() < update_epoch_ &&
-      quiet_shared_ == shared_changes_ && quiet_above_ == above) {
+  if (may_rest && quiet_at_ != 0 && o->ChangedEpoch() <= quiet_at_ && quiet_shared_ == shared_changes_ &&
+      quiet_above_ == above) {
     quiet_at_ = update_epoch_;
     return;
   }
@@ -293,7 +296,7 @@ void Imitator::UpdateNode(const rt::Matrix& above) {
       CombineToBitmap();
     }
   } else if (!bitmapped && (!ObjectContainer() || Cached())) {
-    if (!HoldOver()) UpdateBitmap();
+    if (!StillEmpty() && !HoldOver()) UpdateBitmap();
   } else if (!combined && !contentready && HasOwnContent()) {
     if (!HoldOver()) UpdateBitmap();
   }
@@ -352,6 +355,12 @@ void Imitator::FreeBitmap() {
   if (fspr && fspr->Raster()) fspr->SetRaster(nullptr, {});
   bitmapped = false;
   contentready = false;
+  empty_ = false;
+}
+
+bool Imitator::StillEmpty() const {
+  const rt::DisplayObject* o = Object();
+  return empty_ && o && o->ContentVersion() == empty_version_;
 }
 
 void Imitator::FreeBitmapAll() {

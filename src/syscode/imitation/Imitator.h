@@ -263,6 +263,11 @@ class Imitator {
   /// sharper): its filters take the reach they have at the size shown.
   double shownscale_ = 0;
   double oversample_ = 1;
+  /// A leaf that had nothing to draw, and the version of its content then: it is not made again,
+  /// nor keeps the nodes above it awake, until that content changes or its image is let go.
+  bool empty_ = false;
+  uint64_t empty_version_ = 0;
+  bool StillEmpty() const;
   /// The object's address, under which the node is registered, and the object as a container
   /// (null for a leaf): `obj` says whether it still lives, and these spare a lock and a cast at
   /// every look.

@@ -238,7 +238,15 @@ void Imitator::UpdateBitmap() {
     return;
   }
   rt::Rect b = ImageBounds();
-  if (b.width <= 0 || b.height <= 0) return;
+  if (b.width <= 0 || b.height <= 0) {
+    // A cached container's bounds follow its children, whose changes its own content does not
+    // count: only a leaf's emptiness is kept.
+    if (!ObjectContainer()) {
+      empty_ = true;
+      empty_version_ = o->ContentVersion();
+    }
+    return;
+  }
   double s = CappedScale(CalculateBitmapScale(), b);
   partial = false;
   if (s < wantedscale_ * (1 - SCALE_SLACK) && !maskedchild && clones.empty()) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "WindowTestVideo.h"
 #include "runtime/device/Window.h"
@@ -201,6 +202,22 @@ TEST_F(WindowInputTest, AStillPointerSeesChangesWhileEpochsAreClosedBetweenFrame
   loop_.RunFor(200);
   EXPECT_EQ(log_, (std::vector<std::string>{"HIGH mouseOver", "HIGH mouseOut", "LOW mouseOver", "LOW mouseOut",
                                             "HIGH mouseOver"}));
+}
+
+TEST_F(WindowInputTest, AStillPointerSeesWhatItsOwnHoverChanged) {
+  // The router's look at a still pointer is kept until the tree changes; a change made by the
+  // handler of the hover that look brought must count as one, with no other look in between.
+  high_->SetVisible(false);
+  bool hid = false;
+  ScopedConnection hide = high_->AddListener(events::MOUSE_OVER, [&](Event&) {
+    if (!std::exchange(hid, true)) high_->SetVisible(false);
+  });
+  Send(Motion(60, 40));
+  loop_.RunFor(200);
+  high_->SetVisible(true);
+  loop_.RunFor(200);
+  EXPECT_EQ(log_, (std::vector<std::string>{"LOW mouseOver", "LOW mouseOut", "HIGH mouseOver", "HIGH mouseOut",
+                                            "LOW mouseOver"}));
 }
 
 TEST_F(WindowInputTest, TheWheelGoesToWhatLiesUnderThePointer) {

@@ -187,6 +187,30 @@ TEST_P(MirrorTest, AScreenAtRestStillFollowsEachChangeDeepInItOrMadeThroughTheFa
   }
 }
 
+TEST_P(MirrorTest, AnEmptyShapeIsPassedOverUntilSomethingIsDrawnInIt) {
+  // A shape with nothing in it, as a portrait's unused part, is not made again at every frame;
+  // what is drawn in it later still shows, beside a sibling that moves meanwhile.
+  auto group = rt::Make<rt::Sprite>();
+  auto box = Box(0x40c040, 10, 10, 20, 20);
+  auto empty = rt::Make<rt::Shape>();
+  group->AddChild(box);
+  group->AddChild(empty);
+  Imitation::rootmc->AddChild(group);
+  for (int i = 0; i < 3; ++i) Frame();
+  Imitator* node = Imitation::FindImitator(empty.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(node->bitmapped);
+  box->SetPosition(30, 20);
+  Frame();
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+  for (int i = 0; i < 3; ++i) Frame();
+  empty->GetGraphics().BeginFill(0xe03020);
+  empty->GetGraphics().DrawRect(50, 40, 30, 20);
+  Frame();
+  EXPECT_TRUE(node->bitmapped);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+}
+
 TEST_P(MirrorTest, FollowsTheDisplayListNodeForNode) {
   auto a = Box(0xff0000, 0, 0, 10, 10), b = Box(0x00ff00, 20, 0, 10, 10), c = Box(0x0000ff, 40, 0, 10, 10);
   for (const auto& box : {a, b, c}) Imitation::rootmc->AddChild(box);
