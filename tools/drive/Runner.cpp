@@ -26,8 +26,18 @@ namespace {
 constexpr int64_t FRAME_WAIT_MS = 1000;
 constexpr const char* VILLAGE = "villagemap.VillageMap";
 constexpr const char* LOGIN_SCREEN = "uibase.LoginScreen";
-/// The window in which a player without a display name chooses one before anything else.
-constexpr const char* NAME_WINDOW = "settings.AvatarWin";
+/// The windows in which a player without a display name chooses one before anything else: the
+/// name field's holder, the first suggestion and the button that confirms the choice.
+struct NameWindow {
+  const char* window;
+  const char* holder;
+  const char* suggestion;
+  const char* confirm;
+};
+constexpr std::array<NameWindow, 2> NAME_WINDOWS = {{
+    {"settings.AvatarWin", "SNAME", "RECOMMENDED1", "CONFIRM_BTN"},
+    {"settings.NameSelectionWin", "NAME", "", "BTN_NEXT"},
+}};
 /// The name that the way home gives a player who has none; the window's suggestions help when
 /// it is taken.
 constexpr const char* HOME_NAME = "Voyageur";
@@ -627,8 +637,9 @@ std::string Runner::HomeMove(int attempt) {
     if (*tick) TapIfShown(tick);
     return TapIfShown("PANEL_INPUT/BTN_GUEST") ? "a guest login" : "no guest button";
   }
-  if (!shown.empty() && shown.front() == NAME_WINDOW) {
-    const std::string move = NameMove();
+  for (const NameWindow& name : NAME_WINDOWS) {
+    if (shown.empty() || shown.front() != name.window) continue;
+    const std::string move = NameMove(name.holder, name.suggestion, name.confirm);
     if (!move.empty()) return move;
   }
   // The back key first and every other try; in between, each button in turn that is shown.
@@ -651,21 +662,21 @@ std::string Runner::HomeMove(int attempt) {
   return "no button to tap";
 }
 
-std::string Runner::NameMove() {
+std::string Runner::NameMove(const char* holder_name, const char* suggestion, const char* confirm) {
   // The name step has no close button and refuses the back key: a name is chosen as a player
   // would, a suggestion taken when the name is taken, and the choice confirmed.
   rt::Container* root = target_.Root();
-  const auto holder = root ? Checks::Find(*root, "SNAME") : nullptr;
+  const auto holder = root ? Checks::Find(*root, holder_name) : nullptr;
   const auto* container = dynamic_cast<const rt::Container*>(holder.get());
   const auto field = container ? container->Child<rt::TextField>("FIELD") : nullptr;
   if (!field || !field->VisibleInTree() || field->Type() != rt::TextType::Input) return "";
-  if (TapIfShown("RECOMMENDED1")) {
-    TapIfShown("CONFIRM_BTN");
+  if (*suggestion && TapIfShown(suggestion)) {
+    TapIfShown(confirm);
     return "a suggested name";
   }
   if (field->Text() != HOME_NAME) {
     // Whatever stands in the field (a refused name, stray keys) gives way to the way home's own.
-    TapIfShown("SNAME");
+    TapIfShown(holder_name);
     rt::Window& window = target_.GetWindow();
     Keyboard::Key(window, "Ctrl+a", true);
     Frames(1);
@@ -674,7 +685,7 @@ std::string Runner::NameMove() {
     Frames(SETTLE_FRAMES);
     return "a name typed";
   }
-  return TapIfShown("CONFIRM_BTN") ? "the name confirmed" : "";
+  return TapIfShown(confirm) ? "the name confirmed" : "";
 }
 
 bool Runner::TapIfShown(const std::string& path) {

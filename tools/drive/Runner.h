@@ -90,7 +90,9 @@ class Runner {
   /// Says what it did.
   std::string HomeMove(int attempt);
   /// A move of the way home in the window of the name step; empty when the step is over.
-  std::string NameMove();
+  /// A move in a name window: the field's holder, its first suggestion ("" for none) and the
+  /// confirming button.
+  std::string NameMove(const char* holder, const char* suggestion, const char* confirm);
   /// Taps the child at the path when it is shown on the screen; false when it is not.
   bool TapIfShown(const std::string& path);
   /// Runs the client until the windows shown differ from `before`, at most `ms`.
