@@ -309,6 +309,10 @@ class Imitation {
   static void AddEventGroup(rt::DisplayObject& group);
   /// Entries strictly inside the object stop responding until it is unfrozen.
   static void FreezeEvents(rt::DisplayObject& object);
+  /// Keeps the touch entries inside an object that is out of the tree for a while, on its way
+  /// in, when a group's deletion drops those of objects outside the tree; until the end call.
+  static void KeepEventsAside(rt::DisplayObject& object);
+  static void EndKeepEventsAside(const rt::DisplayObject& object);
   static void UnFreezeEvents(rt::DisplayObject& object);
   static void UnFreezeAllEvents();
   /// Entries strictly inside `masked` respond only while the pointer is also inside the bounding

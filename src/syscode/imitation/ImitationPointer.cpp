@@ -50,6 +50,10 @@ void Imitation::FreezeEvents(rt::DisplayObject& object) { TouchManager::Freeze(o
 
 void Imitation::UnFreezeEvents(rt::DisplayObject& object) { TouchManager::UnFreeze(object); }
 
+void Imitation::KeepEventsAside(rt::DisplayObject& object) { TouchManager::KeepAside(object); }
+
+void Imitation::EndKeepEventsAside(const rt::DisplayObject& object) { TouchManager::EndKeepAside(object); }
+
 void Imitation::UnFreezeAllEvents() { TouchManager::UnFreezeAll(); }
 
 void Imitation::AddEventMask(rt::DisplayObject& mask, rt::DisplayObject& masked) {

@@ -80,6 +80,7 @@ void TouchManager::Reset() {
   masks_.clear();
   maskeds_.clear();
   frozens_.clear();
+  aside_.clear();
   activeHandler.reset();
   passiveHandler.reset();
   stageX = stageY = std::nan("");
@@ -138,10 +139,29 @@ bool TouchManager::UnderRoot(const rt::DisplayObject& object, const rt::DisplayO
   return false;
 }
 
+void TouchManager::KeepAside(rt::DisplayObject& object) {
+  if (!KeptAside(object)) aside_.push_back(object.SharedAs<rt::DisplayObject>());
+}
+
+void TouchManager::EndKeepAside(const rt::DisplayObject& object) {
+  std::erase_if(aside_, [&](const auto& w) { return w.expired() || w.lock().get() == &object; });
+}
+
+bool TouchManager::KeptAside(const rt::DisplayObject& object) {
+  for (const rt::DisplayObject* o = &object; o; o = o->Parent())
+    for (const auto& w : aside_)
+      if (w.lock().get() == o) return true;
+  return false;
+}
+
 void TouchManager::DeleteGroup(const rt::DisplayObject& group) {
   bool ingroup = false;
   TablesChanged();
-  std::erase_if(handlers, [&](const auto& h) { return !UnderRoot(*h->obj, &group, ingroup) || ingroup; });
+  Prune(aside_);
+  std::erase_if(handlers, [&](const auto& h) {
+    const bool under = UnderRoot(*h->obj, &group, ingroup);
+    return ingroup || (!under && !KeptAside(*h->obj));
+  });
   Prune(masks_);
   std::vector<std::shared_ptr<rt::DisplayObject>> gone;
   for (const auto& w : masks_) {

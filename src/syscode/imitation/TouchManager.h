@@ -50,6 +50,11 @@ class TouchManager {
   static void RemoveMask(const rt::DisplayObject& mask);
   static void Freeze(rt::DisplayObject& object);
   static void UnFreeze(const rt::DisplayObject& object);
+  /// An object out of the tree for a while, on its way in (a window made a frame before it is
+  /// shown): the entries inside it stay when a group's deletion drops those outside the root,
+  /// until `EndKeepAside` or its end.
+  static void KeepAside(rt::DisplayObject& object);
+  static void EndKeepAside(const rt::DisplayObject& object);
   static void UnFreezeAll();
 
   /// A press, a release and a move, as the platform delivers them.
@@ -82,6 +87,7 @@ class TouchManager {
   static bool StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y);
   static bool UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup);
   static bool Frozen(const rt::DisplayObject* object);
+  static bool KeptAside(const rt::DisplayObject& object);
   static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);
   static void Poll();
   static void ShowCursor(bool hand);
@@ -91,6 +97,7 @@ class TouchManager {
   static inline std::vector<std::weak_ptr<rt::DisplayObject>> masks_;
   static inline std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::weak_ptr<rt::DisplayObject>>> maskeds_;
   static inline std::vector<std::weak_ptr<rt::DisplayObject>> frozens_;
+  static inline std::vector<std::weak_ptr<rt::DisplayObject>> aside_;
   static inline rt::Container* mainmc_ = nullptr;
   static inline rt::Stage* stage_ = nullptr;
   static inline std::vector<rt::Connection> listeners_;

@@ -382,6 +382,9 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
   // preparing are each most of a frame. It stays the window being loaded until then.
   try {
     record->made = MakeInstance(*record);
+    // Out of the tree until it is shown: what it has registered for touches must outlive the
+    // frame, in which any window's close drops the entries of objects outside the tree.
+    Imitation::KeepEventsAside(*record->made);
   } catch (...) {
     loadingwindow.reset();  // the next request is not held up by one that cannot be made
     throw;
@@ -391,6 +394,7 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
   std::shared_ptr<rt::Clip> made = std::move(record->made);
+  if (made) Imitation::EndKeepEventsAside(*made);
   record->parsedahead.clear();                   // the window holds what it uses
   if (loadingwindow != record || !made) return;  // RemoveWindow took it away meanwhile
   loadingwindow.reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -347,6 +348,27 @@ TEST_F(TouchTest, DeletingAGroupDropsItsEntriesAndThoseOutsideTheRoot) {
   EXPECT_NE(TouchManager::Find(other.get()), nullptr);
   EXPECT_EQ(TouchManager::MaskCount(), 0u);
   EXPECT_EQ(TouchManager::FrozenCount(), 1u);  // freezes stay
+}
+
+// A window is made a frame before it is shown, out of the tree meanwhile: a close of another
+// window in that frame dropped its buttons' entries, and once shown its buttons took no taps.
+TEST_F(TouchTest, AnObjectOnItsWayInKeepsItsEntriesWhenAGroupIsDeleted) {
+  auto window = Button("window", 0, 0, 100, 100);
+  auto made = rt::Make<rt::Sprite>();
+  auto button = Button("button", 10, 10, 20, 20, made.get());
+  Listen(*button);
+  Imitation::KeepEventsAside(*made);
+  Imitation::DeleteEventGroup(*window);
+  EXPECT_NE(TouchManager::Find(button.get()), nullptr) << "kept while on its way in";
+  Imitation::rootmc->AddChild(made);
+  Imitation::EndKeepEventsAside(*made);
+  Press(15, 15);
+  Release(15, 15);
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "button.click"), log_.end()) << "tapped once shown";
+  // Given up on its way, it is swept like any object outside the tree.
+  Imitation::rootmc->RemoveChild(made.get());
+  Imitation::DeleteEventGroup(*window);
+  EXPECT_EQ(TouchManager::Find(button.get()), nullptr);
 }
 
 }  // namespace
