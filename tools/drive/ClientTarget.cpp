@@ -296,6 +296,11 @@ rt::Container* ClientTarget::Root() {
   return world_ ? &world_->window.GetStage() : nullptr;
 }
 
+rt::Container* ClientTarget::FrontWindow() {
+  const auto& front = syscode::WinMgr::currentwindow;
+  return front && front->mc ? front->mc.get() : nullptr;
+}
+
 std::shared_ptr<rt::BitmapData> ClientTarget::Screen() {
   // Tweens that ran after the mirror's update in the last frame are seen at the next one: the
   // picture is that frame's, and the tree it is compared with stands as it does now.

@@ -43,6 +43,7 @@ class ClientTarget final : public Target {
   std::vector<std::shared_ptr<rt::DisplayObject>> Overlays() override;
   std::vector<std::string> Windows() override;
   std::string WindowsState() override;
+  rt::Container* FrontWindow() override;
   bool OpenWindow(const std::string& name, std::string* error) override;
   bool OpenWindowWith(const std::string& name, const std::vector<std::string>& properties, std::string* error) override;
   bool ShowWindow(const std::string& name, std::string* error) override;

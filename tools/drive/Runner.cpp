@@ -657,7 +657,9 @@ std::string Runner::HomeMove(int attempt) {
   for (size_t i = 0; i < HOME_BUTTONS.size(); ++i) {
     const char* button = HOME_BUTTONS[(static_cast<size_t>(attempt / 2) + i) % HOME_BUTTONS.size()];
     const bool answer = std::string_view(button) == "BTN1" || std::string_view(button) == "BTN2";
-    if ((!answer || dialog) && TapIfShown(button)) return std::string("a tap on ") + button;
+    // The window in front's own button first: a covered window may hold one of the same name.
+    if ((!answer || dialog) && (TapIfShown(button, target_.FrontWindow()) || TapIfShown(button)))
+      return std::string("a tap on ") + button;
   }
   return "no button to tap";
 }
@@ -665,18 +667,19 @@ std::string Runner::HomeMove(int attempt) {
 std::string Runner::NameMove(const char* holder_name, const char* suggestion, const char* confirm) {
   // The name step has no close button and refuses the back key: a name is chosen as a player
   // would, a suggestion taken when the name is taken, and the choice confirmed.
-  rt::Container* root = target_.Root();
+  // The name window's own parts: a covered window may hold parts of the same names.
+  rt::Container* root = target_.FrontWindow() ? target_.FrontWindow() : target_.Root();
   const auto holder = root ? Checks::Find(*root, holder_name) : nullptr;
   const auto* container = dynamic_cast<const rt::Container*>(holder.get());
   const auto field = container ? container->Child<rt::TextField>("FIELD") : nullptr;
   if (!field || !field->VisibleInTree() || field->Type() != rt::TextType::Input) return "";
-  if (*suggestion && TapIfShown(suggestion)) {
-    TapIfShown(confirm);
+  if (*suggestion && TapIfShown(suggestion, root)) {
+    TapIfShown(confirm, root);
     return "a suggested name";
   }
   if (field->Text() != HOME_NAME) {
     // Whatever stands in the field (a refused name, stray keys) gives way to the way home's own.
-    TapIfShown(holder_name);
+    TapIfShown(holder_name, root);
     rt::Window& window = target_.GetWindow();
     Keyboard::Key(window, "Ctrl+a", true);
     Frames(1);
@@ -685,12 +688,12 @@ std::string Runner::NameMove(const char* holder_name, const char* suggestion, co
     Frames(SETTLE_FRAMES);
     return "a name typed";
   }
-  return TapIfShown(confirm) ? "the name confirmed" : "";
+  return TapIfShown(confirm, root) ? "the name confirmed" : "";
 }
 
-bool Runner::TapIfShown(const std::string& path) {
+bool Runner::TapIfShown(const std::string& path, rt::Container* within) {
   rt::Container* root = target_.Root();
-  const auto child = root ? Checks::Find(*root, path) : nullptr;
+  const auto child = root ? Checks::Find(within ? *within : *root, path) : nullptr;
   if (!child || !child->VisibleInTree()) return false;
   rt::Window& window = target_.GetWindow();
   std::string why;

@@ -17,8 +17,9 @@
 #include "Target.h"
 
 namespace rt {
+class Container;
 class DisplayObject;
-}
+}  // namespace rt
 
 namespace drive {
 
@@ -93,8 +94,9 @@ class Runner {
   /// A move in a name window: the field's holder, its first suggestion ("" for none) and the
   /// confirming button.
   std::string NameMove(const char* holder, const char* suggestion, const char* confirm);
-  /// Taps the child at the path when it is shown on the screen; false when it is not.
-  bool TapIfShown(const std::string& path);
+  /// Taps the child at the path (looked up within `within`, else the whole tree) when it is shown
+  /// on the screen; false when it is not.
+  bool TapIfShown(const std::string& path, rt::Container* within = nullptr);
   /// Runs the client until the windows shown differ from `before`, at most `ms`.
   void AwaitChange(const std::vector<std::string>& before, int64_t ms);
   /// `series EMAIL WINS`: the account's running win series.

@@ -54,6 +54,9 @@ class Target {
   /// Where name paths are looked up and what the direct drawing draws; null while nothing is
   /// shown yet.
   virtual rt::Container* Root() = 0;
+  /// The window in front, where its own parts are looked up before the covered windows' of the
+  /// same names; null when there is none, or the target cannot tell.
+  virtual rt::Container* FrontWindow() { return nullptr; }
   /// What the player sees now: the window's picture.
   virtual std::shared_ptr<rt::BitmapData> Screen() = 0;
   /// What the mirror of `Root` shows now, stage-sized; null when `Root` is drawn by the stage
