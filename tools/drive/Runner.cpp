@@ -27,16 +27,18 @@ constexpr int64_t FRAME_WAIT_MS = 1000;
 constexpr const char* VILLAGE = "villagemap.VillageMap";
 constexpr const char* LOGIN_SCREEN = "uibase.LoginScreen";
 /// The windows in which a player without a display name chooses one before anything else: the
-/// name field's holder, the first suggestion and the button that confirms the choice.
+/// name field's holder, the first suggestion, the button that confirms the choice, and the first
+/// row of a later page's list, where one must be chosen before the page goes on.
 struct NameWindow {
   const char* window;
   const char* holder;
   const char* suggestion;
   const char* confirm;
+  const char* pick;
 };
 constexpr std::array<NameWindow, 2> NAME_WINDOWS = {{
-    {"settings.AvatarWin", "SNAME", "RECOMMENDED1", "CONFIRM_BTN"},
-    {"settings.NameSelectionWin", "NAME", "", "BTN_NEXT"},
+    {"settings.AvatarWin", "SNAME", "RECOMMENDED1", "CONFIRM_BTN", ""},
+    {"settings.NameSelectionWin", "NAME", "", "BTN_NEXT", "CLINE1"},
 }};
 /// The name that the way home gives a player who has none; the window's suggestions help when
 /// it is taken.
@@ -71,9 +73,9 @@ constexpr size_t HOME_MOVES_TOLD = 6;
 constexpr int64_t HOME_SETTLE_MS = 2000;
 /// What a player taps to leave a window, after the back key: its close, cross, confirm, cancel,
 /// leave and next buttons.
-constexpr std::array<const char*, 11> HOME_BUTTONS = {"BTNCLOSE", "BTNX",         "BTNOK",    "BTN2",
+constexpr std::array<const char*, 12> HOME_BUTTONS = {"BTNCLOSE", "BTNX",         "BTNOK",    "BTN2",
                                                       "BTN1",     "BTNCANCEL",    "BTN_EXIT", "BTNLEAVEGAME",
-                                                      "BTN_NEXT", "BTNCLOSEGAME", "BTN_OK"};
+                                                      "BTN_NEXT", "BTNCLOSEGAME", "BTN_OK",   "BTNBACK"};
 /// The dialogs whose BTN1 and BTN2 are their answers.
 constexpr std::array<std::string_view, 2> DIALOGS = {"uibase.MessageWin", "uibase.LoginMessageWin"};
 /// The login screen's boxes a guest may have to tick (again) before the guest button answers.
@@ -639,6 +641,9 @@ std::string Runner::HomeMove(int attempt) {
   }
   for (const NameWindow& name : NAME_WINDOWS) {
     if (shown.empty() || shown.front() != name.window) continue;
+    // A page that asks for a choice from its list (the country) goes on once one is chosen.
+    rt::Container* front = target_.FrontWindow();
+    if (*name.pick && !ShownIn(front, name.confirm) && TapIfShown(name.pick, front)) return "a row chosen";
     const std::string move = NameMove(name.holder, name.suggestion, name.confirm);
     if (!move.empty()) return move;
   }
@@ -654,12 +659,14 @@ std::string Runner::HomeMove(int attempt) {
   // A dialog's two buttons are its answers; elsewhere the same names are other things (the start
   // window's first room).
   const bool dialog = !shown.empty() && std::find(DIALOGS.begin(), DIALOGS.end(), shown.front()) != DIALOGS.end();
-  for (size_t i = 0; i < HOME_BUTTONS.size(); ++i) {
-    const char* button = HOME_BUTTONS[(static_cast<size_t>(attempt / 2) + i) % HOME_BUTTONS.size()];
-    const bool answer = std::string_view(button) == "BTN1" || std::string_view(button) == "BTN2";
-    // The window in front's own button first: a covered window may hold one of the same name.
-    if ((!answer || dialog) && (TapIfShown(button, target_.FrontWindow()) || TapIfShown(button)))
-      return std::string("a tap on ") + button;
+  // The window in front's own buttons first: a covered window may hold some of the same names.
+  for (rt::Container* within : {target_.FrontWindow(), static_cast<rt::Container*>(nullptr)}) {
+    for (size_t i = 0; i < HOME_BUTTONS.size(); ++i) {
+      const char* button = HOME_BUTTONS[(static_cast<size_t>(attempt / 2) + i) % HOME_BUTTONS.size()];
+      const bool answer = std::string_view(button) == "BTN1" || std::string_view(button) == "BTN2";
+      if ((!answer || dialog) && TapIfShown(button, within)) return std::string("a tap on ") + button;
+    }
+    if (!within) break;
   }
   return "no button to tap";
 }
@@ -689,6 +696,12 @@ std::string Runner::NameMove(const char* holder_name, const char* suggestion, co
     return "a name typed";
   }
   return TapIfShown(confirm, root) ? "the name confirmed" : "";
+}
+
+bool Runner::ShownIn(rt::Container* within, const std::string& path) {
+  rt::Container* root = within ? within : target_.Root();
+  const auto child = root ? Checks::Find(*root, path) : nullptr;
+  return child && child->VisibleInTree();
 }
 
 bool Runner::TapIfShown(const std::string& path, rt::Container* within) {
