@@ -177,7 +177,7 @@ void MinitournamentWin::AfterClose() {
 void MinitournamentWin::OnBack() {
   // Opened by a link away from the waiting hall (over the village), no answer of the server
   // would take it away: it closes.
-  if (Sys::screen != SCREEN && Sys::screen != "WAIT" && Sys::screen != "TOURNAMENT") return Hide();
+  if (!Sys::InWaitingHall(Sys::screen)) return Hide();
   if (Sys::screen != SCREEN) return syscode::Comm::SendCommand("EXITROOM", {});
   syscode::Comm::SendCommand("CHANGEWAITHALL", {{"WH", "GAME"}});
 }

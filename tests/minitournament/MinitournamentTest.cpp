@@ -1,5 +1,6 @@
 // The mini tournament's bracket: how far a game has come, the places of a player who is out,
-// the final's top three, and the window over its art, rebuilt from each message's games.
+// the final's top three, and the window over its art, rebuilt from each message's games and
+// closed by its back button where no answer of the server would close it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/WidgetText.h"
 
 namespace minitournament {
@@ -140,6 +142,20 @@ TEST_F(MinitournamentTest, ThePlayersOwnWinShinesAndAPlayerOutWaitsForTheResult)
   ASSERT_TRUE(MinitournamentWin::mc);
   EXPECT_EQ(FrameOf("CONTENT.GAME3_1.SCORE1.RANK"), 1);
   EXPECT_EQ(FrameOf("CONTENT.GAME3_1.SCORE3.RANK"), 4);
+}
+
+TEST_F(MinitournamentTest, TheBackButtonClosesTheBracketOnlyAwayFromTheHall) {
+  Message(1, 1, {}, 90);
+  ASSERT_TRUE(MinitournamentWin::mc);
+  MinitournamentWin::mc->OnBack();
+  Run(2000);
+  EXPECT_TRUE(syscode::WinMgr::WindowOpened(MinitournamentWin::SYMBOL))
+      << "in the hall the server's answer to leaving it takes the bracket away";
+  // Opened by a link over the village, nothing else would close it.
+  Sys::screen = "VILLAGE";
+  MinitournamentWin::mc->OnBack();
+  Run(2000);
+  EXPECT_FALSE(syscode::WinMgr::WindowOpened(MinitournamentWin::SYMBOL));
 }
 
 }  // namespace

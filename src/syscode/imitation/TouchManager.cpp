@@ -140,27 +140,39 @@ bool TouchManager::UnderRoot(const rt::DisplayObject& object, const rt::DisplayO
 }
 
 void TouchManager::KeepAside(rt::DisplayObject& object) {
-  if (!KeptAside(object)) aside_.push_back(object.SharedAs<rt::DisplayObject>());
+  if (!Holds(aside_, &object)) aside_.push_back(object.SharedAs<rt::DisplayObject>());
 }
 
 void TouchManager::EndKeepAside(const rt::DisplayObject& object) {
   std::erase_if(aside_, [&](const auto& w) { return w.expired() || w.lock().get() == &object; });
 }
 
-bool TouchManager::KeptAside(const rt::DisplayObject& object) {
+bool TouchManager::KeptAside(const rt::DisplayObject& object, const std::vector<const rt::DisplayObject*>& kept) {
+  if (kept.empty()) return false;
   for (const rt::DisplayObject* o = &object; o; o = o->Parent())
-    for (const auto& w : aside_)
-      if (w.lock().get() == o) return true;
+    if (std::find(kept.begin(), kept.end(), o) != kept.end()) return true;
   return false;
+}
+
+size_t TouchManager::HandlersInside(const rt::DisplayObject& group) {
+  bool ingroup = false;
+  return static_cast<size_t>(std::count_if(handlers.begin(), handlers.end(), [&](const auto& h) {
+    if (!h || !h->obj) return false;
+    UnderRoot(*h->obj, &group, ingroup);
+    return ingroup;
+  }));
 }
 
 void TouchManager::DeleteGroup(const rt::DisplayObject& group) {
   bool ingroup = false;
   TablesChanged();
   Prune(aside_);
+  std::vector<const rt::DisplayObject*> kept;
+  for (const auto& w : aside_)
+    if (const auto object = w.lock()) kept.push_back(object.get());
   std::erase_if(handlers, [&](const auto& h) {
     const bool under = UnderRoot(*h->obj, &group, ingroup);
-    return ingroup || (!under && !KeptAside(*h->obj));
+    return ingroup || (!under && !KeptAside(*h->obj, kept));
   });
   Prune(masks_);
   std::vector<std::shared_ptr<rt::DisplayObject>> gone;

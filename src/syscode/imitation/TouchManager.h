@@ -67,6 +67,8 @@ class TouchManager {
   static size_t HandlerCount() { return handlers.size(); }
   static size_t MaskCount();
   static size_t FrozenCount();
+  /// How many entries belong to objects inside `group` (the group itself among them).
+  static size_t HandlersInside(const rt::DisplayObject& group);
   /// The pointer position as last tracked by a move; not a number before the first.
   static inline double stageX = std::nan("");
   static inline double stageY = std::nan("");
@@ -87,7 +89,8 @@ class TouchManager {
   static bool StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y);
   static bool UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup);
   static bool Frozen(const rt::DisplayObject* object);
-  static bool KeptAside(const rt::DisplayObject& object);
+  /// Whether the object or one of its parents is among `kept`.
+  static bool KeptAside(const rt::DisplayObject& object, const std::vector<const rt::DisplayObject*>& kept);
   static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);
   static void Poll();
   static void ShowCursor(bool hand);

@@ -226,6 +226,8 @@ class Sys {
   static void ProcessCommandTag();
   /// The main module that a screen belongs to.
   static std::string ModuleOfScreen(const std::string& screen);
+  /// Whether the screen is one of the waiting hall's: "WAIT", "MINITOUR" or "TOURNAMENT".
+  static bool InWaitingHall(const std::string& screen);
 
   // ---- Operations shared by the server link and the screens ----
 

@@ -219,8 +219,10 @@ void Sys::ChooseTournament(const rt::Value& tournaments) {
   tag_tournament = rt::Value::MakeList({*chosen});
 }
 
+bool Sys::InWaitingHall(const std::string& s) { return s == "WAIT" || s == "MINITOUR" || s == TOURNAMENT; }
+
 std::string Sys::ModuleOfScreen(const std::string& s) {
-  const bool match = s == "TOURNAMENT" || s == "WAIT" || s == "MINITOUR" || s == "LEFTGAME" || StartsWith(s, "MAP");
+  const bool match = InWaitingHall(s) || s == "LEFTGAME" || StartsWith(s, "MAP");
   return match ? GAME_MODULE : VILLAGE_MODULE;
 }
 

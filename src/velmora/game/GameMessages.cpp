@@ -66,9 +66,6 @@ void PlaceWithoutMap(double w, double h) {
 }
 
 bool IsMatchScreen(const std::string& screen) { return screen.rfind(MATCH_PREFIX, 0) == 0; }
-bool IsHallScreen(const std::string& screen) {
-  return screen == "WAIT" || screen == "MINITOUR" || screen == "TOURNAMENT";
-}
 
 /// Whether a room also belongs in the mini-tournament window.
 bool IsMiniTournamentRoom(const rt::Value& tag) {
@@ -147,7 +144,7 @@ void Game::ProcessDataXML(const pugi::xml_node& xml) {
   }
   if (!ProcessXMLTags(xml)) return;
   bool ready = true;
-  if (IsHallScreen(Sys::screen)) {
+  if (Sys::InWaitingHall(Sys::screen)) {
     Parts().hall->DrawScreen();
   } else {
     Parts().hall->Hide();
@@ -158,7 +155,7 @@ void Game::ProcessDataXML(const pugi::xml_node& xml) {
       if (!Sys::gsqc || !Sys::gsqc->running) Sys::ProcessCommandTag();
     }
     ready = !(Sys::gsqc && Sys::gsqc->running);
-  } else if (Sys::screen != LEFTGAME && !IsHallScreen(Sys::screen)) {
+  } else if (Sys::screen != LEFTGAME && !Sys::InWaitingHall(Sys::screen)) {
     Util::DebugConsole("Game.ProcessDataXML: screen not handled: " + Sys::screen);
   }
   WatchSilence();

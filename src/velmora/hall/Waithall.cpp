@@ -48,11 +48,6 @@ const WindowRow& Row(Waithall::Window window) { return WINDOW_ROWS[static_cast<i
 constexpr Waithall::Window PLAYERS_WINDOWS[] = {Waithall::Window::Avatar, Waithall::Window::Clan,
                                                 Waithall::Window::Lobby, Waithall::Window::FriendlyGame};
 
-bool IsHallScreen(const std::string& screen) {
-  return screen == Waithall::SCREEN_WAIT || screen == Waithall::SCREEN_MINITOUR ||
-         screen == Waithall::SCREEN_TOURNAMENT;
-}
-
 bool IsMinitournamentRoom(const std::string& title, int64_t type) {
   return title.rfind("MINI", 0) == 0 || type == Waithall::ROOM_MINITOURNAMENT;
 }
@@ -194,7 +189,7 @@ void Waithall::LookAtThePlayersWindow() {
   windowwatch_.Disconnect();
   watching_ = false;
   // Gone, it leaves the bare map behind unless the hall draws its window again.
-  if (IsHallScreen(Sys::screen)) DrawScreen();
+  if (Sys::InWaitingHall(Sys::screen)) DrawScreen();
 }
 
 void Waithall::DrawWindow(Window window) {
