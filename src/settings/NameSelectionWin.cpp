@@ -158,6 +158,9 @@ void NameSelectionWin::SetupNamePage() {
       if (auto error = Field("ERROR")) error->SetText("");
     }));
     Util::AddEventListener(*name, rt::events::CHANGE, namechange_);
+    // The page laid out again while a name was on its way out (a new player record halts its
+    // slide, and with it the sending) takes a name again.
+    Imitation::EnableInput(*name, true);
     Imitation::SetFocus(*name);
   }
   if (auto list = std::dynamic_pointer_cast<uibase::List>(page->ChildByName("ITEMS"))) {

@@ -1,17 +1,21 @@
 // The name selection wizard's suggestions and country ranking, with the web back end's answers
-// given by the test: a failed query does not stop the next ones, and the countries follow the
-// ranking, the unranked ones last.
+// given by the test: a failed query does not stop the next ones, the name page laid out again
+// takes a name, and the countries follow the ranking, the unranked ones last.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 
 #include "../uibase/UiFixture.h"
+#include "runtime/display/Container.h"
 #include "runtime/net/LocalNetwork.h"
+#include "runtime/text/TextField.h"
 #include "settings/NameSelectionWin.h"
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -81,6 +85,28 @@ TEST_F(NameSelectionWinTest, AFailedSuggestionQueryLeavesTheWayOpenForTheNext) {
   ASSERT_EQ(replies.size(), 1u) << "the failure stopped nothing";
   Answer(R"({"error":0,"data":["Ermengarde7","Clovis"]})");
   EXPECT_EQ(NameSelectionWin::namesug, (std::vector<std::string>{"Ermengarde7", "Clovis"}));
+}
+
+TEST_F(NameSelectionWinTest, ANewPlayerRecordDuringTheNamesSlideOutLeavesTheFieldTakingAName) {
+  syscode::WinMgr::OpenWindow(NameSelectionWin::SYMBOL, std::make_shared<syscode::WinProperties>());
+  Run(2000);
+  ASSERT_TRUE(NameSelectionWin::mc);
+  Answer(R"({"error":0,"data":[]})");
+  const auto holder = NameSelectionWin::mc->Find("PAGE.NAME");
+  const auto* container = dynamic_cast<const rt::Container*>(holder.get());
+  const auto field = container ? container->Child<rt::TextField>("FIELD") : nullptr;
+  ASSERT_TRUE(field);
+  field->SetText("Ermengarde");
+  NameSelectionWin::mc->Submit();
+  Run(100);
+  const syscode::Imitator* node = syscode::Imitation::FindImitator(field.get());
+  ASSERT_TRUE(node);
+  EXPECT_FALSE(node->inputenabled) << "the name on its way out takes no keys";
+  syscode::Imitation::DispatchGlobalEvent(syscode::Sys::MYDATACHANGE);
+  Run(2000);
+  EXPECT_EQ(NameSelectionWin::currentpage, 1);
+  EXPECT_TRUE(node->inputenabled) << "the page laid out again takes a name";
+  EXPECT_TRUE(node->input) << "and has its field to type in";
 }
 
 TEST_F(NameSelectionWinTest, TheCountriesFollowTheRankingAndAnUnreadableAnswerKeepsIt) {
