@@ -20,6 +20,7 @@
 #include "runtime/device/AtomicFile.h"
 #include "runtime/device/Window.h"
 #include "runtime/display/Clip.h"
+#include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
@@ -353,13 +354,7 @@ std::string ClientTarget::WindowsState() {
         state += ", " + std::to_string(frozen) + " frozen";
       state += ", " + std::to_string(syscode::Platform::BackHandlerCount()) + " on the back key";
       // What of it takes taps: the touch handlers of objects inside it.
-      const auto inside = [&](const std::shared_ptr<syscode::TouchHandler>& handler) {
-        for (const rt::DisplayObject* o = handler && handler->obj ? handler->obj.get() : nullptr; o; o = o->Parent())
-          if (o == front->mc.get()) return true;
-        return false;
-      };
-      const auto& handlers = syscode::TouchManager::handlers;
-      state += ", " + std::to_string(std::count_if(handlers.begin(), handlers.end(), inside)) + " touch handlers in it";
+      state += ", " + std::to_string(syscode::TouchManager::HandlersInside(*front->mc)) + " touch handlers in it";
     }
     state += ")";
   }
@@ -368,6 +363,13 @@ std::string ClientTarget::WindowsState() {
   if (WinMgr::sheduledwindows.empty()) state += " none";
   for (const auto& record : WinMgr::sheduledwindows) state += " " + name(record);
   if (WinMgr::shaderanim) state += "; the shade moving";
+  // Where typed keys go: a field that has stopped taking input has no mirror to hold the focus.
+  if (syscode::Imitation::stage) {
+    std::string path;
+    for (const rt::DisplayObject* o = syscode::Imitation::stage->Focus().get(); o; o = o->Parent())
+      path = o->Name() + (path.empty() ? "" : "/" + path);
+    state += "; the keyboard's focus " + (path.empty() ? std::string("on nothing") : "on " + path);
+  }
   return state;
 }
 
