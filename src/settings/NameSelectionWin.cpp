@@ -108,7 +108,7 @@ void NameSelectionWin::DoShow() {
   if (!params_->callbackfunc && !listening_) {
     listening_ = true;
     mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, [this] {
-                                                   if (mc.get() == this) DoShow();
+                                                   if (mc.get() == this) OnMyDataChange();
                                                  }));
   }
   Imitation::GotoFrame(*this, currentpage);
@@ -124,6 +124,18 @@ void NameSelectionWin::DoShow() {
   if (currentpage == 3) SetupCountryPage();
   Imitation::CollectChildren(this);
   Imitation::FreeBitmapAll(this);
+}
+
+void NameSelectionWin::OnMyDataChange() {
+  // The waiting hall's messages bring a new player record every few seconds: a name on its way
+  // out goes on (laying the page out would halt its slide, and the sending with it), and a name
+  // being typed stays in its field.
+  if (sending_) return;
+  const auto name = currentpage == 1 ? Field("NAME") : nullptr;
+  const std::string typed = name ? (Config::rtl ? Imitation::GetRTLEditText(*name) : name->Text()) : "";
+  DoShow();
+  if (typed.empty() || currentpage != 1) return;
+  if (auto field = Field("NAME")) Imitation::SetRTLEditText(*field, typed);
 }
 
 void NameSelectionWin::SetKingSpeech(const std::string& id, bool alarm) {
@@ -158,9 +170,6 @@ void NameSelectionWin::SetupNamePage() {
       if (auto error = Field("ERROR")) error->SetText("");
     }));
     Util::AddEventListener(*name, rt::events::CHANGE, namechange_);
-    // The page laid out again while a name was on its way out (a new player record halts its
-    // slide, and with it the sending) takes a name again.
-    Imitation::EnableInput(*name, true);
     Imitation::SetFocus(*name);
   }
   if (auto list = std::dynamic_pointer_cast<uibase::List>(page->ChildByName("ITEMS"))) {
@@ -258,6 +267,7 @@ void NameSelectionWin::Submit() {
     return;
   }
   Imitation::EnableInput(*field, false);
+  sending_ = true;
   SlideOut([this, name] {
     GetRanklistCountries();
     syscode::JsQuery::Load(rt::Bind(this, [this, name](rt::Value& args) { OnQueryLoad(args[0], name); }),
@@ -270,6 +280,7 @@ void NameSelectionWin::Submit() {
 void NameSelectionWin::OnQueryLoad(const rt::Value& answer, const std::string& name) {
   uibase::WaitAnim::HideWaitAnim();
   if (mc.get() != this) return;
+  sending_ = false;
   const std::string result = Util::StringVal(answer["data"]["result"]);
   const int error = static_cast<int>(Util::NumberVal(answer["error"], 0));
   if (error == 0 && result == "OK") {

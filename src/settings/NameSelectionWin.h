@@ -67,6 +67,7 @@ class NameSelectionWin : public syscode::Win {
 
  private:
   void DoShow();
+  void OnMyDataChange();
   void SetupNamePage();
   void SetupAvatarPage();
   void SetupCountryPage();
@@ -88,6 +89,8 @@ class NameSelectionWin : public syscode::Win {
   std::string triedname_;
   rt::ScopedConnection mydatachange_;
   bool listening_ = false;
+  /// A name has been sent (or is sliding out to be sent) and its answer has not come.
+  bool sending_ = false;
   syscode::Util::EventHandler namechange_;
   syscode::Util::EventHandler searchchange_;
 };

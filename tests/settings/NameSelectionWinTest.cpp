@@ -1,8 +1,10 @@
 // The name selection wizard's suggestions and country ranking, with the web back end's answers
-// given by the test: a failed query does not stop the next ones, the name page laid out again
-// takes a name, and the countries follow the ranking, the unranked ones last.
+// given by the test: a failed query does not stop the next ones, a new player record neither
+// empties the name typed nor stops the one sent, and the countries follow the ranking, the
+// unranked ones last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -15,7 +17,6 @@
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
-#include "syscode/imitation/Imitator.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -87,7 +88,7 @@ TEST_F(NameSelectionWinTest, AFailedSuggestionQueryLeavesTheWayOpenForTheNext) {
   EXPECT_EQ(NameSelectionWin::namesug, (std::vector<std::string>{"Ermengarde7", "Clovis"}));
 }
 
-TEST_F(NameSelectionWinTest, ANewPlayerRecordDuringTheNamesSlideOutLeavesTheFieldTakingAName) {
+TEST_F(NameSelectionWinTest, ANewPlayerRecordKeepsTheNameTypedAndTheNameOnItsWayOut) {
   syscode::WinMgr::OpenWindow(NameSelectionWin::SYMBOL, std::make_shared<syscode::WinProperties>());
   Run(2000);
   ASSERT_TRUE(NameSelectionWin::mc);
@@ -97,16 +98,18 @@ TEST_F(NameSelectionWinTest, ANewPlayerRecordDuringTheNamesSlideOutLeavesTheFiel
   const auto field = container ? container->Child<rt::TextField>("FIELD") : nullptr;
   ASSERT_TRUE(field);
   field->SetText("Ermengarde");
+  syscode::Imitation::DispatchGlobalEvent(syscode::Sys::MYDATACHANGE);
+  Run(1000);
+  EXPECT_EQ(field->Text(), "Ermengarde") << "the page laid out again keeps the name being typed";
+
   NameSelectionWin::mc->Submit();
   Run(100);
-  const syscode::Imitator* node = syscode::Imitation::FindImitator(field.get());
-  ASSERT_TRUE(node);
-  EXPECT_FALSE(node->inputenabled) << "the name on its way out takes no keys";
   syscode::Imitation::DispatchGlobalEvent(syscode::Sys::MYDATACHANGE);
   Run(2000);
-  EXPECT_EQ(NameSelectionWin::currentpage, 1);
-  EXPECT_TRUE(node->inputenabled) << "the page laid out again takes a name";
-  EXPECT_TRUE(node->input) << "and has its field to type in";
+  const auto sent = std::find_if(bodies.begin(), bodies.end(),
+                                 [](const std::string& body) { return body.find("uname_set") != std::string::npos; });
+  ASSERT_NE(sent, bodies.end()) << "a record that came during the slide out did not stop the sending";
+  EXPECT_NE(sent->find("Ermengarde"), std::string::npos) << *sent;
 }
 
 TEST_F(NameSelectionWinTest, TheCountriesFollowTheRankingAndAnUnreadableAnswerKeepsIt) {
