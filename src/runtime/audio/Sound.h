@@ -32,8 +32,8 @@ class Sound {
  public:
   /// Reads MP3 bytes. With a format, keeps the samples converted to its rate, in its channels or
   /// in the sound's own where it has fewer; without one (no device to play on), keeps only the
-  /// length and the tags. Throws std::runtime_error naming `source`
-  /// for data that is damaged, truncated, not an MP3, or beyond the limits.
+  /// length and the tags. Throws std::runtime_error naming `source` for data that is damaged,
+  /// truncated, not an MP3, or beyond the limits.
   static std::shared_ptr<const Sound> Decode(std::span<const uint8_t> bytes, const std::string& source,
                                              const PcmFormat* format, const SoundLimits& limits = {});
 
