@@ -83,11 +83,10 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
   const int64_t plays = std::clamp<int64_t>(options.plays, 1, INT_MAX);  // the mixer counts in int
   std::shared_ptr<SoundChannel> channel(
       new SoundChannel(*this, sound, Finite(options.volume, 0), std::move(options.on_end)));
-  const size_t frame = sound->Format().FrameBytes();
-  const size_t offset = std::min(sound->Samples().size() / frame * frame,
-                                 static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)) * frame);
-  // A sound read while there was no output (or for another format) plays silently.
-  const bool audible = output_ && sound->Format() == format_ && offset < sound->Samples().size();
+  const size_t frames = sound->Samples().size() / sound->Format().FrameBytes();
+  const size_t offset = std::min(frames, static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)));
+  // A sound read while there was no output (or for another rate) plays silently.
+  const bool audible = output_ && sound->PlaysOn(format_) && offset < frames;
   if (audible && !StartMixer(*channel, offset, plays)) return nullptr;
   const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);
   channel->ends_ms_ = double(loop_.NowMs()) + remaining_ms;
@@ -100,12 +99,20 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
   return channel;
 }
 
-bool AudioDevice::StartMixer(SoundChannel& channel, size_t offset_bytes, int64_t plays) {
+bool AudioDevice::StartMixer(SoundChannel& channel, size_t offset_frames, int64_t plays) {
   const int mixer = FreeMixerChannel();
   if (mixer < 0) return false;
-  auto samples = channel.sound_->Samples().subspan(offset_bytes);
+  const Sound& sound = *channel.sound_;
+  std::span<const uint8_t> samples;
+  if (sound.Format() == format_) {
+    samples = sound.Samples().subspan(offset_frames * format_.FrameBytes());
+  } else {
+    // A sound of fewer channels is spread over the output's for this play only.
+    channel.spread_ = sound.SamplesFor(format_, offset_frames);
+    samples = channel.spread_;
+  }
   if (samples.size() > UINT32_MAX) samples = samples.first(UINT32_MAX / 4 * 4);
-  // The chunk only points at the sound's samples, which the channel keeps alive.
+  // The chunk only points at the samples, which the channel keeps alive.
   Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), Uint32(samples.size()));
   if (!chunk) return false;
   channel.finishes_seen_ = MixerChannels::Finished(mixer);

@@ -75,7 +75,7 @@ class AudioDevice : private LoopSource {
  private:
   friend class SoundChannel;
   void OpenOutput(const AudioOptions& options);
-  bool StartMixer(SoundChannel& channel, size_t offset_bytes, int64_t plays);
+  bool StartMixer(SoundChannel& channel, size_t offset_frames, int64_t plays);
   int FreeMixerChannel();
   void Forget(const SoundChannel& channel);
   void Finish(const std::shared_ptr<SoundChannel>& channel);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "runtime/audio/Mp3Decoder.h"
@@ -81,8 +82,8 @@ std::shared_ptr<const Sound> Sound::Decode(std::span<const uint8_t> bytes, const
   sound->source_ = source;
   std::unique_ptr<Converter> converter;
   if (format) {
-    sound->format_ = *format;
-    converter = std::make_unique<Converter>(decoder, *format, source);
+    sound->format_ = {format->rate, std::min(format->channels, decoder.Channels())};
+    converter = std::make_unique<Converter>(decoder, sound->format_, source);
   }
   const auto max_frames = static_cast<uint64_t>(limits.max_seconds * decoder.Rate());
   uint64_t frames = 0;
@@ -102,6 +103,26 @@ std::shared_ptr<const Sound> Sound::Decode(std::span<const uint8_t> bytes, const
   sound->length_ms_ = 1000.0 * double(frames) / decoder.Rate();
   sound->comment_ = decoder.Comment();
   return sound;
+}
+
+bool Sound::PlaysOn(const PcmFormat& output) const {
+  return !samples_.empty() && format_.rate == output.rate &&
+         (format_.channels == output.channels || format_.channels == 1);
+}
+
+std::vector<uint8_t> Sound::SamplesFor(const PcmFormat& output, size_t offset_frames) const {
+  const size_t frames = samples_.size() / format_.FrameBytes();
+  if (!PlaysOn(output) || offset_frames >= frames) return {};
+  const auto from = Samples().subspan(offset_frames * format_.FrameBytes());
+  if (format_.channels == output.channels) return {from.begin(), from.end()};
+  // A mono sound is heard the same on every channel of the output.
+  std::vector<uint8_t> out((frames - offset_frames) * output.FrameBytes());
+  uint8_t* to = out.data();
+  for (size_t at = 0; at < from.size(); at += sizeof(int16_t)) {
+    for (int channel = 0; channel < output.channels; ++channel, to += sizeof(int16_t))
+      std::memcpy(to, from.data() + at, sizeof(int16_t));
+  }
+  return out;
 }
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 // A sound read from an MP3 file: its length, its comment tag and, when it is to be heard, its
-// samples already in the output format of the device, so that playing it costs nothing.
+// samples already at the output's rate, so that playing it costs no decoding. A sound of fewer
+// channels than the output (every one of the game's is mono) keeps its own: the output's are
+// filled from them as it starts to play, and it holds half the memory for the whole run.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +30,10 @@ struct SoundLimits {
 
 class Sound {
  public:
-  /// Reads MP3 bytes. With a format, keeps the samples converted to it; without one (no device
-  /// to play on), keeps only the length and the tags. Throws std::runtime_error naming `source`
-  /// for data that is damaged, truncated, not an MP3, or beyond the limits.
+  /// Reads MP3 bytes. With a format, keeps the samples converted to its rate, in its channels or
+  /// in the sound's own where it has fewer; without one (no device to play on), keeps only the
+  /// length and the tags. Throws std::runtime_error naming `source` for data that is damaged,
+  /// truncated, not an MP3, or beyond the limits.
   static std::shared_ptr<const Sound> Decode(std::span<const uint8_t> bytes, const std::string& source,
                                              const PcmFormat* format, const SoundLimits& limits = {});
 
@@ -40,9 +43,16 @@ class Sound {
   /// The file's comment tag (the ID3v2 comment, else the ID3v1 one); empty when it has none.
   const std::string& Comment() const { return comment_; }
 
-  /// The samples in the format given to `Decode`; empty when none was given.
+  /// The samples in `Format()`; empty when `Decode` was given no format.
   std::span<const uint8_t> Samples() const { return samples_; }
+  /// The rate of the format given to `Decode`, and the channels the samples are kept in.
   const PcmFormat& Format() const { return format_; }
+  /// Whether an output of `output`'s format can play the samples: its rate, and its channels or
+  /// one channel.
+  bool PlaysOn(const PcmFormat& output) const;
+  /// The samples from `offset_frames` on in `output`'s channels, a mono sound's on each of them;
+  /// empty past the end or when `PlaysOn` is false.
+  std::vector<uint8_t> SamplesFor(const PcmFormat& output, size_t offset_frames) const;
 
  private:
   Sound() = default;

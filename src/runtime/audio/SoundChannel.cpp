@@ -39,6 +39,7 @@ void SoundChannel::ReleaseMixer() {
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
   mixer_channel_ = -1;
+  spread_ = {};
 }
 
 void SoundChannel::OnEnd() {

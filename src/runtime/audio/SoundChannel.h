@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "runtime/audio/Sound.h"
 #include "runtime/loop/Loop.h"
@@ -49,6 +50,8 @@ class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
   uint32_t finishes_seen_ = 0;  // the mixer channel's count of finished plays when this one began
   double ends_ms_ = 0;          // when the last play should end, on the loop's clock
   Mix_Chunk* chunk_ = nullptr;
+  /// The samples spread over the output's channels, for a sound that keeps fewer; the chunk plays them.
+  std::vector<uint8_t> spread_;
   Timer end_timer_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,20 +26,49 @@ TEST(SoundTest, ReadsTheLengthOfAnMp3) {
   EXPECT_EQ(sound->Comment(), "");
 }
 
-TEST(SoundTest, ConvertsTheSamplesToTheDeviceFormat) {
-  const std::vector<uint8_t> bytes = ReadFixture("beep.mp3");
-  const PcmFormat stereo{48000, 2};
-  auto sound = Sound::Decode(bytes, "beep.mp3", &stereo);
-  const double frames = double(sound->Samples().size()) / stereo.FrameBytes();
-  EXPECT_NEAR(frames, sound->LengthMs() * 48, 48 * 2);
-  // The tone is there, not silence.
+int16_t Loudest(std::span<const uint8_t> samples) {
   int16_t loudest = 0;
-  auto samples = sound->Samples();
   for (size_t i = 0; i + 1 < samples.size(); i += 2) {
     int16_t s = int16_t(samples[i] | (samples[i + 1] << 8));
     loudest = std::max<int16_t>(loudest, s);
   }
-  EXPECT_GT(loudest, 8000);
+  return loudest;
+}
+
+TEST(SoundTest, ConvertsTheSamplesToTheDeviceRateKeepingAMonoSoundMono) {
+  const std::vector<uint8_t> bytes = ReadFixture("beep.mp3");
+  const PcmFormat stereo{48000, 2};
+  auto sound = Sound::Decode(bytes, "beep.mp3", &stereo);
+  // Half the memory of the stereo samples, for as long as the sound is kept.
+  EXPECT_EQ(sound->Format(), (PcmFormat{48000, 1}));
+  const double frames = double(sound->Samples().size()) / sound->Format().FrameBytes();
+  EXPECT_NEAR(frames, sound->LengthMs() * 48, 48 * 2);
+  // The tone is there, not silence.
+  EXPECT_GT(Loudest(sound->Samples()), 8000);
+}
+
+TEST(SoundTest, SpreadsAMonoSoundOverEveryChannelOfTheOutput) {
+  const std::vector<uint8_t> bytes = ReadFixture("beep.mp3");
+  const PcmFormat stereo{48000, 2};
+  auto sound = Sound::Decode(bytes, "beep.mp3", &stereo);
+  ASSERT_TRUE(sound->PlaysOn(stereo));
+  const auto mono = sound->Samples();
+  const size_t frames = mono.size() / 2, offset = frames / 3;
+  const std::vector<uint8_t> spread = sound->SamplesFor(stereo, offset);
+  ASSERT_EQ(spread.size(), (frames - offset) * stereo.FrameBytes());
+  for (size_t frame = 0; frame < frames - offset; ++frame) {
+    for (size_t channel = 0; channel < 2; ++channel) {
+      ASSERT_EQ(spread[frame * 4 + channel * 2], mono[(offset + frame) * 2]) << frame;
+      ASSERT_EQ(spread[frame * 4 + channel * 2 + 1], mono[(offset + frame) * 2 + 1]) << frame;
+    }
+  }
+  EXPECT_GT(Loudest(spread), 8000);
+  // Past the end nothing is left, and an output of another rate cannot play it.
+  EXPECT_TRUE(sound->SamplesFor(stereo, frames).empty());
+  EXPECT_FALSE(sound->PlaysOn({44100, 2}));
+  EXPECT_TRUE(sound->SamplesFor({44100, 2}, 0).empty());
+  // Without a format there are no samples to play.
+  EXPECT_FALSE(Sound::Decode(bytes, "beep.mp3", nullptr)->PlaysOn(stereo));
 }
 
 TEST(SoundTest, ReadsTheCommentTagOfEitherVersion) {
