@@ -2,13 +2,17 @@
 // countdown, and gold, with the buttons to the energy window, the shop and the profile.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
+#include "syscode/avatar/AvatarFactory.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/config/Config.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
@@ -83,8 +87,29 @@ void VillageMap::HeaderInit() {
 
 void VillageMap::HeaderInitLayout(bool) { HeaderDraw(); }
 
+std::string VillageMap::HeaderLook() const {
+  const syscode::MyData& d = Sys::mydata;
+  const syscode::ExtUser* own = syscode::Extdata::GetUserData(rt::Value(static_cast<double>(d.id)));
+  std::ostringstream look;
+  look.precision(17);
+  look << appScale << '|' << StageW() << 'x' << StageH() << '|' << d.id << '|' << d.name << '|' << d.country << '|'
+       << d.xplevel << '|' << d.xppoints << '|' << d.xpactmin << '|' << d.xptonextlevel << '|'
+       << Sys::tag_mydata["XPPACK"].IsNull() << '|' << d.energy << '|' << d.energymax << '|' << d.gold << '|'
+       << (own ? own->avatar : std::string()) << '|' << syscode::AvatarFactory::Ready();
+  // The avatar's picture is drawn at the resolution the mirroring draws it at, known only once
+  // the header is on the screen.
+  if (auto profile = Child(header_, "USERPROFILE"))
+    if (auto avatar = profile->ChildByName("AVATAR")) look << '|' << Imitation::CalculateBitmapScale(*avatar);
+  return look.str();
+}
+
 void VillageMap::HeaderDraw() {
   if (!header_) return;
+  // Every player record and every change of the game's settings asks for the header, most often
+  // with nothing in it changed: its images, the avatar's among them, are then kept.
+  std::string look = HeaderLook();
+  if (look == headerlook_) return HeaderUpdateNextLifeTime();
+  headerlook_ = std::move(look);
   const syscode::MyData& d = Sys::mydata;
   header_->SetScaleX(appScale);
   header_->SetScaleY(appScale);

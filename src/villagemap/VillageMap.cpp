@@ -266,6 +266,7 @@ void VillageMap::HideModule() {
   }
   if (auto profile = screen->header_ ? screen->Child(screen->header_, "USERPROFILE") : nullptr)
     if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(profile->ChildByName("AVATAR").get())) avatar->Clear();
+  screen->headerlook_.clear();
   Imitation::DeleteEventGroup(*screen);
   screen->items_.clear();
   syscode::WinMgr::HideBaseHandler(SYMBOL);

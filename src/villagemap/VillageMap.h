@@ -165,6 +165,8 @@ class VillageMap : public syscode::Win {
   void GridZOrder();
   void MapDraw();
   void HeaderDraw();
+  /// What the header shows, as one text: the same look is not drawn again.
+  std::string HeaderLook() const;
   void HeaderUpdateNextLifeTime();
   /// The building action of a tap on the object of that name.
   void BuildingButtonClick(const std::string& targetname);
@@ -237,6 +239,7 @@ class VillageMap : public syscode::Win {
   std::vector<MapItem> items_;
   std::shared_ptr<rt::Clip> map_;
   std::shared_ptr<rt::Clip> header_;
+  std::string headerlook_;
   std::shared_ptr<rt::Clip> staticbg_;
   std::shared_ptr<rt::Container> itemsparent_;
   std::shared_ptr<rt::Clip> labels_;

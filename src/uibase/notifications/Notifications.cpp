@@ -49,6 +49,13 @@ void ShowIcon(const std::shared_ptr<rt::DisplayObject>& iconset, const std::stri
   if (auto icon = std::dynamic_pointer_cast<VuzoIconset>(iconset)) icon->Set(name);
 }
 
+/// Whether two notices show alike on the bar: everything but the action.
+bool LooksSame(const syscode::Notification& a, const syscode::Notification& b) {
+  return a.icon == b.icon && a.icontype == b.icontype && a.smallicon == b.smallicon &&
+         a.smallicon_color == b.smallicon_color && a.smallicon_blink == b.smallicon_blink && a.text == b.text &&
+         a.bg == b.bg;
+}
+
 }  // namespace
 
 // ---- Building and laying out ----
@@ -153,8 +160,16 @@ void Notifications::Add(const syscode::Notification& record) {
   item.record = record;
   item.priority = record.priority.value_or(syscode::Notification::DEFAULT_PRIORITY);
   if (same != items.end()) {
+    // A notice collected again as it stands (the collectors run at every player record) keeps
+    // its images: only its action and its age change.
+    const bool looksame = LooksSame(same->record, record) && same->priority == item.priority;
     item.mc = same->mc;
     *same = item;
+    if (looksame) {
+      if (state == State::Out) SortItems();
+      AnimateAll(true);
+      return;
+    }
     FillItem(*same);
   } else {
     item.time = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0;
@@ -265,9 +280,11 @@ void Notifications::SetState(State next, bool immediately) {
   rt::Tween::KillTweensOf(slidebar.get());
   const double x = next == State::In ? 0 : -((ITEM_WIDTH + 2 * MARGIN) * appScale - CLOSED_EDGE);
   const char* icon = next == State::In ? ICON_OPEN : ICON_CLOSED;
+  // Only the opener's icon changes at the end of a slide: the rest of the bar keeps its images.
   auto arrived = [icon] {
-    ShowIcon(ChildOf(Opener(), "ICONSET"), icon);
-    Redraw();
+    auto opener = Opener();
+    ShowIcon(ChildOf(opener, "ICONSET"), icon);
+    if (opener) Imitation::UpdateAll(opener.get());
   };
   if (immediately) {
     slidebar->SetX(x);

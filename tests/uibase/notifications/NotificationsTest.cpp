@@ -4,10 +4,13 @@
 
 #include "../UiFixture.h"
 #include "runtime/device/ProcessMemory.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/NotificationBarApi.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
 
@@ -119,6 +122,45 @@ TEST_F(NotificationsTest, ASecondRecordOfANameReplacesTheItemInPlace) {
   EXPECT_EQ(called, 1);
 }
 
+TEST_F(NotificationsTest, ANoticeCollectedAgainAsItStandsAndTheEndOfASlideKeepTheBarsImages) {
+  // The image the mirror draws an object with, its own or that of a group drawn as one; null
+  // while there is none. Held here, an image let go cannot come back at the same address.
+  auto image = [](const rt::DisplayObject& object) -> std::shared_ptr<rt::BitmapData> {
+    for (const syscode::Imitator* node = syscode::Imitation::FindImitator(&object); node; node = node->parent)
+      if (node->bitmapdata) return node->bitmapdata;
+    return nullptr;
+  };
+  Notifications::Add(Record("friendinvite", {}, "Une demande d’ami t’attend."));
+  Notifications::Add(Record("mail"));
+  Notifications::Show();
+  Run(100);
+  syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  const auto text = Text(Notifications::items[1]);
+  const std::shared_ptr<rt::BitmapData> made = image(*text);
+  ASSERT_TRUE(made);
+  int called = 0;
+  Notification again = Record("friendinvite", {}, "Une demande d’ami t’attend.");
+  again.callback = [&] { ++called; };
+  Notifications::Add(again);
+  Run(100);
+  syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  EXPECT_EQ(image(*text), made) << "nothing of it changed";
+  ASSERT_EQ(Order(), (std::vector<std::string>{"mail", "friendinvite"})) << "it counts as the older one";
+  Notifications::items[1].record.callback();
+  EXPECT_EQ(called, 1) << "the action is the new record's";
+  Notifications::SetState(Notifications::State::In, true);
+  Run(100);
+  syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  EXPECT_EQ(OpenerIcon(), "X2");
+  EXPECT_EQ(image(*text), made) << "only the opener's icon changes at the end of a slide";
+  Notifications::Add(Record("friendinvite", {}, "Deux demandes d’ami t’attendent."));
+  Run(100);
+  syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  EXPECT_EQ(Text(Notifications::items[1])->Text(), "Deux demandes d’ami t’attendent.");
+  EXPECT_TRUE(image(*text));
+  EXPECT_NE(image(*text), made) << "a new text is drawn anew";
+}
+
 TEST_F(NotificationsTest, AnOpenBarAddsAtTheBottomUntilTheNextAddWhileClosed) {
   Notifications::Add(Record("a"));
   Notifications::SetState(Notifications::State::In, true);
@@ -192,8 +234,10 @@ TEST_F(NotificationsTest, TheVillageNudgesTheClosedBarOutAndBack) {
   EXPECT_EQ(Notifications::state, Notifications::State::Out);
   Run(600);
   EXPECT_DOUBLE_EQ(Notifications::SlideBar()->X(), -(259 - Notifications::CLOSED_EDGE));
-  // The bar made its images anew when it came back; what the old ones held is asked back.
-  EXPECT_TRUE(rt::ProcessMemory::TakeGiveBackRequest());
+  // Only the opener's icon changed at each end: the bar kept its images, and there is nothing to
+  // give back.
+  EXPECT_EQ(OpenerIcon(), "BELL");
+  EXPECT_FALSE(rt::ProcessMemory::TakeGiveBackRequest());
 }
 
 TEST_F(NotificationsTest, ATapWhileTheBarPeeksOutOpensItForGood) {
