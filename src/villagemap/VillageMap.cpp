@@ -198,10 +198,15 @@ void VillageMap::Show() {
   const uint64_t showing = ++showings;
   madeahead.clear();
   if (!rt::Loop::HasCurrent()) return MakeScreen(showing);
-  // Made at once the screen would hold one frame for a fifth of a second. Its drawings are
-  // parsed side by side first, then its items' in the next frame; the items are made a few a
+  // Made at once the screen would hold one frame for a fifth of a second, and the call that
+  // shows the module has the last screen's taking down to do. The screen's drawings are parsed
+  // side by side in the next frame, its items' in the one after; the items are made a few a
   // frame, out of sight, and the screen takes them in the frame after the last. Until then the
   // module's wait stays up and nothing of the village can be tapped.
+  NextPart(showing, &ParseScreenAhead);
+}
+
+void VillageMap::ParseScreenAhead(uint64_t showing) {
   if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
   NextPart(showing, &ParseItemsAhead);
 }
