@@ -116,6 +116,19 @@ class ProvidedVillage : public syscode::VillageApi {
 
 ProvidedVillage provided_village;
 
+/// Runs the next part of a showing after the next frame event, unless the showing was dropped.
+void NextPart(uint64_t showing, void (*part)(uint64_t)) {
+  rt::Loop::Current().AfterNextFrame([showing, part] {
+    if (showing == VillageMap::showings) part(showing);
+  });
+}
+
+/// The item table as every screen starts from it, for the items made ahead of one.
+const Stuff& ItemTable() {
+  static const Stuff table;
+  return table;
+}
+
 }  // namespace
 
 void VillageMap::Register() {
@@ -129,6 +142,8 @@ void VillageMap::Reset() {
   clientVisible = true;
   loadingfinished = false;
   xmltoprocess.reset();
+  parsedahead.clear();
+  madeahead.clear();
   badgesCastle = rt::Value::MakeList();
   Sys::castle_badges = rt::Value();
   Load().asking = false;
@@ -181,18 +196,46 @@ void VillageMap::BadgesOnLoaded(rt::Value& args) {
 
 void VillageMap::Show() {
   const uint64_t showing = ++showings;
+  madeahead.clear();
   if (!rt::Loop::HasCurrent()) return MakeScreen(showing);
-  // The screen's drawings are parsed side by side first, and the screen is made in the next
-  // frame: each is most of a frame's work.
+  // Made at once the screen would hold one frame for a fifth of a second, and the call that
+  // shows the module has the last screen's taking down to do. The screen's drawings are parsed
+  // side by side in the next frame, its items' in the one after; the items are made a few a
+  // frame, out of sight, and the screen takes them in the frame after the last. Until then the
+  // module's wait stays up and nothing of the village can be tapped.
+  NextPart(showing, &ParseScreenAhead);
+}
+
+void VillageMap::ParseScreenAhead(uint64_t showing) {
   if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
-  rt::Loop::Current().AfterNextFrame([showing] {
-    if (showing == showings) MakeScreen(showing);
-  });
+  NextPart(showing, &ParseItemsAhead);
+}
+
+void VillageMap::ParseItemsAhead(uint64_t showing) {
+  if (const rt::Library* library = syscode::ClassSpace::Library()) {
+    std::vector<std::shared_ptr<const rt::SvgDocument>> parsed = library->ParseAhead(ItemSymbols(ItemTable()));
+    parsedahead.insert(parsedahead.end(), std::make_move_iterator(parsed.begin()),
+                       std::make_move_iterator(parsed.end()));
+  }
+  NextPart(showing, &MakeItemsAhead);
+}
+
+void VillageMap::MakeItemsAhead(uint64_t showing) {
+  const std::vector<VillageItem>& records = ItemTable().buildingsData;
+  const size_t end = std::min(records.size(), madeahead.size() + ITEMS_AHEAD_PER_FRAME);
+  try {
+    while (madeahead.size() < end) madeahead.push_back(MakeItemParts(records[madeahead.size()]));
+  } catch (const std::exception&) {
+    // The screen makes what is missing itself, and reports the fault where it always did.
+    return NextPart(showing, &MakeScreen);
+  }
+  NextPart(showing, madeahead.size() < records.size() ? &MakeItemsAhead : &MakeScreen);
 }
 
 void VillageMap::MakeScreen(uint64_t) {
   syscode::WinMgr::ShowBaseHandler(SYMBOL);
   parsedahead.clear();
+  madeahead.clear();
   // The screen shows with its ground, which is painted aside: out of sight until then, behind
   // the module's wait.
   if (mc && mc->GroundPending()) {
@@ -252,6 +295,7 @@ void VillageMap::ProcessDataXML(const pugi::xml_node& xml) {
 void VillageMap::HideModule() {
   ++showings;
   parsedahead.clear();
+  madeahead.clear();
   if (!mc) return;
   std::shared_ptr<VillageMap> screen = mc;
   screen->lifeupdatetimer_ = rt::Timer();

@@ -49,6 +49,14 @@ namespace villagemap {
 
 class Fireworks;
 
+/// The clips of one item as they are made, before the map places them: its building, its
+/// caption, its tap area (tappable items only) and its footprint grid, already in the building.
+struct ItemParts {
+  std::shared_ptr<uibase::Building> clip;
+  std::shared_ptr<rt::Clip> labelmc;
+  std::shared_ptr<rt::Clip> hit;
+};
+
 /// One item on the map: its clip, its record and what the map adds to it.
 struct MapItem {
   std::shared_ptr<uibase::Building> clip;
@@ -99,6 +107,11 @@ class VillageMap : public syscode::Win {
   /// module went is dropped.
   static inline uint64_t showings = 0;
   static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
+  /// The items' clips made ahead of the screen, in the order of the item table, a few a frame
+  /// and out of sight; the screen takes them when it is made.
+  static inline std::vector<ItemParts> madeahead;
+  /// How many of the map's items are made in one frame ahead of the screen.
+  static constexpr size_t ITEMS_AHEAD_PER_FRAME = 12;
   /// The listen message that came while the village was loading.
   static inline std::shared_ptr<pugi::xml_document> xmltoprocess;
   /// The castle's six statue slots of the last load, each null or {type, level}.
@@ -160,8 +173,18 @@ class VillageMap : public syscode::Win {
   bool GroundPending() const { return tilingjob_ != groundjob_; }
   /// Shows the screen that waited for its ground, and takes the module's wait away.
   static void Reveal();
-  /// Makes the screen, a frame after its drawings were parsed side by side.
+  /// Parses the screen's own drawings side by side, a frame after the showing was asked for.
+  static void ParseScreenAhead(uint64_t showing);
+  /// Parses the drawings of the map's items side by side, a frame after the screen's own.
+  static void ParseItemsAhead(uint64_t showing);
+  /// Makes the next few of the map's items, one frame's share, then asks for the next frame.
+  static void MakeItemsAhead(uint64_t showing);
+  /// Makes the screen, once its drawings were parsed and its items made.
   static void MakeScreen(uint64_t showing);
+  /// The clips of an item of the table, made and set up but placed nowhere.
+  static ItemParts MakeItemParts(const VillageItem& record);
+  /// The symbols that the items of the table are made of.
+  static std::vector<std::string> ItemSymbols(const Stuff& table);
   void GridZOrder();
   void MapDraw();
   void HeaderDraw();
@@ -199,7 +222,7 @@ class VillageMap : public syscode::Win {
 
   void MapInit();
   void GridCreate();
-  void MakeItem(const VillageItem& record);
+  void MakeItem(const VillageItem& record, ItemParts parts);
   void PlaceLabel(MapItem& item);
   void MapFrictionMove();
   void PlayRipple(double x, double y);

@@ -3,6 +3,7 @@
 // village is drawn into, the stacking of the items and the select ring.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "runtime/display/Clip.h"
@@ -42,6 +43,12 @@ std::shared_ptr<rt::Clip> Make(const std::string& name) { return syscode::ClassS
 
 bool IsTappable(const VillageItem& record) { return record.type == "win" || record.type == "forge"; }
 
+/// The footprint's grid ("") or tap area ("_hit") of an item's size.
+std::string FootprintSymbol(const VillageItem& record, const char* suffix) {
+  const std::string side = std::to_string(record.Side());
+  return "Grid" + side + "x" + side + "mc" + suffix;
+}
+
 }  // namespace
 
 void VillageMap::MapInit() {
@@ -55,7 +62,13 @@ void VillageMap::MapInit() {
   labels_ = rt::Make<rt::Clip>();
   labels_->SetName("LABELS");
   itemsparent_->AddChild(labels_);
-  for (const VillageItem& record : stuff_->buildingsData) MakeItem(record);
+  // The clips made ahead of the screen, each checked against its record; the rest made now.
+  const std::vector<VillageItem>& records = stuff_->buildingsData;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const bool ahead = i < madeahead.size() && madeahead[i].clip && madeahead[i].clip->Name() == records[i].booster;
+    MakeItem(records[i], ahead ? std::move(madeahead[i]) : MakeItemParts(records[i]));
+  }
+  madeahead.clear();
   itemsparent_->SetChildIndex(labels_.get(), itemsparent_->NumChildren() - 1);
   if (MapItem* start = FindItem(START)) MapSetBuildingToCenter(*start);
 }
@@ -66,28 +79,57 @@ void VillageMap::GridCreate() {
   grid_ = std::make_unique<VillageGrid>(MAP_WIDTH, MAP_HEIGHT, std::round(cell.width), std::round(cell.height));
 }
 
-void VillageMap::MakeItem(const VillageItem& record) {
-  MapItem item;
-  item.data = record;
-  item.clip = uibase::Building::Create(record.building);
-  item.clip->SetLevel(1);
-  item.clip->SetName(record.booster);
-  item.labelmc = Make("BuildingLabel");
-  if (item.labelmc) {
-    item.labelmc->SetName("LABEL");
+std::vector<std::string> VillageMap::ItemSymbols(const Stuff& table) {
+  std::set<std::string> symbols{uibase::Building::SYMBOL, Symbol("BuildingLabel")};
+  for (const VillageItem& record : table.buildingsData) {
+    symbols.insert(std::string(uibase::Building::MODULE) + "." + record.building);
+    symbols.insert(Symbol(FootprintSymbol(record, "")));
+    if (IsTappable(record)) symbols.insert(Symbol(FootprintSymbol(record, "_hit")));
+  }
+  return {symbols.begin(), symbols.end()};
+}
+
+ItemParts VillageMap::MakeItemParts(const VillageItem& record) {
+  ItemParts parts;
+  parts.clip = uibase::Building::Create(record.building);
+  parts.clip->SetLevel(1);
+  parts.clip->SetName(record.booster);
+  parts.labelmc = Make("BuildingLabel");
+  if (parts.labelmc) {
+    parts.labelmc->SetName("LABEL");
     if (!record.label.empty()) {
-      auto field = uibase::LabelField(item.labelmc->ChildByName("CAPTION"));
+      auto field = uibase::LabelField(parts.labelmc->ChildByName("CAPTION"));
       if (field) Util::SetText(*field, syscode::Lang::Get(record.label));
-      if (auto plate = item.labelmc->ChildByName("PLATE"); plate && field) {
+      if (auto plate = parts.labelmc->ChildByName("PLATE"); plate && field) {
         const double width = std::max(LABEL_MIN_WIDTH, field->TextWidth() + LABEL_PADDING);
         plate->SetWidth(width);
         plate->SetX(-width / 2);
       }
     } else {
-      item.labelmc->SetVisible(false);
+      parts.labelmc->SetVisible(false);
     }
-    labels_->AddChild(item.labelmc);
   }
+  if (IsTappable(record)) {
+    parts.hit = Make(FootprintSymbol(record, "_hit"));
+    if (parts.hit) {
+      parts.hit->SetName(HIT + record.booster);
+      parts.hit->SetAlpha(0);
+    }
+  }
+  if (auto grid = Make(FootprintSymbol(record, ""))) {
+    grid->SetName("MYGRID");
+    grid->SetVisible(false);
+    parts.clip->AddChildAt(grid, 0);
+  }
+  return parts;
+}
+
+void VillageMap::MakeItem(const VillageItem& record, ItemParts parts) {
+  MapItem item;
+  item.data = record;
+  item.clip = std::move(parts.clip);
+  item.labelmc = std::move(parts.labelmc);
+  if (item.labelmc) labels_->AddChild(item.labelmc);
   itemsparent_->AddChild(item.clip);
   const int column = std::atoi(record.x.c_str());
   const int row = std::atoi(record.y.c_str());
@@ -95,23 +137,14 @@ void VillageMap::MakeItem(const VillageItem& record) {
   MapItem& placed = items_.back();
   GridSetItemPositionByIndex(placed, column, row);
   PlaceLabel(placed);
-  const std::string side = std::to_string(record.Side());
-  if (IsTappable(record)) {
-    if (auto hit = Make("Grid" + side + "x" + side + "mc_hit")) {
-      hit->SetName(HIT + record.booster);
-      hit->SetAlpha(0);
-      hit->SetX(placed.clip->X());
-      hit->SetY(placed.clip->Y());
-      map_->AddChild(hit);
-      Imitation::AddEventMouseDown(*hit, rt::Bind(this, &VillageMap::MapOnMouseDown));
-      Imitation::AddEventMouseUp(*hit, rt::Bind(this, &VillageMap::MapOnMouseUp));
-      Imitation::AddEventClick(*hit, nullptr);
-    }
-  }
-  if (auto grid = Make("Grid" + side + "x" + side + "mc")) {
-    grid->SetName("MYGRID");
-    grid->SetVisible(false);
-    placed.clip->AddChildAt(grid, 0);
+  // The tap area goes on the map with the building, once both are placed: never before.
+  if (const std::shared_ptr<rt::Clip> hit = std::move(parts.hit)) {
+    hit->SetX(placed.clip->X());
+    hit->SetY(placed.clip->Y());
+    map_->AddChild(hit);
+    Imitation::AddEventMouseDown(*hit, rt::Bind(this, &VillageMap::MapOnMouseDown));
+    Imitation::AddEventMouseUp(*hit, rt::Bind(this, &VillageMap::MapOnMouseUp));
+    Imitation::AddEventClick(*hit, nullptr);
   }
 }
 

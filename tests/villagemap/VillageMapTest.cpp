@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "VillageFixture.h"
 #include "runtime/display/Clip.h"
+#include "runtime/text/TextField.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
@@ -243,9 +245,9 @@ TEST_F(VillageMapTest, AVideoOverTheVillageHidesItAndOneAskedForLaterStartsAtThe
 TEST_F(VillageMapTest, AFailedBadgeListShowsTheVillageWithEmptyPlinthsAndALaterListFillsThem) {
   rt::Value failed = rt::Value::MakeList({rt::Value::MakeRecord({{"error", 602}})});
   VillageMap::BadgesOnLoaded(failed);
-  // The screen is made a frame after its drawings were parsed, and shows once its ground is in,
-  // painted a band a frame.
-  loop.RunFor(600);
+  // The screen is made once its drawings were parsed and its items made a few a frame, and shows
+  // once its ground is in, painted a band a frame.
+  loop.RunFor(1200);
   ASSERT_TRUE(VillageMap::mc) << "the village shows instead of the wait overlay";
   EXPECT_TRUE(VillageMap::mc->Visible());
   EXPECT_TRUE(VillageMap::loadingfinished);
@@ -305,6 +307,67 @@ TEST_F(VillageMapTest, TheEditModeWritesOneStatementAnItemAndNamesNewPiecesByThe
   Run(1000);
   EXPECT_FALSE(v->GridEditMode());
   EXPECT_NE(v->FindItem("CASTLE")->clip->Parent(), v->MapClip().get());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+/// Every object of a subtree, one a line: name, place, visibility, alpha and frame, in tree order.
+void Describe(const rt::DisplayObject& object, std::ostringstream& out, int depth = 0) {
+  out << std::string(static_cast<size_t>(depth), ' ') << object.Name() << ' ' << object.X() << ',' << object.Y() << ' '
+      << object.Visible() << ' ' << object.Alpha();
+  if (const auto* clip = dynamic_cast<const rt::Clip*>(&object)) out << " f" << clip->CurrentFrame();
+  if (const auto* field = dynamic_cast<const rt::TextField*>(&object)) out << " \"" << field->Text() << '"';
+  out << '\n';
+  if (const auto* container = dynamic_cast<const rt::Container*>(&object))
+    for (int i = 0; i < container->NumChildren(); ++i) Describe(*container->ChildAt(i), out, depth + 1);
+}
+std::string Describe(const VillageMap& v) {
+  std::ostringstream out;
+  Describe(*v.MapClip(), out);
+  Describe(*v.Items().front().clip->Parent(), out);
+  return out.str();
+}
+
+TEST_F(VillageMapTest, TheVillageMadeOverFramesEndsAsOneMadeAtOnceAndNothingOfItShowsOrTakesTapsBefore) {
+  Sys::mydata.uls[9] = "1";  // SELHALF
+  const std::string atonce = Describe(*Show());
+  VillageMap::HideModule();
+  Run(1000);
+
+  // The module's showing: the items made a few a frame ahead of the screen, which takes them.
+  std::vector<size_t> ahead;
+  bool shownbefore = false;
+  rt::Connection frames = loop.AddFrameListener([&] {
+    if (VillageMap::mc) return;
+    ahead.push_back(VillageMap::madeahead.size());
+    shownbefore = shownbefore || syscode::WinMgr::basehandler;
+  });
+  VillageMap::ShowModule();
+  ASSERT_TRUE(loop.RunUntil([] { return VillageMap::mc != nullptr; }, 5000));
+  frames.Disconnect();
+  EXPECT_FALSE(shownbefore) << "no screen of the village before its items are all made";
+  ASSERT_GE(ahead.size(), 3u);
+  EXPECT_EQ(ahead.back(), Stuff::ITEMS) << "every item made ahead";
+  for (size_t f = 1; f < ahead.size(); ++f)
+    EXPECT_LE(ahead[f] - ahead[f - 1], VillageMap::ITEMS_AHEAD_PER_FRAME) << "frame " << f;
+  EXPECT_TRUE(VillageMap::madeahead.empty()) << "taken by the screen";
+  EXPECT_EQ(Describe(*VillageMap::mc), atonce);
+
+  // Once it shows, a tap on a building reaches it through the tap area made ahead.
+  const std::vector<std::string>& asked = WithTutorials();
+  ASSERT_TRUE(loop.RunUntil([] { return VillageMap::mc->Visible(); }, 5000));
+  Run(500);
+  TapObject(*VillageMap::mc->MapClip()->ChildByName("HIT_SELHALF"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"UL:SELHALF"}));
+
+  // A showing dropped while its items are made leaves nothing behind and shows nothing.
+  VillageMap::HideModule();
+  VillageMap::ShowModule();
+  ASSERT_TRUE(loop.RunUntil([] { return !VillageMap::madeahead.empty(); }, 5000));
+  VillageMap::HideModule();
+  EXPECT_TRUE(VillageMap::madeahead.empty());
+  Run(2000);
+  EXPECT_FALSE(VillageMap::mc);
+  EXPECT_TRUE(VillageMap::madeahead.empty());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -407,9 +407,14 @@ void Library::Add(ModuleDef module) {
 
 std::vector<std::shared_ptr<const SvgDocument>> Library::ParseAhead(const std::string& symbol,
                                                                     const ColorVariables& vars) const {
+  return ParseAhead(std::vector<std::string>{symbol}, vars);
+}
+
+std::vector<std::shared_ptr<const SvgDocument>> Library::ParseAhead(const std::vector<std::string>& symbols,
+                                                                    const ColorVariables& vars) const {
   std::set<std::string> seen;
   std::vector<State::DrawingRef> unparsed;
-  s_->GatherUnparsed(symbol, vars, 1, 0, seen, unparsed);
+  for (const std::string& symbol : symbols) s_->GatherUnparsed(symbol, vars, 1, 0, seen, unparsed);
   std::vector<std::shared_ptr<const SvgDocument>> parsed(unparsed.size());
   Workers::ForEach(unparsed.size(), [&](size_t i) {
     try {

@@ -64,6 +64,10 @@ class Library {
   /// parsed: held until the making, they outlast a letting go meanwhile.
   std::vector<std::shared_ptr<const SvgDocument>> ParseAhead(const std::string& symbol,
                                                              const ColorVariables& vars = {}) const;
+  /// The same for several symbols at once, their drawings shared out together: a screen whose
+  /// code makes the symbols it shows, rather than placing them in its own.
+  std::vector<std::shared_ptr<const SvgDocument>> ParseAhead(const std::vector<std::string>& symbols,
+                                                             const ColorVariables& vars = {}) const;
   /// Lets go of the drawings and timelines that no object uses any more, as a new module does:
   /// for the moment a whole screen has been taken down, whose drawings would otherwise stay
   /// parsed while other screens show. Those still in use serve again.

@@ -306,6 +306,12 @@ TEST(ModuleTest, ParsingAheadTakesTheDrawingsOfEveryFrameAndOfTheSymbolsTheFirst
   EXPECT_EQ(held.size(), 1u);
   library->LetGoUnused();
   EXPECT_EQ(library->ParseAhead("demo.Later").size(), 0u) << "held until the making, so kept";
+  // Several symbols at once: each drawing once, however many of them use it.
+  screen.reset();
+  badge.reset();
+  library->LetGoUnused();
+  EXPECT_EQ(library->ParseAhead({"demo.Later", "demo.Screen", "demo.Screen", "demo.Nothing"}).size(), 3u)
+      << "the screen's three; the later drawing still held";
   // A damaged drawing is left for the making, which names it.
   EXPECT_EQ(library->ParseAhead("demo.Broken").size(), 0u);
   EXPECT_EQ(library->ParseAhead("demo.Nothing").size(), 0u);
