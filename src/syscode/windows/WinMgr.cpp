@@ -429,7 +429,13 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::sha
   currentwindow = record;
   clip->SetAlpha(0);
   clip->SetVisible(false);  // as Prepare may have shown it
-  if (!record->properties->waitfordata) OpenAfterNextFrame(record);
+  if (!record->properties->waitfordata) return OpenAfterNextFrame(record);
+  record->datalimit = rt::Loop::Current().After(
+      DATA_LIMIT_MS, WhileHeld(record, [](const std::shared_ptr<WinObj>& waiting) {
+        if (!waiting->mc || !waiting->properties || !waiting->properties->waitfordata) return;
+        MyTrace::myTrace({"WinMgr: window", waiting->classname, "had no data in time, opened as it stands"});
+        WindowDataArrived(waiting->mc.get());
+      }));
 }
 
 void WinMgr::OpenAfterNextFrame(const std::shared_ptr<WinObj>& record) {

@@ -61,6 +61,10 @@ class WinMgr {
   /// How long a window's module may load before the manager gives up on it: the loader has no
   /// time limit and a failed load never calls back.
   static constexpr int64_t MODULE_LOAD_LIMIT_MS = 60000;
+  /// How long a window waits for its data before it opens as it stands: a command asked for
+  /// while the connection was down is dropped and never answered, and the window would hold the
+  /// screen, and every window after it, for good.
+  static constexpr int64_t DATA_LIMIT_MS = 30000;
 
   /// Builds the layers, shaders and load-wait overlay under the mirror's root clip and aligns.
   /// Called once, after the base UI module is loaded and the mirroring has started.

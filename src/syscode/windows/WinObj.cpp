@@ -51,8 +51,12 @@ void WinObj::TakeClassFromModule() {
 
 WinProtocol* WinObj::Protocol() const { return dynamic_cast<WinProtocol*>(mc.get()); }
 
-void WinObj::BackHandler(rt::Event& /*event*/) {
+void WinObj::BackHandler(rt::Event& event) {
   if (!mc || !properties) return;
+  // A window that settled while covered registered its key after the one in front: the key is
+  // the open window in front's.
+  const std::shared_ptr<WinObj>& front = WinMgr::currentwindow;
+  if (front && front.get() != this && front->opened && front->mc) return front->BackHandler(event);
   bool may = properties->canclose;
   if (WinProtocol* protocol = Protocol())
     if (const auto answer = protocol->CanClose()) may = *answer;
@@ -78,6 +82,7 @@ void WinObj::Dispose() {
   opened = false;
   pendingopen = false;
   imageframes = 0;
+  datalimit = rt::Timer();
 }
 
 }  // namespace syscode

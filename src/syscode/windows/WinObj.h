@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/display/Event.h"
+#include "runtime/loop/Loop.h"
 #include "syscode/windows/WinProtocol.h"
 
 namespace rt {
@@ -58,6 +59,8 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   bool pendingopen = false;
   /// The frames in which its images have been made so far, before it opens.
   int imageframes = 0;
+  /// Opens the window as it stands when its data have not come in time.
+  rt::Timer datalimit;
 
   /// The record's back-key function: closes the window unless `canclose` is false or its own
   /// CanClose() answers false. Registered with the platform 0.01 s after the open animation.

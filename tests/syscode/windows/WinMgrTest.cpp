@@ -315,6 +315,20 @@ TEST_F(WinMgrTest, TheBackKeyDuringAnOpeningReachesTheWindowBelow) {
   EXPECT_EQ(Current(), SingleB::mc.get());
 }
 
+TEST_F(WinMgrTest, TheBackKeyClosesTheOpenWindowInFrontEvenWhenACoveredOneSettledAfterIt) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  loop.RunFor(250);                           // B is in the middle of its open animation
+  WinMgr::OpenWindow(A(), Props("A again"));  // raises A, covers B, which settles behind it
+  Settle();
+  ASSERT_EQ(Current(), SingleA::mc.get());
+  PressBack();
+  Settle();
+  EXPECT_EQ(SingleA::mc, nullptr) << "the window in front closes";
+  EXPECT_EQ(Current(), SingleB::mc.get()) << "and the covered one comes back";
+}
+
 TEST_F(WinMgrTest, AWindowWaitingForDataStaysHiddenAndHoldsTheQueue) {
   WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
   Settle();
@@ -330,6 +344,23 @@ TEST_F(WinMgrTest, AWindowWaitingForDataStaysHiddenAndHoldsTheQueue) {
   EXPECT_EQ(Current()->Alpha(), 1);
   EXPECT_EQ(calls, (std::vector<std::string>{"Prepare W", "AfterOpen W"}));
   EXPECT_FALSE(WinMgr::loadwait->Visible());
+}
+
+TEST_F(WinMgrTest, AWindowWhoseDataNeverComeOpensAsItStandsAndLetsTheQueueGoOn) {
+  WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
+  Settle();
+  WinMgr::OpenWindow(A(), Props("A"));
+  loop.RunFor(WinMgr::DATA_LIMIT_MS / 2);
+  Settle();
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->Alpha(), 0) << "still waiting";
+  loop.RunFor(WinMgr::DATA_LIMIT_MS / 2);
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare W", "AfterOpen W"}));
+  EXPECT_EQ(Current()->Alpha(), 1);
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_NE(SingleA::mc, nullptr) << "the queue goes on";
 }
 
 TEST_F(WinMgrTest, AWindowShowsFromTheFrameAfterItsPreparingAndHoldsRequestsUntilThen) {
