@@ -197,6 +197,10 @@ std::shared_ptr<rt::Clip> WinMgr::MakeSymbol(const std::string& symbol) {
   return clip;
 }
 
+bool WinMgr::FrontStays() {
+  return currentwindow && currentwindow->properties && currentwindow->properties->staysinfront;
+}
+
 bool WinMgr::Busy() {
   return (currentwindow && currentwindow->properties &&
           (currentwindow->properties->waitfordata || currentwindow->properties->openanim ||
@@ -213,7 +217,10 @@ void WinMgr::OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> pro
     if (std::shared_ptr<rt::Clip> live = record->winclass->get_mc()) {
       MyTrace::myTrace({"WinMgr.OpenWindow: window is already open!"});
       if (currentwindow && currentwindow->mc == live) return;
-      if (std::shared_ptr<WinObj> covered = FindOnStack(live.get())) return RaiseCovered(covered);
+      if (std::shared_ptr<WinObj> covered = FindOnStack(live.get())) {
+        if (FrontStays()) return;
+        return RaiseCovered(covered);
+      }
       MyTrace::myTrace({"WinMgr.OpenWindow: already open window not found !!!"});
       return;
     }
@@ -227,8 +234,12 @@ void WinMgr::OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> pro
     DBG::Trace("WinMgr.OpenWindow: Window \"" + record->classname + "\" is already sheduled for Open!");
     return;
   }
-  sheduledwindows.push_back(record);
-  if (!Busy()) StartShaderPhase();
+  if (record->properties->staysinfront) {
+    sheduledwindows.push_front(record);
+  } else {
+    sheduledwindows.push_back(record);
+  }
+  if (!Busy() && !FrontStays()) StartShaderPhase();
 }
 
 void WinMgr::RaiseCovered(const std::shared_ptr<WinObj>& record) {
@@ -541,7 +552,7 @@ void WinMgr::CloseWindow(const rt::Clip* clip) {
   // on only as a request would: the window in front is covered first, never left behind.
   if (Busy()) return;
   if (currentwindow) {
-    if (!sheduledwindows.empty()) StartShaderPhase();
+    if (!sheduledwindows.empty() && !FrontStays()) StartShaderPhase();
     return;
   }
   ShowNextWindow();
@@ -579,7 +590,7 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
     closingwindow.reset();
     // A window raised while this one closed stays in front; the queue moves on as after a request.
     if (currentwindow) {
-      if (!sheduledwindows.empty() && !Busy()) StartShaderPhase();
+      if (!sheduledwindows.empty() && !Busy() && !FrontStays()) StartShaderPhase();
       return;
     }
     if (!Busy()) ShowNextWindow();

@@ -110,6 +110,8 @@ class WinMgr {
   /// True while a request would only wait in the queue: a window waits for data, opens, loads
   /// its module or closes, or the shader fades.
   static bool Busy();
+  /// True while the window in front stays in front (`WinProperties::staysinfront`).
+  static bool FrontStays();
 
   /// Everything back to the start of a run; for tests.
   static void Reset();

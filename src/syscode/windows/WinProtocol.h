@@ -51,6 +51,11 @@ struct WinProperties {
   /// Set false just before Prepare; a window that must fetch data first sets it true there and
   /// later calls WinMgr::WindowDataArrived with its own clip.
   bool waitfordata = false;
+  /// Stays in front: asked for, it opens before every window in the queue, and while it is in
+  /// front the windows asked for wait in the queue and a covered one asked for again stays
+  /// covered, until it has closed. The connection-lost window is such: every other window needs
+  /// the server that it reconnects to.
+  bool staysinfront = false;
   /// The open animation: "zoom_in" (also when empty), "zoom_out" or "left".
   std::string fadeIn;
   /// The close animation: "zoom_out" (also when empty), "zoom_in" or "left"; read when the close

@@ -7,7 +7,10 @@
 namespace uibase {
 
 void ConnectionLost::Show(const std::string& msg, syscode::WinCallback callback) {
-  syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<ConnectionLost>(), Properties(msg, std::move(callback)));
+  auto properties = Properties(msg, std::move(callback));
+  // Nothing can be done without the server it reconnects to: it stays in front until it closes.
+  properties->staysinfront = true;
+  syscode::WinMgr::OpenWindow(syscode::WinClasses::Of<ConnectionLost>(), properties);
 }
 
 }  // namespace uibase

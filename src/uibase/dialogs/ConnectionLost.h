@@ -1,5 +1,6 @@
 // The window shown when communication with the game server has stopped; its button, "reconnect",
-// closes it and its callback then logs in again. The server link never shows it twice.
+// closes it and its callback then logs in again. The server link never shows it twice; it opens
+// before every queued window and stays in front until it closes.
 #pragma once
 
 #include <memory>

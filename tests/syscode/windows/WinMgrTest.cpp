@@ -329,6 +329,28 @@ TEST_F(WinMgrTest, TheBackKeyClosesTheOpenWindowInFrontEvenWhenACoveredOneSettle
   EXPECT_EQ(Current(), SingleB::mc.get()) << "and the covered one comes back";
 }
 
+TEST_F(WinMgrTest, AWindowThatStaysInFrontHoldsLaterRequestsAndRaisesUntilItCloses) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  std::shared_ptr<WinProperties> stays = Props("S");
+  stays->staysinfront = true;
+  WinMgr::OpenWindow(Many(), stays);
+  Settle();
+  rt::Clip* front = Current();
+  ASSERT_NE(front, SingleA::mc.get());
+  WinMgr::OpenWindow(B(), Props("B"));
+  WinMgr::OpenWindow(A(), Props("A again"));  // covered, and it stays so
+  Settle();
+  EXPECT_EQ(Current(), front);
+  EXPECT_EQ(SingleB::mc, nullptr);
+  WinMgr::CloseWindow(front);
+  Settle();
+  EXPECT_EQ(Current(), SingleB::mc.get()) << "the queue goes on once it has closed";
+  WinMgr::CloseWindow(Current());
+  Settle();
+  EXPECT_EQ(Current(), SingleA::mc.get()) << "and the covered window comes back";
+}
+
 TEST_F(WinMgrTest, AWindowWaitingForDataStaysHiddenAndHoldsTheQueue) {
   WinMgr::OpenWindow(Many(), Props("W", rt::Value::MakeRecord({{"wait", true}})));
   Settle();
