@@ -132,9 +132,9 @@ void NameSelectionWin::OnMyDataChange() {
   // being typed stays in its field.
   if (sending_) return;
   const auto name = currentpage == 1 ? Field("NAME") : nullptr;
-  const std::string typed = name ? (Config::rtl ? Imitation::GetRTLEditText(*name) : name->Text()) : "";
+  const std::string typed = name ? Imitation::GetRTLEditText(*name) : "";
   DoShow();
-  if (typed.empty() || currentpage != 1) return;
+  if (typed.empty()) return;
   if (auto field = Field("NAME")) Imitation::SetRTLEditText(*field, typed);
 }
 
@@ -260,7 +260,7 @@ void NameSelectionWin::SlideOut(std::function<void()> then) {
 void NameSelectionWin::Submit() {
   const auto field = Field("NAME");
   if (!field) return;
-  const std::string name = Util::Trim(Config::rtl ? Imitation::GetRTLEditText(*field) : field->Text());
+  const std::string name = Util::Trim(Imitation::GetRTLEditText(*field));
   const size_t length = rt::Utf8::Length(name);
   if (length < MIN_NAME || length > MAX_NAME) {
     if (auto error = Field("ERROR")) Util::SetText(*error, Lang::Get("nameselection_error_char"));
@@ -448,7 +448,7 @@ void NameSelectionWin::SetupCountryPage() {
 
 void NameSelectionWin::FilterCountries() {
   const auto search = Field("EDSEARCH");
-  countryitems = CountryList(search ? (Config::rtl ? Imitation::GetRTLEditText(*search) : search->Text()) : "");
+  countryitems = CountryList(search ? Imitation::GetRTLEditText(*search) : "");
   countryselected = countryitems.size() == 1 ? countryitems.front() : CountryItem{"--", "", "", -1};
   ShowChoice();
   const auto page = Page();

@@ -643,7 +643,7 @@ std::string Runner::HomeMove(int attempt) {
     if (shown.empty() || shown.front() != name.window) continue;
     // A page that asks for a choice from its list (the country) goes on once one is chosen.
     rt::Container* front = target_.FrontWindow();
-    if (*name.pick && !ShownIn(front, name.confirm) && TapIfShown(name.pick, front)) return "a row chosen";
+    if (*name.pick && !ShownChild(front, name.confirm) && TapIfShown(name.pick, front)) return "a row chosen";
     const std::string move = NameMove(name.holder, name.suggestion, name.confirm);
     if (!move.empty()) return move;
   }
@@ -698,16 +698,16 @@ std::string Runner::NameMove(const char* holder_name, const char* suggestion, co
   return TapIfShown(confirm, root) ? "the name confirmed" : "";
 }
 
-bool Runner::ShownIn(rt::Container* within, const std::string& path) {
+std::shared_ptr<rt::DisplayObject> Runner::ShownChild(rt::Container* within, const std::string& path) {
   rt::Container* root = within ? within : target_.Root();
-  const auto child = root ? Checks::Find(*root, path) : nullptr;
-  return child && child->VisibleInTree();
+  auto child = root ? Checks::Find(*root, path) : nullptr;
+  return child && child->VisibleInTree() ? child : nullptr;
 }
 
 bool Runner::TapIfShown(const std::string& path, rt::Container* within) {
   rt::Container* root = target_.Root();
-  const auto child = root ? Checks::Find(within ? *within : *root, path) : nullptr;
-  if (!child || !child->VisibleInTree()) return false;
+  const auto child = root ? ShownChild(within, path) : nullptr;
+  if (!child) return false;
   rt::Window& window = target_.GetWindow();
   std::string why;
   const auto point = Checks::TapPoint(*root, *child, {0, 0, double(window.Width()), double(window.Height())}, &why);

@@ -97,8 +97,8 @@ class Runner {
   /// Taps the child at the path (looked up within `within`, else the whole tree) when it is shown
   /// on the screen; false when it is not.
   bool TapIfShown(const std::string& path, rt::Container* within = nullptr);
-  /// Whether the child at the path (within `within`, else the whole tree) is shown.
-  bool ShownIn(rt::Container* within, const std::string& path);
+  /// The child at the path (within `within`, else the whole tree) when it is shown; else null.
+  std::shared_ptr<rt::DisplayObject> ShownChild(rt::Container* within, const std::string& path);
   /// Runs the client until the windows shown differ from `before`, at most `ms`.
   void AwaitChange(const std::vector<std::string>& before, int64_t ms);
   /// `series EMAIL WINS`: the account's running win series.

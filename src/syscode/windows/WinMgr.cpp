@@ -239,7 +239,7 @@ void WinMgr::OpenWindow(const WinRef& window, std::shared_ptr<WinProperties> pro
   } else {
     sheduledwindows.push_back(record);
   }
-  if (!Busy() && !FrontStays()) StartShaderPhase();
+  if (!Busy()) StartShaderPhase();
 }
 
 void WinMgr::RaiseCovered(const std::shared_ptr<WinObj>& record) {
@@ -266,6 +266,8 @@ std::shared_ptr<WinObj> WinMgr::FindOnStack(const rt::Clip* clip) {
 // ---- The shader phase and the next window ----
 
 void WinMgr::StartShaderPhase() {
+  // The queue moves on by covering the window in front, unless that one stays in front.
+  if (FrontStays()) return;
   shaderanim = true;
   Layers& l = L();
   if (!currentwindow) {
@@ -552,7 +554,7 @@ void WinMgr::CloseWindow(const rt::Clip* clip) {
   // on only as a request would: the window in front is covered first, never left behind.
   if (Busy()) return;
   if (currentwindow) {
-    if (!sheduledwindows.empty() && !FrontStays()) StartShaderPhase();
+    if (!sheduledwindows.empty()) StartShaderPhase();
     return;
   }
   ShowNextWindow();
@@ -590,7 +592,7 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
     closingwindow.reset();
     // A window raised while this one closed stays in front; the queue moves on as after a request.
     if (currentwindow) {
-      if (!sheduledwindows.empty() && !Busy() && !FrontStays()) StartShaderPhase();
+      if (!sheduledwindows.empty() && !Busy()) StartShaderPhase();
       return;
     }
     if (!Busy()) ShowNextWindow();
