@@ -142,7 +142,25 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
 
 void PostOffice::AfterOpen() {
   windowopened = true;
-  SetActivePage(current_type, current_page);
+  DrawWhole([this] { SetActivePage(current_type, current_page); });
+}
+
+void PostOffice::DrawWhole(const std::function<void()>& draw) {
+  std::vector<std::shared_ptr<rt::Container>> watched = {SharedAs<rt::Container>()};
+  auto content = Child<rt::Container>("CONTENT");
+  auto friends = content ? content->Child<rt::Container>("FRIENDS") : nullptr;
+  for (const std::shared_ptr<rt::Container>& part :
+       {content, friends, std::static_pointer_cast<rt::Container>(FriendList()),
+        std::static_pointer_cast<rt::Container>(MailList())})
+    if (part) watched.push_back(part);
+  drawn_.Begin(*this, std::move(watched));
+  draw();
+  // The search field takes no typing while out of sight.
+  const auto search = [this] {
+    if (auto field = ChildByName("EDSEARCH")) Imitation::EnableInput(*field, field->Visible());
+  };
+  drawn_.End(rt::Bind(this, search));
+  search();
 }
 
 void PostOffice::AfterClose() { StopListening(); }
@@ -206,9 +224,9 @@ void PostOffice::OnTabClick(syscode::TouchEvent& event) {
   if (!event.target) return;
   const int n = Util::IdFromStringEnd(event.target->Name());
   if (n >= 1 && n <= FRIEND_TABS)
-    SetActivePage(FRIENDS, n);
+    DrawWhole([this, n] { SetActivePage(FRIENDS, n); });
   else if (n > FRIEND_TABS && n <= TABS)
-    SetActivePage(MAILS, n - FRIEND_TABS);
+    DrawWhole([this, n] { SetActivePage(MAILS, n - FRIEND_TABS); });
 }
 
 void PostOffice::ShowSearch(bool shown) {
@@ -311,13 +329,20 @@ void PostOffice::DrawListItem(rt::Clip& row, int index) {
   const rt::Value& record = mylist_[static_cast<size_t>(index)];
   const bool pending = Util::NumberVal(record["flag"], -1) == syscode::Friends::FLAG_INVITED;
   Imitation::GotoFrame(row, pending ? PENDING_FRAME : 1);
-  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(record["id"]);
+  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) drawn_.ShowAvatar(*avatar, record["id"]);
   uibase::WriteLabel(row, "NAME", Util::StringVal(record["name"]));
   if (pending) uibase::WriteLabel(row, "PENDING", Lang::Get("postoffice_invitation_sent"));
   uibase::ShowChild(row, "HILITE", false);
   uibase::ShowChild(row, "EXTERNALICON", record["external"].Bool());
   row.SetVisible(true);
-  Imitation::Update(row);
+  UpdateRow(row);
+}
+
+void PostOffice::UpdateRow(rt::Clip& row) {
+  if (!drawn_.Drawing()) return Imitation::Update(row);
+  // Drawn out of sight: its image is made with the page's, over the frames before it shows.
+  Imitation::CollectChildren(&row);
+  Imitation::FreeBitmap(row);
 }
 
 void PostOffice::ClickListItem(rt::Clip&, int index) {
@@ -415,10 +440,19 @@ void PostOffice::ProcessMessages(rt::Value& args) {
   // has closed, is not drawn, and the tab shown is asked for instead.
   const bool shown = ShownMailPage() == page && mc && windowopened;
   if (shown && MailQueries::Succeeded(answer)) {
-    hasmorelines = MailQueries::TakePage(allmessages, answer["data"], first, LINE_LIMIT);
-    auto field = mc->SearchField();
-    FilterMails(field ? Util::GetRTLEditText(*field) : "");
-    if (auto bar = mc->Child<uibase::ScrollBarMov>("SB")) bar->ScrollTo(scroll);
+    auto draw = [&] {
+      hasmorelines = MailQueries::TakePage(allmessages, answer["data"], first, LINE_LIMIT);
+      auto field = mc->SearchField();
+      FilterMails(field ? Util::GetRTLEditText(*field) : "");
+      if (auto bar = mc->Child<uibase::ScrollBarMov>("SB")) bar->ScrollTo(scroll);
+    };
+    // A list that comes into the tab's empty place shows once it is whole; one drawn again
+    // where it shows changes at once.
+    auto mask = mc->ChildByName("MASK");
+    if (mask && !mask->Visible())
+      mc->DrawWhole(draw);
+    else
+      draw();
   }
   const bool reload = reload_pending_ || (!shown && ShownMailPage() != 0);
   const double reload_scroll = shown ? reload_scroll_ : 0;
@@ -480,7 +514,7 @@ void PostOffice::DrawMessageListItem(rt::Clip& row, int index) {
       button->SetEnabled(true);
       button->AddEventClick(rt::Bind(this, &PostOffice::LoadMoreClick));
     }
-    Imitation::Update(row);
+    UpdateRow(row);
     return;
   }
   const rt::Value me = Me();
@@ -490,7 +524,8 @@ void PostOffice::DrawMessageListItem(rt::Clip& row, int index) {
   Goto(row, "BG", syscode::FrameRef(system ? BG_SYSTEM : read ? BG_READ : BG_UNREAD));
   const char* kind = system ? "SYSBOX" : current_page == 2 ? "OUTBOX" : read ? "READ" : "UNREAD";
   Goto(row, "POSTBOXICON", syscode::FrameRef(std::string(kind)));
-  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) avatar->ShowUID(MailQueries::PartnerOf(mail, me));
+  if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR"))
+    drawn_.ShowAvatar(*avatar, MailQueries::PartnerOf(mail, me));
   uibase::WriteLabel(row, "TITLE", MailText::Plain(Util::StringVal(mail["title"])));
   uibase::WriteLabel(row, "NAME", MailText::Plain(MailQueries::PartnerName(mail, me)));
   if (auto del = row.Child<rt::Clip>("BTNDELETE")) {
@@ -504,7 +539,7 @@ void PostOffice::DrawMessageListItem(rt::Clip& row, int index) {
       if (auto clip = std::dynamic_pointer_cast<rt::Clip>(e.target)) Imitation::GotoFrame(*clip, DELETE_NORMAL);
     });
   }
-  Imitation::Update(row);
+  UpdateRow(row);
 }
 
 void PostOffice::LoadMoreClick(syscode::TouchEvent& event) {

@@ -7,6 +7,7 @@
 // the window and are met again at its next opening.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "syscode/mail/MailQueries.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
@@ -76,6 +78,8 @@ class PostOffice : public syscode::Win {
   /// Friend records of the shown friend tab, in display order.
   const rt::Value& FriendRows() const { return mylist_; }
   bool IsEmpty() const { return isempty_; }
+  /// True while a page drawn into the open window is kept out of sight until it is whole.
+  bool PageWaiting() const { return drawn_.Waiting(); }
 
  private:
   struct PendingChange {
@@ -85,9 +89,13 @@ class PostOffice : public syscode::Win {
   };
 
   void OnTabClick(syscode::TouchEvent& event);
+  /// Runs `draw`, a page drawn anew in the open window, whose new parts show once whole.
+  void DrawWhole(const std::function<void()>& draw);
   void DrawFriendsPage(int page);
   void FilterFriends(int flag, const std::string& name, bool autodraw = true);
   void DrawListItem(rt::Clip& row, int index);
+  /// Brings a row drawn anew to the mirror: at once, or with the page drawn out of sight.
+  void UpdateRow(rt::Clip& row);
   void ClickListItem(rt::Clip& row, int index);
   void DrawMailsPage(int page);
   void Clear();
@@ -119,6 +127,7 @@ class PostOffice : public syscode::Win {
   double itemh_ = 0;
   rt::ScopedConnection friendschanged_;
   syscode::Util::EventHandler search_handler_;
+  uibase::OutOfSight drawn_;
 };
 
 }  // namespace postoffice

@@ -219,6 +219,8 @@ void MessagesPage::GetMessages(int first) {
     return;
   }
   loadMessages = true;
+  // The list waiting out of sight belongs to the box left: what waits shows as it stands.
+  list_.Stop();
   syscode::WinMgr::ShowLoadWait();
   if (auto main = uibase::PartOf(*this, "MESSAGE_LIST_MAIN"); main && first == 0)
     uibase::ShowChild(*main, "MESSAGES_LIST", false);
@@ -247,25 +249,39 @@ void MessagesPage::ProcessMessages(rt::Value& args) {
   }
   // An answer for a box the player has left is not drawn.
   if (asked == state && MailQueries::Succeeded(result)) {
-    hasmorelines = MailQueries::TakePage(allmessages, Decoded(result["data"]), first, LINE_LIMIT);
-    // The mail in the pane stays there, with the answer being typed, when the new list still
-    // holds it; else the pane shows the newest.
-    const rt::Value shown = actMessage;
-    FilterMessages();
-    if (view == View::WRITE) return;
-    SwitchView(View::READ);
-    const rt::Value* kept = nullptr;
-    for (const rt::Value& mail : messages.Items())
-      if (!shown.IsNull() && !MailQueries::IsMoreMarker(mail) && Friends::SameId(mail["id"], shown["id"])) kept = &mail;
-    if (kept)
-      ShowMessageBody(*kept, true);
-    else
-      ShowMessageBody(messages.Size() > 0 ? messages[0] : rt::Value(nullptr));
+    // A list that comes into the empty place of the open page shows once it is whole; one
+    // drawn again where it already shows changes at once.
+    auto main = uibase::PartOf(*this, "MESSAGE_LIST_MAIN");
+    auto block = main ? uibase::PartOf(*main, "MESSAGES_LIST") : nullptr;
+    const bool unseen = block && !block->Visible() && Visible() && !Profile2::opening;
+    if (unseen) list_.Begin(*this, {SharedAs<rt::Container>(), main});
+    DrawAnswer(result, first);
+    if (unseen) {
+      list_.End(rt::Bind(this, &MessagesPage::EnableInputs));
+      EnableInputs();
+    }
   }
   if (listquery && (reload_pending_ || asked != state)) {
     reload_pending_ = false;
     GetMessages(0);
   }
+}
+
+void MessagesPage::DrawAnswer(const rt::Value& result, int first) {
+  hasmorelines = MailQueries::TakePage(allmessages, Decoded(result["data"]), first, LINE_LIMIT);
+  // The mail in the pane stays there, with the answer being typed, when the new list still
+  // holds it; else the pane shows the newest.
+  const rt::Value shown = actMessage;
+  FilterMessages();
+  if (view == View::WRITE) return;
+  SwitchView(View::READ);
+  const rt::Value* kept = nullptr;
+  for (const rt::Value& mail : messages.Items())
+    if (!shown.IsNull() && !MailQueries::IsMoreMarker(mail) && Friends::SameId(mail["id"], shown["id"])) kept = &mail;
+  if (kept)
+    ShowMessageBody(*kept, true);
+  else
+    ShowMessageBody(messages.Size() > 0 ? messages[0] : rt::Value(nullptr));
 }
 
 rt::Value MessagesPage::Decoded(const rt::Value& data) {
@@ -296,7 +312,7 @@ void MessagesPage::FilterMessages() {
 void MessagesPage::DrawMessageLine(rt::Clip& row, int index) {
   auto avatar = row.Child<syscode::AvatarMov>("AVATAR");
   if (index < 0 || size_t(index) >= messages.Size()) {
-    if (avatar) avatar->Clear();
+    if (avatar) list_.ClearAvatar(*avatar);
     row.SetVisible(false);
     return;
   }
@@ -312,12 +328,10 @@ void MessagesPage::DrawMessageLine(rt::Clip& row, int index) {
     return;
   }
   Imitation::GotoFrame(row, MailQueries::IsRead(mail) ? READ_FRAME : UNREAD_FRAME);
-  if (avatar) {
-    if (state == Box::SYSTEM)
-      avatar->ShowUID(NOBODY);
-    else
-      avatar->ShowUID(state == Box::OUTBOX ? mail["toid"] : mail["fromid"]);
-  }
+  if (avatar)
+    list_.ShowAvatar(*avatar, state == Box::SYSTEM   ? rt::Value(NOBODY)
+                              : state == Box::OUTBOX ? mail["toid"]
+                                                     : mail["fromid"]);
   uibase::WriteLabel(row, "CNAME", Util::StringVal(mail[state == Box::OUTBOX ? "toname" : "fromname"]));
   uibase::WriteLabel(row, "CTITLE", Util::StringVal(mail["title"]));
   if (auto icon = row.Child<rt::Clip>("POSTBOXICON")) Imitation::GotoFrame(*icon, std::string(InfoOf(state).icon));
@@ -540,6 +554,9 @@ void MessagesPage::OnFriendListClick(rt::Clip&, int index) {
 // ---- Views ----
 
 void MessagesPage::SwitchView(View shown) {
+  // Another view asked for while the list waits: what waits shows first, so that the view's own
+  // parts decide what shows.
+  if (!list_.Drawing()) list_.Stop();
   view = shown;
   uibase::ShowChild(*this, "MESSAGE_LIST_MAIN", view == View::READ);
   uibase::ShowChild(*this, "BODY", view == View::READ && actMessage.IsRecord());

@@ -12,6 +12,7 @@
 #include "runtime/loop/Signal.h"
 #include "syscode/mail/MailQueries.h"
 #include "syscode/util/Util.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
@@ -56,6 +57,8 @@ class MessagesPage : public Profile2Page {
   static rt::Value Recipients(const rt::Value& all);
   /// Whether a typed answer is long enough to go out.
   static bool AnswerLongEnough(const std::string& text);
+  /// True while a list that came into the open page is kept out of sight until it is whole.
+  bool ListWaiting() const { return list_.Waiting(); }
 
  private:
   void SetUp();
@@ -63,6 +66,7 @@ class MessagesPage : public Profile2Page {
   void DrawChecks();
   void GetMessages(int first);
   void ProcessMessages(rt::Value& args);
+  void DrawAnswer(const rt::Value& result, int first);
   void FilterMessages();
   void DrawMessageLine(rt::Clip& row, int index);
   void OnMessageListClick(rt::Clip& row, int index);
@@ -90,6 +94,8 @@ class MessagesPage : public Profile2Page {
   bool reload_pending_ = false;
   bool sending_ = false;
   syscode::Util::EventHandler change_;
+  /// A list drawn into the open page, shown once its avatars and images are made.
+  uibase::OutOfSight list_;
   rt::ScopedConnection newmail_;
 };
 

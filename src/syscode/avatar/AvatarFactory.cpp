@@ -85,7 +85,12 @@ const std::vector<std::string>& AvatarFactory::Kinds() {
 
 // ---- Catalogue ----
 
-void AvatarFactory::Init() { AnalyzeAssetMov(); }
+void AvatarFactory::Init() {
+  // Pictures painted from other art are not this art's.
+  pictures.clear();
+  picturepixels = 0;
+  AnalyzeAssetMov();
+}
 
 void AvatarFactory::AnalyzeAssetMov() {
   if (!Modules::Loaded(MODULE)) return;
@@ -285,18 +290,36 @@ void AvatarFactory::PlacePart(rt::Container& head, const AvatarPart& part, const
 }
 
 std::shared_ptr<rt::Bitmap> AvatarFactory::CreateAvatarBitmap(std::string_view definition, int size, double scale) {
+  const double side = size * scale;
+  const auto kept = std::find_if(pictures.begin(), pictures.end(), [&](const KeptPicture& k) {
+    return k.size == size && k.side == side && k.definition == definition;
+  });
+  if (kept != pictures.end()) {
+    pictures.splice(pictures.begin(), pictures, kept);
+    return rt::Make<rt::Bitmap>(kept->data, true);
+  }
+
   const AvatarProperties p = CreateProperties(definition);
   if (!avatarmc) avatarmc = rt::Make<rt::Clip>();
   AvatarMembers members;
   Build(*avatarmc, p, members, 0, false);
 
-  const double side = size * scale;
   const int pixels = std::max(1, static_cast<int>(std::floor(side + 0.5)));
   auto picture = std::make_shared<rt::BitmapData>(pixels, pixels, true, PICTURE_WHITE);
   const double drawn = size < ENLARGE_BELOW ? ENLARGEMENT * side : side;
   const rt::Matrix matrix = rt::Matrix::Scaling(drawn / DESIGN_SIZE, drawn / DESIGN_SIZE)
                                 .Then(rt::Matrix::Translation(side / 2, side / 2 + drawn / 2));
   picture->Draw(*avatarmc, matrix, {}, {}, true);
+  const int64_t area = int64_t(pixels) * pixels;
+  if (area <= KEPT_PIXELS) {
+    pictures.push_front({std::string(definition), size, side, picture});
+    picturepixels += area;
+    while (picturepixels > KEPT_PIXELS) {
+      const int64_t w = pictures.back().data->Width();
+      picturepixels -= w * pictures.back().data->Height();
+      pictures.pop_back();
+    }
+  }
   return rt::Make<rt::Bitmap>(picture, true);
 }
 
@@ -334,6 +357,8 @@ void AvatarFactory::Reset() {
   data.clear();
   avatarmc.reset();
   symbolsmc.reset();
+  pictures.clear();
+  picturepixels = 0;
 }
 
 }  // namespace syscode

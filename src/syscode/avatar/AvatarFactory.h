@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 
 namespace rt {
 class Bitmap;
+class BitmapData;
 class Clip;
 class Container;
 class DisplayObject;
@@ -95,6 +97,15 @@ class AvatarFactory {
   static inline std::array<std::map<std::string, int, std::less<>>, sexcount + 1> propcounts;
   /// The part records of (sex, head frame), in the head frame's child order.
   static inline std::map<std::pair<int, int>, std::vector<AvatarPart>> data;
+  /// The kept pictures' pixels by definition, size and pixel side, the last used at the front.
+  struct KeptPicture {
+    std::string definition;
+    int size;
+    double side;
+    std::shared_ptr<rt::BitmapData> data;
+  };
+  static inline std::list<KeptPicture> pictures;
+  static inline int64_t picturepixels = 0;
 
   /// Builds the catalogue and the counts from the frames of the module "avatars", without
   /// making any part: each is made when an avatar first places it. Nothing without the module.
@@ -121,8 +132,15 @@ class AvatarFactory {
                                                     const std::shared_ptr<AvatarMembers>& members = nullptr,
                                                     int anim = 0);
   /// A picture of round(size × scale) pixels a side on opaque white; below 70 the face is drawn
-  /// 1.25 times larger about the centre.
+  /// 1.25 times larger about the centre. The pixels of the pictures made last are kept and
+  /// shared by every picture of the same definition, size and scale, which nothing paints over:
+  /// a list shows the same few players again and again, and each face costs a frame's share.
   static std::shared_ptr<rt::Bitmap> CreateAvatarBitmap(std::string_view definition, int size = 35, double scale = 1);
+  /// How many pictures' pixels are kept now, and how many pixels they hold.
+  static size_t KeptPictures() { return pictures.size(); }
+  static int64_t KeptPixels() { return picturepixels; }
+  /// The most pixels the kept pictures hold; the longest unused go first.
+  static constexpr int64_t KEPT_PIXELS = 512 * 1024;
   /// Rebuilds the avatar inside the clip; a property object with an invalid sex or head shape
   /// leaves the clip as it was.
   static void UpdateProperties(rt::Clip& clip, const AvatarProperties& p,

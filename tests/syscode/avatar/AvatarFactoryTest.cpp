@@ -210,6 +210,36 @@ TEST_F(AvatarFactoryTest, DrawsPicturesOfTheAskedSizeAndEnlargesSmallFaces) {
   EXPECT_EQ(F::CreateAvatarBitmap("garbage", 35)->Data()->GetPixel32(17, 17), 0xffffffffu);
 }
 
+TEST_F(AvatarFactoryTest, APictureAskedForAgainSharesThePixelsOfTheSamePaintingOnly) {
+  const std::string a = "1.01010101010101.0E01010101", b = "1.02020201020101.0E04060301";
+  auto first = F::CreateAvatarBitmap(a, 35, 1.6);
+  auto again = F::CreateAvatarBitmap(a, 35, 1.6);
+  EXPECT_NE(first, again);  // two pictures, one for each place that shows it
+  EXPECT_EQ(first->Data(), again->Data());
+  // Another definition, size or scale is painted anew, as it would be without the kept ones.
+  for (auto other :
+       {F::CreateAvatarBitmap(b, 35, 1.6), F::CreateAvatarBitmap(a, 36, 1.6), F::CreateAvatarBitmap(a, 35, 1.7)})
+    EXPECT_NE(other->Data(), first->Data());
+  auto fresh = F::CreateAvatarBitmap(b, 35, 1.6)->Data();
+  AvatarFactory::Reset();
+  AvatarFactory::Init();
+  auto painted = F::CreateAvatarBitmap(b, 35, 1.6)->Data();
+  ASSERT_NE(painted, fresh);
+  ASSERT_EQ(painted->Width(), fresh->Width());
+  for (int y = 0; y < painted->Height(); ++y)
+    for (int x = 0; x < painted->Width(); ++x) ASSERT_EQ(painted->GetPixel32(x, y), fresh->GetPixel32(x, y));
+  // The kept pixels stay within their bound, the last used kept.
+  for (int n = 0; n < 40; ++n) F::CreateAvatarBitmap(a, 35, 4 + n * 0.1);
+  EXPECT_LE(F::KeptPixels(), F::KEPT_PIXELS);
+  EXPECT_GT(F::KeptPictures(), 0u);
+  auto last = F::CreateAvatarBitmap(a, 35, 4 + 39 * 0.1);
+  EXPECT_EQ(F::CreateAvatarBitmap(a, 35, 4 + 39 * 0.1)->Data(), last->Data());
+  // A picture larger than the bound is painted but not kept.
+  const size_t kept = F::KeptPictures();
+  F::CreateAvatarBitmap(a, 35, 30);
+  EXPECT_EQ(F::KeptPictures(), kept);
+}
+
 TEST_F(AvatarFactoryTest, AReactionRunsItsTimeThenTheAvatarBlinksAgain) {
   auto members = std::make_shared<AvatarMembers>();
   F::CreateAvatarAnim("1.01010101010101.0101010101", true, members, 2);

@@ -1,0 +1,130 @@
+#include "uibase/widgets/OutOfSight.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/display/Container.h"
+#include "runtime/loop/Loop.h"
+#include "syscode/avatar/AvatarMov.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/util/Util.h"
+
+namespace uibase {
+
+namespace {
+
+bool Holds(const rt::DisplayObject& part, const rt::DisplayObject* object) {
+  for (; object; object = object->Parent())
+    if (object == &part) return true;
+  return false;
+}
+
+bool Among(const std::vector<std::weak_ptr<rt::DisplayObject>>& parts, const rt::DisplayObject* part) {
+  return std::any_of(parts.begin(), parts.end(), [part](const auto& p) { return p.lock().get() == part; });
+}
+
+}  // namespace
+
+void OutOfSight::Begin(rt::Container& root, std::vector<std::shared_ptr<rt::Container>> watched) {
+  Stop();
+  drawing_ = true;
+  root_ = root.SharedAs<rt::Container>();
+  // Hidden while it is drawn, so that its rows make no image then.
+  rootshown_ = root.Visible();
+  root.SetVisible(false);
+  watched_.assign(watched.begin(), watched.end());
+  for (const auto& container : watched)
+    for (const std::shared_ptr<rt::DisplayObject>& part : container->Children())
+      if (part->Visible()) shown_.push_back(part);
+}
+
+void OutOfSight::End(std::function<void()> shown) {
+  if (!drawing_) return;
+  drawing_ = false;
+  onshown_ = std::move(shown);
+  if (auto root = root_.lock()) root->SetVisible(rootshown_);
+  for (const std::weak_ptr<rt::Container>& held : watched_) {
+    auto container = held.lock();
+    if (!container) continue;
+    for (const std::shared_ptr<rt::DisplayObject>& part : container->Children()) {
+      if (!part->Visible() || (Among(shown_, part.get()) && !Waits(*part))) continue;
+      part->SetVisible(false);
+      hidden_.push_back(part);
+    }
+  }
+  shown_.clear();
+  frames_ = 0;
+  waiting_ = !hidden_.empty() || !due_.empty();
+  if (!waiting_) return ShowWaiting();
+  if (!rt::Loop::HasCurrent()) return Stop();
+  if (!stepdue_) {
+    stepdue_ = true;
+    rt::Loop::Current().AfterNextFrame(rt::Bind(this, &OutOfSight::Step));
+  }
+}
+
+void OutOfSight::Stop() {
+  if (auto root = root_.lock(); root && drawing_) root->SetVisible(rootshown_);
+  drawing_ = false;
+  waiting_ = false;
+  shown_.clear();
+  // Nothing is left empty: the avatars still due are drawn now.
+  for (const Due& due : std::exchange(due_, {}))
+    if (auto avatar = due.avatar.lock()) avatar->ShowUID(due.id);
+  ShowWaiting();
+}
+
+void OutOfSight::ShowAvatar(syscode::AvatarMov& avatar, const rt::Value& id) {
+  std::erase_if(due_, [&avatar](const Due& due) { return due.avatar.lock().get() == &avatar; });
+  if (!drawing_ || avatar.uid() == syscode::Util::StringVal(id)) return avatar.ShowUID(id);
+  // Until its turn the avatar shows nobody, out of sight.
+  avatar.Clear();
+  due_.push_back({avatar.SharedAs<syscode::AvatarMov>(), id});
+}
+
+void OutOfSight::ClearAvatar(syscode::AvatarMov& avatar) {
+  std::erase_if(due_, [&avatar](const Due& due) { return due.avatar.lock().get() == &avatar; });
+  avatar.Clear();
+}
+
+bool OutOfSight::Waits(const rt::DisplayObject& part) const {
+  return std::any_of(due_.begin(), due_.end(),
+                     [&part](const Due& due) { return Holds(part, due.avatar.lock().get()); });
+}
+
+void OutOfSight::Step() {
+  stepdue_ = false;
+  if (!waiting_) return;
+  // The avatars draw while their parts are out of sight: their images wait for the steps below.
+  const size_t drawn = std::min(due_.size(), AVATARS_PER_FRAME);
+  std::vector<Due> now(due_.begin(), due_.begin() + std::ptrdiff_t(drawn));
+  due_.erase(due_.begin(), due_.begin() + std::ptrdiff_t(drawn));
+  for (const Due& due : now)
+    if (auto avatar = due.avatar.lock()) avatar->ShowUID(due.id);
+  if (!waiting_) return;
+  std::vector<std::shared_ptr<rt::DisplayObject>> parts;
+  for (const std::weak_ptr<rt::DisplayObject>& held : hidden_)
+    if (auto part = held.lock()) parts.push_back(part);
+  for (const auto& part : parts) part->SetVisible(true);
+  bool done = due_.empty();
+  auto root = root_.lock();
+  if (done && root && ++frames_ < MAX_FRAMES) done = syscode::Imitation::UpdateSome(*root, PIXELS_PER_FRAME);
+  if (done || !root) {
+    waiting_ = false;
+    hidden_.clear();
+    if (auto shown = std::exchange(onshown_, {})) shown();
+    return;
+  }
+  for (const auto& part : parts) part->SetVisible(false);
+  stepdue_ = true;
+  rt::Loop::Current().AfterNextFrame(rt::Bind(this, &OutOfSight::Step));
+}
+
+void OutOfSight::ShowWaiting() {
+  for (const std::weak_ptr<rt::DisplayObject>& held : hidden_)
+    if (auto part = held.lock()) part->SetVisible(true);
+  hidden_.clear();
+  if (auto shown = std::exchange(onshown_, {})) shown();
+}
+
+}  // namespace uibase
