@@ -143,11 +143,9 @@ void Join::DrawRow(rt::Clip& row, int index) {
   const int look = admission == 0 ? STATE_INVITE_ONLY : admission == 1 ? STATE_APPLY : STATE_OPEN;
   frame(child("BG"), look);
   frame(child("LAYER"), look);
-  // Every clan has a shield, one that takes members by invitation alone too: its row shows it
-  // as the side panel does.
   if (auto shield = std::dynamic_pointer_cast<rt::Clip>(child("SHIELD"))) {
-    shield->SetVisible(true);
-    Clan::DrawShield(*shield, Util::NumberVal(r["shield"]));
+    shield->SetVisible(admission != 0);
+    if (admission != 0) Clan::DrawShield(*shield, Util::NumberVal(r["shield"]));
   }
   if (state) {
     if (Invited(r)) {

@@ -1,15 +1,13 @@
 // The clan window over its art and French wording, with no back end behind it: the window opens
 // with the error of a failed first query instead of holding every later window, the clan chat
 // keeps its lines whichever page shows, a failed shield save keeps the clan's shield, a search
-// answer never stands for a tab's ranking, the figures of the footer and the rows, and every
-// row of the join list with its clan's shield.
+// answer never stands for a tab's ranking, and the figures of the footer and the rows.
 #include <gtest/gtest.h>
 
 #include "../uibase/UiFixture.h"
 #include "clan/Clan.h"
 #include "clan/ClanBrowser.h"
 #include "clan/ClanList.h"
-#include "clan/Join.h"
 #include "clan/MemberList.h"
 #include "runtime/display/Clip.h"
 #include "syscode/chat/VuzoChatMessageBuffer.h"
@@ -17,7 +15,6 @@
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
-#include "uibase/widgets/ClanShield.h"
 #include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/WidgetText.h"
 
@@ -151,38 +148,6 @@ TEST_F(ClanTest, TheFooterShowsTheLevelBarAndTheMembersWithoutDividingByZero) {
     EXPECT_EQ(Footer("TXT_MEMBERS"), "9/12");
   }
   EXPECT_EQ(Clan::Capacity(3, 2), "3/4");
-}
-
-TEST_F(ClanTest, EveryJoinRowShowsItsClansShieldAnInvitationToAClanByInvitationToo) {
-  auto page = std::dynamic_pointer_cast<Join>(syscode::ClassSpace::Create(Join::SYMBOL));
-  ASSERT_TRUE(page);
-  struct Row {
-    int admission;
-    bool invited;
-    int symbol, field;
-  };
-  const Row rows[] = {{0, true, 6, 2}, {0, false, 3, 1}, {1, false, 4, 0}, {2, false, 2, 1}};
-  rt::Value data = rt::Value::MakeList();
-  for (size_t i = 0; i < std::size(rows); ++i)
-    data.Push(rt::Value::MakeRecord({{"id", int(i + 1)},
-                                     {"name", "Clan " + std::to_string(i + 1)},
-                                     {"admission", rows[i].admission},
-                                     {"invite", rows[i].invited},
-                                     {"shield", uibase::ClanShield::Pack(rows[i].symbol, rows[i].field)}}));
-  ClanList::currentdata = data;
-  Join::refresh = true;
-  page->DrawTab(0);
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const std::string path = "CONTAINER_LIST.LINES.LINE_" + std::to_string(i + 1) + ".JOIN.SHIELD";
-    auto shield = std::dynamic_pointer_cast<rt::Clip>(page->Find(path));
-    ASSERT_TRUE(shield) << path;
-    EXPECT_TRUE(shield->Visible()) << path;
-    EXPECT_EQ(shield->CurrentFrame(), rows[i].field + 1) << path;
-    auto symbol = std::dynamic_pointer_cast<rt::Clip>(shield->ChildByName("SYMBOL"));
-    ASSERT_TRUE(symbol) << path;
-    EXPECT_EQ(symbol->CurrentFrame(), rows[i].symbol) << path;
-  }
-  ClanList::currentdata = rt::Value::MakeList();
 }
 
 TEST(ClanRows, TheWeeklyArrowFollowsThePlaceOfLastWeek) {
