@@ -12,6 +12,7 @@
 
 #include "runtime/gpu/GpuQuad.h"
 #include "runtime/gpu/GpuTexture.h"
+#include "runtime/loop/Workers.h"
 
 namespace rt {
 
@@ -25,9 +26,19 @@ constexpr double MS_PER_S = 1000;
 /// SDL's video drivers that show nothing; they serve only where asked for by name.
 constexpr std::string_view HEADLESS_DRIVERS[] = {"offscreen", "dummy", "evdev"};
 
+/// A copy of fewer pixels than this is not worth sharing out over the workers.
+constexpr int64_t MIN_SHARED_COPY = 256 * 256;
+
 void CopyRows(const unsigned char* from, int from_pitch, unsigned char* to, int to_pitch, size_t bytes, int rows) {
-  for (int row = 0; row < rows; ++row)
-    std::memcpy(to + ptrdiff_t{row} * to_pitch, from + ptrdiff_t{row} * from_pitch, bytes);
+  const auto copy = [&](int first, int last) {
+    for (int row = first; row < last; ++row)
+      std::memcpy(to + ptrdiff_t{row} * to_pitch, from + ptrdiff_t{row} * from_pitch, bytes);
+  };
+  const size_t parts = Workers::Width();
+  if (int64_t(bytes / 4) * rows < MIN_SHARED_COPY || parts < 2) return copy(0, rows);
+  Workers::ForEach(parts, [&](size_t part) {
+    copy(int(int64_t(rows) * int64_t(part) / int64_t(parts)), int(int64_t(rows) * int64_t(part + 1) / int64_t(parts)));
+  });
 }
 
 Rect RowsOf(const Rect& r, int height) {

@@ -42,6 +42,8 @@ class Container : public DisplayObject {
   void SetChildIndex(const DisplayObject* child, int index);
   void SwapChildren(int a, int b);
   bool Contains(const DisplayObject* object) const { return IsAncestorOf(object); }
+  /// A plain container draws nothing of its own; a subclass that draws says it again.
+  bool DrawsOnAnyThread() const override { return true; }
 
   /// The topmost object that takes the pointer at a point of the topmost ancestor's space: a
   /// visible, mouse-enabled object painted there and inside its masks, found among the

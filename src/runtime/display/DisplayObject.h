@@ -144,6 +144,9 @@ class DisplayObject : public EventDispatcher {
   /// Draws the object's own content into the canvas, in the object's own coordinates; the
   /// renderer has set up matrix, clip and colour before.
   virtual void DrawContent(Canvas& /*canvas*/) const {}
+  /// True when `DrawContent` only reads the object and draws through the canvas, so that bands
+  /// of one picture may be painted with it side by side on several threads.
+  virtual bool DrawsOnAnyThread() const { return false; }
   /// Counts every change of looks of this object (not of its children).
   uint64_t Version() const { return version_; }
   /// Counts the changes of what the object draws in its own space: not those of its place,

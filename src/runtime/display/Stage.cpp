@@ -8,6 +8,7 @@
 
 #include "runtime/display/FilterRaster.h"
 #include "runtime/display/Renderer.h"
+#include "runtime/loop/Workers.h"
 
 namespace rt {
 
@@ -20,6 +21,10 @@ constexpr double MERGE_SLACK = 1.25;
 constexpr size_t MAX_MERGED = 32;
 /// When the rectangles cover more than this share of the screen, the whole is repainted.
 constexpr double WHOLE_SHARE = 0.7;
+/// A repaint of fewer pixels than this is not worth sharing out.
+constexpr double MIN_BANDED_AREA = 256 * 256;
+/// The most bands a repaint is shared out in.
+constexpr size_t MAX_BANDS = 8;
 
 Rect Outset(const Rect& r) {
   if (r.Empty()) return {};
@@ -185,9 +190,41 @@ Rect Stage::Paint(BitmapData& target) {
 }
 
 void Stage::Repaint(BitmapData& target) {
+  bands_ = 0;
   if (painted_.empty()) return;
-  cairo_t* cr = cairo_create(target.Surface());
-  for (const Rect& r : painted_) {
+  cairo_surface_t* surface = target.Surface();
+  const size_t bands = bands_ = RepaintBands();
+  if (bands <= 1) {
+    PaintRows(surface, 0, height_);
+    target.MarkDirty();
+    return;
+  }
+  // Each band is painted through a surface of its own over the same pixels, drawn with the same
+  // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece.
+  cairo_surface_flush(surface);
+  unsigned char* pixels = cairo_image_surface_get_data(surface);
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  Rect rows;
+  for (const Rect& r : painted_) rows = rows.Union(r);
+  const int top = std::clamp(int(rows.y), 0, height), bottom = std::clamp(int(rows.Bottom()), top, height);
+  Workers::ForEach(bands, [&](size_t band) {
+    const int from = top + int(int64_t(bottom - top) * int64_t(band) / int64_t(bands));
+    const int to = top + int(int64_t(bottom - top) * int64_t(band + 1) / int64_t(bands));
+    cairo_surface_t* alias = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
+    PaintRows(alias, from, to);
+    cairo_surface_flush(alias);
+    cairo_surface_destroy(alias);
+  });
+  target.MarkDirty();
+}
+
+void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom) const {
+  cairo_t* cr = cairo_create(surface);
+  for (const Rect& whole : painted_) {
+    const Rect r = whole.Intersection({whole.x, double(top), whole.width, double(bottom - top)});
+    if (r.Empty()) continue;
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
@@ -198,7 +235,30 @@ void Stage::Repaint(BitmapData& target) {
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  target.MarkDirty();
+}
+
+size_t Stage::RepaintBands() const {
+  double area = 0;
+  for (const Rect& r : painted_) area += Area(r);
+  if (area < MIN_BANDED_AREA || Workers::Width() < 2) return 1;
+  // Only what is drawn in this repaint needs to be drawable anywhere: what the rectangles miss
+  // is culled before it is drawn.
+  std::vector<const DisplayObject*> open{this};
+  while (!open.empty()) {
+    const DisplayObject* o = open.back();
+    open.pop_back();
+    if (!o->DrawsOnAnyThread() || o->CacheAsBitmap() || o->Mask()) return 1;
+    const auto* c = dynamic_cast<const Container*>(o);
+    if (!c) continue;
+    for (const auto& child : c->Children()) {
+      if (!child->Visible() || child->IsMask()) continue;
+      const Rect on = child->PaintedStageRect();
+      if (std::none_of(painted_.begin(), painted_.end(), [&](const Rect& r) { return on.Intersects(r); })) continue;
+      open.push_back(child.get());
+    }
+  }
+  // More bands than threads, so that a thread done early takes another band.
+  return std::min(2 * Workers::Width(), MAX_BANDS);
 }
 
 }  // namespace rt

@@ -4,7 +4,8 @@
 // Every object on the stage reports its changes here. A paint repaints only the rectangles that
 // changed objects covered at the last paint and cover now (the whole area of a filtered
 // ancestor, whose glow or shadow a change inside it moves), merged where they overlap; the
-// window uploads only those rectangles.
+// window uploads only those rectangles. A large repaint is shared out in bands of rows over the
+// workers while nothing it draws needs the loop's thread.
 #pragma once
 
 #include <functional>
@@ -65,6 +66,8 @@ class Stage : public Container {
   Rect Paint(BitmapData& target);
   /// The rectangles, in whole pixels of the target, that the last paint repainted.
   const std::vector<Rect>& PaintedRects() const { return painted_; }
+  /// How many bands of rows, painted side by side, the last paint was shared out in.
+  size_t PaintedBands() const { return bands_; }
 
  private:
   /// Keeps the stage rectangle of `object` and its subtree, measuring again only the subtrees
@@ -76,6 +79,12 @@ class Stage : public Container {
   DisplayObject* EffectRoot(DisplayObject& object);
   static std::vector<Rect> Merge(const std::vector<Rect>& rects, const Rect& screen);
   void Repaint(BitmapData& target);
+  /// Paints the rectangles that meet the rows from `top` to `bottom` into `surface`, clipped to
+  /// those rows.
+  void PaintRows(cairo_surface_t* surface, int top, int bottom) const;
+  /// How many bands of rows the repaint is shared out in: one for a small repaint, or while
+  /// something shown may not be drawn off the loop's thread.
+  size_t RepaintBands() const;
 
   int width_;
   int height_;
@@ -84,6 +93,7 @@ class Stage : public Container {
   std::vector<std::weak_ptr<EventDispatcher>> changed_;
   std::vector<Rect> left_;  // where objects that have left the stage were painted
   std::vector<Rect> painted_;
+  size_t bands_ = 0;
   uint64_t paint_serial_ = 1;
   bool whole_ = true;
   bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere

@@ -19,6 +19,7 @@ class WithGraphics : public Base {
   Rect ContentRect() const override { return graphics_.Bounds(false); }
   bool ContentHit(Point local) const override { return graphics_.Hit(local); }
   void DrawContent(Canvas& canvas) const override { graphics_.Draw(canvas); }
+  bool DrawsOnAnyThread() const override { return graphics_.Empty(); }
 
  private:
   Graphics graphics_;

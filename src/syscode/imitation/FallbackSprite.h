@@ -21,6 +21,8 @@ class FallbackSprite : public rt::Container {
 
   rt::Rect ContentBounds() const override;
   void DrawContent(rt::Canvas& canvas) const override;
+  /// Its raster is only read, and never drawn into while it shows.
+  bool DrawsOnAnyThread() const override { return true; }
 
  private:
   std::shared_ptr<rt::BitmapData> raster_;

@@ -7,10 +7,12 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Canvas.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/Workers.h"
 
 namespace rt {
 namespace {
@@ -222,6 +224,72 @@ TEST_F(RepaintTest, ManySmallChangesMergeIntoFewRectangles) {
   stage->RemoveChildren();
   EXPECT_EQ(stage->Paint(screen), screen.GetRect());
   ExpectSameAsWholePaint();
+}
+
+/// A leaf that shows a raster scaled over its place, as the mirror's plain-bitmap tree does, and
+/// may be drawn on any thread.
+class Picture : public Container {
+ public:
+  Picture(std::shared_ptr<BitmapData> raster, double scale) : raster_(std::move(raster)), scale_(scale) {}
+  Rect ContentBounds() const override { return Place().ApplyRect(raster_->GetRect()); }
+  void DrawContent(Canvas& canvas) const override { canvas.DrawPicture(*raster_, Place(), true); }
+  bool DrawsOnAnyThread() const override { return true; }
+
+ private:
+  Matrix Place() const { return Matrix::Scaling(scale_, scale_); }
+  std::shared_ptr<BitmapData> raster_;
+  double scale_;
+};
+
+TEST(BandedRepaintTest, ALargeRepaintSharedOutInBandsGivesThePixelsOfOnePiece) {
+  constexpr int SW = 640, SH = 400;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  auto map = Make<Sprite>();
+  stage->AddChild(map);
+  // Tiles scaled up and pieces scaled slightly down, at fractional places, overlapping across
+  // the bands' edges.
+  for (int i = 0; i < 12; ++i) {
+    auto raster = std::make_shared<BitmapData>(64, 64, true, 0);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x)
+        raster->SetPixel32(x, y, 0xc0000000u | uint32_t(x * 4 << 16) | uint32_t(y * 4 << 8) | uint32_t(i * 20));
+    }
+    auto picture = std::make_shared<Picture>(raster, i % 2 ? 1.5 : 0.9815);
+    picture->SetPosition(i % 4 * 150.3 + 0.37, i / 4 * 121.7 + 0.61);
+    map->AddChild(picture);
+  }
+  BitmapData screen(SW, SH, false);
+  const auto expect_one_piece = [&](const char* when) {
+    BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
+    whole.Draw(*stage, stage->GetMatrix());
+    int wrong = 0;
+    for (int y = 0; y < SH; ++y) {
+      for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << when << ": pixels that differ from a paint in one piece";
+  };
+  const size_t most = Workers::Width() > 1 ? 2 : 1;
+  stage->Paint(screen);
+  EXPECT_GE(stage->PaintedBands(), most);
+  expect_one_piece("the first paint");
+  map->SetPosition(-37.35, 12.8);  // a swipe moves everything by a fraction of a pixel
+  stage->Paint(screen);
+  EXPECT_GE(stage->PaintedBands(), most);
+  expect_one_piece("after a swipe");
+  // A drawing of its own is painted on the loop's thread only.
+  auto box = Box(SW / 2.0, 30, 0xffffff);
+  box->SetPosition(5.5, 200.25);
+  map->AddChild(box);
+  map->SetX(-20.1);
+  stage->Paint(screen);
+  EXPECT_EQ(stage->PaintedBands(), 1u);
+  expect_one_piece("with a drawing");
+  // Nor is a small change shared out.
+  box->SetVisible(false);
+  map->ChildAt(0)->SetAlpha(0.5);
+  stage->Paint(screen);
+  EXPECT_EQ(stage->PaintedBands(), 1u);
 }
 
 }  // namespace
