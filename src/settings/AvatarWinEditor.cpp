@@ -246,9 +246,10 @@ void AvatarWin::ShowEditor(bool open) {
   const bool picture = CustomTicked();
   for (const char* name : {"FBAVATAR", "FBAVATARFRAME"})
     if (auto child = ChildByName(name)) child->SetVisible(picture);
+  // The picker and the swatches announce their own changes; the rest of the window only
+  // shows or hides and keeps its images.
   DrawPicker();
   DrawSwatches();
-  Imitation::FreeBitmapAll(this);
 }
 
 void AvatarWin::OnEditorButton() {

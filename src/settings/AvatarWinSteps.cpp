@@ -313,8 +313,10 @@ void AvatarWin::ShowEmailRegistration() {
     if (auto tick = box->ChildByName("CHECK")) tick->SetVisible(false);
     Imitation::AddEventClick(*box, rt::Bind(this, &AvatarWin::OnChecks));
   }
+  // The frame's change brought its own children; what stays (the window's frame, the avatar,
+  // the buttons, the messenger) looks as before and keeps its images, so that the new page
+  // costs its own parts and not a repaint of the whole window.
   Imitation::CollectChildren(this);
-  Imitation::FreeBitmapAll(this);
 }
 
 void AvatarWin::OnChecks() {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 
+#include "../uibase/MirrorCompare.h"
 #include "../uibase/UiFixture.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
@@ -14,6 +16,8 @@
 #include "settings/AvatarWin.h"
 #include "syscode/avatar/AvatarFactory.h"
 #include "syscode/config/Config.h"
+#include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
@@ -219,6 +223,49 @@ TEST_F(AvatarWinTest, AnAcceptedNameGoesOnToTheRegistrationEvenWhenTheGameServer
   EXPECT_EQ(w->step(), AvatarWin::Step::Registration) << "the wait for the store ends";
   EXPECT_TRUE(w->CanClose().value_or(false));
   EXPECT_FALSE(Sys::mydata.customavatar.empty());
+}
+
+TEST_F(AvatarWinTest, TheEditorAndTheRegistrationPageShowAsTheWindowHoldsThemAndKeepTheFramesImages) {
+  // The first image the mirror made below the object (the window's frame is drawn in pieces).
+  std::function<std::shared_ptr<rt::BitmapData>(const rt::DisplayObject&)> image =
+      [&](const rt::DisplayObject& object) -> std::shared_ptr<rt::BitmapData> {
+    if (const syscode::Imitator* node = syscode::Imitation::FindImitator(&object); node && node->bitmapdata)
+      return node->bitmapdata;
+    if (const auto* container = dynamic_cast<const rt::Container*>(&object))
+      for (int i = 0; i < container->NumChildren(); ++i)
+        if (auto found = image(*container->ChildAt(i))) return found;
+    return nullptr;
+  };
+  Resize(1280, 720);
+  Sys::mydata.name = "Ermengarde";
+  auto w = Open();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->step(), AvatarWin::Step::Avatar);
+  auto settle = [&] {
+    Run(1000);
+    syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  };
+  settle();
+  const auto frame = w->ChildByName("FRAME");
+  const std::shared_ptr<rt::BitmapData> made = image(*frame);
+  ASSERT_TRUE(made);
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"the editor opened", [&] { TapObject(*w->ChildByName("AVATAR_EDITOR_BUTTON")); }},
+      {"the editor closed", [&] { TapObject(*w->ChildByName("AVATAR_EDITOR_BUTTON")); }},
+      {"the registration page", [&] { w->ConfirmClick(); }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    settle();
+    EXPECT_LT(uibase::MirrorMismatch(*stage, w->GetRect(stage.get())), 0.01)
+        << s.what << ": the window is not shown as it stands";
+    EXPECT_EQ(image(*frame), made) << s.what << ": the window's frame is drawn anew";
+  }
+  EXPECT_EQ(w->step(), AvatarWin::Step::Registration);
+  EXPECT_TRUE(w->Field("INPUT_REGEMAIL"));
 }
 
 TEST_F(AvatarWinTest, TheTabsOfferTheirOwnColoursForTheAvatarsSex) {

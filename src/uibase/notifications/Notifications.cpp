@@ -158,6 +158,7 @@ void Notifications::Add(const syscode::Notification& record) {
   auto same = std::find_if(items.begin(), items.end(), [&](const BarItem& i) { return i.record.name == record.name; });
   BarItem item;
   item.record = record;
+  rt::DisplayObject* changed = nullptr;  // an item shown before whose looks change
   item.priority = record.priority.value_or(syscode::Notification::DEFAULT_PRIORITY);
   if (same != items.end()) {
     // A notice collected again as it stands (the collectors run at every player record) keeps
@@ -171,6 +172,7 @@ void Notifications::Add(const syscode::Notification& record) {
       return;
     }
     FillItem(*same);
+    changed = same->mc.get();
   } else {
     item.time = rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0;
     item.mc = MakeSymbol(ITEM_CLASS);
@@ -182,7 +184,7 @@ void Notifications::Add(const syscode::Notification& record) {
   if (state == State::Out) SortItems();
   AnimateAll(true);
   OnAlignFunc();
-  Redraw();
+  Redraw(changed);
 }
 
 void Notifications::FillItem(BarItem& item) {
@@ -243,19 +245,24 @@ void Notifications::RemoveAt(size_t index) {
   AnimateAll(false);
   OnAlignFunc();
   if (items.empty()) Hide();
-  Redraw();
+  Redraw(nullptr);
 }
 
 void Notifications::Reset() {
   while (!items.empty()) RemoveAt(items.size() - 1);
 }
 
-void Notifications::Redraw() {
+void Notifications::Redraw(rt::DisplayObject* changed) {
   if (!mc) return;
-  Imitation::FreeBitmapAll(mc.get());
+  // Only what looks different is made anew: the background, whose height follows the number
+  // of items and whose glow is drawn with it, and the item whose notice changed; a new item
+  // has no images yet. The other items and the opener keep theirs (their places, the alert
+  // marks and the bar's visibility the mirror follows by itself).
+  if (auto background = Background()) Imitation::FreeBitmapAll(background.get());
+  if (changed) Imitation::FreeBitmapAll(changed);
   Imitation::UpdateAll(mc.get());
-  // The bar's images are made anew: the old ones' memory, some megabytes, goes back at the next
-  // rest rather than stay with the program until a window closes.
+  // The old images' memory goes back at the next rest rather than stay with the program until
+  // a window closes.
   rt::ProcessMemory::GiveBackAtRest();
 }
 

@@ -19,6 +19,7 @@
 
 namespace rt {
 class Clip;
+class DisplayObject;
 class Event;
 class Sprite;
 }  // namespace rt
@@ -111,7 +112,9 @@ class Notifications {
   static void RemoveAt(size_t index);
   static double BackgroundHeight();
   static double ComputeAppScale();
-  static void Redraw();
+  /// Makes the images of what an add or a removal changed: the background, and `changed` (an
+  /// item whose looks changed) when given.
+  static void Redraw(rt::DisplayObject* changed);
   static void CancelDelayed();
   static void Later(double seconds, std::function<void()> fn, bool state_change);
 

@@ -1,7 +1,9 @@
 #include "uibase/notifications/Notifications.h"
 
+#include <functional>
 #include <vector>
 
+#include "../MirrorCompare.h"
 #include "../UiFixture.h"
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/display/BitmapData.h"
@@ -159,6 +161,47 @@ TEST_F(NotificationsTest, ANoticeCollectedAgainAsItStandsAndTheEndOfASlideKeepTh
   EXPECT_EQ(Text(Notifications::items[1])->Text(), "Deux demandes d’ami t’attendent.");
   EXPECT_TRUE(image(*text));
   EXPECT_NE(image(*text), made) << "a new text is drawn anew";
+}
+
+TEST_F(NotificationsTest, AfterAnAddAChangeAndARemovalTheBarShowsWhatItHoldsAndTheOtherItemsKeepTheirImages) {
+  auto image = [](const rt::DisplayObject& object) -> std::shared_ptr<rt::BitmapData> {
+    for (const syscode::Imitator* node = syscode::Imitation::FindImitator(&object); node; node = node->parent)
+      if (node->bitmapdata) return node->bitmapdata;
+    return nullptr;
+  };
+  auto settle = [this] {
+    Run(1000);
+    syscode::Imitation::UpdateFrame();  // the mirror makes what is due
+  };
+  auto bar = [this] { return Notifications::SlideBar()->GetRect(stage.get()); };
+  Resize(1280, 720);
+  Notifications::Add(Record("mail", {}, "Tu as reçu une lettre du royaume."));
+  Notifications::Add(Record("clan", {}, "Le clan des Loups t’invite à le rejoindre\u00a0!"));
+  Notifications::Show();
+  Notifications::SetState(Notifications::State::In, true);
+  settle();
+  const auto kept = Text(Notifications::items[1]);
+  ASSERT_EQ(Notifications::items[1].record.name, "mail");
+  const std::shared_ptr<rt::BitmapData> made = image(*kept);
+  ASSERT_TRUE(made);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    size_t items;
+  } changes[] = {
+      {"a new notice at the bottom", [] { Notifications::Add(Record("quiz", 40, "Un quiz éclair t’attend.")); }, 3},
+      {"a notice whose text changes", [] { Notifications::Add(Record("clan", {}, "Deux clans t’invitent.")); }, 3},
+      {"a notice taken away", [] { Notifications::Remove("quiz"); }, 2},
+      {"the first notice taken away", [] { Notifications::Remove("clan"); }, 1},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    settle();
+    ASSERT_EQ(Notifications::items.size(), c.items) << c.what;
+    EXPECT_LT(MirrorMismatch(*stage, bar()), 0.01) << c.what << ": the bar is not shown as it stands";
+    EXPECT_EQ(image(*kept), made) << c.what << ": an untouched notice is drawn anew";
+  }
+  EXPECT_EQ(Text(Notifications::items[0]), kept);
 }
 
 TEST_F(NotificationsTest, AnOpenBarAddsAtTheBottomUntilTheNextAddWhileClosed) {
