@@ -101,7 +101,11 @@ void Settings::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
 
 void Settings::SetActivePage(int page) {
   if (page < 1 || page > PAGES) return;
+  // The page drawn again as it stands (at each new player record) keeps the images of what did
+  // not change: its parts announce their own changes. Another page is another frame, made anew.
+  const bool again = page == currentpage_ && shown_once_;
   currentpage_ = page;
+  shown_once_ = true;
   Imitation::GotoFrame(*this, std::string(FRAMES[size_t(page - 1)]));
   switch (page) {
     case 1: ShowCustomSettings(); break;
@@ -110,7 +114,7 @@ void Settings::SetActivePage(int page) {
     default: ShowImpressum(); break;
   }
   Imitation::CollectChildren(this);
-  Imitation::FreeBitmapAll(this);
+  if (!again) Imitation::FreeBitmapAll(this);
 }
 
 void Settings::ShowCustomSettings() {

@@ -88,6 +88,7 @@ class Settings : public syscode::Win {
   std::shared_ptr<rt::TextField> Field(const std::string& path) const;
 
   int currentpage_ = 1;
+  bool shown_once_ = false;  // a page has been drawn
   rt::ScopedConnection mydatachange_;
   uibase::SoldierSkins::Catalogue soldiers_;
   /// When the last catalogue came, on the loop's clock, and the countdown of the skin shown.
