@@ -187,13 +187,19 @@ bool StandinControl::Inject(const std::string& elements, std::string* error, int
                               : "nobody is logged in to the stand-in");
 }
 
-std::vector<std::string> StandinControl::Reports() const {
+std::vector<std::string> StandinControl::Reports(size_t from) const {
   const standin::ReceivedReports& received = core_.Web().Reports();
-  std::vector<std::string> reports(static_cast<size_t>(received.received), "(no longer kept)");
-  const size_t kept = std::min(reports.size(), received.last.size());
-  for (size_t i = 0; i < kept; ++i)
-    reports[reports.size() - kept + i] = ReportText(received.last[received.last.size() - kept + i]);
-  if (received.with_secret > 0 && !reports.empty()) reports.back() = "a report that carries a login token or key";
+  const size_t total = static_cast<size_t>(received.received);
+  const size_t kept = std::min(total, received.last.size());
+  std::vector<std::string> reports;
+  for (size_t i = from; i < total; ++i) {
+    if (received.with_secret > 0 && i + 1 == total)
+      reports.emplace_back("a report that carries a login token or key");
+    else if (i < total - kept)
+      reports.emplace_back("(no longer kept)");
+    else
+      reports.push_back(ReportText(received.last[received.last.size() - (total - i)]));
+  }
   return reports;
 }
 
@@ -256,7 +262,7 @@ nlohmann::json StandinControl::Handle(const nlohmann::json& request) {
   } else if (verb == "inject") {
     ok = Inject(Text(request, "elements"), &error, Number(request, "uid", 0));
   } else if (verb == "reports") {
-    value = Reports();
+    value = Reports(static_cast<size_t>(std::max<int64_t>(Number(request, "from", 0), 0)));
     ok = true;
   } else if (verb == "password") {
     value = Password();

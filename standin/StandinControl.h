@@ -49,8 +49,9 @@ class StandinControl {
   /// Queues the elements for the next listen answer of the player `uid`, or with 0 of the first
   /// player logged in.
   bool Inject(const std::string& elements, std::string* error, int64_t uid = 0);
-  /// One line for every report received: its kind and message, shortened.
-  std::vector<std::string> Reports() const;
+  /// One line for every report received from the `from`th on: its kind and message, shortened.
+  /// A watcher that asks for the new ones alone reads each report once, however many came.
+  std::vector<std::string> Reports(size_t from = 0) const;
   /// The password of the first player, as the stand-in wrote it at its first start.
   std::string Password() const;
   /// The names of the commands that the player `uid` has sent, `LOGIN` included, from the
@@ -60,7 +61,7 @@ class StandinControl {
   /// One request by its verb and fields, as the control address takes it: `{"verb": "player",
   /// "email": …, "password": …, "name": …}`, `level` (`email`, `level`), `goods` (`email`,
   /// `word`), `robots` (`play`), `series` (`email`, `wins`), `energy`, `match` (`state`, `round`,
-  /// `seed`), `fault` (`field`, `value`), `inject` (`elements`, `uid`), `reports`, `password`, `sent`
+  /// `seed`), `fault` (`field`, `value`), `inject` (`elements`, `uid`), `reports` (`from`), `password`, `sent`
   /// (`uid`, `from`). The answer is `{"ok": true, "value": …}` or `{"ok": false, "error": …}`.
   nlohmann::json Handle(const nlohmann::json& request);
 

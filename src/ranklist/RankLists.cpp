@@ -58,7 +58,9 @@ rt::Value SortFriends(const rt::Value& lines) {
   return result;
 }
 
-DivisionRow DivisionFrame(int n, int count, int up, int down) {
+DivisionRow DivisionFrame(int n, int count, double up, double down) {
+  // Counted in doubles: the answer's counts may be anything, and a difference of them must not
+  // overflow.
   if (n <= up) return DivisionRow::PROMOTED;
   if (n > count - down) return DivisionRow::RELEGATED;
   return DivisionRow::STAYS;

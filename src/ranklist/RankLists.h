@@ -35,8 +35,10 @@ rt::Value LinesOf(const rt::Value& element);
 /// The friends' lines by points, most first (as numbers, a tie in the answer's order), each
 /// player once with his best line.
 rt::Value SortFriends(const rt::Value& lines);
-/// Row n (from 1) of a division of `count` lines: promotion wins where the two overlap.
-DivisionRow DivisionFrame(int n, int count, int up, int down);
+/// Row n (from 1) of a division of `count` lines, of which the first `up` are promoted and the
+/// last `down` relegated, as the answer gives them: promotion wins where the two overlap, and a
+/// count beyond any range or not a number makes no row promoted or relegated by it.
+DivisionRow DivisionFrame(int n, int count, double up, double down);
 /// The all-time rank as shown: "r." below 100, else the share of `total` in whole percent, at
 /// least 1 ("1%"); a share of no total counts as 1.
 std::string PersonalPosition(double rank, double total);

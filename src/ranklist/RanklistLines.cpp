@@ -174,9 +174,8 @@ void Ranklist::DrawDivisionLine(rt::Clip& row, int index) {
   }
   row.SetVisible(true);
   const int n = index + 1;
-  const DivisionRow frame =
-      DivisionFrame(n, static_cast<int>(lines.Size()), static_cast<int>(Util::NumberVal(data->division["UP"])),
-                    static_cast<int>(Util::NumberVal(data->division["DOWN"])));
+  const DivisionRow frame = DivisionFrame(n, static_cast<int>(lines.Size()), Util::NumberVal(data->division["UP"]),
+                                          Util::NumberVal(data->division["DOWN"]));
   GotoFrameOf(row, static_cast<int>(frame));
   const rt::Value& line = lines[static_cast<size_t>(index)];
   DrawPlayer(row, line);

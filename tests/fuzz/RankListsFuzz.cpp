@@ -1,5 +1,6 @@
 // Reads a ranking answer as the rankings window does: the XML fragment of the four lists, then
-// each list's lines, the friends sorted, the row a list scrolls to and the all-time position.
+// each list's lines, the friends sorted, the row a list scrolls to, the division's promoted and
+// relegated rows and the all-time position.
 // A damaged answer reads as none or as lists with fewer lines, never more.
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Walk(lists->friendslines);
   Walk(lists->personallines);
   Walk(lists->countrieslines);
+  const int count = static_cast<int>(lists->divisionlines.Size());
+  for (int n = 1; n <= count; ++n)
+    ranklist::DivisionFrame(n, count, syscode::Util::NumberVal(lists->division["UP"]),
+                            syscode::Util::NumberVal(lists->division["DOWN"]));
   const double from = syscode::Util::NumberVal(lists->personal["FROM"]);
   const double total = syscode::Util::NumberVal(lists->personal["TOTAL"]);
   for (size_t i = 0; i < lists->personallines.Size(); ++i) {

@@ -4,6 +4,7 @@
 // at once, the weekly challenge seen once a run, and a first answer that never comes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ TEST(RankListsTest, RowsAreNumberedSortedAndScrolledToThePlayer) {
   EXPECT_EQ(DivisionFrame(8, 10, 3, 2), DivisionRow::STAYS);
   EXPECT_EQ(DivisionFrame(9, 10, 3, 2), DivisionRow::RELEGATED);
   EXPECT_EQ(DivisionFrame(2, 3, 3, 2), DivisionRow::PROMOTED);
+  // Damaged counts: beyond any range, negative or not a number, and nothing overflows.
+  EXPECT_EQ(DivisionFrame(5, 10, 3, -2147483648.0), DivisionRow::STAYS);
+  EXPECT_EQ(DivisionFrame(5, 10, -1e300, 1e300), DivisionRow::RELEGATED);
+  EXPECT_EQ(DivisionFrame(5, 10, 1e20, 2), DivisionRow::PROMOTED);
+  EXPECT_EQ(DivisionFrame(5, 10, std::nan(""), std::nan("")), DivisionRow::STAYS);
 
   rt::Value lines = rt::Value::MakeList();
   for (int i = 0; i < 12; ++i) lines.Push(rt::Value::MakeRecord({{"UID", std::to_string(100 + i)}}));

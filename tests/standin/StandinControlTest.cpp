@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -127,6 +128,32 @@ TEST_F(StandinControlTest, InjectsIntoTheNextListenAnswerOfThePlayerLoggedIn) {
   ASSERT_TRUE(control_->Inject("<NOTIFICATIONS LIST=\"FRIENDSUPDATE\" />", &error)) << error;
   EXPECT_NE(game('L', 1, "<LISTEN READY=\"1\" />").text.find("<NOTIFICATIONS LIST=\"FRIENDSUPDATE\" />"),
             std::string::npos);
+}
+
+TEST_F(StandinControlTest, GivesTheReportsFromAnyOneOnAsTheWholeListHasThem) {
+  rt::HttpClient http(loop_);
+  constexpr int SENT = 103;  // three more than the stand-in keeps
+  for (int i = 0; i < SENT; ++i) {
+    bool answered = false;
+    const nlohmann::json report = {{"cmd", "errorlog"}, {"message", "report " + std::to_string(i)}};
+    rt::Transfer t = http.Send(rt::HttpRequest::PostText(standin::LocalStandin::BaseAddress() + "client_errorlog.php",
+                                                         report.dump(), "application/json"),
+                               [&](const rt::HttpResponse&) { answered = true; });
+    ASSERT_TRUE(loop_.RunUntil([&] { return answered; }, 60000));
+  }
+  const std::vector<std::string> all = control_->Reports();
+  ASSERT_EQ(all.size(), static_cast<size_t>(SENT));
+  EXPECT_EQ(all[2], "(no longer kept)");
+  EXPECT_EQ(all[3], "errorlog: report 3");
+  EXPECT_EQ(all.back(), "errorlog: report 102");
+  for (const size_t from : {size_t{0}, size_t{2}, size_t{3}, size_t{101}, size_t{SENT}, size_t{SENT + 5}}) {
+    const std::vector<std::string> tail = control_->Reports(from);
+    const std::vector<std::string> expected(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                                            all.end());
+    EXPECT_EQ(tail, expected) << "from " << from;
+  }
+  const nlohmann::json answer = control_->Handle({{"verb", "reports"}, {"from", 102}});
+  EXPECT_EQ(answer["value"], nlohmann::json::array({"errorlog: report 102"}));
 }
 
 TEST_F(StandinControlTest, ReadsTheFirstPlayersPasswordAndInjectsOnlyToSomeoneLoggedIn) {

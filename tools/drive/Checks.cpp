@@ -43,6 +43,15 @@ std::string Masked(const std::string& text) {
   return shown;
 }
 
+/// The translation id that a text shows without wording, as the core shows it: ("id").
+std::optional<std::string> IdIn(const std::string& text) {
+  const size_t open = text.find("(\"");
+  if (open == std::string::npos) return std::nullopt;
+  const size_t close = text.find("\")", open + 2);
+  if (close == std::string::npos) return std::nullopt;
+  return text.substr(open + 2, close - open - 2);
+}
+
 void Walk(const rt::DisplayObject& object, const std::function<void(const rt::DisplayObject&)>& visit) {
   if (!object.Visible()) return;
   visit(object);
@@ -121,13 +130,20 @@ bool Checks::Shows(const rt::Container& root, std::string_view text) {
 }
 
 std::optional<std::string> Checks::RawId(const rt::Container& root) {
-  for (const std::string& text : Texts(root)) {
-    const size_t open = text.find("(\"");
-    if (open == std::string::npos) continue;
-    const size_t close = text.find("\")", open + 2);
-    if (close != std::string::npos) return text.substr(open + 2, close - open - 2);
-  }
-  return std::nullopt;
+  // This runs at every frame of a run: the shown fields are read where they stand, without a copy
+  // of their texts, and a branch that is hidden or fully transparent is not entered.
+  std::function<std::optional<std::string>(const rt::DisplayObject&)> look = [&](const rt::DisplayObject& object) {
+    if (const auto* field = dynamic_cast<const rt::TextField*>(&object); field && !field->DisplayAsPassword())
+      if (auto id = IdIn(field->Text())) return id;
+    if (const auto* container = dynamic_cast<const rt::Container*>(&object))
+      for (const auto& child : container->Children()) {
+        if (!child->Visible() || child->Alpha() <= 0) continue;
+        if (auto id = look(*child)) return id;
+      }
+    return std::optional<std::string>();
+  };
+  if (!root.Visible()) return std::nullopt;
+  return look(root);
 }
 
 }  // namespace drive

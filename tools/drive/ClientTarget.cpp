@@ -462,9 +462,9 @@ const std::vector<SentCommand>& ClientTarget::Sent() {
 
 const std::vector<std::string>& ClientTarget::Heard() { return world_->heard; }
 
-std::vector<std::string> ClientTarget::Reports() {
+std::vector<std::string> ClientTarget::Reports(size_t from) {
   nlohmann::json reports;
-  if (!Control({{"verb", "reports"}}, nullptr, &reports) || !reports.is_array()) return {};
+  if (!Control({{"verb", "reports"}, {"from", from}}, nullptr, &reports) || !reports.is_array()) return {};
   std::vector<std::string> lines;
   for (const auto& line : reports)
     if (line.is_string()) lines.push_back(line.get<std::string>());

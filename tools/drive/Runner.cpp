@@ -734,12 +734,12 @@ void Runner::AwaitChange(const std::vector<std::string>& before, int64_t ms) {
 bool Runner::Healthy() {
   if (!failure_.empty()) return false;
   if (!running_) return true;
-  const auto reports = target_.Reports();
-  for (; reports_seen_ < reports.size(); ++reports_seen_) {
-    const std::string& report = reports[reports_seen_];
+  // Only the reports not looked at yet: this runs at every turn of the loop.
+  for (const std::string& report : target_.Reports(reports_seen_)) {
     const bool expected = std::any_of(allowed_.begin(), allowed_.end(),
                                       [&](const std::string& text) { return report.find(text) != std::string::npos; });
     if (!expected) return Fail("the client sent an error report: " + report);
+    ++reports_seen_;
   }
   if (const auto uncaught = target_.Uncaught(); !uncaught.empty())
     return Fail("an error reached the loop: " + uncaught.front());

@@ -106,8 +106,8 @@ class Target {
     static const std::vector<std::string> none;
     return none;
   }
-  /// The error reports received so far, their messages (secrets masked).
-  virtual std::vector<std::string> Reports() = 0;
+  /// The error reports received so far from the `from`th on, their messages (secrets masked).
+  virtual std::vector<std::string> Reports(size_t from) = 0;
   /// Errors that reached the loop and had no report made of them.
   virtual std::vector<std::string> Uncaught() = 0;
 

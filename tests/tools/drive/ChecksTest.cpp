@@ -109,7 +109,10 @@ TEST_F(ChecksTest, ReadsTheTextsAsShownAndFindsARawTranslationId) {
   password->SetDisplayAsPassword(true);
   EXPECT_FALSE(Checks::Shows(*root_, "sécret"));
   EXPECT_TRUE(Checks::Shows(*root_, "\u2022\u2022\u2022\u2022\u2022\u2022"));
+  front_->SetAlpha(0);
   Text(*front_, "Niveau (\"level_label\") 3");
+  EXPECT_FALSE(Checks::RawId(*root_)) << "a field below a fully transparent holder shows nothing";
+  front_->SetAlpha(1);
   EXPECT_EQ(Checks::RawId(*root_), "level_label");
 }
 

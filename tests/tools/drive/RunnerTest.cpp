@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -62,7 +63,9 @@ class Scene : public Target {
   }
   const std::vector<SentCommand>& Sent() override { return sent; }
   const std::vector<std::string>& Heard() override { return heard; }
-  std::vector<std::string> Reports() override { return reports; }
+  std::vector<std::string> Reports(size_t from) override {
+    return {reports.begin() + static_cast<std::ptrdiff_t>(std::min(from, reports.size())), reports.end()};
+  }
   std::vector<std::string> Uncaught() override { return {}; }
   bool SetPlayer(const std::string& email, const std::string&, const std::string&, std::string*) override {
     player = email;
