@@ -143,6 +143,8 @@ class Imitator {
   bool combined = false;
   /// A plain container's image of its own drawing (under its children) is current.
   bool contentready = false;
+  /// The image on the plain-bitmap path: the node's own, or a picture object's pixels where it
+  /// shows them as they are (nothing may draw into it then).
   std::shared_ptr<rt::BitmapData> bitmapdata;
   std::unique_ptr<GpuImage> gimage;
   rt::ColorTransform colorTransform;
@@ -211,6 +213,10 @@ class Imitator {
   /// shows more than it holds.
   bool Outgrown(const rt::Matrix& concat) const;
   void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
+  /// A picture object's own pixels, when its image would be a copy of them: the picture whole,
+  /// at its own size, in its own colours. Shown as they are, they are not held twice.
+  std::shared_ptr<rt::BitmapData> PictureShownAsIs(const rt::Rect& bounds, double scale,
+                                                   const rt::ColorTransform& color) const;
   void DrawOwnContent(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// A plain container that draws something of its own below its children.
   bool HasOwnContent() const;

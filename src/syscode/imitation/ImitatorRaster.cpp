@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
@@ -222,6 +223,15 @@ void Imitator::RasterToSprite(const rt::Rect& scaled, double s, double ax, doubl
   if (fspr) fspr->SetRaster(bitmapdata, {ax / s, 0, 0, ay / s, scaled.x / s, scaled.y / s});
 }
 
+std::shared_ptr<rt::BitmapData> Imitator::PictureShownAsIs(const rt::Rect& bounds, double scale,
+                                                           const rt::ColorTransform& color) const {
+  const auto* picture = dynamic_cast<const rt::Bitmap*>(Object());
+  if (!picture || !picture->Data() || cloneof || partial || Imitation::showregions || !color.IsIdentity())
+    return nullptr;
+  const bool own_size = std::abs(scale - 1) <= STEP_SLACK;
+  return own_size && bounds == picture->Data()->GetRect() ? picture->Data() : nullptr;
+}
+
 void Imitator::UpdateBitmap() {
   Touched();
   FreeBitmap();
@@ -272,6 +282,9 @@ void Imitator::UpdateBitmap() {
     }
     gimage->Paint([&](rt::BitmapData& target, const rt::Matrix& mm) { PaintObject(target, mm, color); }, m,
                   o->ScaleX() >= 10);
+  } else if (std::shared_ptr<rt::BitmapData> own = PictureShownAsIs(b, s, color)) {
+    bitmapdata = std::move(own);
+    RasterToSprite(b, 1, 1, 1);  // its pixels are the object's units
   } else {
     const int w = std::max(1, int(std::ceil(scaled.width))), h = std::max(1, int(std::ceil(scaled.height)));
     bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, Imitation::showregions ? REGION_COLOR : 0);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "MirrorFixture.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Drawing.h"
 #include "runtime/display/Filter.h"
 #include "runtime/display/Sprite.h"
@@ -15,6 +17,12 @@
 
 namespace syscode {
 namespace {
+
+/// Checks that `shown` is the opaque colour `full` at half its brightness.
+void ExpectHalfOf(uint32_t shown, uint32_t full) {
+  EXPECT_EQ(shown >> 24, 0xFFu);
+  for (int shift : {16, 8, 0}) EXPECT_NEAR(int(shown >> shift & 255), int(full >> shift & 255) / 2, 2) << shift;
+}
 
 class MirrorTest : public MirrorFixture, public ::testing::TestWithParam<Path> {
  protected:
@@ -124,6 +132,42 @@ TEST_P(MirrorTest, AWindowsImagesMadeAPartAtATimeEndAsThoseMadeAtOnce) {
   ASSERT_NE(Imitation::FindImitator(hidden.get()), nullptr);
   EXPECT_TRUE(Imitation::UpdateSome(*hidden, 1));
   EXPECT_FALSE(Imitation::FindImitator(hidden.get())->bitmapped);
+}
+
+TEST_P(MirrorTest, APictureAtItsOwnSizeIsShownFromItsOwnPixels) {
+  constexpr uint32_t RED = 0xFFC04020, BLUE = 0xFF2040C0;
+  auto picture = std::make_shared<rt::BitmapData>(20, 10, true, RED);
+  auto own = rt::Make<rt::Bitmap>(picture);
+  own->SetPosition(10, 10);
+  auto larger = rt::Make<rt::Bitmap>(picture);
+  larger->SetPosition(50, 10);
+  larger->SetScale(2);
+  auto tinted = rt::Make<rt::Bitmap>(picture);
+  tinted->SetPosition(10, 50);
+  rt::ColorTransform half;
+  half.redMultiplier = half.greenMultiplier = half.blueMultiplier = 0.5;
+  tinted->SetColorTransform(half);
+  for (const auto& bitmap : {own, larger, tinted}) Imitation::rootmc->AddChild(bitmap);
+  Frame();
+  if (GetParam() == Path::Sprites) {
+    // Only the picture shown as it is shares its pixels; the others are images of their own.
+    EXPECT_EQ(Imitation::FindImitator(own.get())->bitmapdata, picture);
+    EXPECT_NE(Imitation::FindImitator(larger.get())->bitmapdata, picture);
+    EXPECT_NE(Imitation::FindImitator(tinted.get())->bitmapdata, picture);
+  }
+  auto shown = Imitation::Capture();
+  EXPECT_EQ(shown->GetPixel32(15, 15), RED);
+  EXPECT_EQ(shown->GetPixel32(60, 20), RED);
+  ExpectHalfOf(shown->GetPixel32(15, 55), RED);
+  // A change of the picture's pixels, its images let go as the game lets them go for a picture
+  // that changed, shows in every object that shows it.
+  picture->FillRect(picture->GetRect(), BLUE);
+  for (const auto& bitmap : {own, larger, tinted}) Imitation::FreeBitmap(*bitmap);
+  Frame();
+  shown = Imitation::Capture();
+  EXPECT_EQ(shown->GetPixel32(15, 15), BLUE);
+  EXPECT_EQ(shown->GetPixel32(60, 20), BLUE);
+  ExpectHalfOf(shown->GetPixel32(15, 55), BLUE);
 }
 
 TEST_P(MirrorTest, FollowsMovesWithoutRasterisingAgain) {
