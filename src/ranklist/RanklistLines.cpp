@@ -164,9 +164,10 @@ void Ranklist::DrawDivisionLine(rt::Clip& row, int index) {
   const RankLists* data = Data(currenttype_);
   if (!data) return;
   const rt::Value& lines = data->divisionlines;
-  const int league = static_cast<int>(Util::NumberVal(data->division["L"]));
-  SetText("C_ACTLEAGUE", std::to_string(league) + ". " + Lang::Get("league_name_" + std::to_string(league)));
-  if (auto crown = Child<rt::Clip>("CROWN"); crown && league >= 1 && league < NO_CROWN) GotoFrameOf(*crown, league);
+  const double league = Util::NumberVal(data->division["L"]);
+  const std::string caption = LeagueCaption(league);
+  SetText("C_ACTLEAGUE", caption);
+  if (auto crown = Child<rt::Clip>("CROWN"); crown && !caption.empty()) GotoFrameOf(*crown, static_cast<int>(league));
   if (index < 0 || index >= static_cast<int>(lines.Size())) {
     row.SetVisible(false);
     if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);

@@ -72,6 +72,12 @@ TEST(RankListsTest, RowsAreNumberedSortedAndScrolledToThePlayer) {
   EXPECT_EQ(DivisionFrame(5, 10, 1e20, 2), DivisionRow::PROMOTED);
   EXPECT_EQ(DivisionFrame(5, 10, std::nan(""), std::nan("")), DivisionRow::STAYS);
 
+  // The league's caption, and none for a league the answer damaged.
+  EXPECT_EQ(LeagueCaption(3), "3. " + syscode::Lang::Get("league_name_3"));
+  EXPECT_EQ(LeagueCaption(7), "7. " + syscode::Lang::Get("league_name_7"));
+  for (double damaged : {0.0, 8.0, -1.0, 2.5, 1e300, -2147483648.0, std::nan("")})
+    EXPECT_EQ(LeagueCaption(damaged), "") << damaged;
+
   rt::Value lines = rt::Value::MakeList();
   for (int i = 0; i < 12; ++i) lines.Push(rt::Value::MakeRecord({{"UID", std::to_string(100 + i)}}));
   EXPECT_EQ(ScrollFirst(lines, "UID", "105", 6), 3) << "the player's line third from the top";
