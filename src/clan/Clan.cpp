@@ -13,6 +13,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/api/WindowTagApi.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
@@ -120,6 +121,44 @@ void Clan::AfterClose() { winopened = false; }
 
 void Clan::Draw(int number, bool refresh) {
   if (number == currentpagenumber_ && !refresh) return;
+  // Before the window opens the window manager makes the page's images, out of sight.
+  if (!winopened) return DrawPage(number);
+  drawn_.Begin(*this, Watched());
+  DrawPage(number);
+  drawn_.End();
+}
+
+std::vector<std::shared_ptr<rt::Container>> Clan::Watched() const {
+  std::vector<std::shared_ptr<rt::Container>> watched;
+  if (auto page = PartOf(*this, "PAGE")) watched.push_back(page);
+  if (!currentpage_) return watched;
+  watched.push_back(currentpage_);
+  for (const char* part :
+       {"CONTAINER_LIST", "CONTAINER_LIST.LINES", "CLANINFO", "MEMBERLIST", "MEMBERLIST.LINES", "MEMBERLIST.FLINES"})
+    if (auto container = std::dynamic_pointer_cast<rt::Container>(currentpage_->Find(part)))
+      watched.push_back(container);
+  return watched;
+}
+
+void Clan::DrawWhole(const std::function<void()>& draw) {
+  auto window = mc;
+  if (!window || !winopened || window->drawn_.Waiting()) return draw();
+  window->drawn_.Begin(*window, window->Watched());
+  draw();
+  window->drawn_.End();
+}
+
+void Clan::ShowAvatar(syscode::AvatarMov& avatar, const rt::Value& id) {
+  if (mc) return mc->drawn_.ShowAvatar(avatar, id);
+  avatar.ShowUID(id);
+}
+
+void Clan::ClearAvatar(syscode::AvatarMov& avatar) {
+  if (mc) return mc->drawn_.ClearAvatar(avatar);
+  avatar.Clear();
+}
+
+void Clan::DrawPage(int number) {
   currentpagenumber_ = number;
   auto page = PartOf(*this, "PAGE");
   // The page's tweens end with it; the tabs' slide goes on.
@@ -161,6 +200,7 @@ void Clan::Hide() {
   if (currentpage_) currentpage_->Hide();
   currentpage_ = nullptr;
   if (auto page = PartOf(*this, "PAGE")) Util::RemoveChildren(page.get());
+  drawn_.Stop();
   currentpagenumber_ = 0;
   CheckSysClanProperties();
   StopClanChat();

@@ -9,14 +9,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clan/ClanPage.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
+}
+
+namespace syscode {
+class AvatarMov;
 }
 
 namespace uibase {
@@ -77,6 +83,16 @@ class Clan : public syscode::Win {
 
   // What the pages and the answers use.
   static void ArriveData();
+  /// Runs `draw`, an answer drawn into the open window's page, whose new parts show once whole:
+  /// their avatars drawn a few a frame and their images made a part a frame, out of sight. A
+  /// page still out of sight takes them with it; before the window opens it is drawn at once.
+  static void DrawWhole(const std::function<void()>& draw);
+  /// Shows the user in a row's avatar: later, out of sight, inside `DrawWhole`.
+  static void ShowAvatar(syscode::AvatarMov& avatar, const rt::Value& id);
+  /// Clears a row's avatar, and forgets a drawing of it still due.
+  static void ClearAvatar(syscode::AvatarMov& avatar);
+  /// True while a page drawn into the open window is kept out of sight until it is whole.
+  bool PageWaiting() const { return drawn_.Waiting(); }
   /// Shows the error panel, unless one is shown: a second message is dropped.
   static void ShowErrorPanel(const std::string& text, std::function<void()> callback = {}, bool animate = true);
   static void HideErrorPanel();
@@ -118,12 +134,16 @@ class Clan : public syscode::Win {
 
  private:
   void DrawFooter();
+  void DrawPage(int number);
+  /// The page and the parts of it that an answer fills, whose new children wait out of sight.
+  std::vector<std::shared_ptr<rt::Container>> Watched() const;
   static void RedrawPage(int number);
 
   int currentpagenumber_ = 0;
   std::shared_ptr<ClanPage> currentpage_;
   std::shared_ptr<uibase::ErrorPanel> errorpanel_;
   std::function<void()> closehandler_;
+  uibase::OutOfSight drawn_;
 };
 
 /// The owner of the clan statics' late callbacks: they outlive every window.

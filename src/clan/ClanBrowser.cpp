@@ -138,9 +138,9 @@ void ClanBrowser::DrawMember(rt::Clip& row, int index) {
   if (auto avatar = std::dynamic_pointer_cast<syscode::AvatarMov>(line->ChildByName("AVATAR"))) {
     avatar->DisableClick();
     if (Clan::winopened && syscode::Extdata::GetUserData(m["userid"]))
-      avatar->ShowUID(m["userid"]);
+      Clan::ShowAvatar(*avatar, m["userid"]);
     else
-      avatar->Clear();
+      Clan::ClearAvatar(*avatar);
   }
   Imitation::AddEventClick(*line, rt::Bind(this, [this, userid = Util::StringVal(m["userid"])] {
     if (uibase::ScrollBarMov::global_dragging) return;

@@ -146,7 +146,7 @@ void Clan::OnLoadRosterList(int admission, const std::string& search) {
       return;
     }
     ClanList::currentdata = result["data"].IsList() ? result["data"] : rt::Value::MakeList();
-    if (Join::active && mc && mc->CurrentPage()) mc->CurrentPage()->Draw();
+    if (Join::active && mc && mc->CurrentPage()) DrawWhole([] { mc->CurrentPage()->Draw(); });
   });
 }
 
@@ -169,15 +169,17 @@ void Clan::OnLoadClanList(const std::string& command, const std::string& search)
       if (id > 0 && Util::NumberVal(ClanList::currentdata[i]["id"]) == id) ClanList::mypos = static_cast<int>(i);
     ClanList::lastsearch = command == "search";
     if (mc && mc->CurrentPage()) {
-      if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->DrawTab(ClanList::currenttab, true);
-      if (Join::active) mc->CurrentPage()->Draw();
+      DrawWhole([] {
+        if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->DrawTab(ClanList::currenttab, true);
+        if (Join::active) mc->CurrentPage()->Draw();
+      });
     }
     const int row = ClanList::mypos >= 0 ? ClanList::mypos : 0;
     if (static_cast<size_t>(row) < ClanList::currentdata.Size()) {
       ClanList::currentpos = row;
       OnLoadForeignClanMembers(ClanList::RowId(ClanList::currentdata[static_cast<size_t>(row)]));
     } else if (ClanList::active && mc && mc->CurrentPage()) {
-      static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
+      DrawWhole([] { static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded(); });
       ArriveLater();
     }
   });
@@ -207,8 +209,10 @@ void Clan::OnLoadForeignClanMembers(double clanid) {
       }
       WinMgr::HideLoadWait();
       if (mc && mc->CurrentPage()) {
-        if (Join::active) static_cast<Join*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
-        if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
+        DrawWhole([] {
+          if (Join::active) static_cast<Join*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
+          if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
+        });
       }
       ArriveLater();
       *loaded = nullptr;

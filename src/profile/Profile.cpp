@@ -8,6 +8,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Event.h"
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/PostOfficeApi.h"
@@ -160,8 +161,18 @@ void Profile::UserDataProc(rt::Value& args) {
     return;
   }
   usersdata_ = result["data"];
+  if (!opening || !rt::Loop::HasCurrent()) return DrawArrived();
+  // The first level frame since they were let go builds every level's drawings: they are parsed
+  // side by side in this frame and the record drawn in the next, the window still out of sight.
+  parsedahead_ = syscode::AvatarAnimMov::ParseFramesAhead();
+  rt::Loop::Current().AfterNextFrame(rt::Bind(this, &Profile::DrawArrived));
+}
+
+void Profile::DrawArrived() {
+  if (mc.get() != this) return;
   auto tabs = Child<uibase::TabMov>("TABS");
   DrawUserData(tabs ? tabs->current : 1);
+  parsedahead_.clear();
   if (opening) syscode::WinMgr::WindowDataArrived(this);
 }
 

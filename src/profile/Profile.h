@@ -21,6 +21,7 @@
 
 namespace rt {
 class Clip;
+class SvgDocument;
 class TextField;
 }  // namespace rt
 
@@ -79,6 +80,8 @@ class Profile : public syscode::Win {
 
   void LoadUserData();
   void UserDataProc(rt::Value& args);
+  /// The user record drawn in the frame after it came, while the window waits out of sight.
+  void DrawArrived();
   void OnTab(int tab);
   void DrawInfo(int page);
   void DrawButtons();
@@ -124,6 +127,8 @@ class Profile : public syscode::Win {
   bool mousedown_ = false;
   double mousedown_x_ = 0;
   bool opened_ = false;
+  /// The level frames' drawings parsed ahead of the frame that draws the record.
+  std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead_;
   rt::ScopedConnection mydatachange_;
   rt::ScopedConnection friendschanged_;
   rt::ScopedConnection enterframe_;

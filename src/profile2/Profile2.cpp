@@ -14,6 +14,7 @@
 #include "runtime/module/SymbolClasses.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/PostOfficeApi.h"
+#include "syscode/avatar/AvatarAnimMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
@@ -150,6 +151,9 @@ void Profile2::OnUserData(rt::Value& args) {
   }
   usersdata = result["data"];
   if (!usersdata.IsRecord()) usersdata = rt::Value::MakeRecord();
+  // The profile page's level frame builds every level's drawings the first time: parsed side
+  // by side here, ahead of the frame in which the skin catalogue's answer draws the page.
+  if (opening) parsedahead_ = syscode::AvatarAnimMov::ParseFramesAhead();
   RequestStore();
 }
 
@@ -179,6 +183,7 @@ void Profile2::ApplyCatalogue(std::string_view text) {
   soldiers = SoldierSkins::Build(text, Sys::mydata.soldiers);
   if (opening) syscode::WinMgr::WindowDataArrived(this);
   OnFriendsChanged(true);
+  parsedahead_.clear();
 }
 
 void Profile2::OnFriendsChanged(bool direct) {

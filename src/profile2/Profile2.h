@@ -22,6 +22,10 @@ namespace pugi {
 class xml_node;
 }
 
+namespace rt {
+class SvgDocument;
+}
+
 namespace profile2 {
 
 using SoldierSkin = uibase::SoldierSkin;
@@ -117,6 +121,8 @@ class Profile2 : public syscode::Win {
   bool store_pending_ = false;
   bool released_ = false;
   rt::Timer store_wait_;
+  /// The level frames' drawings, parsed when the user record came, until the page is drawn.
+  std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead_;
   rt::ScopedConnection windowchange_;
   rt::ScopedConnection mydatachange_;
   rt::ScopedConnection friendschanged_;

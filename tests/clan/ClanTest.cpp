@@ -4,6 +4,10 @@
 // answer never stands for a tab's ranking, and the figures of the footer and the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../uibase/UiFixture.h"
 #include "clan/Clan.h"
 #include "clan/ClanBrowser.h"
@@ -148,6 +152,51 @@ TEST_F(ClanTest, TheFooterShowsTheLevelBarAndTheMembersWithoutDividingByZero) {
     EXPECT_EQ(Footer("TXT_MEMBERS"), "9/12");
   }
   EXPECT_EQ(Clan::Capacity(3, 2), "3/4");
+}
+
+// The paths of the parts below `object` that show, as the player sees them.
+void ShownParts(const rt::DisplayObject& object, const std::string& path, std::vector<std::string>& out) {
+  if (!object.Visible()) return;
+  out.push_back(path);
+  if (const auto* container = dynamic_cast<const rt::Container*>(&object))
+    for (const auto& child : container->Children()) ShownParts(*child, path + "/" + child->Name(), out);
+}
+
+TEST_F(ClanTest, APageAndItsAnswerDrawnIntoTheOpenWindowShowWholeAsIfDrawnAtOnce) {
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 0}});
+  auto w = Open();
+  ASSERT_TRUE(w);
+  Clan::winopened = true;  // as once its opening has settled
+  rt::Value clans = rt::Value::MakeList();
+  for (int n = 1; n <= 4; ++n)
+    clans.Push(rt::Value::MakeRecord({{"id", n}, {"name", "Clan " + std::to_string(n)}, {"xp", 100 * n}}));
+  auto draw = [&] {
+    w->Draw(Clan::LIST_PAGE_NUMBER, true);
+    ClanList::currentdata = clans;
+    ClanList::lastsearch = false;
+    Clan::DrawWhole([&] { static_cast<ClanList*>(w->CurrentPage())->DrawTab(ClanList::WEEKLY, true); });
+  };
+  auto shown = [&] {
+    std::vector<std::string> parts;
+    ShownParts(*w->Find("PAGE"), "PAGE", parts);
+    return parts;
+  };
+  Clan::winopened = false;  // drawn at once, as while the window opens
+  draw();
+  Clan::winopened = true;
+  Run(2000);
+  const std::vector<std::string> atonce = shown();
+  ASSERT_TRUE(
+      std::any_of(atonce.begin(), atonce.end(), [](const std::string& p) { return p.find("LINE_") != p.npos; }));
+
+  draw();
+  // Out of sight, and so out of reach of taps, until its images are made.
+  EXPECT_TRUE(w->PageWaiting());
+  ASSERT_TRUE(w->CurrentPage());
+  EXPECT_FALSE(w->CurrentPage()->Visible());
+  Run(2000);
+  EXPECT_FALSE(w->PageWaiting());
+  EXPECT_EQ(shown(), atonce);
 }
 
 TEST(ClanRows, TheWeeklyArrowFollowsThePlaceOfLastWeek) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "runtime/loop/Callback.h"
+#include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ClassSpace.h"
@@ -49,6 +50,12 @@ void AvatarAnimMov::ShowFrame(int xplevel, int actleague) {
     crown->GotoAndStop(CROWN_FRAMES - std::clamp(actleague, 0, CROWN_FRAMES - 1));
   Imitation::FreeBitmapAll(frame_.get());
   Imitation::Update(*frame_);
+}
+
+std::vector<std::shared_ptr<const rt::SvgDocument>> AvatarAnimMov::ParseFramesAhead() {
+  const rt::Library* library = ClassSpace::Library();
+  if (!library || !Modules::Loaded(FRAME_MODULE)) return {};
+  return library->ParseAhead(FRAME_CLASS);
 }
 
 void AvatarAnimMov::Clear() {

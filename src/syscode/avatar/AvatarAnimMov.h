@@ -4,10 +4,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "runtime/module/SymbolClip.h"
 #include "runtime/value/Value.h"
 #include "syscode/avatar/AvatarMov.h"
+
+namespace rt {
+class SvgDocument;
+}
 
 namespace syscode {
 
@@ -23,6 +28,11 @@ class AvatarAnimMov : public rt::SymbolClip {
   /// Lays the frame of that level (frame level + 1) with the league's crown over the avatar.
   void ShowFrame(int xplevel = 0, int actleague = 0);
   void Clear();
+  /// Parses the level frames' drawings side by side on the workers: the first frame made after
+  /// they were let go builds every level's, a few files in many colourings, which alone would
+  /// hold a frame. A window drawn over several frames calls it in the frame before the one that
+  /// shows a level frame, and keeps what it gives until then; nothing without the frames' module.
+  static std::vector<std::shared_ptr<const rt::SvgDocument>> ParseFramesAhead();
 
   const std::shared_ptr<AvatarMov>& avatar() const { return avatar_; }
   /// The level frame; null before its first use or without the module "avatarframe".
