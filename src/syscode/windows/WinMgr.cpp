@@ -370,10 +370,16 @@ void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::ParseWindowAhead(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
-  // Side by side on the kept threads; the window is made of them in the next frame.
-  if (const rt::Library* library = ClassSpace::Library())
-    record->parsedahead = library->ParseAhead(record->winclass ? record->winclass->symbol : record->classname);
-  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
+  const rt::Library* library = ClassSpace::Library();
+  if (!library) return rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
+  // On a worker, while the frames go on; the window is made of them in the frame after they come.
+  const std::string symbol = record->winclass ? record->winclass->symbol : record->classname;
+  library->ParseAheadAside({symbol}, rt::Bind(record.get(), [held = record.get()](auto parsed) {
+                             const std::shared_ptr<WinObj> waiting = held->shared_from_this();
+                             if (loadingwindow != waiting) return;
+                             waiting->parsedahead = std::move(parsed);
+                             rt::Loop::Current().AfterNextFrame(WhileHeld(waiting, &MakeLoadedWindow));
+                           }));
 }
 
 void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
