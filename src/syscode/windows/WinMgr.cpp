@@ -705,9 +705,14 @@ void WinMgr::HideBaseHandler(const WinRef& window) {
   if (basemc) Imitation::CollectChildren(basemc.get());
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   // And what the screen held goes back to the system before the next screen is made, which
-  // would otherwise take fresh pages for much of its own while those lie free.
+  // would otherwise take fresh pages for much of its own while those lie free. The next screens
+  // are made over the frames that follow, so that walk waits for the next frame: in this call it
+  // would lengthen the frame of the switch, which has the screen's taking down to do.
   clip.reset();
-  rt::ProcessMemory::GiveBackFreed();
+  if (rt::Loop::HasCurrent())
+    rt::Loop::Current().AfterNextFrame([] { rt::ProcessMemory::GiveBackFreed(); });
+  else
+    rt::ProcessMemory::GiveBackFreed();
   rt::Tween::DelayedCall(SETTLE_S, [] {
     Imitation::CollectChildrenAll();
     // A whole screen has gone, the match's or the village's: its drawings are parsed again when
