@@ -199,25 +199,23 @@ void VillageMap::Show() {
   madeahead.clear();
   if (!rt::Loop::HasCurrent()) return MakeScreen(showing);
   // Made at once the screen would hold one frame for a fifth of a second, and the call that
-  // shows the module has the last screen's taking down to do. The screen's drawings are parsed
-  // side by side in the next frame, its items' in the one after; the items are made a few a
-  // frame, out of sight, and the screen takes them in the frame after the last. Until then the
-  // module's wait stays up and nothing of the village can be tapped.
-  NextPart(showing, &ParseScreenAhead);
+  // shows the module has the last screen's taking down to do. The drawings of the screen and of
+  // its items are parsed on a worker from the next frame on; the items are made a few a frame,
+  // out of sight, and the screen takes them in the frame after the last. Until then the module's
+  // wait stays up and nothing of the village can be tapped.
+  NextPart(showing, &ParseAhead);
 }
 
-void VillageMap::ParseScreenAhead(uint64_t showing) {
-  if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
-  NextPart(showing, &ParseItemsAhead);
-}
-
-void VillageMap::ParseItemsAhead(uint64_t showing) {
-  if (const rt::Library* library = syscode::ClassSpace::Library()) {
-    std::vector<std::shared_ptr<const rt::SvgDocument>> parsed = library->ParseAhead(ItemSymbols(ItemTable()));
-    parsedahead.insert(parsedahead.end(), std::make_move_iterator(parsed.begin()),
-                       std::make_move_iterator(parsed.end()));
-  }
-  NextPart(showing, &MakeItemsAhead);
+void VillageMap::ParseAhead(uint64_t showing) {
+  const rt::Library* library = syscode::ClassSpace::Library();
+  if (!library) return NextPart(showing, &MakeItemsAhead);
+  std::vector<std::string> symbols = ItemSymbols(ItemTable());
+  symbols.insert(symbols.begin(), SYMBOL);
+  library->ParseAheadAside(symbols, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
+    if (showing != showings) return;
+    parsedahead = std::move(parsed);
+    NextPart(showing, &MakeItemsAhead);
+  });
 }
 
 void VillageMap::MakeItemsAhead(uint64_t showing) {

@@ -173,10 +173,9 @@ class VillageMap : public syscode::Win {
   bool GroundPending() const { return tilingjob_ != groundjob_; }
   /// Shows the screen that waited for its ground, and takes the module's wait away.
   static void Reveal();
-  /// Parses the screen's own drawings side by side, a frame after the showing was asked for.
-  static void ParseScreenAhead(uint64_t showing);
-  /// Parses the drawings of the map's items side by side, a frame after the screen's own.
-  static void ParseItemsAhead(uint64_t showing);
+  /// Hands the drawings of the screen and of the map's items to a worker, a frame after the
+  /// showing was asked for; the items are made once they are parsed.
+  static void ParseAhead(uint64_t showing);
   /// Makes the next few of the map's items, one frame's share, then asks for the next frame.
   static void MakeItemsAhead(uint64_t showing);
   /// Makes the screen, once its drawings were parsed and its items made.

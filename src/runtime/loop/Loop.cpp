@@ -23,6 +23,10 @@ Loop* current = nullptr;
 /// How often a loop that waits on descriptors looks whether work handed out has finished.
 constexpr int64_t WORK_WATCH_MS = 5;
 
+/// Of the current turn's time, the wait for a worker's result, which is no frame's work. A loop
+/// turns on one thread, and one loop exists at a time.
+thread_local double waited_ms = 0;
+
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -117,7 +121,14 @@ void Loop::DeliverFinishedWork() {
     Work& next = work_.front();
     if (virtual_clock) {
       // The loop waited for the work before this turn: this wait is only for turns run by hand.
+      // Like the wait between turns it is no frame's work, and it is left out of the frame's time:
+      // on the real clock the loop would go on showing frames meanwhile.
       if (next.frame >= frames_ || next.turn >= turns_) return;
+      if (!frame_timed_.Empty() && next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const auto start = std::chrono::steady_clock::now();
+        next.finished.wait();
+        waited_ms += MsSince(start);
+      }
       next.finished.wait();
     } else if (next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       return;
@@ -236,7 +247,7 @@ void Loop::Turn() {
   DeliverFinishedWork();
   RunPosted();
   doomed_.clear();
-  if (timed) work_ms_ += MsSince(after);
+  if (timed) work_ms_ += MsSince(after) - std::exchange(waited_ms, 0);
 }
 
 int64_t Loop::NextDueMs() const {

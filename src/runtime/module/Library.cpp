@@ -9,6 +9,7 @@
 #include <set>
 
 #include "runtime/display/Drawing.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/loop/Workers.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleChecker.h"
@@ -64,6 +65,8 @@ struct Library::State : std::enable_shared_from_this<State> {
   mutable std::map<std::string, std::vector<std::string>> variables_used;
   mutable std::map<std::string, Rect> natural;
   mutable int nesting = 0;
+  /// Counts the modules loaded again, each of which may change any drawing parsed before it.
+  uint64_t reloads = 0;
 
   const SymbolDef& Find(const std::string& reference, const std::string& home) const {
     const std::string full = ModuleChecker::Qualify(reference, home);
@@ -389,6 +392,7 @@ void Library::Add(ModuleDef module) {
   s_->modules[name] = std::move(module);
   if (replaces) {
     // A module loaded again may change anything made of it.
+    ++s_->reloads;
     s_->documents.clear();
     s_->timelines.clear();
     s_->documents_in_use.clear();
@@ -427,6 +431,56 @@ std::vector<std::shared_ptr<const SvgDocument>> Library::ParseAhead(const std::v
   for (size_t i = 0; i < unparsed.size(); ++i)
     if (parsed[i] && s_->documents.emplace(unparsed[i].key, parsed[i]).second) kept.push_back(std::move(parsed[i]));
   return kept;
+}
+
+void Library::ParseAheadAside(const std::vector<std::string>& symbols,
+                              std::function<void(std::vector<std::shared_ptr<const SvgDocument>>)> done,
+                              const ColorVariables& vars) const {
+  if (!Loop::HasCurrent()) return done(ParseAhead(symbols, vars));
+  std::set<std::string> seen;
+  std::vector<State::DrawingRef> unparsed;
+  for (const std::string& symbol : symbols) s_->GatherUnparsed(symbol, vars, 1, 0, seen, unparsed);
+  // The worker reads copies of the drawings' texts: the module that holds them may be loaded
+  // again while it parses.
+  struct Job {
+    std::vector<std::string> texts;
+    std::vector<State::DrawingRef> refs;
+    std::vector<std::shared_ptr<const SvgDocument>> parsed;
+  };
+  auto job = std::make_shared<Job>();
+  for (State::DrawingRef& ref : unparsed) {
+    job->texts.push_back(*ref.text);
+    job->refs.push_back(std::move(ref));
+  }
+  for (size_t i = 0; i < job->refs.size(); ++i) job->refs[i].text = &job->texts[i];
+  using Done = std::function<void(std::vector<std::shared_ptr<const SvgDocument>>)>;
+  const std::weak_ptr<State> state = s_;
+  Loop::Current().Offload<std::shared_ptr<Job>>(
+      [job] {
+        job->parsed.resize(job->refs.size());
+        Workers::ForEach(job->refs.size(), [&](size_t i) {
+          try {
+            job->parsed[i] = State::Parse(job->refs[i]);
+          } catch (const ModuleError&) {
+            // Left for the making, which reports it.
+          }
+        });
+        return job;
+      },
+      [state, reloads = s_->reloads, done = Done(std::move(done))](std::shared_ptr<Job> finished) {
+        std::vector<std::shared_ptr<const SvgDocument>> kept;
+        const std::shared_ptr<State> s = state.lock();
+        if (s && s->reloads == reloads) {
+          for (size_t i = 0; i < finished->refs.size(); ++i) {
+            std::shared_ptr<const SvgDocument>& parsed = finished->parsed[i];
+            if (!parsed) continue;
+            // One parsed on the loop's thread meanwhile may already be drawn: that one stays.
+            const std::string& key = finished->refs[i].key;
+            if (!s->Parsed(key) && s->documents.emplace(key, parsed).second) kept.push_back(std::move(parsed));
+          }
+        }
+        if (done) done(std::move(kept));
+      });
 }
 
 void Library::LetGoUnused() {

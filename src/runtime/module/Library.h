@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,6 +69,15 @@ class Library {
   /// code makes the symbols it shows, rather than placing them in its own.
   std::vector<std::shared_ptr<const SvgDocument>> ParseAhead(const std::vector<std::string>& symbols,
                                                              const ColorVariables& vars = {}) const;
+  /// The same parsing handed to a worker thread, so that no frame waits for it: `done` gets the
+  /// drawings on the loop's thread at a later turn, to be held until the making as ParseAhead's
+  /// are. A drawing parsed on the loop's thread meanwhile is kept as it is; when a module has been
+  /// loaded again meanwhile, or the library has gone, `done` gets none. Without a current loop
+  /// the drawings are parsed at once and `done` is called before this returns. Bind `done` to an
+  /// owner when it may outlive one.
+  void ParseAheadAside(const std::vector<std::string>& symbols,
+                       std::function<void(std::vector<std::shared_ptr<const SvgDocument>>)> done,
+                       const ColorVariables& vars = {}) const;
   /// Lets go of the drawings and timelines that no object uses any more, as a new module does:
   /// for the moment a whole screen has been taken down, whose drawings would otherwise stay
   /// parsed while other screens show. Those still in use serve again.

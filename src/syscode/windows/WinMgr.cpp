@@ -370,10 +370,16 @@ void WinMgr::OnWindowLoaded(const std::shared_ptr<WinObj>& record) {
 
 void WinMgr::ParseWindowAhead(const std::shared_ptr<WinObj>& record) {
   if (loadingwindow != record) return;  // RemoveWindow took it away meanwhile
-  // Side by side on the kept threads; the window is made of them in the next frame.
-  if (const rt::Library* library = ClassSpace::Library())
-    record->parsedahead = library->ParseAhead(record->winclass ? record->winclass->symbol : record->classname);
-  rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
+  const rt::Library* library = ClassSpace::Library();
+  if (!library) return rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
+  // On a worker, while the frames go on; the window is made of them in the frame after they come.
+  const std::string symbol = record->winclass ? record->winclass->symbol : record->classname;
+  library->ParseAheadAside({symbol}, rt::Bind(record.get(), [held = record.get()](auto parsed) {
+                             const std::shared_ptr<WinObj> waiting = held->shared_from_this();
+                             if (loadingwindow != waiting) return;
+                             waiting->parsedahead = std::move(parsed);
+                             rt::Loop::Current().AfterNextFrame(WhileHeld(waiting, &MakeLoadedWindow));
+                           }));
 }
 
 void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
@@ -699,9 +705,14 @@ void WinMgr::HideBaseHandler(const WinRef& window) {
   if (basemc) Imitation::CollectChildren(basemc.get());
   Imitation::DispatchStageEvent(WINDOWCHANGE);
   // And what the screen held goes back to the system before the next screen is made, which
-  // would otherwise take fresh pages for much of its own while those lie free.
+  // would otherwise take fresh pages for much of its own while those lie free. The next screens
+  // are made over the frames that follow, so that walk waits for the next frame: in this call it
+  // would lengthen the frame of the switch, which has the screen's taking down to do.
   clip.reset();
-  rt::ProcessMemory::GiveBackFreed();
+  if (rt::Loop::HasCurrent())
+    rt::Loop::Current().AfterNextFrame([] { rt::ProcessMemory::GiveBackFreed(); });
+  else
+    rt::ProcessMemory::GiveBackFreed();
   rt::Tween::DelayedCall(SETTLE_S, [] {
     Imitation::CollectChildrenAll();
     // A whole screen has gone, the match's or the village's: its drawings are parsed again when

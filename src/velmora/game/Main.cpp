@@ -105,9 +105,15 @@ void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
 }
 
 void Main::ParseScreen(uint64_t showing) {
-  // Held until the making: the screen that went lets go of the drawings no object uses.
-  if (const rt::Library* library = syscode::ClassSpace::Library()) parsedahead = library->ParseAhead(SYMBOL);
-  NextPart(showing, &MakeScreen);
+  // Parsed on a worker, and held until the making: the screen that went lets go of the drawings
+  // no object uses.
+  const rt::Library* library = syscode::ClassSpace::Library();
+  if (!library) return NextPart(showing, &MakeScreen);
+  library->ParseAheadAside({SYMBOL}, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
+    if (showing != showings) return;
+    parsedahead = std::move(parsed);
+    NextPart(showing, &MakeScreen);
+  });
 }
 
 void Main::MakeScreen(uint64_t showing) {

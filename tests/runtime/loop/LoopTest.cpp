@@ -232,6 +232,32 @@ TEST_F(LoopTest, OnTheVirtualClockWorkComesBackAfterAFrameEventOfALaterTurn) {
   EXPECT_GT(timer_back, timer_handed);
 }
 
+TEST_F(LoopTest, AWaitForAWorkersResultInATurnRunByHandIsInNoFramesTime) {
+  // Turns run one by one, with no wait between them: the turn after the next frame event waits
+  // for the work handed out before it, which on the real clock would not hold the loop at all.
+  loop.SetFrameRate(10);
+  std::vector<double> times;
+  ScopedConnection timed = loop.OnFrameTimed([&](double ms) { times.push_back(ms); });
+  static constexpr int WORK_MS = 300;
+  bool back = false;
+  ScopedConnection handing = loop.AddFrameListener([&] {
+    if (loop.FrameCount() != 1) return;
+    loop.Offload<int>(
+        [] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(WORK_MS));
+          return 1;
+        },
+        [&](int) { back = true; });
+  });
+  for (int frame = 1; frame <= 3; ++frame) {
+    clock.Advance(100);
+    loop.Turn();
+  }
+  ASSERT_TRUE(back);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_LT(times[2], WORK_MS / 2) << "the frame after the one that waited for the work";
+}
+
 TEST_F(LoopTest, WorkThatThrowsIsReportedAndDeliversNothingWhileTheRestComesBack) {
   const testsupport::ExpectLoopErrors expected;  // the errors are the point
   std::vector<std::string> errors;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Drawing.h"
+#include "runtime/loop/Clock.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleChecker.h"
@@ -321,6 +325,64 @@ TEST(ModuleTest, ParsingAheadTakesTheDrawingsOfEveryFrameAndOfTheSymbolsTheFirst
   } catch (const ModuleError& e) {
     EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
   }
+}
+
+TEST(ModuleTest, ParsingAsideHandsTheDrawingsBackOnTheLoopAtALaterTurn) {
+  Files files{{"a.xml", R"(<module name="demo">
+      <symbol name="Badge"><draw file="square.svg"/></symbol>
+      <symbol name="Screen"><draw file="panel.svg"/><place symbol="Badge" vars="body=#00ff00"/>
+        <draw file="second.svg"/></symbol></module>)"}};
+  files["second.svg"] = SQUARE;
+  using Parsed = std::vector<std::shared_ptr<const SvgDocument>>;
+  {
+    // Without a loop the parse is done at once.
+    auto library = LibraryOf(files);
+    std::optional<Parsed> given;
+    library->ParseAheadAside({"demo.Screen"}, [&](Parsed parsed) { given = std::move(parsed); });
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->size(), 3u);
+  }
+  VirtualClock clock;
+  Loop loop{clock};
+  const auto parse_aside = [&](const Library& library) {
+    auto given = std::make_shared<std::optional<Parsed>>();
+    library.ParseAheadAside({"demo.Screen", "demo.Badge"}, [given](Parsed parsed) { *given = std::move(parsed); });
+    EXPECT_FALSE(*given) << "handed back in the call that asked";
+    return given;
+  };
+  const auto until_given = [&](const std::shared_ptr<std::optional<Parsed>>& given) {
+    return loop.RunUntil([&] { return given->has_value(); }, 1000);
+  };
+
+  auto library = LibraryOf(files);
+  auto given = parse_aside(*library);
+  // One drawing parsed on the loop's thread meanwhile, and maybe drawn already, stays the one.
+  const auto panel = library->Document("demo", "panel.svg");
+  ASSERT_TRUE(until_given(given));
+  EXPECT_EQ(given->value().size(), 3u) << "the square in the badge's two colourings, and the second drawing";
+  EXPECT_EQ(library->Document("demo", "panel.svg"), panel);
+  const auto screen = library->Create("demo.Screen");
+  const auto badge = std::dynamic_pointer_cast<Clip>(screen->ChildAt(1));
+  ASSERT_TRUE(badge);
+  const auto square = std::dynamic_pointer_cast<Drawing>(badge->ChildAt(0))->Document();
+  EXPECT_NE(std::find(given->value().begin(), given->value().end(), square), given->value().end())
+      << "the making takes the drawings parsed aside";
+  EXPECT_EQ(library->ParseAhead("demo.Screen").size(), 0u) << "kept";
+
+  // A module loaded again meanwhile may have changed the drawings: the parse goes for nothing.
+  auto reloaded = LibraryOf(files);
+  given = parse_aside(*reloaded);
+  reloaded->Add(ModuleParser::Parse("demo", WithDrawings(files), "art/demo"));
+  ASSERT_TRUE(until_given(given));
+  EXPECT_TRUE(given->value().empty());
+  EXPECT_EQ(reloaded->ParseAhead(std::vector<std::string>{"demo.Screen", "demo.Badge"}).size(), 4u) << "parsed anew";
+
+  // So does a library that has gone.
+  auto gone = LibraryOf(files);
+  given = parse_aside(*gone);
+  gone.reset();
+  ASSERT_TRUE(until_given(given));
+  EXPECT_TRUE(given->value().empty());
 }
 
 TEST(ModuleTest, NineSliceStretchKeepsTheCorners) {
