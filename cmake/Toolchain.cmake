@@ -16,6 +16,9 @@ if(VELMORA_SANITIZE)
   # position-independent test binary carries some 50 MB of relocations, a third of its size, and
   # the build folder holds some eighty of them.
   add_link_options(-no-pie)
+  # GCC's uninitialised-use analysis under the sanitizers' instrumentation reports values inside
+  # the standard library (std::regex's states) that are set on every path.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
 # Coverage for the fuzzer in every library; only the fuzz targets link the fuzzer's own main.
 if(VELMORA_FUZZ)
