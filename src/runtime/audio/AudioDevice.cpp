@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "runtime/audio/MixerChannels.h"
@@ -44,6 +45,7 @@ AudioDevice::~AudioDevice() {
   StopAll();
   rest_timer_.Cancel();
   for (const auto& channel : held) channel->device_ = nullptr;
+  if (closing_.valid()) closing_.get();
   if (output_) {
     if (!resting_) {
       Mix_ChannelFinished(nullptr);
@@ -98,13 +100,14 @@ void AudioDevice::Rest() {
   if (resting_ || std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; }))
     return;
   Mix_ChannelFinished(nullptr);
-  Mix_CloseAudio();
+  closing_ = std::async(std::launch::async, [] { Mix_CloseAudio(); });
   mixer_channels_ = 0;
   resting_ = true;
 }
 
 void AudioDevice::Wake() {
   if (!resting_) return;
+  if (closing_.valid()) closing_.get();
   if (!OpenMixer()) return;  // the sound plays silently; the next one tries again
   resting_ = false;
 }

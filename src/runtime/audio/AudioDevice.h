@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -99,6 +100,9 @@ class AudioDevice : private LoopSource {
   bool output_ = false;
   bool resting_ = false;
   Timer rest_timer_;
+  /// Closing an output waits for its thread, longer than a frame: it is done on a thread of its
+  /// own, and opening again waits for it.
+  std::future<void> closing_;
   int mixer_channels_ = 0;
   double master_volume_ = 1;
   std::vector<std::shared_ptr<SoundChannel>> channels_;
