@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "runtime/audio/MixerChannels.h"
@@ -21,6 +22,8 @@ constexpr int INITIAL_MIXER_CHANNELS = 16;
 /// How often the loop looks for sounds that the mixer has finished, while any plays there.
 constexpr int64_t MIXING_SLEEP_MS = 10;
 constexpr int64_t IDLE_SLEEP_MS = 1000;
+/// How long the output stays open with nothing in the mixer.
+constexpr int64_t REST_AFTER_MS = 5000;
 AudioDevice* current = nullptr;
 
 // Callers pass on numbers read from files; one that is not a number counts as `fallback`.
@@ -40,10 +43,14 @@ AudioDevice::~AudioDevice() {
   loop_.RemoveSource(this);
   const auto held = channels_;
   StopAll();
+  rest_timer_.Cancel();
   for (const auto& channel : held) channel->device_ = nullptr;
+  if (closing_.valid()) closing_.get();
   if (output_) {
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
+    if (!resting_) {
+      Mix_ChannelFinished(nullptr);
+      Mix_CloseAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   current = nullptr;
@@ -62,15 +69,47 @@ void AudioDevice::OpenOutput(const AudioOptions& options) {
     std::fprintf(stderr, "no sound output (%s): playing silently\n", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudioDevice(format_.rate, AUDIO_S16SYS, format_.channels, options.buffer_frames, nullptr, 0) != 0) {
+  buffer_frames_ = options.buffer_frames;
+  if (!OpenMixer()) {
     std::fprintf(stderr, "no sound output (%s): playing silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  output_ = true;
+  RestWhenSilent();
+}
+
+bool AudioDevice::OpenMixer() {
+  if (Mix_OpenAudioDevice(format_.rate, AUDIO_S16SYS, format_.channels, buffer_frames_, nullptr, 0) != 0) return false;
   mixer_channels_ = Mix_AllocateChannels(INITIAL_MIXER_CHANNELS);
   MixerChannels::Reset();
   Mix_ChannelFinished(MixerChannels::OnFinished);
-  output_ = true;
+  return true;
+}
+
+void AudioDevice::RestWhenSilent() {
+  if (!output_ || resting_) return;
+  if (std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; })) {
+    rest_timer_.Cancel();
+    return;
+  }
+  if (!rest_timer_.Active()) rest_timer_ = loop_.After(REST_AFTER_MS, [this] { Rest(); });
+}
+
+void AudioDevice::Rest() {
+  if (resting_ || std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; }))
+    return;
+  Mix_ChannelFinished(nullptr);
+  closing_ = std::async(std::launch::async, [] { Mix_CloseAudio(); });
+  mixer_channels_ = 0;
+  resting_ = true;
+}
+
+void AudioDevice::Wake() {
+  if (!resting_) return;
+  if (closing_.valid()) closing_.get();
+  if (!OpenMixer()) return;  // the sound plays silently; the next one tries again
+  resting_ = false;
 }
 
 std::shared_ptr<const Sound> AudioDevice::Load(std::span<const uint8_t> bytes, const std::string& source) const {
@@ -86,7 +125,9 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
   const size_t frames = sound->Samples().size() / sound->Format().FrameBytes();
   const size_t offset = std::min(frames, static_cast<size_t>(std::llround(start_ms * sound->Format().rate / 1000)));
   // A sound read while there was no output (or for another rate) plays silently.
-  const bool audible = output_ && sound->PlaysOn(format_) && offset < frames;
+  bool audible = output_ && sound->PlaysOn(format_) && offset < frames;
+  if (audible) Wake();
+  audible = audible && !resting_;
   if (audible && !StartMixer(*channel, offset, plays)) return nullptr;
   const double remaining_ms = (sound->LengthMs() - start_ms) * double(plays);
   channel->ends_ms_ = double(loop_.NowMs()) + remaining_ms;
@@ -95,6 +136,7 @@ std::shared_ptr<SoundChannel> AudioDevice::Play(const std::shared_ptr<const Soun
         loop_.After(static_cast<int64_t>(std::ceil(remaining_ms)), Bind(channel.get(), &SoundChannel::OnEnd));
   }
   channels_.push_back(channel);
+  RestWhenSilent();
   played_.Emit(*sound, audible);
   return channel;
 }
@@ -143,7 +185,7 @@ int AudioDevice::FreeMixerChannel() {
 
 void AudioDevice::StopAll() {
   for (const auto& channel : std::vector(channels_)) channel->Stop();
-  if (output_) Mix_HaltChannel(-1);
+  if (output_ && !resting_) Mix_HaltChannel(-1);
 }
 
 void AudioDevice::SetMasterVolume(double volume) {
@@ -153,6 +195,7 @@ void AudioDevice::SetMasterVolume(double volume) {
 
 void AudioDevice::Forget(const SoundChannel& channel) {
   std::erase_if(channels_, [&](const auto& c) { return c.get() == &channel; });
+  RestWhenSilent();
 }
 
 void AudioDevice::Finish(const std::shared_ptr<SoundChannel>& channel) {

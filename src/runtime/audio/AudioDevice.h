@@ -1,11 +1,14 @@
 // The sound output of the program: loads sounds, plays them on channels with a volume, a start
 // offset and a number of plays, and sends each channel's end event through the loop. Without
 // an output device everything still succeeds and the end events come at each sound's length
-// on the loop's clock; the same holds on a virtual clock, so that a run repeats exactly.
+// on the loop's clock; the same holds on a virtual clock, so that a run repeats exactly. An
+// open output wakes its thread at every buffer, silent or not, so the output rests (closes)
+// once nothing has played for a few seconds and opens again at the next sound.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,6 +55,8 @@ class AudioDevice : private LoopSource {
 
   /// True when sounds are heard.
   bool HasOutput() const { return output_; }
+  /// True while the output is closed for want of anything to play; the next sound opens it.
+  bool Resting() const { return resting_; }
   /// True when end events follow the output itself rather than the loop's clock.
   bool EndsFollowOutput() const { return output_ && !loop_.GetClock().IsVirtual(); }
 
@@ -75,6 +80,11 @@ class AudioDevice : private LoopSource {
  private:
   friend class SoundChannel;
   void OpenOutput(const AudioOptions& options);
+  bool OpenMixer();
+  /// Rests the output a while after the last sound in the mixer has gone.
+  void RestWhenSilent();
+  void Rest();
+  void Wake();
   bool StartMixer(SoundChannel& channel, size_t offset_frames, int64_t plays);
   int FreeMixerChannel();
   void Forget(const SoundChannel& channel);
@@ -86,7 +96,13 @@ class AudioDevice : private LoopSource {
   Loop& loop_;
   PcmFormat format_;
   SoundLimits limits_;
+  int buffer_frames_ = 0;
   bool output_ = false;
+  bool resting_ = false;
+  Timer rest_timer_;
+  /// Closing an output waits for its thread, longer than a frame: it is done on a thread of its
+  /// own, and opening again waits for it.
+  std::future<void> closing_;
   int mixer_channels_ = 0;
   double master_volume_ = 1;
   std::vector<std::shared_ptr<SoundChannel>> channels_;

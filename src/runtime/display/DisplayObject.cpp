@@ -354,6 +354,8 @@ std::vector<std::shared_ptr<EventDispatcher>> DisplayObject::PropagationPath() {
   return path;
 }
 
+const EventDispatcher* DisplayObject::Above() const { return Parent(); }
+
 void DisplayObject::ListenersChanged(const std::string& type) {
   if (type == events::ENTER_FRAME) FrameTicker::Instance().Watch(*this, HasListener(type));
 }

@@ -189,6 +189,7 @@ class DisplayObject : public EventDispatcher {
     NoteChangedEpoch();
   }
   std::vector<std::shared_ptr<EventDispatcher>> PropagationPath() override;
+  const EventDispatcher* Above() const override;
   void ListenersChanged(const std::string& type) override;
 
  private:

@@ -52,6 +52,23 @@ TEST_P(AudioDeviceTest, TheEndEventComesThroughTheLoopAfterTheSoundsLength) {
   EXPECT_EQ(ends, 1);
 }
 
+TEST_P(AudioDeviceTest, TheOutputRestsWhileSilentAndTheNextSoundIsHeard) {
+  int ends = 0;
+  EXPECT_FALSE(device.Resting());
+  loop.RunFor(10000);
+  EXPECT_EQ(device.Resting(), GetParam()) << "an output with nothing to play closes a while";
+  auto channel = device.Play(beep, {.on_end = [&] { ++ends; }});
+  ASSERT_TRUE(channel);
+  EXPECT_FALSE(device.Resting());
+  EXPECT_EQ(channel->MixerChannel() >= 0, GetParam()) << "the first sound after the rest is heard";
+  EXPECT_NEAR(double(MsUntilEnd(ends)), beep->LengthMs(), 40);
+  loop.RunFor(1000);
+  EXPECT_FALSE(device.Resting()) << "nor right after a sound";
+  loop.RunFor(10000);
+  EXPECT_EQ(device.Resting(), GetParam());
+  EXPECT_EQ(ends, 1);
+}
+
 TEST_P(AudioDeviceTest, AStartOffsetAndRepeatsSetWhenItEnds) {
   struct Case {
     double start_seconds;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/display/Container.h"
@@ -147,6 +148,38 @@ TEST(TreeTest, ListenersRemovingThemselvesAndDroppingTheirTarget) {
   child->Dispatch(ping);
   EXPECT_EQ(bubbled, 1);
   EXPECT_TRUE(weak.expired());
+}
+
+TEST(TreeTest, ListenersChangedDuringADispatchTakeEffectFromTheNextOne) {
+  auto parent = Make<Sprite>();
+  auto child = Make<Sprite>();
+  parent->AddChild(child);
+  std::vector<std::string> heard;
+  Connection first, second, added;
+  ScopedConnection capture = parent->AddListener(
+      "tick", [&](Event&) { heard.push_back("capture"); }, true);
+  first = child->AddListener("tick", [&](Event&) {
+    heard.push_back("first");
+    first.Disconnect();
+    second.Disconnect();
+    added = child->AddListener(
+        "tick", [&](Event&) { heard.push_back("added"); }, false, 1);
+  });
+  second = child->AddListener("tick", [&](Event&) { heard.push_back("second"); });
+  ScopedConnection third = child->AddListener("tick", [&](Event&) { heard.push_back("third"); });
+  child->Dispatch("tick");
+  EXPECT_EQ(heard, (std::vector<std::string>{"capture", "first", "third"}))
+      << "one removed during the dispatch is not called, one added then waits for the next";
+  heard.clear();
+  child->Dispatch("tick");
+  EXPECT_EQ(heard, (std::vector<std::string>{"capture", "added", "third"}));
+  heard.clear();
+  capture.Disconnect();
+  added.Disconnect();
+  child->Dispatch("tick");
+  EXPECT_EQ(heard, std::vector<std::string>{"third"});
+  third.Disconnect();
+  EXPECT_FALSE(child->HasListener("tick"));
 }
 
 TEST(TreeTest, ConcatenatedColourTransformIncludesAlpha) {
