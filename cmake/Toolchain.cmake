@@ -10,8 +10,11 @@ if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()
 if(VELMORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves a cast of a floating-point number beyond the integer's range out of `undefined`:
+  # named on its own, it is reported and stops the program as the others do.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # The checked build links position-dependent programs: with the sanitizers' metadata a
   # position-independent test binary carries some 50 MB of relocations, a third of its size, and
   # the build folder holds some eighty of them.

@@ -24,6 +24,7 @@
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/missions/MissionList.h"
@@ -283,7 +284,7 @@ void GameOver::DrawMinitournament() {
   SetButton("BTNOK", "ok", &GameOver::Hide);
   const rt::Value& tag = prop["tag"];
   minitournament_tag = tag;
-  mt_round = static_cast<int32_t>(Util::NumberVal(tag["MTROUND"]));
+  mt_round = syscode::IntVal<int32_t>(tag["MTROUND"]);
   const bool finished = Util::NumberVal(tag["MTFINISHED"]) != 0;
   const int place = data.PlaceOf(data.iam);
   SetLangText("MT_TITLE", "minitournament");
@@ -532,7 +533,7 @@ void GameOver::GotoFrameOf(const std::string& path, const rt::Value& frame) cons
   if (frame.IsText())
     Imitation::GotoFrame(*clip, frame.Text());
   else
-    Imitation::GotoFrame(*clip, static_cast<int>(Util::NumberVal(frame)));
+    Imitation::GotoFrame(*clip, syscode::IntVal(frame));
 }
 
 void GameOver::ShowCharacter(const char* child, const std::string& name, const std::string& mood) {

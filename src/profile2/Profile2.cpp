@@ -21,6 +21,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/UIBase.h"
@@ -106,7 +107,7 @@ void Profile2::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   opening = true;
   const rt::Value& asked = properties ? properties->values["user_id"] : rt::Value();
   uid = IdIsEmpty(asked) ? std::to_string(Sys::mydata.id) : IdText(asked);
-  const int page = properties ? int(Util::NumberVal(properties->values["page"], 1)) : 1;
+  const int page = properties ? syscode::IntVal(properties->values["page"], 1) : 1;
   actPageNumber = std::clamp(page, 1, PAGES);
   if (!OwnProfile()) actPageNumber = 1;
   if (auto id = uibase::LabelIn(*this, "USERID")) Util::SetText(*id, "ID: " + uid);

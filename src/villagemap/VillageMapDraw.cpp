@@ -13,6 +13,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/buildings/Building.h"
 #include "uibase/widgets/WidgetText.h"
@@ -300,7 +301,7 @@ void VillageMap::DrawBadgeStatues() {
       if (auto graph = AsClip(item->clip->BUILDINGGRAPH)) {
         const std::string type = Util::StringVal(slot["type"]);
         if (graph->HasLabel(type)) graph->GotoAndStop(type);
-        const int level = static_cast<int>(Util::NumberVal(slot["level"]));
+        const int level = syscode::IntVal(slot["level"]);
         if (auto plinth = AsClip(graph->ChildByName("LEVEL"))) {
           const std::string label = "R" + std::to_string(level);
           if (plinth->HasLabel(label))
