@@ -95,7 +95,7 @@ void GameOver::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   syscode::DBG::Trace("GAMEOVER.Prepare " + Util::StringVal(prop["type"]));
   istutorialplaying = Util::NumberVal(tag["TUTORIAL"]) == 1;
   issaving = prop["save"].Bool() || Util::NumberVal(prop["save"]) != 0;
-  serialframeid = std::to_string(std::min(static_cast<int>(Sys::mydata.shlevel) + 1, SERIES_BOOSTERS));
+  serialframeid = std::to_string(std::min(syscode::ToInt<int>(Sys::mydata.shlevel + 1), SERIES_BOOSTERS));
 
   // The chat page continues the chat of the match where the player may chat.
   syscode::MatchApi* match = syscode::MatchApi::Get();

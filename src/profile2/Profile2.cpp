@@ -114,7 +114,7 @@ void Profile2::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   if (auto id = ChildByName("USERID")) id->SetVisible(false);
   LoadUserData();
   if (properties) properties->waitfordata = true;
-  selected_soldier = int(Sys::mydata.soldier);
+  selected_soldier = syscode::ToInt<int>(Sys::mydata.soldier);
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Profile2::OnMyDataChange));
   friendschanged_ =
       Imitation::AddGlobalListener(Sys::FRIENDSCHANGED, rt::Bind(this, [this] { OnFriendsChanged(false); }));
@@ -309,7 +309,7 @@ void Profile2::AfterClose() {
   // The back key closes the window without its close button: what it holds ends here then.
   Release();
   // The skin in use changes on the server only here, and only to an owned one.
-  if (SoldierSkins::ChoiceToSend(soldiers, selected_soldier, int(Sys::mydata.soldier)))
+  if (SoldierSkins::ChoiceToSend(soldiers, selected_soldier, syscode::ToInt<int>(Sys::mydata.soldier)))
     syscode::Comm::SendCommand("SETDATA", {{"SOLDIER", selected_soldier}});
 }
 

@@ -92,14 +92,14 @@ void VillageMap::DrawBuilding(MapItem& item) {
   for (size_t k = 1; k < d.helpforges.size(); ++k)
     if (d.helpforges[k].name == name) forge = &d.helpforges[k];
   if (Unlocked(item.data)) {
-    level = forge ? static_cast<int>(forge->level) : 1;
+    level = forge ? syscode::ToInt<int>(forge->level) : 1;
     locked = false;
   }
   if (forge) remaining = forge->remainingtime;
   if (remaining && *remaining > 0 && forge->prodtime > 0)
     progress = 1 - (forge->remainingtime - Elapsed()) / (forge->prodtime * 3600);
   if (name == "CASTLE") {
-    level = static_cast<int>(d.castlelevel);
+    level = syscode::ToInt<int>(d.castlelevel);
     const double left = d.taxremaining - Elapsed();
     progress = 1 - left / TAX_PERIOD_S;
     remaining = d.taxremaining <= 0 ? 0 : left;
