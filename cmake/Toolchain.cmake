@@ -10,8 +10,11 @@ if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()
 if(VELMORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves a cast of a floating-point number beyond the integer's range out of `undefined`:
+  # named on its own, it is reported and stops the program as the others do.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # The checked build links position-dependent programs: with the sanitizers' metadata a
   # position-independent test binary carries some 50 MB of relocations, a third of its size, and
   # the build folder holds some eighty of them.
@@ -20,6 +23,20 @@ if(VELMORA_SANITIZE)
   # the standard library (std::regex's states) that are set on every path.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
+# The thread checker cannot share a program with the address checker: a build of its own, on
+# the release build's flags. It instruments the code that runs on the worker threads and the data
+# those threads share with the loop (the runtime, the core's raster and bitmap helpers) and the
+# runtime's tests; the game above it runs on the loop's thread alone and is built as for a
+# release, so that most of it comes from the compiler cache.
+set(VELMORA_TSAN_LIBRARIES syscode_imitation syscode_displayutil)
+if(VELMORA_TSAN)
+  add_link_options(-fsanitize=thread)
+endif()
+function(velmora_thread_checked target)
+  if(VELMORA_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+  endif()
+endfunction()
 # Coverage for the fuzzer in every library; only the fuzz targets link the fuzzer's own main.
 if(VELMORA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
@@ -35,6 +52,9 @@ function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   velmora_layer_library(${name})
+  if(name MATCHES "^rt_" OR name IN_LIST VELMORA_TSAN_LIBRARIES)
+    velmora_thread_checked(${name})
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
@@ -50,6 +70,9 @@ function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ONCE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock velmora_test_main)
+  if(name MATCHES "^test_rt_")
+    velmora_thread_checked(${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
   set(whole_filter)

@@ -12,6 +12,7 @@
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
@@ -72,7 +73,7 @@ void AdventCalendar::Prepare(const std::shared_ptr<syscode::WinProperties>& prop
   if (properties) {
     properties->waitfordata = true;
     if (const std::string s = Util::StringVal(properties->values["state"]); !s.empty()) state = s;
-    advent = int(Util::NumberVal(properties->values["advent"]));
+    advent = syscode::IntVal(properties->values["advent"]);
   }
   syscode::WinMgr::ShowLoadWait();
   Send("show");
@@ -101,10 +102,10 @@ void AdventCalendar::OnAdventStateResult(const rt::Value& answer) {
   prevfreehelps = Sys::mydata.freehelps;
   const rt::Value& data = answer["data"];
   windows.clear();
-  for (const auto& day : data["windows"].Items()) windows.push_back(int(Util::NumberVal(day)));
+  for (const auto& day : data["windows"].Items()) windows.push_back(syscode::IntVal(day));
   goldgifts.clear();
   for (const auto& g : data["goldgifts"].Items()) goldgifts.push_back(Util::NumberVal(g));
-  cons = int(Util::NumberVal(data["cons"]));
+  cons = syscode::IntVal(data["cons"]);
   Draw();
   DrawCashbars();
   DrawBoosters();
@@ -193,8 +194,8 @@ void AdventCalendar::OnWindowOpenResult(const rt::Value& answer) {
     return;
   }
   const rt::Value& data = answer["data"];
-  cons = int(Util::NumberVal(data["cons"]));
-  gold = int64_t(Util::NumberVal(data["gold"]));
+  cons = syscode::IntVal(data["cons"]);
+  gold = syscode::IntVal<int64_t>(data["gold"]);
   gift = Util::StringVal(data["gift"]);
   for (int& day : windows)
     if (day == OPENABLE) day = OPENED_TODAY;
@@ -231,7 +232,7 @@ void AdventCalendar::PlayGiftAnim() {
         glow->SetVisible(true);
         rt::Tween::FromTo(glow, 1, {{"alpha", 0}}, {{"alpha", 1}}, {.delay = 0.4});
       }
-      const int before = i < int(prevfreehelps.size()) ? int(Util::NumberVal(prevfreehelps[size_t(i)])) : 0;
+      const int before = i < int(prevfreehelps.size()) ? syscode::IntVal(prevfreehelps[size_t(i)]) : 0;
       if (auto field = uibase::LabelField(slot->ChildByName("VALUE"))) {
         sequencer_->Clear();
         sequencer_->AddDelay(FLY_DELAY + FLY_SECONDS);

@@ -11,6 +11,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/PlatformHost.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "uibase/widgets/Button.h"
@@ -155,7 +156,7 @@ void Bank::SendSmsCode() {
         const rt::Value& answer = args[0];
         auto error = uibase::LabelIn(*panel, "ERROR");
         if (!error) return;
-        switch (static_cast<int>(Util::NumberVal(answer["error"], -1))) {
+        switch (syscode::IntVal(answer["error"], -1)) {
           case 0:
             if (auto typed = uibase::LabelIn(*panel, "INPUT")) Util::SetRTLEditText(*typed, "");
             Util::SetText(*error,

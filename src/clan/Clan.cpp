@@ -18,6 +18,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/missions/VuzoWeeklyTimer.h"
@@ -285,7 +286,7 @@ void Clan::DrawFooter() {
   if (auto countdown = footer->Child<uibase::VuzoWeeklyTimer>("VUZO_DAILY_RESET_BIG")) {
     const rt::Value& summary = Sys::myclanproperties;
     if (summary.IsRecord() && summary.Has("week_close") && rt::Loop::HasCurrent()) {
-      countdown->rlresetremaining = static_cast<int32_t>(Util::NumberVal(summary["week_close"]));
+      countdown->rlresetremaining = syscode::IntVal<int32_t>(summary["week_close"]);
       countdown->rlresettimeref = static_cast<int32_t>(rt::Loop::Current().NowMs());
       countdown->Start();
     }

@@ -15,6 +15,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
@@ -133,7 +134,7 @@ void ClanBrowser::DrawMember(rt::Clip& row, int index) {
     arrow->SetVisible(ArrowsShown());
   }
   if (auto icon = std::dynamic_pointer_cast<rt::Clip>(line->ChildByName("ICON")))
-    Imitation::GotoFrame(*icon, static_cast<int>(Util::NumberVal(m["adminright"])) + 1);
+    Imitation::GotoFrame(*icon, syscode::ToInt<int>(Util::NumberVal(m["adminright"]) + 1));
   if (auto over = line->ChildByName("OVER")) over->SetVisible(false);
   if (auto avatar = std::dynamic_pointer_cast<syscode::AvatarMov>(line->ChildByName("AVATAR"))) {
     avatar->DisableClick();
@@ -164,10 +165,9 @@ void ClanBrowser::DrawReport() {
   report->SetEnabled(!reported);
   const std::string clanname = Util::StringVal(a["name"]);
   report->AddEventClick([clanname](syscode::TouchEvent&) {
-    syscode::UIBase::AskYesNo("", Lang::Get("send_report_confirm") + "\n\n" + clanname, Lang::Get("ok"),
-                              Lang::Get("cancel"), rt::Bind(&ClanOwner(), [](const rt::Value& args) {
-                                Clan::OnSendReport(static_cast<int>(Util::NumberVal(args[0])));
-                              }));
+    syscode::UIBase::AskYesNo(
+        "", Lang::Get("send_report_confirm") + "\n\n" + clanname, Lang::Get("ok"), Lang::Get("cancel"),
+        rt::Bind(&ClanOwner(), [](const rt::Value& args) { Clan::OnSendReport(syscode::IntVal(args[0])); }));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/UIBase.h"
@@ -57,8 +58,7 @@ void ReleaseWithError(const rt::Value& result) {
 void Ask(const std::string& text, const rt::Value& record, std::function<void(int)> answer) {
   syscode::UIBase::AskYesNo(
       "", text, Lang::Get("ok"), Lang::Get("cancel"),
-      rt::Bind(&ClanOwner(), [answer = std::move(answer)](
-                                 const rt::Value& args) { answer(static_cast<int>(Util::NumberVal(args[0]))); }),
+      rt::Bind(&ClanOwner(), [answer = std::move(answer)](const rt::Value& args) { answer(syscode::IntVal(args[0])); }),
       rt::Value::MakeList({record}));
 }
 
@@ -238,7 +238,7 @@ void Clan::OnFoundNewClan(const rt::Value& record) {
   WinMgr::ShowLoadWait();
   Post(record, [](const rt::Value& result) {
     WinMgr::HideLoadWait();
-    const int error = static_cast<int>(Util::NumberVal(result["error"]));
+    const int error = syscode::IntVal(result["error"]);
     if (error > 0) {
       std::string text = Message(result);
       if (error == FOUND_NAME_RULES) text = Lang::Get("clan_name_rules");

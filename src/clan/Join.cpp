@@ -9,6 +9,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "uibase/widgets/VuzoButton.h"
 
 namespace clan {
@@ -135,7 +136,7 @@ void Join::DrawRow(rt::Clip& row, int index) {
   };
   write(join, "NAME", Util::StringVal(r["name"]));
   if (auto layer = child("LAYER")) layer->SetVisible(index == currentpos);
-  const int admission = static_cast<int>(Util::NumberVal(r["admission"]));
+  const int admission = syscode::IntVal(r["admission"]);
   auto state = std::dynamic_pointer_cast<rt::Clip>(child("JOIN"));
   auto frame = [](const std::shared_ptr<rt::DisplayObject>& object, int n) {
     if (auto clip = std::dynamic_pointer_cast<rt::Clip>(object)) Imitation::GotoFrame(*clip, n);
@@ -160,7 +161,7 @@ void Join::DrawRow(rt::Clip& row, int index) {
       write(state, "TEXT_MIN_LVL", Util::FormatNumber(Util::NumberVal(r["cond_minxplevel"])));
       write(state, "LABEL_LEAGUE", Lang::Get("league"));
       if (auto label = state->ChildByName("LABEL_LEAGUE")) label->SetVisible(false);
-      const int league = static_cast<int>(Util::NumberVal(r["cond_minleague"]));
+      const int league = syscode::IntVal(r["cond_minleague"]);
       frame(state->ChildByName("CROWN"), league == 0 ? CROWN_NONE : league);
     }
     write(state, "MEMBERS", Clan::Capacity(Util::NumberVal(r["members"]), Util::NumberVal(r["xplevel"])));

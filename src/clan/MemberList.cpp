@@ -16,6 +16,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/List.h"
@@ -216,7 +217,7 @@ void MemberList::DrawRow(rt::Clip& row, int index) {
     write("XP", Lang::Get("xp"));
     write("TXT_XPPOINTS", Util::FormatNumber(Util::NumberVal(m[FieldOf(currenttab_)])));
     if (auto icon = std::dynamic_pointer_cast<rt::Clip>(line->ChildByName("ICON")))
-      Imitation::GotoFrame(*icon, static_cast<int>(Util::NumberVal(m["adminright"])) + 1);
+      Imitation::GotoFrame(*icon, syscode::ToInt<int>(Util::NumberVal(m["adminright"]) + 1));
     if (auto me = line->ChildByName("BG_ME"))
       me->SetVisible(Util::StringVal(m["userid"]) == std::to_string(Sys::mydata.id));
     if (auto arrow = std::dynamic_pointer_cast<rt::Clip>(line->ChildByName("ARROW"))) {

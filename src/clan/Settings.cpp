@@ -12,6 +12,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/ScrollBarMov.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -48,9 +49,9 @@ void Settings::Load() {
   currentname = Util::StringVal(a["name"]);
   currentintro = Util::StringVal(a["intro"]);
   currentcond = Util::NumberVal(a["cond"]) != 0 ? 1 : 0;
-  currentadmission = std::clamp(static_cast<int>(Util::NumberVal(a["admission"], PUBLIC)), INVITE_ONLY, PUBLIC);
-  currentcondminlevel = static_cast<int>(Util::NumberVal(a["cond_minxplevel"]));
-  currentcondminleague = std::clamp(static_cast<int>(Util::NumberVal(a["cond_minleague"])), 0, LEAGUES);
+  currentadmission = std::clamp(syscode::IntVal(a["admission"], PUBLIC), INVITE_ONLY, PUBLIC);
+  currentcondminlevel = syscode::IntVal(a["cond_minxplevel"]);
+  currentcondminleague = std::clamp(syscode::IntVal(a["cond_minleague"]), 0, LEAGUES);
 }
 
 void Settings::Show() {
@@ -194,7 +195,7 @@ void Settings::DrawConditions() {
 
 void Settings::OnLevelChanged() {
   auto input = Field("CONDITIONS.PANEL.INPUT_LEVEL");
-  currentcondminlevel = input ? static_cast<int>(Util::NumberVal(Util::GetRTLEditText(*input))) : 0;
+  currentcondminlevel = input ? syscode::IntVal(rt::Value(Util::GetRTLEditText(*input))) : 0;
 }
 
 void Settings::OpenLeagueSelector() {

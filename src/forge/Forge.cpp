@@ -18,6 +18,7 @@
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
@@ -105,7 +106,7 @@ std::shared_ptr<rt::Container> Forge::Part(const char* name) const { return Part
 
 void Forge::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   properties_ = properties;
-  const int boosterid = properties ? int(Util::NumberVal(properties->values["boosterid"], 1)) : 1;
+  const int boosterid = properties ? syscode::IntVal(properties->values["boosterid"], 1) : 1;
   type = boosterid >= SERIAL_OFFSET + 1 ? "serial" : "forge";
   currentpage = std::clamp(boosterid - Offset(), 1, FORGE_TABS);
   animateReward = false;

@@ -24,6 +24,7 @@
 #include "syscode/platform/Platform.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/missions/MissionList.h"
@@ -94,7 +95,7 @@ void GameOver::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   syscode::DBG::Trace("GAMEOVER.Prepare " + Util::StringVal(prop["type"]));
   istutorialplaying = Util::NumberVal(tag["TUTORIAL"]) == 1;
   issaving = prop["save"].Bool() || Util::NumberVal(prop["save"]) != 0;
-  serialframeid = std::to_string(std::min(static_cast<int>(Sys::mydata.shlevel) + 1, SERIES_BOOSTERS));
+  serialframeid = std::to_string(std::min(syscode::ToInt<int>(Sys::mydata.shlevel + 1), SERIES_BOOSTERS));
 
   // The chat page continues the chat of the match where the player may chat.
   syscode::MatchApi* match = syscode::MatchApi::Get();
@@ -283,7 +284,7 @@ void GameOver::DrawMinitournament() {
   SetButton("BTNOK", "ok", &GameOver::Hide);
   const rt::Value& tag = prop["tag"];
   minitournament_tag = tag;
-  mt_round = static_cast<int32_t>(Util::NumberVal(tag["MTROUND"]));
+  mt_round = syscode::IntVal<int32_t>(tag["MTROUND"]);
   const bool finished = Util::NumberVal(tag["MTFINISHED"]) != 0;
   const int place = data.PlaceOf(data.iam);
   SetLangText("MT_TITLE", "minitournament");
@@ -532,7 +533,7 @@ void GameOver::GotoFrameOf(const std::string& path, const rt::Value& frame) cons
   if (frame.IsText())
     Imitation::GotoFrame(*clip, frame.Text());
   else
-    Imitation::GotoFrame(*clip, static_cast<int>(Util::NumberVal(frame)));
+    Imitation::GotoFrame(*clip, syscode::IntVal(frame));
 }
 
 void GameOver::ShowCharacter(const char* child, const std::string& name, const std::string& mood) {

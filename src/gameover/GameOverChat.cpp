@@ -17,6 +17,7 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "uibase/widgets/ChatPanel.h"
 
 namespace gameover {
@@ -85,7 +86,7 @@ void GameOverChat::Receive(const rt::Value& tag) {
   if (!IsChatEnabled() || !chatbuf) return;
   syscode::MatchApi* match = syscode::MatchApi::Get();
   const std::string from = Util::StringVal(tag["FROM"]);
-  const int seat = from.empty() ? match->iam() : static_cast<int>(Util::NumberVal(from));
+  const int seat = from.empty() ? match->iam() : syscode::IntVal(from);
   const syscode::MatchSeat* sender = match->SeatOf(seat);
   if (!sender) return;
   const rt::Value* user = syscode::Friends::GetUser(rt::Value(sender->id));

@@ -4,6 +4,7 @@
 
 #include "syscode/lang/Lang.h"
 #include "syscode/state/MyData.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace gameover {
@@ -115,7 +116,7 @@ GameOverRecord GameOverData::FromMatch(const rt::Value& prop, const syscode::MyD
   for (size_t k = 0; k < 2; ++k) {
     GameOverOpponent& o = r.opp[k];
     const rt::Value& player = PlayerOf(prop, k == 0 ? r.opp1 : r.opp2);
-    o.userid = static_cast<int64_t>(Util::NumberVal(player["id"], -1));
+    o.userid = syscode::IdVal(player["id"], -1);
     o.name = Util::StringVal(player["name"]);
     o.xplevel = Util::NumberVal(player["xplevel"]);
     o.points = Util::NumberVal(player["points"]);
@@ -152,11 +153,11 @@ GameOverRecord GameOverData::FromVillage(const rt::Value& prop, const syscode::M
   r.iam = Seat(Number(tag, "IAM"));
   r.opp1 = Seat(Number(tag, "OPP1"));
   r.opp2 = Seat(Number(tag, "OPP2"));
-  const int64_t gameid = static_cast<int64_t>(Number(tag, "GAMEID"));
+  const int64_t gameid = syscode::IdVal(tag["GAMEID"], 0);
   for (int k = 1; k <= 2; ++k) {
     GameOverOpponent& o = r.opp[static_cast<size_t>(k - 1)];
     const std::string prefix = "OPP" + std::to_string(k);
-    o.userid = static_cast<int64_t>(Number(tag, (prefix + "USERID").c_str()));
+    o.userid = syscode::IdVal(tag[prefix + "USERID"], 0);
     if (o.userid == 0) o.userid = -1;
     o.place = Seat(Number(tag, (prefix + "PLACE").c_str()));
     o.basexp = BaseXp(o.place);

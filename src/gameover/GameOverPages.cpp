@@ -14,6 +14,7 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/lang/LeagueCaption.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Romanization.h"
 #include "uibase/missions/MissionList.h"
@@ -344,9 +345,11 @@ void GameOver::DrawChatPage() {
 }
 
 void GameOver::DrawDivision() {
+  // No league yet (0), or one the server damaged, shows no league part at all.
   const double league = Sys::mydata.league;
-  SetText("LEAGUE.C_ACTLEAGUE", Num(league) + ". " + Lang::Get("league_name_" + Num(league)));
-  const bool showleague = league != 0 && Level() >= TIP_LEVELS;
+  const std::string caption = syscode::LeagueCaption(league);
+  SetText("LEAGUE.C_ACTLEAGUE", caption);
+  const bool showleague = !caption.empty() && Level() >= TIP_LEVELS;
   ShowPart("LEAGUE", showleague);
   if (showleague) GotoFrameOf("LEAGUE.CROWN", LEAGUE_CROWNS - static_cast<int>(league));
 

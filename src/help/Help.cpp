@@ -10,6 +10,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/HeaderTabs.h"
@@ -71,8 +72,8 @@ std::string Help::Translation(const std::string& id) {
 void Help::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) {
   syscode::DBG::Trace("HELP.Prepare");
   const rt::Value& values = properties ? properties->values : rt::Value();
-  const int tab = static_cast<int>(syscode::Util::NumberVal(values["tab"]));
-  const int subtab = static_cast<int>(syscode::Util::NumberVal(values["subtab"]));
+  const int tab = syscode::IntVal(values["tab"]);
+  const int subtab = syscode::IntVal(values["subtab"]);
   if (tab >= 1 && tab <= TOPICS && subtab >= 1) {
     paramtab = tab;
     paramsubtab = subtab;

@@ -14,6 +14,7 @@
 #include "syscode/imitation/TouchEvent.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/sound/Sounds.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/MyLoader.h"
 #include "syscode/windows/WinMgr.h"
@@ -331,7 +332,7 @@ void Knightgame::ChangeQuestion() {
 }
 
 void Knightgame::OnAnswer(syscode::TouchEvent& event) {
-  const int64_t n = Util::NumberVal(event.params["n"]);
+  const int64_t n = syscode::IntVal<int64_t>(event.params["n"]);
   if (!playing_ || n < 0 || n >= 4) return;
   const rt::Point at = GlobalToLocal({event.stageX, event.stageY});
   PlayerMove({.right = answer_right_[n]}, at.x, at.y);

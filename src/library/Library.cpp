@@ -12,6 +12,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
@@ -162,7 +163,7 @@ void Library::ProcessThemes(const rt::Value& data) {
 
 int Library::TabState(int tab) {
   if (tab < 1 || tab > THEME_COUNT) return 0;
-  return static_cast<int>(Util::NumberVal(themes[PAGE_THEMES[tab]]["USQSTATE"]));
+  return syscode::IntVal(themes[PAGE_THEMES[tab]]["USQSTATE"]);
 }
 
 void Library::ShowWarningPanel(const std::string& message, int kind, std::function<void()> callback, bool animate) {

@@ -12,6 +12,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sound/Sounds.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/VuzoButton.h"
 
@@ -215,7 +216,7 @@ void UserQuestionEdit::OnSend() {
   SavedQuestion q;
   q.stoc = syscode::Config::stoc;
   q.platform = Platform();
-  q.id = static_cast<long long>(Util::NumberVal(question["ID"], -1));
+  q.id = syscode::IdVal(question["ID"], -1);
   q.qtype = type;
   q.themeid = CurrentTheme();
   q.question = Util::StringVal(question["QUESTION"]);

@@ -9,6 +9,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/ScrollBarMov.h"
 
@@ -76,7 +77,7 @@ void UserQuestionStats::Draw() {
     write("C_FINAL", Lang::Get("final"));
     write("C_INGAME", Lang::Get("usq_state_ingame"));
     for (const char* counter : Library::Counters())
-      write(counter, std::to_string(static_cast<long long>(Util::NumberVal(Library::themes[i][counter]))));
+      write(counter, std::to_string(syscode::IntVal<long long>(Library::themes[i][counter])));
   }
   Imitation::CollectChildrenAll(column.get());
   Imitation::Combine(*column, true);

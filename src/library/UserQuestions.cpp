@@ -9,6 +9,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/sound/Sounds.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/List.h"
 #include "uibase/widgets/ScrollBarMov.h"
@@ -70,7 +71,7 @@ int UserQuestions::RatingsNeeded(int qstate) {
 }
 
 std::string UserQuestions::RatingText(const rt::Value& question) {
-  const int qstate = static_cast<int>(Util::NumberVal(question["QSTATE"]));
+  const int qstate = syscode::IntVal(question["QSTATE"]);
   if (Util::NumberVal(question["RATINGCOUNT"]) < RatingsNeeded(qstate)) return "-";
   return Util::StringVal(question["AVGRATING"]);
 }
@@ -161,7 +162,7 @@ void UserQuestions::DrawRow(rt::Clip& row, int index) {
   write("DATE", Util::FormatLocalDate(question["SENDTIME"]));
   if (auto field = Util::FieldOf(row.ChildByName("QUESTION")))
     ShowShortened(*field, Util::StringVal(question["QUESTION"]));
-  write("STATEINFO", Lang::Get(StateText(static_cast<int>(Util::NumberVal(question["QSTATE"])))));
+  write("STATEINFO", Lang::Get(StateText(syscode::IntVal(question["QSTATE"]))));
   if (auto state = row.ChildByName("STATEINFO")) {
     auto field = Util::FieldOf(state);
     const bool wrapped = field && field->NumLines() > 1;

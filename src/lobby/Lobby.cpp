@@ -16,6 +16,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinMgr.h"
@@ -52,7 +53,7 @@ void Show(const rt::Container& parent, const char* name, bool shown) {
 
 int FriendFlag(const std::string& id) {
   const rt::Value* record = syscode::Friends::GetUser(rt::Value(id));
-  return record ? static_cast<int>(Util::NumberVal((*record)["flag"])) : -1;
+  return record ? syscode::IntVal((*record)["flag"]) : -1;
 }
 
 bool HasId(const std::vector<std::string>& ids, const std::string& id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace minitournament {
@@ -28,22 +29,21 @@ double Number(const std::vector<std::string>& parts, size_t i) {
   return i < parts.size() ? Util::NumberVal(rt::Value(parts[i])) : 0;
 }
 
+int Whole(const std::vector<std::string>& parts, size_t i) { return syscode::ToInt<int>(Number(parts, i)); }
+
 }  // namespace
 
-int RoundOf(const rt::Value& tag) {
-  const int round = static_cast<int>(Util::NumberVal(tag["R"]));
-  return round >= 1 && round <= ROUNDS ? round : 0;
-}
+int RoundOf(const rt::Value& tag) { return syscode::IntValIn(tag["R"], 1, ROUNDS, 0); }
 
 BracketGame ReadGame(const rt::Value& tag, int index) {
   BracketGame g;
   g.index = index;
   const std::vector<std::string> s = Split(Util::StringVal(tag["S"]));
-  g.state = static_cast<int>(Number(s, 0));
-  g.gameround = static_cast<int>(Number(s, 1));
-  g.linplayer = static_cast<int>(Number(s, 2));
-  g.curplayer = static_cast<int>(Number(s, 3));
-  g.defender = static_cast<int>(Number(s, 4));
+  g.state = Whole(s, 0);
+  g.gameround = Whole(s, 1);
+  g.linplayer = Whole(s, 2);
+  g.curplayer = Whole(s, 3);
+  g.defender = Whole(s, 4);
   g.baseattack = Number(s, 5) != 0;
   for (int n = 1; n <= 3; ++n) {
     const std::string p = "P" + std::to_string(n);
@@ -51,10 +51,10 @@ BracketGame ReadGame(const rt::Value& tag, int index) {
     seat.name = Util::StringVal(tag[p + "NAME"]);
     seat.avatar = Util::StringVal(tag[p + "AVATAR"]);
     seat.userid = Util::StringVal(tag[p + "ID"]);
-    seat.place = static_cast<int>(Util::NumberVal(tag[p + "PLACE"]));
+    seat.place = syscode::IntVal(tag[p + "PLACE"]);
     const std::vector<std::string> pts = Split(Util::StringVal(tag[p + "PTS"]));
     seat.points = Number(pts, 0);
-    seat.basestate = static_cast<int>(Number(pts, 1));
+    seat.basestate = Whole(pts, 1);
   }
   return g;
 }

@@ -12,6 +12,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -99,9 +100,9 @@ void MinitournamentWin::tagproc_GAMEROOM(const rt::Value& tag) {
 
 void MinitournamentWin::tagproc_MINITOUR(const rt::Value& tag) {
   minitournament_tag = tag;
-  state = static_cast<int>(Util::NumberVal(tag["STATE"]));
-  currentround = static_cast<int>(Util::NumberVal(tag["CURRENTROUND"]));
-  currentlyplaying = static_cast<int>(Util::NumberVal(tag["PLAYING"]));
+  state = syscode::IntVal(tag["STATE"]);
+  currentround = syscode::IntVal(tag["CURRENTROUND"]);
+  currentlyplaying = syscode::IntVal(tag["PLAYING"]);
   iamout = Util::NumberVal(tag["IAMOUT"]) != 0;
   remaining = Util::NumberVal(tag["REMAINING"]);
 }

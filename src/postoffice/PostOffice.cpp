@@ -19,6 +19,7 @@
 #include "syscode/notifications/NotificationItems.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinClasses.h"
@@ -107,7 +108,7 @@ void PostOffice::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   const rt::Value& values = properties ? properties->values : rt::Value();
   current_type = Util::StringVal(values["type"], FRIENDS) == MAILS ? MAILS : FRIENDS;
   const int limit = current_type == MAILS ? 2 : FRIEND_TABS;
-  current_page = std::clamp(static_cast<int>(Util::NumberVal(values["page"], 1)), 1, limit);
+  current_page = std::clamp(syscode::IntVal(values["page"], 1), 1, limit);
   Util::StopAllChildrenMov(this);
   uibase::ShowChild(*this, "CHAR", false);
   uibase::ShowChild(*this, "CONTENT", false);
@@ -290,7 +291,7 @@ void PostOffice::FilterFriends(int flag, const std::string& name, bool autodraw)
     rt::Value* record = all.ItemAt(i);
     if (!record || !record->IsRecord()) continue;
     const std::string& key = SortKey(*record);
-    const int recordflag = static_cast<int>(Util::NumberVal((*record)["flag"], -1));
+    const int recordflag = syscode::IntVal((*record)["flag"], -1);
     bool belongs = flag == syscode::Friends::FLAG_INVITED
                        ? (recordflag == syscode::Friends::FLAG_INVITED || recordflag == syscode::Friends::FLAG_FRIEND)
                        : recordflag == flag;
@@ -433,8 +434,8 @@ void PostOffice::SendChange(int page, rt::Value mid, int flag) {
 void PostOffice::ProcessMessages(rt::Value& args) {
   loading = false;
   const rt::Value& answer = args[0];
-  const int page = static_cast<int>(Util::NumberVal(args[1]));
-  const int first = static_cast<int>(Util::NumberVal(args[2]));
+  const int page = syscode::IntVal(args[1]);
+  const int first = syscode::IntVal(args[2]);
   const double scroll = Util::NumberVal(args[3]);
   // An answer belongs to the tab it was asked for: one for another tab, or for a window that
   // has closed, is not drawn, and the tab shown is asked for instead.

@@ -20,6 +20,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/mail/MailText.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
@@ -208,8 +209,7 @@ void Profile::DrawUserData(int page) {
   if (!usersdata_.IsRecord()) return;
   if (auto avatar = Child<syscode::AvatarAnimMov>("AVATAR")) {
     avatar->ShowUID(uid_);
-    avatar->ShowFrame(static_cast<int>(Util::NumberVal(usersdata_["xplevel"])),
-                      static_cast<int>(Util::NumberVal(usersdata_["actleague"])));
+    avatar->ShowFrame(syscode::IntVal(usersdata_["xplevel"]), syscode::IntVal(usersdata_["actleague"]));
   }
   uibase::WriteLabel(*this, "NAME", Util::StringVal(usersdata_["name"]));
   const bool own_record = Friends::SameId(usersdata_["id"], rt::Value(Sys::mydata.id));
@@ -579,7 +579,7 @@ void Profile::ProcessMessages(rt::Value& args) {
   loading = false;
   const rt::Value& answer = args[0];
   const rt::Value& partner = args[1];
-  const int first = static_cast<int>(Util::NumberVal(args[2]));
+  const int first = syscode::IntVal(args[2]);
   const double scroll = Util::NumberVal(args[3]);
   const bool deleted = args[4].Bool();
   // An answer belongs to the player and the list it was asked for.

@@ -15,6 +15,7 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -106,7 +107,7 @@ rt::Value FriendsPage::FilterFriends(const rt::Value& all, int shown, const std:
   const std::string wanted = collation::Lower(name);
   std::vector<rt::Value> kept;
   for (const rt::Value& entry : all.Items()) {
-    const int flag = int(Util::NumberVal(entry["flag"], -1));
+    const int flag = syscode::IntVal(entry["flag"], -1);
     const bool listed = shown == FRIENDS   ? flag == Friends::FLAG_FRIEND || flag == Friends::FLAG_INVITED
                         : shown == INVITED ? flag == Friends::FLAG_INVITATION
                                            : flag == Friends::FLAG_BLOCKED;

@@ -18,6 +18,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/mail/MailText.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/ScrollBarMov.h"
@@ -240,8 +241,8 @@ void MessagesPage::SendSet(const rt::Value& id, int flag) {
 
 void MessagesPage::ProcessMessages(rt::Value& args) {
   const rt::Value& result = args[0];
-  const Box asked = Box(int(Util::NumberVal(args[1], 1)));
-  const int first = int(Util::NumberVal(args[2]));
+  const Box asked = Box(syscode::IntVal(args[1], 1));
+  const int first = syscode::IntVal(args[2]);
   const bool listquery = args[3].Bool();
   if (listquery) {
     loadMessages = false;

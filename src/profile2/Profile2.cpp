@@ -22,6 +22,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/UIBase.h"
@@ -107,14 +108,14 @@ void Profile2::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   opening = true;
   const rt::Value& asked = properties ? properties->values["user_id"] : rt::Value();
   uid = IdIsEmpty(asked) ? std::to_string(Sys::mydata.id) : IdText(asked);
-  const int page = properties ? int(Util::NumberVal(properties->values["page"], 1)) : 1;
+  const int page = properties ? syscode::IntVal(properties->values["page"], 1) : 1;
   actPageNumber = std::clamp(page, 1, PAGES);
   if (!OwnProfile()) actPageNumber = 1;
   if (auto id = uibase::LabelIn(*this, "USERID")) Util::SetText(*id, "ID: " + uid);
   if (auto id = ChildByName("USERID")) id->SetVisible(false);
   LoadUserData();
   if (properties) properties->waitfordata = true;
-  selected_soldier = int(Sys::mydata.soldier);
+  selected_soldier = syscode::ToInt<int>(Sys::mydata.soldier);
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, &Profile2::OnMyDataChange));
   friendschanged_ =
       Imitation::AddGlobalListener(Sys::FRIENDSCHANGED, rt::Bind(this, [this] { OnFriendsChanged(false); }));
@@ -313,7 +314,7 @@ void Profile2::AfterClose() {
   // The back key closes the window without its close button: what it holds ends here then.
   Release();
   // The skin in use changes on the server only here, and only to an owned one.
-  if (SoldierSkins::ChoiceToSend(soldiers, selected_soldier, int(Sys::mydata.soldier)))
+  if (SoldierSkins::ChoiceToSend(soldiers, selected_soldier, syscode::ToInt<int>(Sys::mydata.soldier)))
     syscode::Comm::SendCommand("SETDATA", {{"SOLDIER", selected_soldier}});
 }
 

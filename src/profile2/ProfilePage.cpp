@@ -15,6 +15,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/UIBase.h"
@@ -94,7 +95,7 @@ void ProfilePage::Draw(const rt::Value& record) {
   const rt::Value& d = userdata;
   if (auto avatar = Child<syscode::AvatarAnimMov>("AVATAR")) {
     avatar->ShowUID(d["id"]);
-    avatar->ShowFrame(int(Util::NumberVal(d["xplevel"])), int(Util::NumberVal(d["actleague"])));
+    avatar->ShowFrame(syscode::IntVal(d["xplevel"]), syscode::IntVal(d["actleague"]));
   }
   Write(*this, "NAME", Util::StringVal(d["name"]));
   Write(*this, "LVL1", syscode::Lang::Get("lvl"));
@@ -221,7 +222,7 @@ void ProfilePage::DrawGuestPanel() {
   if (!guest) return;
   // The castle of the player's level; levels beyond the ten count as the camp of level 0.
   if (auto castle = guest->Child<uibase::CastleMov>("CASTLES")) {
-    int level = int(Util::NumberVal(userdata["castlelevel"]));
+    int level = syscode::IntVal(userdata["castlelevel"]);
     if (level < 0 || level > 9) level = 0;
     castle->Setup(level, 1, uibase::CastleMov::MAX_TOWERS);
     syscode::Imitation::SetBitmapScale(*castle, uibase::CastleMov::BITMAP_SCALE);
@@ -270,7 +271,7 @@ void ProfilePage::DrawFriendRows() {
   if (!window) return;
   using F = syscode::Friends;
   const rt::Value& friendship = window->friendship;
-  const int flag = friendship.IsRecord() ? int(Util::NumberVal(friendship["flag"], -1)) : -1;
+  const int flag = friendship.IsRecord() ? syscode::IntVal(friendship["flag"], -1) : -1;
   switch (flag) {
     case F::FLAG_INVITED:
       SetRow(1, 'Y', "cancel_invitation", "CLEAR", [this] { FriendAction(&F::CancelFriendShip); });
@@ -310,11 +311,11 @@ void ProfilePage::AskCancelFriendship() {
 void ProfilePage::DrawClanRows() {
   const rt::Value& d = userdata;
   const rt::Value& mine = Sys::myclanproperties;
-  const int rank = mine.IsRecord() ? int(Util::NumberVal(mine["adminright"])) : 0;
+  const int rank = mine.IsRecord() ? syscode::IntVal(mine["adminright"]) : 0;
   const std::string id = IdText(d["id"]);
   const double clan = Util::NumberVal(d["clan_id"]);
   const bool sameclan = clan != 0 && mine.IsRecord() && clan == Util::NumberVal(mine["id"]);
-  const int theirs = int(Util::NumberVal(d["clan_adminright"]));
+  const int theirs = syscode::IntVal(d["clan_adminright"]);
   if (!Util::StringVal(d["signup_time"]).empty()) {
     SetRow(
         3, 'G', "accept", "PIPE_WHITE",
@@ -363,7 +364,7 @@ void ProfilePage::ConfirmedClanCommand(const std::string& cmd, const std::string
   rt::Value params = rt::Value::MakeRecord({{"cmd", cmd}, {"msg", msg}, {"target", IdText(userdata["id"])}});
   syscode::UIBase::AskYesNo(
       "", msg, syscode::Lang::Get("ok"), syscode::Lang::Get("cancel"),
-      [params](const rt::Value& args) { Profile2::OnSendMemberRequest(int(Util::NumberVal(args[0])), params); });
+      [params](const rt::Value& args) { Profile2::OnSendMemberRequest(syscode::IntVal(args[0]), params); });
 }
 
 void ProfilePage::SetButtonsState(bool enabled) {
@@ -376,7 +377,7 @@ void ProfilePage::SetButtonsState(bool enabled) {
 int ProfilePage::ShownSkin() const {
   const Profile2* window = Window();
   if (!window) return 1;
-  return Own() ? window->selected_soldier : int(Util::NumberVal(userdata["soldier"]));
+  return Own() ? window->selected_soldier : syscode::IntVal(userdata["soldier"]);
 }
 
 void ProfilePage::UpdateSoldiers() {

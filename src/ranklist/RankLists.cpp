@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "syscode/lang/Lang.h"
 #include "syscode/util/Util.h"
 
 namespace ranklist {
@@ -65,12 +64,6 @@ DivisionRow DivisionFrame(int n, int count, double up, double down) {
   if (n <= up) return DivisionRow::PROMOTED;
   if (n > count - down) return DivisionRow::RELEGATED;
   return DivisionRow::STAYS;
-}
-
-std::string LeagueCaption(double league) {
-  if (!(league >= 1 && league <= LEAGUES) || league != std::floor(league)) return "";
-  const std::string n = std::to_string(static_cast<int>(league));
-  return n + ". " + syscode::Lang::Get("league_name_" + n);
 }
 
 std::string PersonalPosition(double rank, double total) {

@@ -39,11 +39,6 @@ rt::Value SortFriends(const rt::Value& lines);
 /// last `down` relegated, as the answer gives them: promotion wins where the two overlap, and a
 /// count beyond any range or not a number makes no row promoted or relegated by it.
 DivisionRow DivisionFrame(int n, int count, double up, double down);
-/// The leagues a division belongs to, from 1.
-inline constexpr int LEAGUES = 7;
-/// The division's league as its caption shows it, "3. <name>"; a league the answer damaged
-/// (none of the leagues, or not a number) shows nothing rather than a text id.
-std::string LeagueCaption(double league);
 /// The all-time rank as shown: "r." below 100, else the share of `total` in whole percent, at
 /// least 1 ("1%"); a share of no total counts as 1.
 std::string PersonalPosition(double rank, double total);

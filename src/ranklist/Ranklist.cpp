@@ -15,6 +15,7 @@
 #include "syscode/link/LinkSession.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/web/MyLoader.h"
@@ -85,8 +86,7 @@ void Ranklist::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   ClearLists();
   if (properties) {
     properties->waitfordata = true;
-    const int page = static_cast<int>(Util::NumberVal(properties->values["activepage"], THIS_WEEK));
-    parampage_ = page >= THIS_WEEK && page <= WEEKLY ? page : THIS_WEEK;
+    parampage_ = syscode::IntValIn(properties->values["activepage"], THIS_WEEK, WEEKLY, THIS_WEEK);
   }
   Show("TABS", false);
   SetActiveType(THIS_WEEK);
@@ -187,7 +187,7 @@ void Ranklist::GetRanklists() {
 
 void Ranklist::ProcessRLData(rt::Value& args) {
   const rt::Value& result = args[0];
-  const int n = static_cast<int>(Util::NumberVal(args[1]));
+  const int n = syscode::IntVal(args[1]);
   const bool answered = result.IsRecord() && Util::NumberVal(result["status"], HTTP_OK) == HTTP_OK;
   std::optional<RankLists> lists = answered ? ReadRankLists(Util::StringVal(result["data"])) : std::nullopt;
   if (!lists) return QueryFailed();

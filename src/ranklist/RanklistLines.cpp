@@ -10,6 +10,7 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/lang/LeagueCaption.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/util/Util.h"
@@ -165,7 +166,7 @@ void Ranklist::DrawDivisionLine(rt::Clip& row, int index) {
   if (!data) return;
   const rt::Value& lines = data->divisionlines;
   const double league = Util::NumberVal(data->division["L"]);
-  const std::string caption = LeagueCaption(league);
+  const std::string caption = syscode::LeagueCaption(league);
   SetText("C_ACTLEAGUE", caption);
   if (auto crown = Child<rt::Clip>("CROWN"); crown && !caption.empty()) GotoFrameOf(*crown, static_cast<int>(league));
   if (index < 0 || index >= static_cast<int>(lines.Size())) {

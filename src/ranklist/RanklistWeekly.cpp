@@ -11,6 +11,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
@@ -146,8 +147,7 @@ void Ranklist::DrawWeeklyItem(const char* name, const rt::Value* entry, int plac
   avatar->Clear();
   if (!windowopened) return;
   DrawAvatar(avatar, [shown = std::weak_ptr<syscode::AvatarAnimMov>(avatar), uid = (*entry)["userid"],
-                      level = static_cast<int>(Util::NumberVal((*entry)["xplevel"])),
-                      league = static_cast<int>(Util::NumberVal((*entry)["actleague"]))] {
+                      level = syscode::IntVal((*entry)["xplevel"]), league = syscode::IntVal((*entry)["actleague"])] {
     auto a = shown.lock();
     if (!a) return;
     a->ShowUID(uid);

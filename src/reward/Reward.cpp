@@ -15,6 +15,7 @@
 #include "syscode/sequencer/Anim.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "syscode/windows/WinObj.h"
@@ -72,7 +73,7 @@ std::vector<Reward::Gift> Reward::GiftsOf(const rt::Value& reward) {
   for (const std::string& key : reward.Keys()) {
     const auto it = std::find(names.begin(), names.begin() + ANIMATED_BOOSTERS, key);
     if (it == names.begin() + ANIMATED_BOOSTERS) continue;
-    const int value = int(Util::NumberVal(reward[key]));
+    const int value = syscode::IntVal(reward[key]);
     if (value > 0) gifts.push_back({key, value});
   }
   return gifts;
@@ -94,7 +95,7 @@ void Reward::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   properties_ = properties;
   Util::StopAllChildrenMov(this);
   watchedafterclose = false;
-  type = properties ? int(Util::NumberVal(properties->values["type"])) : 0;
+  type = properties ? syscode::IntVal(properties->values["type"]) : 0;
   tag = Sys::tag_reward;
   sequencer_ = std::make_shared<syscode::SqControl>("reward");
   if (auto npc = Child<uibase::VuzoCharacters>("NPC")) npc->Set("PROFESSOR");
@@ -141,7 +142,7 @@ void Reward::Draw() {
     close->AddEventClick(rt::Bind(this, &Reward::Hide));
   }
   if (auto anim = ChildByName("ANIM_GOLD")) anim->SetVisible(false);
-  const int chest = tag.IsRecord() ? int(Util::NumberVal(tag["CHEST"])) : 0;
+  const int chest = tag.IsRecord() ? syscode::IntVal(tag["CHEST"]) : 0;
   if (auto chests = std::dynamic_pointer_cast<rt::Clip>(ChildByName("CHESTS")))
     chests->GotoAndStop("L" + std::to_string(chest >= 1 && chest <= CHESTS ? chest : 1));
   auto bubble = Part("CHAT_TXT");

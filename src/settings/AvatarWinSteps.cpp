@@ -15,6 +15,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "uibase/dialogs/MessageWin.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -44,7 +45,7 @@ std::string Joined(const std::vector<std::string>& parts) {
   return out;
 }
 
-int ErrorOf(const rt::Value& answer) { return static_cast<int>(Util::NumberVal(answer["error"], 0)); }
+int ErrorOf(const rt::Value& answer) { return syscode::IntVal(answer["error"]); }
 
 std::string WithoutBreaks(std::string text) {
   for (size_t at; (at = text.find("<br>")) != std::string::npos;) text.erase(at, 4);

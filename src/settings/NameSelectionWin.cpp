@@ -22,6 +22,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/web/MyLoader.h"
 #include "syscode/windows/Aligner.h"
@@ -282,7 +283,7 @@ void NameSelectionWin::OnQueryLoad(const rt::Value& answer, const std::string& n
   if (mc.get() != this) return;
   sending_ = false;
   const std::string result = Util::StringVal(answer["data"]["result"]);
-  const int error = static_cast<int>(Util::NumberVal(answer["error"], 0));
+  const int error = syscode::IntVal(answer["error"]);
   if (error == 0 && result == "OK") {
     if (params_->callbackfunc) {
       params_->callbackfunc(rt::Value::MakeList({READY}));

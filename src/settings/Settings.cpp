@@ -14,6 +14,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
@@ -75,7 +76,7 @@ void Settings::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
     close->SetIcon("X");
     close->AddEventClick(rt::Bind(this, &Settings::Hide));
   }
-  selected_soldier = Sys::mydata.soldier;
+  selected_soldier = syscode::ToInt<int>(Sys::mydata.soldier);
   mydatachange_ = Imitation::AddGlobalListener(Sys::MYDATACHANGE, rt::Bind(this, [this] {
                                                  if (mc.get() == this) SetActivePage(currentpage_);
                                                }));
@@ -328,7 +329,7 @@ void Settings::AfterClose() {
   soldier_timer_.Cancel();
   store_wait_.Cancel();
   // The skin in use changes on the server only here, and only to an owned one.
-  if (SoldierSkins::ChoiceToSend(soldiers_, selected_soldier, int(Sys::mydata.soldier)))
+  if (SoldierSkins::ChoiceToSend(soldiers_, selected_soldier, syscode::ToInt<int>(Sys::mydata.soldier)))
     syscode::Comm::SendCommand("SETDATA", {{"SOLDIER", selected_soldier}});
   mydatachange_ = {};
   if (mc.get() == this) mc.reset();

@@ -17,6 +17,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
@@ -61,7 +62,7 @@ const bool PROVIDED = [] {
   return true;
 }();
 
-int Integer(const rt::Value& value) { return static_cast<int>(Util::NumberVal(value)); }
+int Integer(const rt::Value& value) { return syscode::IntVal(value); }
 std::string Text(const rt::Value& value) { return Util::StringVal(value); }
 
 /// A refused tournament command, said after the window has gone: its code, or in words the gold

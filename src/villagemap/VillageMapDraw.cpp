@@ -13,6 +13,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/buildings/Building.h"
 #include "uibase/widgets/WidgetText.h"
@@ -91,14 +92,14 @@ void VillageMap::DrawBuilding(MapItem& item) {
   for (size_t k = 1; k < d.helpforges.size(); ++k)
     if (d.helpforges[k].name == name) forge = &d.helpforges[k];
   if (Unlocked(item.data)) {
-    level = forge ? static_cast<int>(forge->level) : 1;
+    level = forge ? syscode::ToInt<int>(forge->level) : 1;
     locked = false;
   }
   if (forge) remaining = forge->remainingtime;
   if (remaining && *remaining > 0 && forge->prodtime > 0)
     progress = 1 - (forge->remainingtime - Elapsed()) / (forge->prodtime * 3600);
   if (name == "CASTLE") {
-    level = static_cast<int>(d.castlelevel);
+    level = syscode::ToInt<int>(d.castlelevel);
     const double left = d.taxremaining - Elapsed();
     progress = 1 - left / TAX_PERIOD_S;
     remaining = d.taxremaining <= 0 ? 0 : left;
@@ -300,7 +301,7 @@ void VillageMap::DrawBadgeStatues() {
       if (auto graph = AsClip(item->clip->BUILDINGGRAPH)) {
         const std::string type = Util::StringVal(slot["type"]);
         if (graph->HasLabel(type)) graph->GotoAndStop(type);
-        const int level = static_cast<int>(Util::NumberVal(slot["level"]));
+        const int level = syscode::IntVal(slot["level"]);
         if (auto plinth = AsClip(graph->ChildByName("LEVEL"))) {
           const std::string label = "R" + std::to_string(level);
           if (plinth->HasLabel(label))

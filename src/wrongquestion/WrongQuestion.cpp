@@ -11,6 +11,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/Button.h"
@@ -66,7 +67,7 @@ void WrongQuestion::Prepare(const std::shared_ptr<syscode::WinProperties>&) {
   };
   put("QUESTION", "QTXT");
   put("A1", "A1");
-  qtype = static_cast<int>(Util::NumberVal(tag["TYPE"], 0));
+  qtype = syscode::IntVal(tag["TYPE"]);
   const bool four = qtype == FOUR_ANSWERS;
   put("A2", four ? "A2" : nullptr);
   put("A3", four ? "A3" : nullptr);

@@ -134,6 +134,27 @@ TEST_F(GameOverTest, TheCompetitionFrameShowsTheTotalAndTheFiguresOfEachPage) {
   GameOver::clanprop = rt::Value::MakeRecord();
 }
 
+TEST_F(GameOverTest, TheLeagueShowsForOneOfTheSevenLeaguesAndNoneForAnyOtherNumber) {
+  struct Case {
+    double league;
+    const char* caption;  // null: no league shown
+  };
+  for (const Case& c : {Case{3, "3. Ligue des Ducs"}, Case{7, "7. Ligue des Écuyers"}, Case{0, nullptr},
+                        Case{8, nullptr}, Case{-1, nullptr}, Case{2.5, nullptr}, Case{9007199254740991.0, nullptr}}) {
+    syscode::Sys::mydata.league = c.league;
+    auto window = Open(Prop(MatchTag()));
+    ASSERT_TRUE(window);
+    const auto part = window->Find("LEAGUE");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->Visible(), c.caption != nullptr) << c.league;
+    if (c.caption) {
+      EXPECT_EQ(TextOf(*window, "LEAGUE.C_ACTLEAGUE"), c.caption);
+    }
+    window->AfterClose();
+    window->Parent()->RemoveChild(window.get());
+  }
+}
+
 TEST_F(GameOverTest, TabsShowFromTheChatLevelAndTheChatTabOnlyWhereChatIsAllowed) {
   struct Case {
     double level;

@@ -17,6 +17,7 @@
 #include "syscode/api/DialogsApi.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/extdata/Extdata.h"
+#include "syscode/lang/LeagueCaption.h"
 #include "syscode/link/LinkSession.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
@@ -73,10 +74,10 @@ TEST(RankListsTest, RowsAreNumberedSortedAndScrolledToThePlayer) {
   EXPECT_EQ(DivisionFrame(5, 10, std::nan(""), std::nan("")), DivisionRow::STAYS);
 
   // The league's caption, and none for a league the answer damaged.
-  EXPECT_EQ(LeagueCaption(3), "3. " + syscode::Lang::Get("league_name_3"));
-  EXPECT_EQ(LeagueCaption(7), "7. " + syscode::Lang::Get("league_name_7"));
+  EXPECT_EQ(syscode::LeagueCaption(3), "3. " + syscode::Lang::Get("league_name_3"));
+  EXPECT_EQ(syscode::LeagueCaption(7), "7. " + syscode::Lang::Get("league_name_7"));
   for (double damaged : {0.0, 8.0, -1.0, 2.5, 1e300, -2147483648.0, std::nan("")})
-    EXPECT_EQ(LeagueCaption(damaged), "") << damaged;
+    EXPECT_EQ(syscode::LeagueCaption(damaged), "") << damaged;
 
   rt::Value lines = rt::Value::MakeList();
   for (int i = 0; i < 12; ++i) lines.Push(rt::Value::MakeRecord({{"UID", std::to_string(100 + i)}}));

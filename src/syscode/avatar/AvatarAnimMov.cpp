@@ -10,6 +10,7 @@
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -27,7 +28,7 @@ void AvatarAnimMov::ShowUID(const rt::Value& id, const AvatarMov::ReadyCallback&
   const std::string text = Util::StringVal(id);
   avatar_->ShowUID(id, rt::Bind(this, [this, text, ready] {
                      if (text == std::to_string(Sys::mydata.id))
-                       ShowFrame(static_cast<int>(Sys::mydata.xplevel), static_cast<int>(Sys::mydata.league));
+                       ShowFrame(ToInt<int>(Sys::mydata.xplevel), ToInt<int>(Sys::mydata.league));
                      Imitation::CollectChildrenAll(this);
                      Imitation::FreeBitmapAll(this);
                      Imitation::UpdateAll(this);

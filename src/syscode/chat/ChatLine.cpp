@@ -8,6 +8,7 @@
 #include "syscode/chat/ChatBuffer.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/util/Util.h"
 
@@ -30,7 +31,7 @@ ChatLine::ChatLine(ChatBuffer& buffer, const rt::Value& tag) : cb(&buffer) {
   if (!from.empty()) {
     // The buffer has checked the seat number before building the line.
     MatchApi* match = MatchApi::Get();
-    const MatchSeat* seat = match ? match->SeatOf(static_cast<int>(Util::NumberVal(from))) : nullptr;
+    const MatchSeat* seat = match ? match->SeatOf(IntVal(from)) : nullptr;
     if (seat) {
       userid = std::to_string(seat->id);
       username = seat->name;

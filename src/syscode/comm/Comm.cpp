@@ -18,6 +18,7 @@
 #include "syscode/link/CommCrypt.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/link/ResultCode.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -102,7 +103,7 @@ rt::XmlAttributes Comm::LoginParameters(const std::string& kv, const std::string
 void Comm::Login(const std::string& screen) {
   connstate = LinkSession::STATE_LOGIN_SENT;
   CommCrypt::Reset();
-  loginpsid = static_cast<int64_t>(Util::NumberVal(Config::pageparams["psid"]));
+  loginpsid = IdVal(Config::pageparams["psid"], 0);
   const std::optional<SharedKeyOffer> offer = CommCrypt::GenerateSharedKey();
   if (offer) {
     SendCommand("LOGIN", LoginParameters(offer->key_id, offer->key_hex, screen));
@@ -220,7 +221,7 @@ void Comm::XMLReceived(const pugi::xml_node& xml, const std::string& type, const
 void Comm::ProcessCommandAnswer(const pugi::xml_node& xml) {
   StopConnCheckAnim();
   const pugi::xml_node header = xml.first_child();
-  const int result = static_cast<int>(CommMessage::NumberAttr(header, "R"));
+  const int result = ToInt<int>(CommMessage::NumberAttr(header, "R"));
   std::optional<CommCommand> record = std::move(lastcmdobj);
   lastcmdobj.reset();
   if (result == RESULT_OK && record && record->command == "LOGIN") {
@@ -244,7 +245,7 @@ void Comm::ProcessListenAnswer(const pugi::xml_node& xml) {
   StopConnCheckAnim();
   listening = false;
   iamready = false;
-  const int result = static_cast<int>(CommMessage::NumberAttr(xml.first_child(), "R"));
+  const int result = ToInt<int>(CommMessage::NumberAttr(xml.first_child(), "R"));
   if (result == 0) {
     connstate = LinkSession::STATE_LISTENING;
     CommHandlerApi::Current().ProcessData(xml);

@@ -11,6 +11,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
@@ -127,7 +128,7 @@ rt::Filter Util::GetSaturationFilter(double t) {
 }
 
 unsigned Util::GetFrameNum(const rt::Clip& clip, const rt::Value& frame) {
-  if (frame.IsNumber()) return frame.Number() > 0 ? static_cast<unsigned>(frame.Number()) : 0;
+  if (frame.IsNumber()) return frame.Number() > 0 ? ToInt<unsigned>(frame.Number()) : 0;
   if (frame.IsText()) return static_cast<unsigned>(std::max(0, clip.FrameOfLabel(frame.Text())));
   return 0;
 }
@@ -214,7 +215,7 @@ void Util::SwapTextcolor(rt::TextField& field, const std::string& variable, cons
   if (Config::skin == NO_SKIN || !host.module_root(module)) return;
   const rt::Value value = host.skin_variable(module, variable);
   rt::TextFormat format = field.DefaultFormat();
-  format.color = static_cast<uint32_t>(NumberVal(value));
+  format.color = IntVal<uint32_t>(value);
   field.SetDefaultFormat(format);
   rt::TextFormatChange change;
   change.color = format.color;

@@ -13,6 +13,7 @@
 #include "syscode/emulator/RuzaTag.h"
 #include "syscode/link/CommMessage.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -228,11 +229,10 @@ void Ruza::SendWaitHallAnswer() {
 void Ruza::MinitournamentStart() {
   const auto number = [](const char* name, int fallback) {
     const rt::Value& v = Config::semuparams[name];
-    return v.IsAbsent() || Util::StringVal(v).empty() ? fallback : static_cast<int>(Util::NumberVal(v, fallback));
+    return v.IsAbsent() || Util::StringVal(v).empty() ? fallback : IntVal(v, fallback);
   };
   if (!minitour.FindRoom(minitour.current_room)) minitour.current_room = MINITOUR_TEST_ROOM;
-  const RuzaMinitour::Player own{mydata ? static_cast<int64_t>(Util::NumberVal(rt::Value(mydata->id))) : 0,
-                                 mydata ? mydata->name : ""};
+  const RuzaMinitour::Player own{mydata ? IntVal<int64_t>(rt::Value(mydata->id)) : 0, mydata ? mydata->name : ""};
   minitour.Start(TheLoop().NowMs(), number("STARTSTATE", 1), number("MTSTARTROUND", 1), own,
                  [] { return TheLoop().GetRandom().NextDouble(); });
 }
@@ -252,7 +252,7 @@ void Ruza::InitConfig() {
   const std::vector<std::string> sets = Sys::Split(Util::StringVal(Config::semumissions["MISSIONS"]), ',');
   if (sets.size() < 3) return;
   int64_t* fields[] = {&activemissions, &shownmissions, &completedmissions};
-  for (size_t i = 0; i < 3; ++i) *fields[i] = static_cast<int64_t>(Util::NumberVal(rt::Value(sets[i])));
+  for (size_t i = 0; i < 3; ++i) *fields[i] = IntVal<int64_t>(rt::Value(sets[i]));
 }
 
 void Ruza::SendWaitHallAnswerNow() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "syscode/emulator/RuzaTag.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -31,7 +32,7 @@ constexpr std::array<CannedUser, 7> CANNED_USERS = {{
 constexpr const char* MAIN_LINE = "Salut tout le monde\u00a0! Qui veut une partie\u00a0?";
 constexpr const char* PRIVATE_LINE = "Coucou\u00a0! On joue ensemble tout à l’heure\u00a0?";
 
-int64_t Number(const rt::Value& value) { return static_cast<int64_t>(Util::NumberVal(value)); }
+int64_t Number(const rt::Value& value) { return IntVal<int64_t>(value); }
 }  // namespace
 
 RuzaChat::RuzaChat() : rooms_(2) {}

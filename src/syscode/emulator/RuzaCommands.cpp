@@ -7,6 +7,7 @@
 #include "syscode/emulator/Ruza.h"
 #include "syscode/emulator/RuzaTag.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -15,7 +16,7 @@ namespace {
 void Debug(const std::string& line) { MyTrace::DebugOutput(line); }
 
 int64_t Number(const rt::Value& value, const rt::Value& fallback = 0) {
-  return static_cast<int64_t>(Util::NumberVal(value, fallback));
+  return ToInt<int64_t>(Util::NumberVal(value, fallback));
 }
 std::string Text(const rt::Value& value) { return Util::StringVal(value); }
 const rt::Value& Setting(const char* name) { return Config::semuparams[name]; }

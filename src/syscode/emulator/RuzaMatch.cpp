@@ -10,6 +10,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/emulator/Ruza.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -162,7 +163,7 @@ void RuzaMatch::Select(int seat, int area) {
 
 void RuzaMatch::SelectMapHelp(const rt::Value& tag) {
   const int seat = Ruza::OwnSeat();
-  const int area = static_cast<int>(Util::NumberVal(tag["AREA"], 0));
+  const int area = IntVal(tag["AREA"]);
   const int type = ParseInt(Util::StringVal(tag["TYPE"]), 0);
   using rules::MapBooster;
   const MapBooster booster = type >= 1 && type <= 3 ? static_cast<MapBooster>(type) : MapBooster::NONE;

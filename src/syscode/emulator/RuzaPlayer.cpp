@@ -8,6 +8,7 @@
 #include "rules/Experience.h"
 #include "syscode/config/Config.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -87,7 +88,7 @@ void RuzaPlayer::Configure(const rt::Value& configured) {
     if (lower == "freehelps") {
       const std::vector<std::string> parts = Sys::Split(Util::StringVal(value), ',');
       for (size_t k = 0; k < parts.size() && k < freehelps.size(); ++k) {
-        freehelps[k] = static_cast<int>(Util::NumberVal(rt::Value(parts[k])));
+        freehelps[k] = IntVal(rt::Value(parts[k]));
       }
       continue;
     }
@@ -104,7 +105,7 @@ bool RuzaPlayer::SetField(const std::string& lowername, const rt::Value& value) 
         if constexpr (std::is_same_v<T, std::string>) {
           this->*field = Util::StringVal(value);
         } else {
-          this->*field = static_cast<T>(Util::NumberVal(value));
+          this->*field = IntVal<T>(value);
         }
       },
       it->second);

@@ -4,6 +4,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/extdata/ExtdataHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 
@@ -60,7 +61,7 @@ void Extdata::RequestCountries() {
 void Extdata::OnCountries(rt::Value& args) {
   CountryTable& table = Table();
   const rt::Value& result = args[0];
-  const int error = static_cast<int>(Util::NumberVal(result["error"]));
+  const int error = IntVal(result["error"]);
   if (error == JsQuery::ERROR_TIMEOUT) {
     RequestCountries();
     return;

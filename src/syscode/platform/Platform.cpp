@@ -10,6 +10,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/Android.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
@@ -77,7 +78,7 @@ void Platform::OnBackButtonPressed(rt::Event& event) {
   DialogsApi* dialogs = DialogsApi::Get();
   if (!dialogs) return;
   dialogs->AskYesNo(Lang::Get("quit_app"), Lang::Get("are_you_sure_quit_the_game"), Lang::Get("yes"), Lang::Get("no"),
-                    [](const rt::Value& args) { OnCloseApplication(static_cast<int>(args[0].Number())); }, {});
+                    [](const rt::Value& args) { OnCloseApplication(IntVal(args[0])); }, {});
 }
 
 void Platform::OnCloseApplication(int answer) {

@@ -11,6 +11,7 @@
 #include "runtime/loop/Callback.h"
 #include "runtime/net/Loader.h"
 #include "syscode/sound/SoundsHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -270,7 +271,7 @@ void Sounds::SetVolume(double effect, double voice, double music) {
 void Sounds::SetVolumeFromSetting(const rt::Value& sndvol) {
   double number = std::numeric_limits<double>::quiet_NaN();
   if (!sndvol.IsAbsent() && !sndvol.IsNull()) number = Util::NumberVal(sndvol, number);
-  const int value = std::isfinite(number) && number >= 0 ? static_cast<int>(std::floor(number)) : SNDVOL_ALL_ON;
+  const int value = std::isfinite(number) && number >= 0 ? ToInt<int>(std::floor(number)) : SNDVOL_ALL_ON;
   // Music takes every bit from 8 on; a level past the highest is heard at the highest.
   const int music = std::min(value >> MUSIC_SHIFT, LEVEL_STEPS);
   const int voice = (value >> VOICE_SHIFT) & LEVEL_MASK;

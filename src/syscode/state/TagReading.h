@@ -3,6 +3,7 @@
 // refused, and numbers from the peer brought into range before they become integers.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "runtime/value/Value.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode::tagreading {
@@ -48,13 +50,10 @@ inline double ItemNumber(const std::vector<std::string>& items, size_t n) {
 }
 
 /// The whole part of a number, held within [lo, hi]; NaN gives 0.
-template <class Int>
+template <std::integral Int>
 Int Whole(double value, Int lo = std::numeric_limits<Int>::min(), Int hi = std::numeric_limits<Int>::max()) {
   if (std::isnan(value)) return 0;
-  const double cut = std::trunc(value);
-  if (cut <= static_cast<double>(lo)) return lo;
-  if (cut >= static_cast<double>(hi)) return hi;
-  return static_cast<Int>(cut);
+  return std::clamp(ToInt<Int>(value), lo, hi);
 }
 
 /// A user id: a whole decimal number is taken exactly, all 64 bits of it; anything else goes

@@ -19,6 +19,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/SysHost.h"
 #include "syscode/sys/ProcessorRegistry.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/MirrorApi.h"
 #include "syscode/util/Util.h"
 
@@ -120,7 +121,7 @@ void Sys::ClearPerMessageTags() {
 
 void Sys::tagproc_STATE(const rt::Value& tag) {
   screen = Util::StringVal(tag["SCR"]);
-  playersonline = static_cast<int64_t>(Util::NumberVal(tag["PO"]));
+  playersonline = IntVal<int64_t>(tag["PO"]);
 }
 
 bool Sys::ProcessXMLTags(const pugi::xml_node& xml) {
@@ -297,7 +298,7 @@ bool Sys::CallProcessorFunction(const std::string& function, const pugi::xml_nod
 }
 
 void Sys::ProcessCMDAnswer(const pugi::xml_node& xml) {
-  HandleCommandResult(static_cast<int>(CommMessage::NumberAttr(xml.first_child(), "R")));
+  HandleCommandResult(ToInt<int>(CommMessage::NumberAttr(xml.first_child(), "R")));
   ProcessXMLTags(xml);
 }
 

@@ -28,6 +28,7 @@
 #include "syscode/sysinit/EntryPoint.h"
 #include "syscode/sysinit/LoadingScreen.h"
 #include "syscode/sysinit/SysInitScreens.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 #include "syscode/windows/WinClasses.h"
@@ -244,7 +245,7 @@ void SysInit::ImitationInitialized() {
   Trace("GPU result shown.");
   Funnel("gpuinit");
   SetContextMenu();
-  const int fps = static_cast<int>(Util::NumberVal(Config::settings["SHOWFPS"]));
+  const int fps = IntVal(Config::settings["SHOWFPS"]);
   if (fps == FPS_LINE || fps == FPS_BOTH) FPSIndicator::Show();
   if (fps == FPS_OVERLAY || fps == FPS_BOTH)
     After(DEBUG_OVERLAY_DELAY_MS, [] {

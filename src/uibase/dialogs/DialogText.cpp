@@ -6,6 +6,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/VuzoButton.h"
 
@@ -47,7 +48,7 @@ void DialogText::Changed(const rt::Container& parent, const std::string& child) 
 
 void DialogText::ShowFrame(rt::Clip& clip, const rt::Value& frame) {
   if (frame.IsText()) return syscode::Imitation::GotoFrame(clip, frame.Text());
-  syscode::Imitation::GotoFrame(clip, static_cast<int>(syscode::Util::NumberVal(frame, 1)));
+  syscode::Imitation::GotoFrame(clip, syscode::IntVal(frame, 1));
 }
 
 std::shared_ptr<VuzoButton> DialogText::Button(const rt::Container& parent, const std::string& child) {

@@ -8,6 +8,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/platform/PlatformHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/MyLoader.h"
 #include "syscode/windows/WinMgr.h"
@@ -70,7 +71,7 @@ void LoginMessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& pro
   btn2->SetCaption(values["btn2"].Text(""));
   btn2->SetVisible(values["close_btn"].Bool());
   if (auto icon = Child<rt::Clip>("ICON")) DialogText::ShowFrame(*icon, values["icon"]);
-  const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
+  const auto count = syscode::IntVal<int64_t>(values["countdown"]);
   countdown_.Start(btn2, count, rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
   if (picture) LoadPicture(img);
 }

@@ -5,6 +5,7 @@
 #include "runtime/text/TextField.h"
 #include "syscode/diag/DBG.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/dialogs/DialogText.h"
@@ -70,7 +71,7 @@ void MessageWin::Prepare(const std::shared_ptr<syscode::WinProperties>& properti
   btn2->SetVisible(false);
   btnclose->SetVisible(true);
   if (icon) DialogText::ShowFrame(*icon, values["icon"]);
-  const auto count = static_cast<int64_t>(syscode::Util::NumberVal(values["countdown"]));
+  const auto count = syscode::IntVal<int64_t>(values["countdown"]);
   countdown_.Start(btnclose, count, rt::Bind(this, [this] { syscode::WinMgr::CloseWindow(this); }));
 }
 

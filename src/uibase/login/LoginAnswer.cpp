@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "syscode/config/Config.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/login/LoginRecords.h"
 
@@ -36,7 +37,7 @@ std::optional<LoginMessage> MessageRecord(const rt::Value& record, int type) {
   m.button_text = Util::StringVal(record["button_text"]);
   m.button_url = Util::StringVal(record["button_url"]);
   m.close_button = Util::NumberVal(record["close_button"]) != 0;
-  m.close_countdown = static_cast<int>(std::max(0.0, std::min(Util::NumberVal(record["close_countdown"]), 3600.0)));
+  m.close_countdown = std::clamp(syscode::IntVal(record["close_countdown"]), 0, 3600);
   m.type = type;
   return m;
 }

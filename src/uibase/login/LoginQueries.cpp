@@ -6,6 +6,7 @@
 
 #include "syscode/config/Config.h"
 #include "syscode/config/Version.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/JsQuery.h"
 
@@ -53,8 +54,7 @@ std::string LoginQueries::SystemWord() {
 
 int LoginQueries::ErrorOf(const rt::Value& answer) {
   // A code beyond what an int holds is still a failure: keep it at the edge of the range.
-  const double code = syscode::Util::NumberVal(answer["error"]);
-  return static_cast<int>(std::clamp<double>(code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return syscode::IntVal(answer["error"]);
 }
 
 void LoginQueries::Send(const rt::Value& query, Callback callback) {

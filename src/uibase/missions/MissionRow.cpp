@@ -5,6 +5,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/MyData.h"
+#include "syscode/util/IntVal.h"
 #include "uibase/widgets/WidgetText.h"
 
 namespace uibase {
@@ -104,7 +105,7 @@ std::vector<MissionRow> BuildMissionRows(const syscode::MyData& mydata, const Mi
     MissionRow row = Badge(badge.type, badge.value);
     if (badge.weekly) {
       row.countdown = true;
-      row.rlresetremaining = static_cast<int32_t>(inputs.rlresetremaining);
+      row.rlresetremaining = syscode::ToInt<int32_t>(inputs.rlresetremaining);
       row.rlresettimeref = static_cast<int32_t>(inputs.rlresettimeref);
     }
     rows.push_back(std::move(row));

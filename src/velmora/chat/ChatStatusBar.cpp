@@ -17,6 +17,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "velmora/chat/IngameChat.h"
 #include "velmora/game/Game.h"
 #include "velmora/hall/Standings.h"
@@ -78,7 +79,7 @@ bool CompetitionChat() {
 bool Blocked(int seat) {
   const MatchPlayer* player = Seat(seat);
   if (!player) return false;
-  const rt::Value* user = syscode::Friends::GetUser(rt::Value(static_cast<int64_t>(player->id)));
+  const rt::Value* user = syscode::Friends::GetUser(rt::Value(syscode::ToInt<int64_t>(player->id)));
   return user && Util::NumberVal((*user)["flag"]) == syscode::Friends::FLAG_BLOCKED;
 }
 

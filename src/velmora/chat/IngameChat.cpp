@@ -17,6 +17,7 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/VuzoButton.h"
 #include "velmora/chat/ChatBubbleMov.h"
@@ -205,7 +206,7 @@ void IngameChat::tagproc_MESSAGE(const rt::Value& tag) {
 void IngameChat::Receive(const rt::Value& tag) {
   if (!IsChatEnabled() || disabled) return;
   const std::string from = Util::StringVal(tag["FROM"]);
-  const int seat = from.empty() ? Game::iam : static_cast<int>(Util::NumberVal(from));
+  const int seat = from.empty() ? Game::iam : syscode::IntVal(from);
   // A line from no seat of the match names nobody: it is dropped.
   if (!Game::ValidSeat(seat) || (!from.empty() && std::to_string(seat) != from)) return;
   if ((mute1 && seat == Game::myopp1) || (mute2 && seat == Game::myopp2)) return;

@@ -4,6 +4,7 @@
 #include "syscode/extdata/Extdata.h"
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "velmora/game/Game.h"
 
@@ -36,7 +37,7 @@ rt::Value Field(const std::vector<std::string>& fields, size_t index) {
 }
 
 int IntField(const std::vector<std::string>& fields, size_t index, int fallback = 0) {
-  return static_cast<int>(Util::NumberVal(Field(fields, index), fallback));
+  return syscode::IntVal(Field(fields, index), fallback);
 }
 
 /// The byte of two hexadecimal characters at `offset`; 0 where they are missing or unreadable.
@@ -212,7 +213,7 @@ void Game::tagproc_STATE(const rt::Value& tag) {
   }
   offender = defender = attackedarea = 0;
   warobserver = showcastleattack = false;
-  usedhelps = static_cast<int>(Util::NumberVal(tag["UH"]));
+  usedhelps = syscode::IntVal(tag["UH"]);
   if (state == +MatchState::War) DecodeWar(cp);
 }
 

@@ -15,6 +15,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
 #include "velmora/chat/IngameChat.h"
@@ -69,8 +70,7 @@ bool IsMatchScreen(const std::string& screen) { return screen.rfind(MATCH_PREFIX
 
 /// Whether a room also belongs in the mini-tournament window.
 bool IsMiniTournamentRoom(const rt::Value& tag) {
-  return Util::StringVal(tag["TITLE"]).rfind("MINI", 0) == 0 ||
-         static_cast<int>(Util::NumberVal(tag["TYPE"])) == MINI_TOURNAMENT_TYPE;
+  return Util::StringVal(tag["TITLE"]).rfind("MINI", 0) == 0 || syscode::IntVal(tag["TYPE"]) == MINI_TOURNAMENT_TYPE;
 }
 
 /// Whether my own id is the first comma field of a seat of a friendly room.
@@ -194,11 +194,11 @@ void Game::ProcessCommandTag(const std::string& cmd, const rt::Value& tag) {
   if (commandprocessed) return;
   if (cmd == "SELECT") {
     commandprocessed = true;
-    clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], SELECT_TIMEOUT));
+    clocktimeout = syscode::IntVal(tag["TO"], SELECT_TIMEOUT);
     Parts().map->StartAreaSelection();
   } else if (cmd == "ANSWER" || cmd == "TIP") {
     commandprocessed = true;
-    clocktimeout = static_cast<int>(Util::NumberVal(tag["TO"], ANSWER_TIMEOUT));
+    clocktimeout = syscode::IntVal(tag["TO"], ANSWER_TIMEOUT);
     Parts().chat->Hide();
     (cmd == "ANSWER" ? Parts().mcq : Parts().tip)->StartInput();
     Standings::UpdateChatButtons();

@@ -8,6 +8,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "velmora/chat/IngameChat.h"
@@ -400,8 +401,8 @@ void Game::HandleState_WAROVER() {
       Parts().tip->SqAddEvaluation();
       Parts().tip->SqAddHideQuestion();
       QueueCall([] { Map::Combine(false); });
-      const int winner = static_cast<int>(Util::NumberVal(tag_tipresult["WINNER"]));
-      const int second = static_cast<int>(Util::NumberVal(tag_tipresult["SECOND"]));
+      const int winner = syscode::IntVal(tag_tipresult["WINNER"]);
+      const int second = syscode::IntVal(tag_tipresult["SECOND"]);
       ScoreChange(winner);
       if (second > 0) ScoreChange(second);
       Standings::sqadd_RestorePlayers();

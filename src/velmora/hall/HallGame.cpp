@@ -3,6 +3,7 @@
 
 #include "runtime/display/Clip.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/util/IntVal.h"
 #include "velmora/game/Game.h"
 #include "velmora/hall/MapHelps.h"
 #include "velmora/hall/MapPick.h"
@@ -15,8 +16,8 @@ StandingsModel Standings::ModelFromGame() {
   StandingsModel m;
   for (int n = 1; n <= Game::SEATS; ++n) {
     const MatchPlayer& p = Game::players[n];
-    m.players[n] = {p.name,      static_cast<int64_t>(p.id),    static_cast<int>(p.xplevel),
-                    p.countryid, static_cast<int>(p.actleague), p.points};
+    m.players[n] = {p.name,      syscode::ToInt<int64_t>(p.id),    syscode::ToInt<int>(p.xplevel),
+                    p.countryid, syscode::ToInt<int>(p.actleague), p.points};
   }
   m.iam = Game::iam;
   m.state = Game::state;

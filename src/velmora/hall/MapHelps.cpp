@@ -11,6 +11,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sequencer/SqStep.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/hall/HallHost.h"
@@ -42,7 +43,7 @@ void SetLabel(const std::shared_ptr<rt::DisplayObject>& holder, const std::strin
 /// The price of a booster in the offer; below 0 when it is not offered.
 int Price(const rt::Value& offer, const char* type) {
   const rt::Value& value = offer.IsRecord() ? offer[type] : rt::Value();
-  return value.IsNumber() ? static_cast<int>(value.Number()) : -1;
+  return value.IsNumber() ? syscode::ToInt<int>(value.Number(), -1) : -1;
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ int MapHelps::StockIndex(const std::string& type) {
 int MapHelps::Stock(const std::string& type) {
   const auto& stock = syscode::Sys::mydata.freehelps;
   const size_t index = static_cast<size_t>(StockIndex(type));
-  return index > 0 && index < stock.size() ? static_cast<int>(Util::NumberVal(stock[index])) : 0;
+  return index > 0 && index < stock.size() ? syscode::IntVal(rt::Value(stock[index])) : 0;
 }
 
 void MapHelps::ShowMapHelps(const PickModel& model, const rt::Value& cmdtag) {

@@ -19,6 +19,7 @@
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sequencer/SqDelayedTweenStep.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Romanization.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/VuzoButton.h"
@@ -217,7 +218,7 @@ void Standings::SetPlayer(int pnum, const std::string& aname, int64_t aid, int x
   int flag = -1;
   for (const rt::Value& user : syscode::Friends::all.Items())
     if (syscode::Friends::SameId(user["id"], rt::Value(aid)) && Util::NumberVal(user["flag"]) != 4) {
-      flag = static_cast<int>(Util::NumberVal(user["flag"]));
+      flag = syscode::IntVal(user["flag"]);
       break;
     }
   SetShown(box->ChildByName("FRIEND"), flag == syscode::Friends::FLAG_INVITED || flag == syscode::Friends::FLAG_FRIEND);
@@ -490,7 +491,7 @@ void Standings::OpenButtons(int pnum) {
   rt::Tween::KillTweensOf(clip.get(), rt::Tween::Scope::Descendants);
   buttons = clip;
   const rt::Value* user = syscode::Friends::GetUser(rt::Value(id));
-  const int flag = user ? static_cast<int>(Util::NumberVal((*user)["flag"])) : -1;
+  const int flag = user ? syscode::IntVal((*user)["flag"]) : -1;
   const bool friends = flag == syscode::Friends::FLAG_INVITED || flag == syscode::Friends::FLAG_FRIEND;
   clip->GotoAndStop(friends ? 2 : flag == syscode::Friends::FLAG_BLOCKED ? 3 : 1);
   auto wire = [&](const char* name, const char* caption) {

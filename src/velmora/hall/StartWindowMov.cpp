@@ -17,6 +17,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/link/ResultCode.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/UIBase.h"
 #include "syscode/windows/WinMgr.h"
@@ -71,7 +72,7 @@ constexpr const char* STAMP_MINI = "-30";
 constexpr double NOTIFY_SCALE = 1.1;
 constexpr double NOTIFY_SECONDS = 0.5;
 
-int64_t IntegerOf(const rt::Value& value) { return static_cast<int64_t>(Util::NumberVal(value)); }
+int64_t IntegerOf(const rt::Value& value) { return syscode::IntVal<int64_t>(value); }
 
 double Level() { return Sys::mydata.xplevel; }
 

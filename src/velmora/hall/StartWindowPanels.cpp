@@ -12,6 +12,7 @@
 #include "syscode/lang/Lang.h"
 #include "syscode/state/Sys.h"
 #include "syscode/state/SysHost.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "uibase/widgets/VuzoIconset.h"
@@ -228,7 +229,7 @@ void StartWindowMov::DrawLastPlace(rt::Clip& slot, int index, int place, bool wi
 
 void StartWindowMov::WeeklyTimerStart() {
   auto panel = Part("VUZO_DAILY_RESET_ONE");
-  const int league = static_cast<int>(Sys::mydata.league);
+  const int league = syscode::ToInt<int>(Sys::mydata.league);
   if (league == 0 || !panel) return WeeklyTimerStop();
   if (auto* crown = dynamic_cast<uibase::VuzoIconset*>(panel->ChildByName("CROWN").get()))
     crown->Set("CROWN" + std::to_string(league));

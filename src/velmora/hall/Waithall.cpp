@@ -10,6 +10,7 @@
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinMgr.h"
 #include "velmora/hall/StartWindowMov.h"
@@ -52,7 +53,7 @@ bool IsMinitournamentRoom(const std::string& title, int64_t type) {
   return title.rfind("MINI", 0) == 0 || type == Waithall::ROOM_MINITOURNAMENT;
 }
 
-int64_t IntegerOf(const rt::Value& value) { return static_cast<int64_t>(Util::NumberVal(value)); }
+int64_t IntegerOf(const rt::Value& value) { return syscode::IntVal<int64_t>(value); }
 
 /// The open clip of a single window of that symbol, or null.
 std::shared_ptr<rt::Clip> OpenClip(const char* symbol) {

@@ -12,6 +12,7 @@
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/modules/Modules.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/MyLoader.h"
 #include "velmora/map/AreaMarkerMov.h"
@@ -176,7 +177,7 @@ std::vector<std::string> Map::ParseNeighbours(const std::string& text, int count
     start = end + 1;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const int n = int(syscode::Util::NumberVal(std::string(line.substr(0, colon))));
+    const int n = syscode::IntVal(std::string(line.substr(0, colon)));
     if (n < 1 || n > count) continue;
     out[size_t(n)] = syscode::Util::Trim(line.substr(colon + 1));
   }

@@ -16,6 +16,7 @@
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/army/SoldierMov.h"
 #include "velmora/questions/MCQuestionMov.h"
@@ -389,7 +390,7 @@ void GuessQuestionMov::OnKeyDown(rt::Event& event) {
 }
 
 void GuessQuestionMov::OnButtonDown(syscode::TouchEvent& event) {
-  PressKey(Util::StringVal(event.params["key"]), static_cast<int>(Util::NumberVal(event.params["digit"], 0)));
+  PressKey(Util::StringVal(event.params["key"]), syscode::IntVal(event.params["digit"]));
 }
 
 void GuessQuestionMov::PressKey(const std::string& key, int digit) {

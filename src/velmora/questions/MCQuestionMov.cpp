@@ -12,6 +12,7 @@
 #include "syscode/sound/Sounds.h"
 #include "syscode/state/QuestionHiding.h"
 #include "syscode/state/Sys.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "velmora/questions/AnswerMarks.h"
 #include "velmora/questions/GuessQuestionMov.h"
@@ -256,7 +257,7 @@ void MCQuestionMov::StopInput() {
 
 void MCQuestionMov::OnAnswerDown(syscode::TouchEvent& event) {
   if (!input) return;
-  const int answer = static_cast<int>(Util::NumberVal(event.params["answer"], 0));
+  const int answer = syscode::IntVal(event.params["answer"]);
   const auto button = AnswerButton(answer);
   SendAnswer(answer);
   Sounds::PlayEffect("click");

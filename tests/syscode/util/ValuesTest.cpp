@@ -7,6 +7,7 @@
 
 #include "runtime/loop/Clock.h"
 #include "runtime/loop/Loop.h"
+#include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 
 namespace syscode {
@@ -67,6 +68,57 @@ TEST(NumberVal, ReadsEveryKindOfValueAndTakesTheDefaultOnlyWhereNoNumberComes) {
       EXPECT_EQ(got, c.expected) << c.what;
     }
   }
+}
+
+TEST(IntVal, TurnsAnyNumberIntoAnIntegerHeldAtItsRangeOrTheCallersFallback) {
+  constexpr int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    Value value;
+    int fallback;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a whole number", "42", -1, 42},
+      {"the fraction is dropped toward zero", -3.75, -1, -3},
+      {"missing takes the fallback", Value(), -1, -1},
+      {"no number takes the fallback", "douze", 7, 7},
+      {"NaN takes the fallback", NaN, 7, 7},
+      {"the NaN word takes the fallback", "NaN", 7, 7},
+      {"empty text reads 0, as NumberVal reads it", "", 7, 0},
+      {"beyond the range: the highest", "1e300", -1, MAX},
+      {"infinity: the highest", INF, -1, MAX},
+      {"far below the range: the lowest", "-1e300", -1, MIN},
+      {"just past the highest", 2147483648.0, -1, MAX},
+      {"the highest itself", 2147483647.0, -1, MAX},
+      {"the lowest itself", -2147483648.0, -1, MIN},
+      {"just below the lowest, its fraction dropped", -2147483648.5, -1, MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntVal(c.value, c.fallback), c.expected) << c.what;
+
+  // Wider and unsigned integers hold at their own ends; 2^63 and 2^64 round past them.
+  EXPECT_EQ(IntVal<int64_t>(Value(9223372036854775808.0)), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(IntVal<int64_t>(Value("-1e19")), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(IntVal<int64_t>(Value("9007199254740993")), 9007199254740992) << "as near as a double comes";
+  EXPECT_EQ(IntVal<uint32_t>(Value(-5)), 0u);
+  EXPECT_EQ(IntVal<uint32_t>(Value(4294967296.0)), std::numeric_limits<uint32_t>::max());
+  EXPECT_EQ(IntVal<uint64_t>(Value(1.8446744073709552e19)), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(ToInt<int16_t>(-40000.0), std::numeric_limits<int16_t>::min());
+
+  // Where only a range means something, anything else is refused for the fallback.
+  struct InCase {
+    Value value;
+    int expected;
+  };
+  for (const InCase& c : {InCase{"3", 3}, InCase{"1", 1}, InCase{"7.9", 7}, InCase{"0", -1}, InCase{"8", -1},
+                          InCase{"-1e300", -1}, InCase{INF, -1}, InCase{NaN, -1}, InCase{Value(), -1}})
+    EXPECT_EQ(IntValIn(c.value, 1, 7, -1), c.expected) << Util::StringVal(c.value);
+  // An id is refused past 64 bits rather than held at the end of them; a robot's is negative.
+  EXPECT_EQ(IdVal(Value(9223372036854775808.0), -1), -1);
+  EXPECT_EQ(IdVal(Value("-1e19"), -1), -1);
+  EXPECT_EQ(IdVal(Value("4611686018427387904"), -1), 4611686018427387904);
+  EXPECT_EQ(IdVal(Value("-103"), -1), -103);
+  EXPECT_EQ(IdVal(Value("x"), -1), -1);
 }
 
 TEST(StringVal, WritesNumbersInTheirShortestDecimalForm) {
