@@ -356,6 +356,7 @@ void Imitator::FreeBitmap() {
   bitmapped = false;
   contentready = false;
   empty_ = false;
+  uneven_ = false;
 }
 
 bool Imitator::StillEmpty() const {

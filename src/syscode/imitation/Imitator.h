@@ -212,7 +212,12 @@ class Imitator {
   /// an image now shown far larger than it was made, or a partial image of which the stage
   /// shows more than it holds.
   bool Outgrown(const rt::Matrix& concat) const;
-  void RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay);
+  void RasterToSprite(const rt::Rect& scaled, double sx, double sy, double ax, double ay);
+  /// The scales of the node's next image along its two axes, for `s` that of the axis shown
+  /// larger. On the plain-bitmap path a drawing or a shape stretched unevenly, upright and
+  /// without filters, is made at each axis's own scale: the image of a wide, low nine-slice bar
+  /// made at the scale of its length would hold a square of pixels. Otherwise both are `s`.
+  rt::Point AxisScales(double s) const;
   /// A picture object's own pixels, when its image would be a copy of them: the picture whole,
   /// at its own size, in its own colours. Shown as they are, they are not held twice.
   std::shared_ptr<rt::BitmapData> PictureShownAsIs(const rt::Rect& bounds, double scale,
@@ -263,6 +268,11 @@ class Imitator {
   /// object unit when it was made, and whether the limit or a fixed factor held it back.
   double wantedscale_ = 0;
   double madepixels_ = 0;
+  /// An image made at a scale of its own along each axis, and the stage pixels per object unit
+  /// along each when it was made: it is made again once either axis shows larger.
+  bool uneven_ = false;
+  double madex_ = 0;
+  double madey_ = 0;
   bool heldback_ = false;
   /// The image's pixels per object unit on the screen when its scale was last worked out, and
   /// how many times larger than that the current image is made (a fixed factor makes markers

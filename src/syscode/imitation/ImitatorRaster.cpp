@@ -9,6 +9,8 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
@@ -155,8 +157,33 @@ bool Imitator::Outgrown(const rt::Matrix& concat) const {
                                           shown.Bottom() <= held.Bottom());
     return !inside || PixelsPerUnit(concat) > madepixels_ * GROWN;
   }
+  if (uneven_) {
+    // Made at a scale of its own along each axis: made again once it turns, or an axis shows
+    // larger than it was made (the longer one unless the size limit held it back).
+    if (std::abs(concat.b) > AXIS_SLACK || std::abs(concat.c) > AXIS_SLACK || !(madex_ > 0 && madey_ > 0)) return true;
+    const bool minor_x = madex_ <= madey_;
+    if ((minor_x || !heldback_) && std::abs(concat.a) > madex_ * GROWN) return true;
+    if ((!minor_x || !heldback_) && std::abs(concat.d) > madey_ * GROWN) return true;
+  }
   if (heldback_) return false;
   return PixelsPerUnit(concat) > madepixels_ * GROWN;
+}
+
+rt::Point Imitator::AxisScales(double s) const {
+  const rt::DisplayObject* o = Object();
+  const rt::Point even{s, s};
+  if (Imitation::usegpu || Imitation::restoring || Imitation::showregions || !o || !Imitation::rootmc) return even;
+  if (ObjectContainer() || !o->Filters().empty() || cloneof || !clones.empty() || maskedchild || partial) return even;
+  if (!dynamic_cast<const rt::Drawing*>(o) && !dynamic_cast<const rt::Shape*>(o)) return even;
+  for (const Imitator* n = this; n; n = n->parent) {
+    if (n->bitmapscale != 0) return even;
+  }
+  const rt::Matrix m = o->TransformTo(Imitation::rootmc.get());
+  if (std::abs(m.b) > AXIS_SLACK || std::abs(m.c) > AXIS_SLACK) return even;
+  const double x = std::abs(m.a * Imitation::rootmc->ScaleX()), y = std::abs(m.d * Imitation::rootmc->ScaleY());
+  const double minor = OnLadder(std::min(x, y), std::abs(Imitation::rootmc->ScaleX()));
+  if (!(minor > 0) || minor >= s * (1 - SCALE_SLACK)) return even;
+  return x < y ? rt::Point{minor, s} : rt::Point{s, minor};
 }
 
 double Imitator::CappedScale(double s, const rt::Rect& b) const {
@@ -219,8 +246,8 @@ double Imitator::OversampleAt(double scale) const {
   return std::isfinite(over) && over > 0 ? over : 1;
 }
 
-void Imitator::RasterToSprite(const rt::Rect& scaled, double s, double ax, double ay) {
-  if (fspr) fspr->SetRaster(bitmapdata, {ax / s, 0, 0, ay / s, scaled.x / s, scaled.y / s});
+void Imitator::RasterToSprite(const rt::Rect& scaled, double sx, double sy, double ax, double ay) {
+  if (fspr) fspr->SetRaster(bitmapdata, {ax / sx, 0, 0, ay / sy, scaled.x / sx, scaled.y / sy});
 }
 
 std::shared_ptr<rt::BitmapData> Imitator::PictureShownAsIs(const rt::Rect& bounds, double scale,
@@ -269,9 +296,17 @@ void Imitator::UpdateBitmap() {
       partialrect = part;
     }
   }
-  const rt::Rect scaled{b.x * s, b.y * s, b.width * s, b.height * s};
+  const rt::Point axes = AxisScales(s);
+  const double sx = axes.x, sy = axes.y;
+  uneven_ = sx != sy;
+  if (uneven_) {
+    const rt::Matrix made = o->ConcatenatedMatrix();
+    madex_ = std::abs(made.a);
+    madey_ = std::abs(made.d);
+  }
+  const rt::Rect scaled{b.x * sx, b.y * sy, b.width * sx, b.height * sy};
   if (budgeted_) budget_ -= int64_t(scaled.width * scaled.height);
-  rt::Matrix m{s, 0, 0, s, -scaled.x, -scaled.y};
+  rt::Matrix m{sx, 0, 0, sy, -scaled.x, -scaled.y};
   const rt::ColorTransform color = BakedColor();
   oversample_ = OversampleAt(s);
   if (Imitation::usegpu && !maskedchild) {
@@ -284,18 +319,18 @@ void Imitator::UpdateBitmap() {
                   o->ScaleX() >= 10);
   } else if (std::shared_ptr<rt::BitmapData> own = PictureShownAsIs(b, s, color)) {
     bitmapdata = std::move(own);
-    RasterToSprite(b, 1, 1, 1);  // its pixels are the object's units
+    RasterToSprite(b, 1, 1, 1, 1);  // its pixels are the object's units
   } else {
     const int w = std::max(1, int(std::ceil(scaled.width))), h = std::max(1, int(std::ceil(scaled.height)));
     bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, Imitation::showregions ? REGION_COLOR : 0);
     double ax = 1, ay = 1;
-    if (s <= TINY_SCALE) {
+    if (std::min(sx, sy) <= TINY_SCALE) {
       m = m.Then(rt::Matrix::Scaling(1 + 1.0 / w, 1 + 1.0 / h));
       ax = scaled.width / w;
       ay = scaled.height / h;
     }
     if (!PaintLater(m, color)) PaintObject(*bitmapdata, m, color);
-    RasterToSprite(scaled, s, ax, ay);
+    RasterToSprite(scaled, sx, sy, ax, ay);
   }
   if (content) {
     contentready = true;
@@ -399,7 +434,7 @@ void Imitator::CombineToBitmap() {
     gimage->Paint([&](rt::BitmapData& target, const rt::Matrix&) { target.DrawBitmap(*raster); }, own);
     bitmapdata.reset();
   } else {
-    RasterToSprite(scaled, s, 1, 1);
+    RasterToSprite(scaled, s, s, 1, 1);
   }
   bitmapped = true;
 }

@@ -170,6 +170,51 @@ TEST_P(MirrorTest, APictureAtItsOwnSizeIsShownFromItsOwnPixels) {
   ExpectHalfOf(shown->GetPixel32(15, 55), BLUE);
 }
 
+TEST_P(MirrorTest, AShapeStretchedUnevenlyIsMadeAtTheScaleOfEachAxis) {
+  // Two bands, so that a picture laid down at the wrong place or size shows.
+  auto bar = rt::Make<rt::Shape>();
+  bar->GetGraphics().BeginFill(0xc04020);
+  bar->GetGraphics().DrawRect(0, 0, 10, 5);
+  bar->GetGraphics().BeginFill(0x2040c0);
+  bar->GetGraphics().DrawRect(0, 5, 10, 5);
+  bar->SetPosition(20, 20);
+  bar->SetScaleX(12);
+  bar->SetScaleY(3);
+  Imitation::rootmc->AddChild(bar);
+  const auto expect_as_drawn = [&] {
+    Frame();
+    auto shown = Imitation::Capture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.01);
+  };
+  const auto image = [&] { return Imitation::FindImitator(bar.get())->bitmapdata; };
+  expect_as_drawn();
+  if (GetParam() == Path::Sprites) {
+    // 120 × 30 pixels on the stage, made at the ladder's steps above each axis's own scale.
+    ASSERT_NE(image(), nullptr);
+    ExpectMadeFor(image()->Width() / 10.0, 12);
+    EXPECT_GE(image()->Height(), 30);
+    EXPECT_LE(image()->Height(), 32);
+  }
+  // The same area turned on its side: its short axis is now shown four times larger than its
+  // image holds, and it is made again.
+  bar->SetScaleX(3);
+  bar->SetScaleY(12);
+  expect_as_drawn();
+  if (GetParam() == Path::Sprites) {
+    ASSERT_NE(image(), nullptr);
+    EXPECT_LE(image()->Width(), 32);
+    ExpectMadeFor(image()->Height() / 10.0, 12);
+  }
+  // Turned, it is made at one scale again, that of its longer side.
+  bar->SetRotation(30);
+  expect_as_drawn();
+  if (GetParam() == Path::Sprites) {
+    ASSERT_NE(image(), nullptr);
+    EXPECT_EQ(image()->Width(), image()->Height());
+  }
+}
+
 TEST_P(MirrorTest, FollowsMovesWithoutRasterisingAgain) {
   auto box = Box(0xff8000, 10, 10, 20, 20);
   Imitation::rootmc->AddChild(box);
