@@ -284,7 +284,7 @@ TEST_F(RanklistTest, APageDrawnInTheOpenWindowShowsOnlyWholeAndEndsAsDrawnAtOnce
     int tab;
   };
   for (const Case& c :
-       {Case{"another tab, asked for", Ranklist::ALL_TIME}, Case{"back, from what it kept", Ranklist::THIS_WEEK}}) {
+       {Case{"another tab, asked for", Ranklist::LAST_WEEK}, Case{"back, from what it kept", Ranklist::THIS_WEEK}}) {
     w->SetActiveType(c.tab);
     int frames = 0, revealing = 0;
     for (; frames < 300 && (w->Revealing() || frames < 150); ++frames) {
