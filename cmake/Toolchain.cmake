@@ -70,6 +70,11 @@ function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ONCE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock velmora_test_main)
+  # The checked build optimises the code under test, where the runs spend their time; the cases'
+  # own sources, long to compile and quick to run, are left unoptimised.
+  if(VELMORA_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(name MATCHES "^test_rt_")
     velmora_thread_checked(${name})
   endif()
