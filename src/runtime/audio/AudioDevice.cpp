@@ -87,9 +87,13 @@ bool AudioDevice::OpenMixer() {
   return true;
 }
 
+bool AudioDevice::InMixer() const {
+  return std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; });
+}
+
 void AudioDevice::RestWhenSilent() {
   if (!output_ || resting_) return;
-  if (std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; })) {
+  if (InMixer()) {
     rest_timer_.Cancel();
     return;
   }
@@ -97,8 +101,7 @@ void AudioDevice::RestWhenSilent() {
 }
 
 void AudioDevice::Rest() {
-  if (resting_ || std::any_of(channels_.begin(), channels_.end(), [](const auto& c) { return c->mixer_channel_ >= 0; }))
-    return;
+  if (resting_ || InMixer()) return;
   Mix_ChannelFinished(nullptr);
   closing_ = std::async(std::launch::async, [] { Mix_CloseAudio(); });
   mixer_channels_ = 0;

@@ -83,6 +83,8 @@ class AudioDevice : private LoopSource {
   bool OpenMixer();
   /// Rests the output a while after the last sound in the mixer has gone.
   void RestWhenSilent();
+  /// True while any channel is playing in the mixer.
+  bool InMixer() const;
   void Rest();
   void Wake();
   bool StartMixer(SoundChannel& channel, size_t offset_frames, int64_t plays);

@@ -124,12 +124,9 @@ void Loop::DeliverFinishedWork() {
       // Like the wait between turns it is no frame's work, and it is left out of the frame's time:
       // on the real clock the loop would go on showing frames meanwhile.
       if (next.frame >= frames_ || next.turn >= turns_) return;
-      if (!frame_timed_.Empty() && next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        const auto start = std::chrono::steady_clock::now();
-        next.finished.wait();
-        waited_ms += MsSince(start);
-      }
+      const auto start = std::chrono::steady_clock::now();
       next.finished.wait();
+      if (!frame_timed_.Empty()) waited_ms += MsSince(start);
     } else if (next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       return;
     }
