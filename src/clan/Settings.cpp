@@ -12,6 +12,7 @@
 #include "syscode/config/Config.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/lang/LeagueCaption.h"
 #include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
 #include "uibase/widgets/ScrollBarMov.h"
@@ -32,6 +33,10 @@ constexpr int LEVEL_DIGITS = 3;
 constexpr double STORY_STEP = 25;
 
 const rt::Value& Alliance() { return Clan::myclanproperties["alliance"]; }
+
+// The league that the condition asks for at least, as the page shows it: a clan that asked for
+// none (0) takes every league, as the lowest one does.
+int ShownLeague(int minleague) { return minleague == 0 ? Settings::LEAGUES : minleague; }
 
 std::vector<rt::ScopedConnection>& Connections() {
   static std::vector<rt::ScopedConnection> connections;
@@ -135,8 +140,7 @@ void Settings::DrawAdmission() {
 }
 
 void Settings::DrawConditions() {
-  const std::string league =
-      std::to_string(currentcondminleague) + ". " + Lang::Get("league_name_" + std::to_string(currentcondminleague));
+  const std::string league = syscode::LeagueCaption(ShownLeague(currentcondminleague));
   Write("CONDITIONS.PANEL.TXT_CLEVEL", Lang::Get("min_level") + "\u00a0:");
   Write("CONDITIONS.PANEL.TXT_LEAGUE", Lang::Get("min_league") + "\u00a0:");
   Write("CONDITIONS.TXT_SET_COND", Lang::Get("set_cond"));
@@ -202,9 +206,9 @@ void Settings::OpenLeagueSelector() {
   EnableInputs(false);
   for (int n = 1; n <= LEAGUES; ++n) {
     const std::string button = "SELECTOR_LEAGUE.BTN_" + std::to_string(n);
-    Write(button + ".LABEL", std::to_string(n) + ". " + Lang::Get("league_name_" + std::to_string(n)));
+    Write(button + ".LABEL", syscode::LeagueCaption(n));
     Frame(button + ".CROWNS", n);
-    ShowPart(button + ".RB.CHECK", n <= currentcondminleague);
+    ShowPart(button + ".RB.CHECK", n <= ShownLeague(currentcondminleague));
     if (auto clip = Part(button))
       Imitation::AddEventClick(*clip, rt::Bind(this, [this, n] {
         currentcondminleague = n;

@@ -8,6 +8,7 @@
 
 #include "clan/ClanPage.h"
 #include "runtime/value/Value.h"
+#include "syscode/lang/LeagueCaption.h"
 
 namespace clan {
 
@@ -18,7 +19,7 @@ class Settings : public ClanPage {
   static constexpr int MAX_INTRO_LENGTH = 750;
   static constexpr int MIN_NAME_LENGTH = 4;
   static constexpr int MAX_MIN_LEVEL = 200;
-  static constexpr int LEAGUES = 7;
+  static constexpr int LEAGUES = syscode::LEAGUES;
   static constexpr int INVITE_ONLY = 0, PRIVATE = 1, PUBLIC = 2;
 
   static inline bool active = false;

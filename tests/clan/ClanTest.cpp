@@ -13,6 +13,7 @@
 #include "clan/ClanBrowser.h"
 #include "clan/ClanList.h"
 #include "clan/MemberList.h"
+#include "clan/Settings.h"
 #include "runtime/display/Clip.h"
 #include "syscode/chat/VuzoChatMessageBuffer.h"
 #include "syscode/modules/ClassSpace.h"
@@ -34,7 +35,7 @@ class ClanTest : public uibase::UiFixture {
     syscode::ClassSpace::Install(&library, &loader);
     syscode::Modules::SetModuleData("clan", "clan");
     syscode::Modules::SetModuleSwf("clan", library.CreateRoot("clan"));
-    LoadTexts({"windows", "clan", "chat", "hall"});
+    LoadTexts({"windows", "clan", "chat", "hall", "gameover"});
     Sys::mydata.id = 1000001;
     Sys::mydata.name = "Aline";
   }
@@ -47,6 +48,8 @@ class ClanTest : public uibase::UiFixture {
     Clan::shield_symbol = Clan::shield_bg = 0;
     MemberList::Buffer().Clear();
     ClanList::DropKept();
+    Clan::myclanproperties = nullptr;
+    Settings::active = false;
     syscode::ClassSpace::Install(nullptr, nullptr);
   }
   std::shared_ptr<Clan> Open() {
@@ -197,6 +200,33 @@ TEST_F(ClanTest, APageAndItsAnswerDrawnIntoTheOpenWindowShowWholeAsIfDrawnAtOnce
   Run(2000);
   EXPECT_FALSE(w->PageWaiting());
   EXPECT_EQ(shown(), atonce);
+}
+
+TEST_F(ClanTest, TheLeagueConditionShowsALeagueNameForEveryNumberTheClanCanHold) {
+  auto page = std::dynamic_pointer_cast<Settings>(syscode::ClassSpace::Create(Settings::SYMBOL));
+  ASSERT_TRUE(page);
+  auto caption = [&] {
+    auto field = uibase::LabelField(page->Find("CONDITIONS.PANEL.TXT_CLEAGUE"));
+    return field ? field->Text() : "(none)";
+  };
+  // A clan that asked for no league (0) takes every league, as the lowest; the names are the
+  // game's own, never a text id.
+  const struct {
+    int minleague;
+    std::string shown;
+  } cases[] = {{0, "7. Ligue des Écuyers"}, {1, "1. Ligue des Rois"}, {7, "7. Ligue des Écuyers"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minleague);
+    Clan::myclanproperties =
+        rt::Value::MakeRecord({{"alliance", rt::Value::MakeRecord({{"adminright", 2},
+                                                                   {"cond", 1},
+                                                                   {"cond_minxplevel", 12},
+                                                                   {"cond_minleague", c.minleague},
+                                                                   {"admission", 2},
+                                                                   {"name", "Chevaliers du Lys"}})}});
+    page->Show();
+    EXPECT_EQ(caption(), c.shown);
+  }
 }
 
 TEST(ClanRows, TheWeeklyArrowFollowsThePlaceOfLastWeek) {
