@@ -287,7 +287,7 @@ void Clan::DrawFooter() {
     const rt::Value& summary = Sys::myclanproperties;
     if (summary.IsRecord() && summary.Has("week_close") && rt::Loop::HasCurrent()) {
       countdown->rlresetremaining = syscode::IntVal<int32_t>(summary["week_close"]);
-      countdown->rlresettimeref = static_cast<int32_t>(rt::Loop::Current().NowMs());
+      countdown->rlresettimeref = rt::Loop::Current().NowMs();
       countdown->Start();
     }
   }

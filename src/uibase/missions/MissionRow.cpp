@@ -106,7 +106,7 @@ std::vector<MissionRow> BuildMissionRows(const syscode::MyData& mydata, const Mi
     if (badge.weekly) {
       row.countdown = true;
       row.rlresetremaining = syscode::ToInt<int32_t>(inputs.rlresetremaining);
-      row.rlresettimeref = static_cast<int32_t>(inputs.rlresettimeref);
+      row.rlresettimeref = inputs.rlresettimeref;
     }
     rows.push_back(std::move(row));
   }

@@ -28,7 +28,7 @@ struct MissionRow {
   /// The weekly badges count down to the reset.
   bool countdown = false;
   int32_t rlresetremaining = 0;
-  int32_t rlresettimeref = 0;
+  int64_t rlresettimeref = 0;
 };
 
 /// What the rows read besides the player record.

@@ -28,7 +28,7 @@ class VuzoWeeklyTimer : public rt::SymbolClip {
 
   /// Seconds left at `rlresettimeref`, a reading of the millisecond clock.
   int32_t rlresetremaining = 0;
-  int32_t rlresettimeref = 0;
+  int64_t rlresettimeref = 0;
 
   void Init() override;
   /// Draws at once and starts the one-second redraw unless it runs.

@@ -14,7 +14,7 @@ class VuzoWeeklyTimerTest : public MissionFixture {
     auto timer = Place<VuzoWeeklyTimer>(symbol);
     timer->SetName(name);
     timer->rlresetremaining = remaining;
-    timer->rlresettimeref = static_cast<int32_t>(loop.NowMs() - ago_ms);
+    timer->rlresettimeref = loop.NowMs() - ago_ms;
     return timer;
   }
   static std::string Icon(rt::Clip& timer, const char* child) { return timer.Child<rt::Clip>(child)->CurrentLabel(); }
@@ -66,6 +66,15 @@ TEST_F(VuzoWeeklyTimerTest, TheTimePassedRoundsHalvesUp) {
     EXPECT_EQ(Text(*timer, "LABEL1"), "01");
     EXPECT_EQ(Text(*timer, "LABEL2"), c.seconds) << c.ago_ms << " ms ago";
   }
+}
+
+TEST_F(VuzoWeeklyTimerTest, ACountdownStartedAfterAMonthOfPlayCountsFromItsOwnReference) {
+  // The loop's clock counts from the start of the process, past 2^31 ms after some 25 days.
+  clock.Advance(int64_t{30} * 24 * 3600 * 1000);
+  const auto timer = Timer(SMALL, "TIMER_SMALL", 100, 1500);
+  timer->Start();
+  EXPECT_EQ(Text(*timer, "LABEL1"), "01");
+  EXPECT_EQ(Text(*timer, "LABEL2"), "38");
 }
 
 TEST_F(VuzoWeeklyTimerTest, StartsHiddenThenTicksEverySecondUntilDestroyed) {
