@@ -41,14 +41,16 @@ Probe Taker(const std::shared_ptr<DisplayObject>& object) {
   return {};  // a mouse-disabled object lets the pointer through to what lies below
 }
 
-/// `local` is the point in `object`'s own space, `global` in the stage's drawing space.
-Probe ProbeAt(const std::shared_ptr<DisplayObject>& object, Point global, Point local) {
+/// `local` is the point in `object`'s own space, `global` in the stage's drawing space. A
+/// subtree that the stage's last measure puts away from the point is passed over unprobed.
+Probe ProbeAt(const Stage& stage, const std::shared_ptr<DisplayObject>& object, Point global, Point local) {
   if (!object->Visible() || object->IsMask()) return {};
+  if (stage.PaintsNothingAt(*object, local)) return {};
   if (const auto& mask = object->Mask(); mask && !mask->HitTestPoint(global.x, global.y, true)) return {};
   if (auto* container = dynamic_cast<Container*>(object.get())) {
     const auto& children = container->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      Probe below = ProbeAt(*it, global, (*it)->GetMatrix().Inverted().Apply(local));
+      Probe below = ProbeAt(stage, *it, global, (*it)->GetMatrix().Inverted().Apply(local));
       if (!below.hit) continue;
       if (KeepsChildrensInput(*container)) return Taker(object);
       if (below.target) return below;
@@ -143,7 +145,7 @@ InputRouter::~InputRouter() {
 std::shared_ptr<DisplayObject> InputRouter::TargetAt(Stage& stage, Point point) {
   auto self = stage.SharedAs<Stage>();
   if (!self) return nullptr;
-  const Probe probe = ProbeAt(self, point, self->GetMatrix().Inverted().Apply(point));
+  const Probe probe = ProbeAt(stage, self, point, self->GetMatrix().Inverted().Apply(point));
   return probe.target ? probe.target : self;
 }
 

@@ -270,6 +270,7 @@ void DisplayObject::Moved() {
 }
 
 void DisplayObject::NoteChangedEpoch() {
+  own_changed_epoch_ = change_epoch_;
   // Every ancestor of a marked object is marked in the same epoch, so the walk ends at the first.
   for (DisplayObject* o = this; o && o->changed_epoch_ != change_epoch_; o = o->Parent())
     o->changed_epoch_ = change_epoch_;

@@ -160,6 +160,9 @@ class DisplayObject : public EventDispatcher {
   /// epoch at each look (`CloseChangeEpoch`); a subtree whose mark is older than the epoch it
   /// closes has not changed since its last look.
   uint64_t ChangedEpoch() const { return changed_epoch_; }
+  /// The change epoch in which this object itself last changed (its place, looks, pointer flag
+  /// or child list), not counting the changes below it.
+  uint64_t OwnChangedEpoch() const { return own_changed_epoch_; }
   /// Closes the current change epoch and gives it; later changes carry the next.
   static uint64_t CloseChangeEpoch() { return change_epoch_++; }
   /// The epoch that changes now carry. A mark older than it cannot be touched again within it, so
@@ -231,6 +234,7 @@ class DisplayObject : public EventDispatcher {
   Matrix measured_to_stage_;
   uint64_t changed_below_ = 0;  // the stage's paint in which this subtree last changed
   uint64_t changed_epoch_ = 0;
+  uint64_t own_changed_epoch_ = 0;
   static inline uint64_t change_epoch_ = 1;
   bool measured_shown_ = false;
   bool measured_ = false;

@@ -25,6 +25,9 @@ constexpr double WHOLE_SHARE = 0.7;
 constexpr double MIN_BANDED_AREA = 256 * 256;
 /// The most bands a repaint is shared out in.
 constexpr size_t MAX_BANDS = 8;
+/// Units of an object's own space by which a point must lie outside its measured bounds to
+/// count as away from it, for the rounding at their edges.
+constexpr double MEASURE_MARGIN = 1;
 
 Rect Outset(const Rect& r) {
   if (r.Empty()) return {};
@@ -98,6 +101,14 @@ void Stage::NoteChangeBelow(DisplayObject& object) {
     if (!up || up->changed_below_ == paint_serial_) break;
     up->changed_below_ = paint_serial_;
   }
+}
+
+bool Stage::PaintsNothingAt(const DisplayObject& object, Point local) const {
+  // Changes noted since the last paint carry its serial; the measure of an object with an older
+  // mark still holds in its own space, whatever has moved above it.
+  if (whole_ || measure_all_ || !object.measured_ || object.stage_ != this) return false;
+  if (object.changed_below_ >= paint_serial_) return false;
+  return !object.measured_bounds_.Inflated(MEASURE_MARGIN, MEASURE_MARGIN).Contains(local.x, local.y);
 }
 
 Rect Stage::RecordAreas(DisplayObject& object, const Matrix& to_stage, bool shown, bool all) {

@@ -68,6 +68,11 @@ class Stage : public Container {
   const std::vector<Rect>& PaintedRects() const { return painted_; }
   /// How many bands of rows, painted side by side, the last paint was shared out in.
   size_t PaintedBands() const { return bands_; }
+  /// True when, by the measure of the last paint, nothing that `object` and its visible subtree
+  /// paint lies at `local`, a point in the object's own space; false whenever that measure may
+  /// be out of date (the subtree, or a mask, changed since), so that a look under the pointer may
+  /// pass over the subtree.
+  bool PaintsNothingAt(const DisplayObject& object, Point local) const;
 
  private:
   /// Keeps the stage rectangle of `object` and its subtree, measuring again only the subtrees

@@ -36,12 +36,13 @@ bool Holds(const std::vector<std::weak_ptr<rt::DisplayObject>>& list, const rt::
 }
 
 /// The last answer of the still pointer's check that the hovered entry still lies topmost. It
-/// holds while the pointer, the hovered entry, the tables and every object they measure are as
-/// they were, so a screen at rest under a resting pointer is not measured again at each frame.
+/// holds while the pointer and the tables are as they were; once the tree has changed, only the
+/// entries that the changes reach are measured again (`TouchManager::StillTopmost`).
 struct StillHover {
   rt::Point at;
   uint64_t tables = 0;
-  uint64_t tree = 0;
+  /// The first change epoch after the answer: marks of this epoch or later came after it.
+  uint64_t since = 0;
   bool valid = false;
 };
 StillHover still;
@@ -275,6 +276,21 @@ std::shared_ptr<TouchHandler> TouchManager::FindHandlerAt(double x, double y, co
   return best;
 }
 
+bool TouchManager::AncestorsSteady(const rt::DisplayObject& object, uint64_t since) {
+  // An object taken off leaves its old parent marked, not itself: only a way up that still
+  // reaches the root clip tells that it stands where it stood.
+  bool under_root = &object == mainmc_;
+  for (const rt::DisplayObject* p = object.Parent(); p; p = p->Parent()) {
+    if (p->OwnChangedEpoch() >= since) return false;
+    under_root = under_root || p == mainmc_;
+  }
+  return under_root;
+}
+
+bool TouchManager::Steady(const rt::DisplayObject& object, uint64_t since) {
+  return object.ChangedEpoch() < since && AncestorsSteady(object, since);
+}
+
 bool TouchManager::StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y) {
   // The pointer finds the highest handler it hits, the last registered among handlers of one
   // object. Measuring a handler is what costs, so only the active one and those that would win
@@ -287,6 +303,34 @@ bool TouchManager::StillFound(const std::shared_ptr<TouchHandler>& active, doubl
       registered_after = false;
       continue;
     }
+    const std::vector<int> path = PathOf(*(*it)->obj);
+    const bool wins = Higher(path, activepath) || (registered_after && path == activepath);
+    if (wins && Hit(**it, x, y, {})) return false;
+  }
+  return true;
+}
+
+bool TouchManager::StillTopmost(const std::shared_ptr<TouchHandler>& active, double x, double y, uint64_t since) {
+  // Whether an entry is hit follows from its subtree, from its ancestors themselves (their place,
+  // looks, pointer flag and child list) and from the masks over it; where it stacks, from its
+  // ancestors alone. An entry unchanged in these answers as it did: the active one is still hit,
+  // and every other one either cannot win over it or is still not hit. Only the others are
+  // measured again.
+  for (const auto& w : masks_) {
+    if (auto mask = w.lock(); mask && !Steady(*mask, since)) return StillFound(active, x, y);
+  }
+  if (mainmc_ && Steady(*mainmc_, since)) return true;  // nothing under the root clip changed
+  if (!AncestorsSteady(*active->obj, since)) return StillFound(active, x, y);
+  if (active->obj->ChangedEpoch() >= since && !Hit(*active, x, y, {})) return false;
+  std::vector<int> activepath;
+  bool registered_after = true;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    if (*it == active) {
+      registered_after = false;
+      continue;
+    }
+    if (Steady(*(*it)->obj, since)) continue;
+    if (activepath.empty()) activepath = PathOf(*active->obj);
     const std::vector<int> path = PathOf(*(*it)->obj);
     const bool wins = Higher(path, activepath) || (registered_after && path == activepath);
     if (wins && Hit(**it, x, y, {})) return false;
@@ -332,25 +376,18 @@ void TouchManager::PointerMove(const PointerEventData& event, const Excluded& ex
   ShowCursor(found && found->usehandcursor);
 }
 
-uint64_t TouchManager::TreeMark() {
-  uint64_t mark = mainmc_ ? mainmc_->ChangedEpoch() : 0;
-  for (const auto& w : masks_) {
-    if (auto mask = w.lock()) mark = std::max(mark, mask->ChangedEpoch());
-  }
-  return mark;
-}
-
 bool TouchManager::CheckMouseOut() {
   if (!activeHandler) return false;
   const rt::Point now = Imitation::StagePointer();
-  const uint64_t tree = TreeMark();
-  if (still.valid && still.at == now && still.tables == tables_version && still.tree == tree) return false;
-  if (StillFound(activeHandler, now.x, now.y)) {
-    // A mark of the open epoch may still be touched again without changing; such an answer is
-    // not kept, and the next frame's check, in a later epoch, keeps its own.
-    still = {now, tables_version, tree, tree < rt::DisplayObject::OpenChangeEpoch()};
+  const bool kept = still.valid && still.at == now && still.tables == tables_version;
+  if (kept ? StillTopmost(activeHandler, now.x, now.y, still.since) : StillFound(activeHandler, now.x, now.y)) {
+    // The epoch is closed so that every later change, the hover's own handlers' among them,
+    // carries a newer mark than those the answer saw.
+    rt::DisplayObject::CloseChangeEpoch();
+    still = {now, tables_version, rt::DisplayObject::OpenChangeEpoch(), true};
     return false;
   }
+  still = {};
   PointerMove({now.x, now.y, false});
   return true;
 }

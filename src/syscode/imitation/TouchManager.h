@@ -87,6 +87,15 @@ class TouchManager {
   /// Whether `FindHandlerAt(x, y)` still finds `active`, measuring only the handlers that
   /// could win over it.
   static bool StillFound(const std::shared_ptr<TouchHandler>& active, double x, double y);
+  /// Whether `active` is still found, as `StillFound` would say, given that it was found at this
+  /// point with the tables as they are and that marks of the epoch `since` or later are newer:
+  /// only the entries that changed since are measured.
+  static bool StillTopmost(const std::shared_ptr<TouchHandler>& active, double x, double y, uint64_t since);
+  /// Whether `object` lies under the root clip and no ancestor of it has itself changed in the
+  /// epoch `since` or later.
+  static bool AncestorsSteady(const rt::DisplayObject& object, uint64_t since);
+  /// The same, and nothing in `object`'s subtree either.
+  static bool Steady(const rt::DisplayObject& object, uint64_t since);
   static bool UnderRoot(const rt::DisplayObject& object, const rt::DisplayObject* group, bool& ingroup);
   static bool Frozen(const rt::DisplayObject* object);
   /// Whether the object or one of its parents is among `kept`.
@@ -94,8 +103,6 @@ class TouchManager {
   static const rt::DisplayObject* MaskOf(const rt::DisplayObject* masked);
   static void Poll();
   static void ShowCursor(bool hand);
-  /// The latest change mark of the root clip's tree and of every registered mask.
-  static uint64_t TreeMark();
 
   static inline std::vector<std::weak_ptr<rt::DisplayObject>> masks_;
   static inline std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::weak_ptr<rt::DisplayObject>>> maskeds_;

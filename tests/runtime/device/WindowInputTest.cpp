@@ -3,12 +3,16 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "WindowTestVideo.h"
 #include "runtime/device/Window.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 #include "runtime/text/Clipboard.h"
 #include "runtime/text/TextField.h"
 
@@ -218,6 +222,91 @@ TEST_F(WindowInputTest, AStillPointerSeesWhatItsOwnHoverChanged) {
   loop_.RunFor(200);
   EXPECT_EQ(log_, (std::vector<std::string>{"LOW mouseOver", "LOW mouseOut", "HIGH mouseOver", "HIGH mouseOut",
                                             "LOW mouseOver"}));
+}
+
+/// Who takes the pointer at each point of a grid over the stage.
+std::vector<const DisplayObject*> TargetsOnGrid(Stage& stage) {
+  std::vector<const DisplayObject*> targets;
+  for (int y = 0; y < stage.StageHeight(); y += 3) {
+    for (int x = 0; x < stage.StageWidth(); x += 3)
+      targets.push_back(InputRouter::TargetAt(stage, {x + 0.5, y + 0.5}).get());
+  }
+  return targets;
+}
+
+TEST(PointerLookTest, ALookThatPassesOverWhatTheLastPaintMeasuredFindsWhatALookAtEverythingFinds) {
+  // The look passes over the subtrees that the last paint put away from the point; a background
+  // set anew makes the next paint measure everything, and the look meanwhile probes all.
+  auto stage = Make<Stage>(200, 100);
+  BitmapData screen(200, 100, false);
+  const auto box = [](double x, double y, double w, double h) {
+    auto b = Make<Sprite>();
+    b->GetGraphics().BeginFill(0x808080);
+    b->GetGraphics().DrawRect(0, 0, w, h);
+    b->SetPosition(x, y);
+    return b;
+  };
+  auto left = box(10, 10, 20, 20), panel = box(120, 20, 10, 10), right = box(0, 0, 30, 30);
+  auto inner = Make<Sprite>(), deep = Make<Sprite>(), other = Make<Sprite>();
+  auto dot = box(0, 0, 6, 6), spare = box(0, 0, 8, 8), mask = box(0, 0, 40, 40);
+  auto shape = Make<Shape>();
+  shape->GetGraphics().BeginFill(0xffffff);
+  shape->GetGraphics().DrawRect(0, 0, 12, 12);
+  stage->AddChild(left);
+  stage->AddChild(panel);
+  panel->AddChild(right);
+  panel->AddChild(inner);
+  inner->AddChild(deep);
+  deep->AddChild(dot);
+  stage->AddChild(other);
+  other->SetPosition(100, 0);
+  other->AddChild(shape);
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"nothing changed", [] {}},
+      {"a move three levels down, out of the panel's bounds", [&] { dot->SetPosition(-100, 50); }},
+      {"a child moved to another parent", [&] { other->AddChild(dot); }},
+      {"a subtree changed while off the stage, then shown again",
+       [&] {
+         panel->RemoveChild(inner.get());
+         deep->AddChild(spare);
+         spare->SetPosition(-60, 40);
+         panel->AddChild(inner);
+       }},
+      {"an ancestor moved", [&] { inner->SetPosition(-30, 10); }},
+      {"a drawing grown", [&] { right->GetGraphics().DrawRect(-50, 30, 80, 40); }},
+      {"a shape's container closed to the pointer and one stacked over another",
+       [&] {
+         other->SetMouseEnabled(false);
+         stage->SetChildIndex(left.get(), stage->NumChildren() - 1);
+         left->SetPosition(95, 0);
+       }},
+      {"a hidden ancestor shown again",
+       [&] {
+         panel->SetVisible(false);
+         stage->Paint(screen);
+         panel->SetVisible(true);
+       }},
+      {"a mask outside the masked subtree moved",
+       [&] {
+         stage->AddChild(mask);
+         panel->SetMask(mask);
+         stage->Paint(screen);
+         mask->SetPosition(100, 20);
+       }},
+  };
+  stage->Paint(screen);
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    const auto before_paint = TargetsOnGrid(*stage);
+    stage->Paint(screen);
+    const auto after_paint = TargetsOnGrid(*stage);
+    stage->SetBackground(0);
+    const auto everything = TargetsOnGrid(*stage);
+    EXPECT_EQ(before_paint, everything);
+    EXPECT_EQ(after_paint, everything);
+    stage->Paint(screen);
+  }
 }
 
 TEST_F(WindowInputTest, TheWheelGoesToWhatLiesUnderThePointer) {

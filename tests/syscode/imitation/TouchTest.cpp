@@ -250,7 +250,7 @@ TEST_F(TouchTest, ACoverOverTheStillPointerTakesTheHoverAtTheNextUpdate) {
 
 TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsButtonAway) {
   struct Scene {
-    std::shared_ptr<rt::Sprite> window, a, below, mask;
+    std::shared_ptr<rt::Sprite> window, a, below, mask, cover, holder, held;
   };
   // Each change, made after several frames at rest, leaves the pointer off "a" or off what it
   // may hit: some change the tree, some only the touch tables.
@@ -269,6 +269,23 @@ TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsBu
       {"a mask given to the window", [](Scene& s) { Imitation::AddEventMask(*s.mask, *s.window); }},
       {"the one below brought on top",
        [](Scene& s) { Imitation::rootmc->SetChildIndex(s.below.get(), Imitation::rootmc->NumChildren() - 1); }},
+      {"an entry on top slid in under the pointer", [](Scene& s) { s.cover->SetPosition(0, 0); }},
+      {"an entry on top grown under the pointer",
+       [](Scene& s) {
+         s.cover->GetGraphics().Clear();
+         s.cover->GetGraphics().BeginFill(0x808080);
+         s.cover->GetGraphics().DrawRect(-200, -200, 240, 240);
+       }},
+      {"the holder of an entry on top moved under the pointer", [](Scene& s) { s.holder->SetPosition(0, 0); }},
+      {"an entry on top added under the pointer",
+       [](Scene& s) {
+         auto added = rt::Make<rt::Sprite>();
+         added->GetGraphics().BeginFill(0x808080);
+         added->GetGraphics().DrawRect(0, 0, 40, 40);
+         Imitation::AddEventMouseOver(*added, [](TouchEvent&) {});
+         s.holder->AddChild(added);
+         added->SetPosition(-190, -190);
+       }},
   };
   for (const auto& [name, change] : changes) {
     SCOPED_TRACE(name);
@@ -279,8 +296,10 @@ TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsBu
     s.window = Button("window", 0, 0, 100, 100);
     s.a = Button("a", 10, 10, 20, 20, s.window.get());
     s.mask = Button("mask", 60, 60, 10, 10);
-    Listen(*s.a);
-    Listen(*s.below);
+    s.cover = Button("cover", 200, 200, 40, 40);
+    s.holder = Button("holder", 200, 200, 10, 10);
+    s.held = Button("held", 0, 0, 40, 40, s.holder.get());
+    for (const auto& entry : {s.a, s.below, s.cover, s.held}) Listen(*entry);
     MoveTo(15, 15);
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(TakeLog(), (Log{"a.over"}));
@@ -289,6 +308,35 @@ TEST_F(TouchTest, AHoverAtRestGoesOutAtTheFirstFrameAfterAnyChangeThatTakesItsBu
     const Log log = TakeLog();
     EXPECT_EQ(log.empty() ? "" : log.front(), "a.out");
   }
+}
+
+TEST_F(TouchTest, ChangesAwayFromAStillPointerKeepItsHoverAndOneUnderItGivesTheRollover) {
+  auto a = Button("a", 10, 10);
+  auto cover = Button("cover", 200, 200, 40, 40);
+  auto holder = Button("holder", 300, 100, 10, 10);
+  auto held = Button("held", 0, 0, 40, 40, holder.get());
+  auto beside = Button("beside", 40, 40, 10, 10, a.get());  // inside a, away from the pointer
+  for (const auto& entry : {a, cover, held}) Listen(*entry);
+  MoveTo(15, 15);
+  Frame();
+  EXPECT_EQ(TakeLog(), (Log{"a.over"}));
+  // Entries drawn above the hovered one move about at every frame, away from the pointer, and a
+  // part of the hovered one changes: the hover stays.
+  for (int i = 0; i < 6; ++i) {
+    cover->SetPosition(200 + 10 * i, 200 - 10 * i);
+    holder->SetPosition(300 - 10 * i, 100);
+    beside->SetAlpha(0.5 + 0.05 * i);
+    Frame();
+  }
+  EXPECT_TRUE(TakeLog().empty());
+  EXPECT_EQ(TouchManager::FindHandlerAt(15, 15), TouchManager::Find(a.get()));
+  // The one that comes under the pointer takes it at the next frame.
+  holder->SetPosition(0, 0);
+  Frame();
+  EXPECT_EQ(TakeLog(), (Log{"a.out", "held.over"}));
+  holder->SetPosition(300, 100);
+  Frame();
+  EXPECT_EQ(TakeLog(), (Log{"held.out", "a.over"}));
 }
 
 TEST_F(TouchTest, ADragFollowsThePointerInsideItsRectangle) {
