@@ -210,8 +210,10 @@ void Stage::Repaint(BitmapData& target) {
   groups_painted_ = groups_.size();
   for (Group& group : groups_) MakeGroupPictures(group);
   // Each band is painted through a surface of its own over the same pixels, drawn with the same
-  // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece;
-  // so are the bands of each group's pictures.
+  // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece (but
+  // for a picture scaled with the bilinear filter and cut by a band's edge, whose sampling Cairo
+  // fits to the area drawn: a level in a channel along a few rows); so are the bands of each
+  // group's pictures.
   cairo_surface_flush(surface);
   Rect rows;
   for (const Rect& r : painted_) rows = rows.Union(r);
