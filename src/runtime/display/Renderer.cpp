@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "runtime/display/BitmapCache.h"
 #include "runtime/display/BitmapData.h"
@@ -28,7 +29,8 @@ struct Pass {
   bool smoothing = true;
   bool cull = false;  // skip subtrees outside `area`, by the stage rectangles of this paint
   Rect area;
-  double oversample = 1;  // the picture is made this many times larger than it will be shown
+  double oversample = 1;                          // the picture is made this many times larger than it will be shown
+  std::span<const DisplayObject* const> skipped;  // sorted; drawn apart by the caller
 };
 
 void SetMatrix(cairo_t* cr, const Matrix& m) {
@@ -56,23 +58,58 @@ uint64_t SubtreeKey(const DisplayObject& o) {
 }
 
 /// Applies a colour transform to the painted pixels of a group; unpainted ones stay clear.
-void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
-  cairo_surface_t* s = nullptr;
-  if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s ||
-      cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
+void ApplyColor(cairo_surface_t* s, const ColorTransform& ct) {
+  if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
     return;
   }
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
+  // A transform that leaves the colours alone and an opaque pixel opaque (a group made brighter
+  // than opaque) leaves opaque pixels as they are; neighbours of one colour give one result.
+  ColorTransform colours = ct;
+  colours.alphaMultiplier = 1;
+  colours.alphaOffset = 0;
+  const bool keeps_opaque = colours.IsIdentity() && 255 * ct.alphaMultiplier + ct.alphaOffset >= 255;
+  uint32_t last_in = 0, last_out = 0;
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
     for (int x = 0; x < w; ++x) {
-      if (row[x] >> 24) row[x] = BitmapData::Premultiply(ct.Apply(BitmapData::Unpremultiply(row[x])));
+      const uint32_t p = row[x];
+      if (!(p >> 24) || (keeps_opaque && p >> 24 == 255)) continue;
+      if (p != last_in) {
+        last_in = p;
+        last_out = BitmapData::Premultiply(ct.Apply(BitmapData::Unpremultiply(p)));
+      }
+      row[x] = last_out;
     }
   }
   cairo_surface_mark_dirty(s);
+}
+
+void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
+  cairo_surface_t* s = nullptr;
+  if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS) return;
+  ApplyColor(s, ct);
+}
+
+/// The object's colour transform with its opacity, as it lays down its group.
+ColorTransform OwnColor(const DisplayObject& o) {
+  ColorTransform ct = o.GetColorTransform();
+  ct.alphaMultiplier *= o.Alpha();
+  return ct;
+}
+
+bool Tinted(const ColorTransform& ct) { return !ct.IsAlphaOnly() || ct.alphaMultiplier > 1; }
+
+/// Whole pixels of the group of `o` within the device rectangle `clip`.
+Rect GroupPixels(const DisplayObject& o, const Matrix& m, const Rect& clip) {
+  // Only what can show: an object scaled far beyond the target gets a group of the target's size.
+  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE).Intersection(clip);
+  if (area.Empty()) return {};
+  return Rect{std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1}
+      .Intersection(clip);
 }
 
 void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
@@ -162,18 +199,17 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
   cairo_identity_matrix(cr);
   double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  // Only what can show: an object scaled far beyond the target gets a group of the target's size.
-  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE).Intersection({x1, y1, x2 - x1, y2 - y1});
+  const Rect area = GroupPixels(o, m, {x1, y1, x2 - x1, y2 - y1});
   if (area.Empty()) {  // nothing of it would show
     cairo_restore(cr);
     return;
   }
-  cairo_rectangle(cr, std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
   cairo_push_group(cr);
   DrawBody(o, cr, m, pass, top);
   cairo_pattern_t* picture = cairo_pop_group(cr);
-  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
+  const bool tinted = Tinted(ct);
   if (tinted) ApplyColor(picture, ct);
   if (mask) {
     cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&o).Then(m), pass);
@@ -194,15 +230,15 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
               bool top) {
   if (!top && (!o.Visible() || o.IsMask())) return;
   if (!top && pass.cull && !o.PaintedStageRect().Intersects(pass.area)) return;
+  if (!top && !pass.skipped.empty() &&
+      std::binary_search(pass.skipped.begin(), pass.skipped.end(), &o, std::less<>())) {
+    return;
+  }
   // An object scaled to nothing covers no pixel; drawing it would put the context in error.
   const double det = m.Determinant();
   if (det == 0 || !std::isfinite(det)) return;
-  ColorTransform ct = given;
-  if (!top) {
-    ct = o.GetColorTransform();
-    ct.alphaMultiplier *= o.Alpha();
-  }
-  const bool tinted = !ct.IsAlphaOnly() || ct.alphaMultiplier > 1;
+  const ColorTransform ct = top ? given : OwnColor(o);
+  const bool tinted = Tinted(ct);
   if (!tinted && ct.alphaMultiplier <= 0) return;
   const DisplayObject* mask = top ? nullptr : o.Mask().get();
   if (!tinted && ct.alphaMultiplier >= 1 && !mask) {
@@ -221,9 +257,44 @@ void Renderer::Draw(const DisplayObject& object, cairo_t* cr, const Matrix& matr
   cairo_restore(cr);
 }
 
-void Renderer::DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area) {
+void Renderer::DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area,
+                        std::span<const DisplayObject* const> skipped) {
+  DrawPart(stage, cr, stage.GetMatrix(), area, skipped);
+}
+
+void Renderer::DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
+                        std::span<const DisplayObject* const> skipped) {
   cairo_save(cr);
-  DrawNode(stage, cr, stage.GetMatrix(), {}, {true, true, area}, true);
+  DrawNode(root, cr, matrix, {}, {.cull = true, .area = area, .skipped = skipped}, true);
+  cairo_restore(cr);
+}
+
+void Renderer::DrawPartOf(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const Rect& area) {
+  cairo_save(cr);
+  DrawNode(object, cr, matrix, {}, {.cull = true, .area = area}, false);
+  cairo_restore(cr);
+}
+
+Renderer::Grouping Renderer::GroupingOf(const DisplayObject& object, const Matrix& matrix) {
+  const double det = matrix.Determinant();
+  const ColorTransform ct = OwnColor(object);
+  if (det == 0 || !std::isfinite(det) || (!Tinted(ct) && ct.alphaMultiplier <= 0)) return Grouping::NOT_DRAWN;
+  if (Tinted(ct) || ct.alphaMultiplier < 1 || object.Mask()) return Grouping::GROUPED;
+  return Grouping::PLAIN;
+}
+
+Rect Renderer::GroupArea(const DisplayObject& object, const Matrix& matrix, const Rect& clip) {
+  return GroupPixels(object, matrix, clip);
+}
+
+void Renderer::LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group) {
+  const ColorTransform ct = OwnColor(object);
+  const bool tinted = Tinted(ct);
+  if (tinted) ApplyColor(group, ct);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, group, 0, 0);
+  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(ct.alphaMultiplier, 0.0, 1.0));
   cairo_restore(cr);
 }
 

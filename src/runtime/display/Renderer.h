@@ -9,10 +9,13 @@
 // rasterised afresh instead, since the caller keeps what it draws.
 #pragma once
 
+#include <span>
+
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
@@ -33,8 +36,32 @@ class Renderer {
                    bool smoothing = true, double oversample = 1);
 
   /// Draws a stage's tree through the stage's own matrix, skipping every subtree whose painted
-  /// stage rectangle, as recorded at this paint, misses `area` (in device pixels).
-  static void DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area);
+  /// stage rectangle, as recorded at this paint, misses `area` (in device pixels), and every
+  /// subtree in `skipped` (sorted), which its caller draws apart.
+  static void DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area,
+                       std::span<const DisplayObject* const> skipped = {});
+  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`.
+  static void DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
+                       std::span<const DisplayObject* const> skipped);
+  /// Draws one object of a stage's tree as the stage's own draw would, through `matrix` (its
+  /// concatenated matrix to device pixels), its own visibility, opacity, colour transform and
+  /// mask applied, skipping what misses `area` as `DrawPart` does. Only an object none of whose
+  /// ancestors draws into a group of its own comes out the same as in the stage's draw.
+  static void DrawPartOf(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const Rect& area);
+
+  enum class Grouping { NOT_DRAWN, PLAIN, GROUPED };
+  /// How an object below the top of a draw is drawn through `matrix`: not at all (transparent or
+  /// scaled to nothing), as it stands, or into a group of its own laid down through its colour
+  /// transform, opacity or mask.
+  static Grouping GroupingOf(const DisplayObject& object, const Matrix& matrix);
+  /// The whole device pixels within `clip` that the group of `object`, drawn through `matrix`,
+  /// covers: the surface to draw its subtree into (`DrawPart` with the object as root); empty
+  /// when nothing of it shows.
+  static Rect GroupArea(const DisplayObject& object, const Matrix& matrix, const Rect& clip);
+  /// Lays down such a group (an image surface whose device offset places it) into `cr`, clipped
+  /// to its area by the caller, through the object's colour transform and opacity; the object
+  /// must have no mask. The colour transform is applied to the group's pixels.
+  static void LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group);
 };
 
 }  // namespace rt

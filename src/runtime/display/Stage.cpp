@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "runtime/display/FilterRaster.h"
@@ -202,36 +203,64 @@ Rect Stage::Paint(BitmapData& target) {
 
 void Stage::Repaint(BitmapData& target) {
   bands_ = 0;
+  after_.clear();
+  groups_.clear();
+  after_painted_ = groups_painted_ = 0;
   if (painted_.empty()) return;
   cairo_surface_t* surface = target.Surface();
-  const size_t bands = bands_ = RepaintBands();
+  const size_t bands = bands_ = PlanRepaint();
   if (bands <= 1) {
-    PaintRows(surface, 0, height_);
+    PaintRows(surface, 0, height_, {});
     target.MarkDirty();
     return;
   }
+  std::vector<const DisplayObject*> skipped;
+  for (const Later& later : after_) skipped.push_back(later.object);
+  std::sort(skipped.begin(), skipped.end(), std::less<>());
+  after_painted_ = after_.size();
+  groups_painted_ = groups_.size();
+  for (Group& group : groups_) MakeGroupPictures(group);
   // Each band is painted through a surface of its own over the same pixels, drawn with the same
-  // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece.
+  // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece (but
+  // for a picture scaled with the bilinear filter and cut by a band's edge, whose sampling Cairo
+  // fits to the area drawn: a level in a channel along a few rows); so are the bands of each
+  // group's pictures.
   cairo_surface_flush(surface);
-  unsigned char* pixels = cairo_image_surface_get_data(surface);
-  const cairo_format_t format = cairo_image_surface_get_format(surface);
-  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
   Rect rows;
   for (const Rect& r : painted_) rows = rows.Union(r);
+  const int height = cairo_image_surface_get_height(surface);
   const int top = std::clamp(int(rows.y), 0, height), bottom = std::clamp(int(rows.Bottom()), top, height);
   Workers::ForEach(bands, [&](size_t band) {
     const int from = top + int(int64_t(bottom - top) * int64_t(band) / int64_t(bands));
     const int to = top + int(int64_t(bottom - top) * int64_t(band + 1) / int64_t(bands));
-    cairo_surface_t* alias = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
-    PaintRows(alias, from, to);
-    cairo_surface_flush(alias);
+    cairo_surface_t* alias = Alias(surface);
+    PaintRows(alias, from, to, skipped);
     cairo_surface_destroy(alias);
+    for (const Group& group : groups_) PaintGroupRows(group, from, to);
   });
+  cairo_surface_mark_dirty(surface);
+  PaintAfter(surface);
+  for (Group& group : groups_) {
+    for (cairo_surface_t* picture : group.pictures) cairo_surface_destroy(picture);
+  }
+  groups_.clear();
+  after_.clear();
   target.MarkDirty();
 }
 
-void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom) const {
+cairo_surface_t* Stage::Alias(cairo_surface_t* surface) {
+  cairo_surface_t* alias = cairo_image_surface_create_for_data(
+      cairo_image_surface_get_data(surface), cairo_image_surface_get_format(surface),
+      cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+      cairo_image_surface_get_stride(surface));
+  double x = 0, y = 0;
+  cairo_surface_get_device_offset(surface, &x, &y);
+  cairo_surface_set_device_offset(alias, x, y);
+  return alias;
+}
+
+void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom,
+                      std::span<const DisplayObject* const> skipped) const {
   cairo_t* cr = cairo_create(surface);
   for (const Rect& whole : painted_) {
     const Rect r = whole.Intersection({whole.x, double(top), whole.width, double(bottom - top)});
@@ -242,31 +271,151 @@ void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom) const {
     cairo_set_source_rgb(cr, ((background_ >> 16) & 255) / 255.0, ((background_ >> 8) & 255) / 255.0,
                          (background_ & 255) / 255.0);
     cairo_paint(cr);
-    Renderer::DrawPart(*this, cr, r);
+    Renderer::DrawPart(*this, cr, r, skipped);
     cairo_restore(cr);
   }
   cairo_destroy(cr);
 }
 
-size_t Stage::RepaintBands() const {
+void Stage::MakeGroupPictures(Group& group) const {
+  for (const Later& later : group.after) group.skipped.push_back(later.object);
+  std::sort(group.skipped.begin(), group.skipped.end(), std::less<>());
+  for (const Rect& r : painted_) {
+    const Rect area = Renderer::GroupArea(*group.object, group.to_device, r);
+    cairo_surface_t* picture = nullptr;
+    if (!area.Empty()) {
+      picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(area.width), int(area.height));
+      if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_device_offset(picture, -area.x, -area.y);
+      } else {  // no memory for it: not drawn this time
+        cairo_surface_destroy(picture);
+        picture = nullptr;
+      }
+    }
+    group.areas.push_back(area);
+    group.pictures.push_back(picture);
+  }
+}
+
+void Stage::PaintGroupRows(const Group& group, int top, int bottom) const {
+  for (size_t i = 0; i < painted_.size(); ++i) {
+    const Rect r =
+        group.areas[i].Intersection({group.areas[i].x, double(top), group.areas[i].width, double(bottom - top)});
+    if (!group.pictures[i] || r.Empty()) continue;
+    cairo_surface_t* alias = Alias(group.pictures[i]);
+    cairo_t* cr = cairo_create(alias);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    Renderer::DrawPart(*group.object, cr, group.to_device, painted_[i], group.skipped);
+    cairo_destroy(cr);
+    cairo_surface_flush(alias);
+    cairo_surface_destroy(alias);
+  }
+}
+
+void Stage::PaintAfter(cairo_surface_t* surface) const {
+  if (after_.empty()) return;
+  cairo_t* cr = cairo_create(surface);
+  // The rectangles do not overlap, so each pixel has the parts drawn over it once.
+  for (size_t i = 0; i < painted_.size(); ++i) {
+    const Rect& r = painted_[i];
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    for (const Later& later : after_) {
+      if (later.group < 0) {
+        Renderer::DrawPartOf(*later.object, cr, later.to_device, r);
+        continue;
+      }
+      const Group& group = groups_[size_t(later.group)];
+      cairo_surface_t* picture = group.pictures[i];
+      if (!picture) continue;
+      const Rect& area = group.areas[i];
+      cairo_surface_mark_dirty(picture);
+      if (!group.after.empty()) {
+        cairo_t* inside = cairo_create(picture);
+        cairo_rectangle(inside, area.x, area.y, area.width, area.height);
+        cairo_clip(inside);
+        for (const Later& part : group.after) Renderer::DrawPartOf(*part.object, inside, part.to_device, r);
+        cairo_destroy(inside);
+      }
+      cairo_save(cr);
+      cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+      cairo_clip(cr);
+      Renderer::LayGroup(*group.object, cr, picture);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+}
+
+namespace {
+
+/// Whether the object itself must be drawn on the loop's thread: its own drawing, its raster
+/// kept between paints, or its mask, whose subtree the bands do not look into.
+bool LoopOnly(const DisplayObject& o) { return !o.DrawsOnAnyThread() || o.CacheAsBitmap() || o.Mask(); }
+
+bool MeetsAny(const Rect& on, const std::vector<Rect>& rects) {
+  return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return on.Intersects(r); });
+}
+
+}  // namespace
+
+bool Stage::DrawnNow(const DisplayObject& child) const {
+  return child.Visible() && !child.IsMask() && MeetsAny(child.PaintedStageRect(), painted_);
+}
+
+bool Stage::AnyThread(const DisplayObject& object) const {
+  if (LoopOnly(object)) return false;
+  const auto* c = dynamic_cast<const Container*>(&object);
+  if (!c) return true;
+  return std::all_of(c->Children().begin(), c->Children().end(),
+                     [&](const auto& child) { return !DrawnNow(*child) || AnyThread(*child); });
+}
+
+void Stage::PlanPart(const DisplayObject& object, const Matrix& to_device, std::vector<Rect>& later,
+                     std::vector<Later>& after, bool groups) {
+  const Renderer::Grouping grouping = Renderer::GroupingOf(object, to_device);
+  if (grouping == Renderer::Grouping::NOT_DRAWN) return;
+  // Whatever is drawn after a part left for the loop's thread and overlaps it must follow it.
+  const bool over = MeetsAny(object.PaintedStageRect(), later);
+  const auto* c = dynamic_cast<const Container*>(&object);
+  const bool grouped = grouping == Renderer::Grouping::GROUPED;
+  if (c && !LoopOnly(object) && !grouped && (!over || object.ContentBounds().Empty())) {
+    for (const auto& child : c->Children()) {
+      if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), later, after, groups);
+    }
+    return;
+  }
+  if (!over && AnyThread(object)) return;
+  later.push_back(object.PaintedStageRect());
+  if (!groups || !c || !grouped || LoopOnly(object)) {
+    after.push_back({&object, to_device});
+    return;
+  }
+  // A faded or tinted part (a window fading in): its own picture is painted in bands as well,
+  // what in it needs the loop's thread drawn into that picture after them, and the picture laid
+  // down in its place.
+  Group group{&object, to_device};
+  std::vector<Rect> inner;
+  for (const auto& child : c->Children()) {
+    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), inner, group.after, false);
+  }
+  after.push_back({&object, to_device, int(groups_.size())});
+  groups_.push_back(std::move(group));
+}
+
+size_t Stage::PlanRepaint() {
   double area = 0;
   for (const Rect& r : painted_) area += Area(r);
   if (area < MIN_BANDED_AREA || Workers::Width() < 2) return 1;
-  // Only what is drawn in this repaint needs to be drawable anywhere: what the rectangles miss
-  // is culled before it is drawn.
-  std::vector<const DisplayObject*> open{this};
-  while (!open.empty()) {
-    const DisplayObject* o = open.back();
-    open.pop_back();
-    if (!o->DrawsOnAnyThread() || o->CacheAsBitmap() || o->Mask()) return 1;
-    const auto* c = dynamic_cast<const Container*>(o);
-    if (!c) continue;
-    for (const auto& child : c->Children()) {
-      if (!child->Visible() || child->IsMask()) continue;
-      const Rect on = child->PaintedStageRect();
-      if (std::none_of(painted_.begin(), painted_.end(), [&](const Rect& r) { return on.Intersects(r); })) continue;
-      open.push_back(child.get());
-    }
+  // Only what is drawn in this repaint matters: what the rectangles miss is culled before it
+  // is drawn. The parts that must be drawn on the loop's thread are drawn there over the bands,
+  // in their order, and with them whatever would be drawn over them.
+  std::vector<Rect> later;
+  for (const auto& child : Children()) {
+    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(GetMatrix()), later, after_, true);
   }
   // More bands than threads, so that a thread done early takes another band.
   return std::min(2 * Workers::Width(), MAX_BANDS);

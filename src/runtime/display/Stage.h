@@ -5,11 +5,15 @@
 // changed objects covered at the last paint and cover now (the whole area of a filtered
 // ancestor, whose glow or shadow a change inside it moves), merged where they overlap; the
 // window uploads only those rectangles. A large repaint is shared out in bands of rows over the
-// workers while nothing it draws needs the loop's thread.
+// workers; what it draws that needs the loop's thread (a text field, a drawing, a raster kept
+// between paints, a mask) is drawn there over the bands, with whatever lies over it, and a faded
+// or tinted part that holds such things (a window fading in) has its own picture painted in
+// bands too before they are drawn into it.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "runtime/display/BitmapData.h"
@@ -68,6 +72,10 @@ class Stage : public Container {
   const std::vector<Rect>& PaintedRects() const { return painted_; }
   /// How many bands of rows, painted side by side, the last paint was shared out in.
   size_t PaintedBands() const { return bands_; }
+  /// How many parts of the last paint were drawn on the loop's thread over its bands.
+  size_t PaintedAfterBands() const { return after_painted_; }
+  /// How many of those were faded or tinted parts whose own pictures were painted in bands.
+  size_t PaintedGroups() const { return groups_painted_; }
   /// True when, by the measure of the last paint, nothing that `object` and its visible subtree
   /// paint lies at `local`, a point in the object's own space; false whenever that measure may
   /// be out of date (the subtree, or a mask, changed since), so that a look under the pointer may
@@ -85,11 +93,47 @@ class Stage : public Container {
   static std::vector<Rect> Merge(const std::vector<Rect>& rects, const Rect& screen);
   void Repaint(BitmapData& target);
   /// Paints the rectangles that meet the rows from `top` to `bottom` into `surface`, clipped to
-  /// those rows.
-  void PaintRows(cairo_surface_t* surface, int top, int bottom) const;
-  /// How many bands of rows the repaint is shared out in: one for a small repaint, or while
-  /// something shown may not be drawn off the loop's thread.
-  size_t RepaintBands() const;
+  /// those rows, leaving out the subtrees in `skipped` (sorted).
+  void PaintRows(cairo_surface_t* surface, int top, int bottom, std::span<const DisplayObject* const> skipped) const;
+  /// A part drawn after the bands, and its matrix to the target's pixels; `group` indexes
+  /// `groups_` when the part is a group painted in bands of its own.
+  struct Later {
+    const DisplayObject* object;
+    Matrix to_device;
+    int group = -1;
+  };
+  /// A faded or tinted part, drawn into pictures of its own (one for each repainted rectangle)
+  /// in the bands, then on the loop's thread what in it needs that thread, then laid down.
+  struct Group {
+    const DisplayObject* object;
+    Matrix to_device;
+    std::vector<Later> after;
+    std::vector<const DisplayObject*> skipped;  // sorted: the objects of `after`
+    std::vector<Rect> areas;                    // for each repainted rectangle, in device pixels
+    std::vector<cairo_surface_t*> pictures;     // null where nothing of it shows
+  };
+
+  /// Draws the parts left for the loop's thread over the bands, in their order.
+  void PaintAfter(cairo_surface_t* surface) const;
+  /// How many bands of rows the repaint is shared out in (one for a small repaint), keeping in
+  /// `after_` the parts that the loop's thread draws over them.
+  size_t PlanRepaint();
+  /// Keeps in `after` whatever of `object`'s subtree cannot be drawn in the bands: what needs
+  /// the loop's thread, and what lies over a part in `later` (their stage rectangles), which
+  /// grows with each part kept. With `groups`, a faded or tinted part is painted in bands of
+  /// its own rather than drawn whole on the loop's thread.
+  void PlanPart(const DisplayObject& object, const Matrix& to_device, std::vector<Rect>& later,
+                std::vector<Later>& after, bool groups);
+  /// Whether the child is shown and meets what this paint repaints.
+  bool DrawnNow(const DisplayObject& child) const;
+  /// Whether everything of `object`'s subtree that this paint draws may be drawn off the loop's
+  /// thread.
+  bool AnyThread(const DisplayObject& object) const;
+  void MakeGroupPictures(Group& group) const;
+  /// Paints the rows from `top` to `bottom` of the group's pictures.
+  void PaintGroupRows(const Group& group, int top, int bottom) const;
+  /// A surface of its own over the pixels of an image surface, for one thread to draw through.
+  static cairo_surface_t* Alias(cairo_surface_t* surface);
 
   int width_;
   int height_;
@@ -99,6 +143,10 @@ class Stage : public Container {
   std::vector<Rect> left_;  // where objects that have left the stage were painted
   std::vector<Rect> painted_;
   size_t bands_ = 0;
+  std::vector<Later> after_;
+  std::vector<Group> groups_;
+  size_t after_painted_ = 0;
+  size_t groups_painted_ = 0;
   uint64_t paint_serial_ = 1;
   bool whole_ = true;
   bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere

@@ -59,6 +59,12 @@ const bool REGISTERED = [] {
 constexpr const char* HIDDEN_PARTS[] = {"MAPCLOCK",   "SELECTRING", "MHSUBJECTS", "ATTACKANIM", "FASOLDIER1",
                                         "FASOLDIER2", "FASOLDIER3", "QSHADER",    "MCQWIN",     "GQWIN"};
 
+/// The screen's new images made in one frame while it is out of sight, in pixels, as for an
+/// opening window, and the most frames that takes: a screen whose images change at every frame
+/// is never done, and has the rest made when it shows.
+constexpr int64_t IMAGE_PIXELS_PER_FRAME = 400000;
+constexpr int MAX_IMAGE_FRAMES = 12;
+
 /// The fade of the round table's info bubble, in seconds.
 constexpr double INFO_FADE_SECONDS = 0.3;
 
@@ -131,7 +137,21 @@ void Main::ChooseMap(uint64_t showing) {
   // the layout that follows finds it where it is and keeps its pictures.
   Game::UpdateBoxScale();
   Map::SelectMap(Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
-  NextPart(showing, &FinishShowing);
+  imageframes = 0;
+  NextPart(showing, &MakeImages);
+}
+
+void Main::MakeImages(uint64_t showing) {
+  // Made in one frame with everything else that shows the screen, its images (the filtered
+  // panels and the map's pictures among them) would hold that frame for a tenth of a second.
+  // Shown only within this call, the screen paints nothing meanwhile.
+  bool done = true;
+  if (mc && !mc->Visible()) {
+    mc->SetVisible(true);
+    done = ++imageframes >= MAX_IMAGE_FRAMES || Imitation::UpdateSome(*mc, IMAGE_PIXELS_PER_FRAME);
+    mc->SetVisible(false);
+  }
+  NextPart(showing, done ? &FinishShowing : &MakeImages);
 }
 
 void Main::FinishShowing(uint64_t showing) {

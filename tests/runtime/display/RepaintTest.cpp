@@ -277,19 +277,111 @@ TEST(BandedRepaintTest, ALargeRepaintSharedOutInBandsGivesThePixelsOfOnePiece) {
   stage->Paint(screen);
   EXPECT_GE(stage->PaintedBands(), most);
   expect_one_piece("after a swipe");
-  // A drawing of its own is painted on the loop's thread only.
+  // A drawing of its own is painted on the loop's thread, over the bands.
   auto box = Box(SW / 2.0, 30, 0xffffff);
   box->SetPosition(5.5, 200.25);
   map->AddChild(box);
   map->SetX(-20.1);
   stage->Paint(screen);
-  EXPECT_EQ(stage->PaintedBands(), 1u);
+  EXPECT_GE(stage->PaintedBands(), most);
+  EXPECT_EQ(stage->PaintedAfterBands(), most > 1 ? 1u : 0u);
   expect_one_piece("with a drawing");
-  // Nor is a small change shared out.
+  // A small change is not shared out.
   box->SetVisible(false);
   map->ChildAt(0)->SetAlpha(0.5);
   stage->Paint(screen);
   EXPECT_EQ(stage->PaintedBands(), 1u);
+}
+
+std::shared_ptr<Picture> Gradient(int side, uint32_t blue, double scale) {
+  auto raster = std::make_shared<BitmapData>(side, side, true, 0);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x)
+      raster->SetPixel32(x, y, 0xa0000000u | uint32_t(x * 3 << 16) | uint32_t(y * 3 << 8) | blue);
+  }
+  return std::make_shared<Picture>(raster, scale);
+}
+
+// What must be drawn on the loop's thread (a drawing, a raster kept between paints, a mask, and
+// a faded group that holds one of them) is drawn after the bands, and whatever lies over it
+// after it, so that a window sliding in over pictures repaints its pixels as one piece would.
+// The pictures are drawn one to one or twice as large: a band's edge through a picture scaled
+// otherwise may move the filter's sampling of a row by a rounding step.
+TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
+  constexpr int SW = 640, SH = 400;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  auto ground = Make<Sprite>();
+  stage->AddChild(ground);
+  for (int i = 0; i < 8; ++i) {
+    auto picture = Gradient(64, uint32_t(i * 30), 2.0);
+    picture->SetPosition(i % 4 * 160.3 + 0.37, i / 4 * 200.7 + 0.61);
+    ground->AddChild(picture);
+  }
+  auto window = Make<Sprite>();
+  stage->AddChild(window);
+  auto panel = Gradient(160, 200, 2.0);  // below the drawings, drawn in the bands
+  window->AddChild(panel);
+  auto frame = Box(200, 120, 0xffe0c0);  // a drawing, with pictures laid over it
+  frame->SetPosition(20.5, 10.25);
+  frame->SetAlpha(0.8);
+  window->AddChild(frame);
+  auto over = Gradient(40, 90, 1.0);
+  over->SetPosition(60.2, 40.7);
+  window->AddChild(over);
+  auto masked = Gradient(48, 150, 1.0);  // a face under a round mask
+  auto round = Make<Shape>();
+  round->GetGraphics().BeginFill(0xffffff);
+  round->GetGraphics().DrawCircle(24, 24, 20);
+  masked->SetPosition(180.6, 150.3);
+  round->SetPosition(180.6, 150.3);
+  window->AddChild(masked);
+  window->AddChild(round);
+  masked->SetMask(round);
+  auto cached = Make<Sprite>();  // kept as one raster
+  cached->AddChild(Gradient(32, 60, 2.0));
+  cached->SetCacheAsBitmap(true);
+  cached->SetPosition(30.3, 190.9);
+  window->AddChild(cached);
+  auto faded = Make<Sprite>();  // a faded group holding a drawing goes whole
+  faded->AddChild(Gradient(30, 10, 1.0));
+  faded->AddChild(Box(20, 20, 0x00ffff));
+  faded->SetAlpha(0.6);
+  faded->SetPosition(150.1, 30.8);
+  window->AddChild(faded);
+  auto field = Box(180, 24, 0xffffff);  // a field laid over everything, as the mirror lays one
+  stage->AddChild(field);
+
+  BitmapData screen(SW, SH, false);
+  const size_t most = Workers::Width() > 1 ? 2 : 1;
+  // Opaque; fading in, painted in bands of its own; then brighter than opaque, as an opening's
+  // ease overshoots, which applies its colour transform to its picture.
+  for (const double alpha : {1.0, 0.7, 1.12}) {
+    window->SetAlpha(alpha);
+    for (int step = 0; step < 4; ++step) {  // the window slides in over the ground
+      window->SetPosition(100 + 27.1 * (3 - step) + 0.13, 40 + 0.29 * step);
+      field->SetPosition(window->X() + 40.4, window->Y() + 150.6);
+      stage->Paint(screen);
+      EXPECT_GE(stage->PaintedBands(), most) << "step " << step << " at " << alpha;
+      if (most > 1 && alpha == 1) {
+        // The drawing, the picture over it, the masked face, the raster, the faded group, the field.
+        EXPECT_GE(stage->PaintedAfterBands(), 6u) << "step " << step;
+        EXPECT_LT(stage->PaintedAfterBands(), size_t(ground->NumChildren() + window->NumChildren()))
+            << "step " << step << ": the ground and the panel are painted in the bands";
+        EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step;
+      } else if (most > 1) {
+        EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
+        EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
+      }
+      BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
+      whole.Draw(*stage, stage->GetMatrix());
+      int wrong = 0;
+      for (int y = 0; y < SH; ++y) {
+        for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+      }
+      EXPECT_EQ(wrong, 0) << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
+    }
+  }
 }
 
 }  // namespace
