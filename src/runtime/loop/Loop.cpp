@@ -23,10 +23,6 @@ Loop* current = nullptr;
 /// How often a loop that waits on descriptors looks whether work handed out has finished.
 constexpr int64_t WORK_WATCH_MS = 5;
 
-/// Of the current turn's time, the wait for a worker's result, which is no frame's work. A loop
-/// turns on one thread, and one loop exists at a time.
-thread_local double waited_ms = 0;
-
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -126,7 +122,7 @@ void Loop::DeliverFinishedWork() {
       if (next.frame >= frames_ || next.turn >= turns_) return;
       const auto start = std::chrono::steady_clock::now();
       next.finished.wait();
-      if (!frame_timed_.Empty()) waited_ms += MsSince(start);
+      if (!frame_timed_.Empty()) waited_ms_ += MsSince(start);
     } else if (next.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       return;
     }
@@ -244,7 +240,7 @@ void Loop::Turn() {
   DeliverFinishedWork();
   RunPosted();
   doomed_.clear();
-  if (timed) work_ms_ += MsSince(after) - std::exchange(waited_ms, 0);
+  if (timed) work_ms_ += MsSince(after) - std::exchange(waited_ms_, 0);
 }
 
 int64_t Loop::NextDueMs() const {

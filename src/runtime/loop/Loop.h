@@ -170,7 +170,8 @@ class Loop : public Owner {
   Signal<double> frame_timed_;
   double fps_ = 30;
   double next_frame_ms_ = 0;
-  double work_ms_ = 0;  // timed work since the last frame event, while frames are timed
+  double work_ms_ = 0;    // timed work since the last frame event, while frames are timed
+  double waited_ms_ = 0;  // of the current turn's time, the wait for a worker's result: no frame's work
   uint64_t frames_ = 0;
   uint64_t turns_ = 0;
   bool quitting_ = false;
