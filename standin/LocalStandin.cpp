@@ -67,6 +67,7 @@ struct LocalStandin::Impl : std::enable_shared_from_this<Impl> {
 
   Impl(rt::LocalNetwork& n, rt::Loop& l) : network(n), loop(l) {}
   void Http(std::string_view rest, bool secure, const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
+  void Deliver(const WebAnswer& answer, const rt::LocalNetwork::Reply& reply);
   void Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,
             const rt::LocalNetwork::Reply& reply);
   void Faults(const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply);
@@ -86,7 +87,23 @@ void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::Http
   if (!secure && !game_port) return reply(Response(STATUS_NOT_FOUND, "text/plain", rt::ToBytes("not found\n")));
   if (path == "standin/faults" && post) return Faults(request, reply);
   WebRequest web{post ? "POST" : "GET", path, query, rt::AsText(request.body)};
-  WebAnswer answer = core->Web().Answer(web, core->Game().Faults());
+  WebAnswer answer = core->Web().Begin(web, core->Game().Faults());
+  if (!answer.finish) return Deliver(answer, reply);
+  // Costly work (a password hashed) is the server's own, which a real one does on its machine
+  // while the client goes on: here it runs on a worker, and its answer comes at a later turn.
+  auto begun = std::make_shared<WebAnswer>(std::move(answer));
+  std::weak_ptr<Impl> weak = weak_from_this();
+  loop.Offload<bool>(
+      [begun] {
+        if (begun->aside) begun->aside();
+        return true;
+      },
+      [weak, web = std::move(web), begun, reply](bool) {
+        if (auto self = weak.lock()) self->Deliver(self->core->Web().Finish(web, std::move(*begun)), reply);
+      });
+}
+
+void LocalStandin::Impl::Deliver(const WebAnswer& answer, const rt::LocalNetwork::Reply& reply) {
   auto response = Response(answer.status, answer.content_type, rt::ToBytes(answer.body));
   if (const int64_t delay = core->Game().Faults().web_delay_ms; delay > 0) {
     scheduler.After(delay, [reply, response = std::move(response)] { reply(response); });

@@ -2,6 +2,9 @@
 // password reminder.
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
+
 #include "runtime/codec/Hex.h"
 #include "runtime/codec/SecureRandom.h"
 #include "standin/SocialPortraits.h"
@@ -44,29 +47,54 @@ nlohmann::json LoginData(const WebContext& c, const Player& player) {
           {"server", server},    {"sysconf", SYSCONF}};
 }
 
-WebAnswer Login(const WebContext& c, const Player* player, const std::string& password) {
-  if (!player || !c.store.CheckPassword(*player, password)) {
-    c.log("web: mobil.php login refused");
-    return JsonAnswer(ERROR_LOGIN_REFUSED, "Adresse e-mail ou mot de passe incorrect.");
-  }
-  c.log("web: mobil.php login of user " + std::to_string(player->id));
-  return JsonAnswer(0, "", LoginData(c, *player).dump());
+/// An answer whose password hashing, costly by design, is done aside (`WebAnswer::aside`), and
+/// `then` given the digest once it is made.
+WebAnswer AfterDigest(std::string password, std::string salt, std::function<WebAnswer(const std::string&)> then) {
+  auto digest = std::make_shared<std::string>();
+  WebAnswer answer;
+  answer.aside = [digest, password = std::move(password), salt = std::move(salt)] {
+    *digest = Store::Digest(password, salt);
+  };
+  answer.finish = [digest, then = std::move(then)] { return then(*digest); };
+  return answer;
+}
+
+WebAnswer Refused(const WebContext& c) {
+  c.log("web: mobil.php login refused");
+  return JsonAnswer(ERROR_LOGIN_REFUSED, "Adresse e-mail ou mot de passe incorrect.");
+}
+
+WebAnswer Login(const WebContext& c, const Player* player, std::string password) {
+  if (!player || player->password_hash.empty()) return Refused(c);
+  std::string salt = player->password_salt;
+  // The player is looked for again once the password is hashed: it may have changed meanwhile.
+  return AfterDigest(std::move(password), salt, [&c, id = player->id, salt](const std::string& digest) {
+    const Player* now = c.store.FindById(id);
+    if (!now || !Store::DigestMatches(*now, salt, digest)) return Refused(c);
+    c.log("web: mobil.php login of user " + std::to_string(id));
+    return JsonAnswer(0, "", LoginData(c, *now).dump());
+  });
 }
 
 WebAnswer RegisterGuest(WebContext& c) {
-  Player guest;
   // A new guest chooses a display name before the first match.
-  guest.guid = rt::Hex::Encode(rt::SecureRandom::Draw(GUID_BYTES));
-  const std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
-  const int64_t id = c.store.AddPlayer(guest);
-  if (!c.store.SetPassword(id, pass)) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
-  if (c.social_guests) {
-    // Guests take the network's portraits in turn, so that two of them seldom look alike.
-    c.store.Edit(id)->record.social = static_cast<int>(1 + (id - 1) % SocialPortraits::COUNT);
-    c.store.Save();
-  }
-  c.log("web: mobil.php made the guest account " + std::to_string(id));
-  return JsonAnswer(0, "", nlohmann::json{{"guid", guest.guid}, {"pass", pass}}.dump());
+  std::string guid = rt::Hex::Encode(rt::SecureRandom::Draw(GUID_BYTES));
+  std::string pass = rt::Hex::Encode(rt::SecureRandom::Draw(GUEST_PASSWORD_BYTES));
+  std::string salt = Store::NewSalt();
+  return AfterDigest(pass, salt, [&c, guid, pass, salt](const std::string& digest) {
+    Player guest;
+    guest.guid = guid;
+    const int64_t id = c.store.AddPlayer(guest);
+    if (!c.store.SetPasswordDigest(id, salt, digest))
+      return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
+    if (c.social_guests) {
+      // Guests take the network's portraits in turn, so that two of them seldom look alike.
+      c.store.Edit(id)->record.social = static_cast<int>(1 + (id - 1) % SocialPortraits::COUNT);
+      c.store.Save();
+    }
+    c.log("web: mobil.php made the guest account " + std::to_string(id));
+    return JsonAnswer(0, "", nlohmann::json{{"guid", guid}, {"pass", pass}}.dump());
+  });
 }
 
 // The answer does not tell whether an account has that address, so that nobody learns from it

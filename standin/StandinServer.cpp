@@ -274,7 +274,13 @@ void StandinServer::Impl::ServeWeb(const httplib::Request& req, httplib::Respons
   WebRequest request{req.method, req.path.substr(1), {}, req.body};
   for (const auto& [name, value] : req.params) request.query[name] = value;
   WebAnswer answer;
-  OnLoop([&] { answer = core->Web().Answer(request, core->Game().Faults()); });
+  OnLoop([&] { answer = core->Web().Begin(request, core->Game().Faults()); });
+  if (answer.finish) {
+    // Costly work (a password hashed) runs on this request's own thread, so that the event loop
+    // goes on serving the other clients meanwhile.
+    if (answer.aside) answer.aside();
+    OnLoop([&] { answer = core->Web().Finish(request, std::move(answer)); });
+  }
   res.status = answer.status;
   res.set_content(answer.body, answer.content_type.c_str());
 }

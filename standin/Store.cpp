@@ -18,14 +18,6 @@ constexpr size_t SALT_BYTES = 16;
 constexpr size_t HASH_BYTES = 32;
 constexpr int PASSWORD_ROUNDS = 20000;
 
-std::string HashPassword(std::string_view password, std::string_view salt_hex) {
-  const auto salt = rt::Hex::Decode(salt_hex).value_or(rt::Bytes{});
-  rt::Bytes hash(HASH_BYTES);
-  PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), PASSWORD_ROUNDS, EVP_sha256(),
-                    int(hash.size()), hash.data());
-  return rt::Hex::Encode(hash);
-}
-
 nlohmann::json ToJson(const Player& p) {
   return {{"id", p.id},
           {"name", p.name},
@@ -121,16 +113,37 @@ int64_t Store::AddPlayer(Player player) {
 }
 
 bool Store::SetPassword(int64_t id, std::string_view password) {
-  Player* p = FindMutable(id);
-  if (!p) return false;
-  p->password_salt = rt::Hex::Encode(rt::SecureRandom::Draw(SALT_BYTES));
-  p->password_hash = HashPassword(password, p->password_salt);
-  return Save();
+  std::string salt = NewSalt();
+  std::string digest = Digest(password, salt);
+  return SetPasswordDigest(id, std::move(salt), std::move(digest));
 }
 
 bool Store::CheckPassword(const Player& player, std::string_view password) const {
   if (player.password_hash.empty()) return false;
-  return HashPassword(password, player.password_salt) == player.password_hash;
+  return DigestMatches(player, player.password_salt, Digest(password, player.password_salt));
+}
+
+std::string Store::NewSalt() { return rt::Hex::Encode(rt::SecureRandom::Draw(SALT_BYTES)); }
+
+std::string Store::Digest(std::string_view password, std::string_view salt_hex) {
+  const auto salt = rt::Hex::Decode(salt_hex).value_or(rt::Bytes{});
+  rt::Bytes hash(HASH_BYTES);
+  PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), PASSWORD_ROUNDS, EVP_sha256(),
+                    int(hash.size()), hash.data());
+  return rt::Hex::Encode(hash);
+}
+
+bool Store::SetPasswordDigest(int64_t id, std::string salt_hex, std::string digest) {
+  Player* p = FindMutable(id);
+  if (!p) return false;
+  p->password_salt = std::move(salt_hex);
+  p->password_hash = std::move(digest);
+  return Save();
+}
+
+bool Store::DigestMatches(const Player& player, std::string_view salt_hex, std::string_view digest) {
+  // A password changed since the digest was made has another salt, and the old one is refused.
+  return !player.password_hash.empty() && player.password_salt == salt_hex && player.password_hash == digest;
 }
 
 bool Store::CreditPurchase(std::string_view purchase_id) {

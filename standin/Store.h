@@ -49,6 +49,15 @@ class Store {
   bool SetPassword(int64_t id, std::string_view password);
   bool CheckPassword(const Player& player, std::string_view password) const;
 
+  /// The same in steps, for a caller that hashes on another thread: the hashing is costly by
+  /// design and reads no store. A salt drawn for a new password; the digest of a password under
+  /// a salt; a password set from its salt and digest, and saved; whether a password hashed under
+  /// the player's salt as it stands matches.
+  static std::string NewSalt();
+  static std::string Digest(std::string_view password, std::string_view salt_hex);
+  bool SetPasswordDigest(int64_t id, std::string salt_hex, std::string digest);
+  static bool DigestMatches(const Player& player, std::string_view salt_hex, std::string_view digest);
+
   /// Records a store purchase as credited and saves; false when it was credited before.
   bool CreditPurchase(std::string_view purchase_id);
   bool IsCredited(std::string_view purchase_id) const { return credited_.count(std::string(purchase_id)) > 0; }

@@ -46,6 +46,21 @@ WebQueries::WebQueries(WebContext context) : context_(std::move(context)) {
 }
 
 WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const {
+  WebAnswer answer = Begin(request, faults);
+  if (!answer.finish) return answer;
+  if (answer.aside) answer.aside();
+  return Finish(request, std::move(answer));
+}
+
+WebAnswer WebQueries::Finish(const WebRequest& request, WebAnswer begun) const {
+  WebAnswer answer = begun.finish ? begun.finish() : std::move(begun);
+  answer.aside = nullptr;
+  answer.finish = nullptr;
+  if (filter_) filter_(request, answer);
+  return answer;
+}
+
+WebAnswer WebQueries::Begin(const WebRequest& request, FaultPlan& faults) const {
   if (faults.web_error > 0 && (faults.web_path.empty() || faults.web_path == request.path)) {
     --faults.web_error;
     context_.log("faults: " + request.path + " answered with the error 500");
@@ -56,7 +71,7 @@ WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const
   WebRequest seen = request;
   seen.faults = &faults;
   WebAnswer answer = it->second(seen);
-  if (filter_) filter_(request, answer);
+  if (!answer.finish && filter_) filter_(request, answer);
   return answer;
 }
 

@@ -35,6 +35,12 @@ struct WebAnswer {
   int status = 200;
   std::string content_type = "application/json";
   std::string body;
+  /// An answer that needs costly work first (a password hashed) holds that work in `aside`,
+  /// which reads and writes nothing but what it captured, so that it may run on another thread,
+  /// and in `finish` what makes the answer once it is done, on the handlers' thread; both are
+  /// empty for an answer made at once (`WebQueries::Begin`).
+  std::function<void()> aside;
+  std::function<WebAnswer()> finish;
 };
 
 /// What every handler may use.
@@ -73,7 +79,14 @@ class WebQueries {
 
   void Add(std::string path, Handler handler) { handlers_[std::move(path)] = std::move(handler); }
   /// The answer of the handler of the path, or 404; the error 500 while the fault plan asks for it.
+  /// Costly work that the answer needs is done here, on the calling thread.
   WebAnswer Answer(const WebRequest& request, FaultPlan& faults) const;
+  /// The same, except that an answer that needs costly work first comes back with that work
+  /// still to do in its `aside`: the caller runs it where it likes, then has `Finish` make the
+  /// answer on the handlers' thread, as a server that answers such a request at a later moment.
+  WebAnswer Begin(const WebRequest& request, FaultPlan& faults) const;
+  /// The answer of a request begun with `Begin`, once its `aside` has run.
+  WebAnswer Finish(const WebRequest& request, WebAnswer begun) const;
   /// Sees every answer of a handler and may change it: tests record the answers and feed the
   /// client damaged versions of them.
   void FilterAnswers(std::function<void(const WebRequest&, WebAnswer&)> filter) { filter_ = std::move(filter); }

@@ -74,6 +74,29 @@ TEST_F(LocalStandinTest, LogsInAndDelaysOnTheLoopsClock) {
   EXPECT_EQ(clock_.NowMs() - start, 3000);
 }
 
+TEST_F(LocalStandinTest, HashesAPasswordOffTheLoopAndAnswersInALaterFrame) {
+  // A quick answer comes at the next turn; one that hashes a password comes once the hashing,
+  // done on a worker, is over, in a frame after the one that asked, as from a real server.
+  auto ask = [&](const nlohmann::json& query) {
+    const uint64_t frame = loop_.FrameCount();
+    const auto r =
+        Send(rt::HttpRequest::PostText(LocalStandin::BaseAddress() + "mobil.php", query.dump(), "application/json"));
+    return std::pair{nlohmann::json::parse(r.Text(), nullptr, false), loop_.FrameCount() - frame};
+  };
+  ask({{"cmd", "ping"}});  // the loop's first turn shows a frame whatever it runs
+  const auto [pong, ping_frames] = ask({{"cmd", "ping"}});
+  EXPECT_EQ(pong["errormsg"], "pong");
+  EXPECT_EQ(ping_frames, 0u);
+  const auto [made, made_frames] = ask({{"cmd", "register_guid"}});
+  ASSERT_EQ(made["error"], 0) << made.dump();
+  EXPECT_GE(made_frames, 1u);
+  const auto [login, login_frames] =
+      ask({{"cmd", "login_guid"}, {"guid", made["data"]["guid"]}, {"password", made["data"]["pass"]}});
+  EXPECT_EQ(login["error"], 0) << login.dump();
+  EXPECT_TRUE(login["data"].contains("stoc"));
+  EXPECT_GE(login_frames, 1u);
+}
+
 TEST_F(LocalStandinTest, TakesTheGameByPlainHttpToo) {
   const std::string url = "http://127.0.0.1:" + std::to_string(LocalStandin::HTTPS_PORT) + "/game?CID=&CH=C&MN=0&TRY=1";
   const auto r = Send(rt::HttpRequest::PostBytes(

@@ -63,6 +63,36 @@ TEST_F(MobilQueriesTest, AGuestRegistersOnceAndThenLogsInWithItsDeviceRecord) {
   EXPECT_EQ(log_.find(pass), std::string::npos) << log_;
 }
 
+TEST_F(MobilQueriesTest, ALoginHashedAsideIsJudgedOnTheAccountAsItStandsOnceHashed) {
+  // The hashing may run on another thread while other requests change the store: the answer
+  // is made once it is done, from the account as it then stands.
+  const auto made = Ask({{"cmd", "register_guid"}});
+  ASSERT_EQ(made["error"], 0) << made.dump();
+  const std::string guid = made["data"]["guid"], pass = made["data"]["pass"];
+  const int64_t id = core_->Web().Context().store.FindByGuid(guid)->id;
+  const WebRequest login{
+      "POST", "mobil.php", {}, nlohmann::json{{"cmd", "login_guid"}, {"guid", guid}, {"password", pass}}.dump()};
+  auto answer_of = [&](WebAnswer begun) {
+    EXPECT_TRUE(begun.aside && begun.finish) << "the hashing is left to the caller";
+    begun.aside();
+    return nlohmann::json::parse(core_->Web().Finish(login, std::move(begun)).body);
+  };
+  FaultPlan faults;
+  EXPECT_EQ(answer_of(core_->Web().Begin(login, faults))["error"], 0);
+
+  WebAnswer before_change = core_->Web().Begin(login, faults);
+  ASSERT_TRUE(core_->Web().Context().store.SetPassword(id, "autre"));
+  EXPECT_NE(answer_of(std::move(before_change))["error"], 0) << "the password changed while it was hashed";
+
+  const WebRequest registration{"POST", "mobil.php", {}, R"({"cmd": "register_guid"})"};
+  WebAnswer guest = core_->Web().Begin(registration, faults);
+  const size_t players = core_->Web().Context().store.Players().size();
+  const auto second = answer_of(std::move(guest));
+  EXPECT_EQ(core_->Web().Context().store.Players().size(), players + 1)
+      << "the account is made once its password is hashed";
+  EXPECT_NE(core_->Web().Context().store.FindByGuid(second["data"]["guid"].get<std::string>()), nullptr);
+}
+
 TEST_F(MobilQueriesTest, AReminderIsSentForEveryAddressWithoutTellingWhoPlays) {
   const auto known = Ask({{"cmd", "reminder2"}, {"loginname", StandinCore::DEFAULT_EMAIL}});
   const auto unknown = Ask({{"cmd", "reminder2"}, {"loginname", "personne@ailleurs.fr"}});
