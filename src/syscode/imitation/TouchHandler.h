@@ -2,10 +2,12 @@
 // of event, each with the params record that its events carry.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "runtime/display/Geometry.h"
 #include "runtime/value/Value.h"
 #include "syscode/imitation/TouchEvent.h"
 
@@ -50,6 +52,13 @@ class TouchHandler {
     std::shared_ptr<rt::Value> params;
   };
   std::map<std::string, Slot> handlers;
+
+  /// The object's rectangle in its own space, as the pointer last measured it, and the change
+  /// mark of its subtree then; `measured` while that mark's epoch had closed, so that the same
+  /// mark means the same subtree (`TouchManager::RectOf`).
+  mutable rt::Rect local;
+  mutable uint64_t measured_mark = 0;
+  mutable bool measured = false;
 };
 
 }  // namespace syscode

@@ -237,7 +237,25 @@ bool TouchManager::Hit(const TouchHandler& entry, double x, double y, const Excl
     if (const rt::DisplayObject* mask = MaskOf(p); mask && !mask->GetRect(mainmc_).Contains(x, y)) return false;
   }
   if (p != mainmc_) return false;  // outside the root clip
-  return o.GetRect(mainmc_).Contains(x, y);
+  return RectOf(entry).Contains(x, y);
+}
+
+rt::Rect TouchManager::RectOf(const TouchHandler& entry) {
+  // Measuring walks the whole subtree, and the still pointer's look measures every entry that
+  // lies above the hovered one at each frame that changes the tree. The rectangle in the
+  // object's own space is kept while its subtree keeps its mark, and carried into the root's
+  // space by the object's matrix there: for a matrix that neither turns nor skews, the bounds
+  // of the union are the union of the bounds, so this is the rectangle that measuring gives.
+  const rt::DisplayObject& o = *entry.obj;
+  const rt::Matrix to_root = o.TransformTo(mainmc_);
+  if (to_root.b != 0 || to_root.c != 0) return o.GetRect(mainmc_);
+  const uint64_t mark = o.ChangedEpoch();
+  if (!entry.measured || entry.measured_mark != mark) {
+    entry.local = o.GetRect(&o);
+    entry.measured_mark = mark;
+    entry.measured = mark < rt::DisplayObject::OpenChangeEpoch();
+  }
+  return entry.local.Empty() ? rt::Rect{} : to_root.ApplyRect(entry.local);
 }
 
 std::vector<int> TouchManager::PathOf(const rt::DisplayObject& object) {

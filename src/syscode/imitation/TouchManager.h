@@ -82,6 +82,8 @@ class TouchManager {
 
  private:
   static bool Hit(const TouchHandler& entry, double x, double y, const Excluded& excluded);
+  /// The entry's rectangle in the root clip's space, as `GetRect` measures it.
+  static rt::Rect RectOf(const TouchHandler& entry);
   static bool Higher(const std::vector<int>& a, const std::vector<int>& b);
   static std::vector<int> PathOf(const rt::DisplayObject& object);
   /// Whether `FindHandlerAt(x, y)` still finds `active`, measuring only the handlers that

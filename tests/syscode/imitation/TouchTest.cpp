@@ -339,6 +339,49 @@ TEST_F(TouchTest, ChangesAwayFromAStillPointerKeepItsHoverAndOneUnderItGivesTheR
   EXPECT_EQ(TakeLog(), (Log{"held.out", "a.over"}));
 }
 
+TEST_F(TouchTest, AnEntryAboveTheHoverThatComesUnderTheStillPointerTakesIt) {
+  struct Scene {
+    std::shared_ptr<rt::Sprite> holder, cover, part;
+  };
+  // The entry above is measured at every frame at rest, its rectangle kept while its subtree
+  // keeps its mark: each change, inside it or above it, brings it under the pointer.
+  const std::vector<std::pair<const char*, std::function<void(Scene&)>>> changes = {
+      {"its part grown",
+       [](Scene& s) {
+         s.part->GetGraphics().Clear();
+         s.part->GetGraphics().BeginFill(0x808080);
+         s.part->GetGraphics().DrawRect(-60, -60, 70, 70);
+       }},
+      {"its part moved", [](Scene& s) { s.part->SetPosition(-48, -48); }},
+      {"a part added", [&](Scene& s) { Button("added", -50, -50, 10, 10, s.cover.get()); }},
+      {"its holder moved", [](Scene& s) { s.holder->SetPosition(-50, -50); }},
+      {"its holder scaled", [](Scene& s) { s.holder->SetScale(0.2); }},
+      {"its holder turned",
+       [](Scene& s) {
+         s.holder->SetRotation(180);
+         s.holder->SetPosition(90, 90);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    StopMirror();
+    StartMirror(Path::Sprites);
+    auto a = Button("a", 10, 10);
+    Scene s;
+    s.holder = Button("holder", 0, 0, 1, 1);
+    s.cover = Button("cover", 60, 60, 20, 20, s.holder.get());
+    s.part = Button("part", 5, 5, 5, 5, s.cover.get());
+    Listen(*a);
+    Listen(*s.cover);
+    MoveTo(15, 15);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(TakeLog(), (Log{"a.over"}));
+    change(s);
+    Frame();
+    EXPECT_EQ(TakeLog(), (Log{"a.out", "cover.over"}));
+  }
+}
+
 TEST_F(TouchTest, ADragFollowsThePointerInsideItsRectangle) {
   auto thumb = Button("thumb", 50, 20, 10, 10);
   Frame();
