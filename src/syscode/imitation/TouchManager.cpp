@@ -253,9 +253,24 @@ rt::Rect TouchManager::RectOf(const TouchHandler& entry) {
   if (!entry.measured || entry.measured_mark != mark) {
     entry.local = o.GetRect(&o);
     entry.measured_mark = mark;
-    entry.measured = mark < rt::DisplayObject::OpenChangeEpoch();
+    // A mask from outside the subtree changes its rectangle without marking it.
+    entry.measured = mark < rt::DisplayObject::OpenChangeEpoch() && MasksInside(o, o);
   }
   return entry.local.Empty() ? rt::Rect{} : to_root.ApplyRect(entry.local);
+}
+
+bool TouchManager::MasksInside(const rt::DisplayObject& top, const rt::DisplayObject& object) {
+  const auto* c = dynamic_cast<const rt::Container*>(&object);
+  if (!c) return true;
+  for (const auto& child : c->Children()) {
+    if (const auto& mask = child->Mask()) {
+      const rt::DisplayObject* up = mask.get();
+      while (up && up != &top) up = up->Parent();
+      if (!up) return false;
+    }
+    if (!MasksInside(top, *child)) return false;
+  }
+  return true;
 }
 
 std::vector<int> TouchManager::PathOf(const rt::DisplayObject& object) {

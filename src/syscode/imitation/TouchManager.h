@@ -84,6 +84,8 @@ class TouchManager {
   static bool Hit(const TouchHandler& entry, double x, double y, const Excluded& excluded);
   /// The entry's rectangle in the root clip's space, as `GetRect` measures it.
   static rt::Rect RectOf(const TouchHandler& entry);
+  /// Whether every mask of an object below `object` lies inside `top`.
+  static bool MasksInside(const rt::DisplayObject& top, const rt::DisplayObject& object);
   static bool Higher(const std::vector<int>& a, const std::vector<int>& b);
   static std::vector<int> PathOf(const rt::DisplayObject& object);
   /// Whether `FindHandlerAt(x, y)` still finds `active`, measuring only the handlers that

@@ -354,6 +354,15 @@ TEST_F(TouchTest, AnEntryAboveTheHoverThatComesUnderTheStillPointerTakesIt) {
        }},
       {"its part moved", [](Scene& s) { s.part->SetPosition(-48, -48); }},
       {"a part added", [&](Scene& s) { Button("added", -50, -50, 10, 10, s.cover.get()); }},
+      {"a mask from outside moved over its part",
+       [&](Scene& s) {
+         auto large = Button("large", -60, -60, 80, 80, s.part.get());
+         auto mask = Button("mask", 200, 200, 30, 30);
+         large->SetMask(mask);
+         for (int i = 0; i < 4; ++i) Frame();
+         EXPECT_EQ(TakeLog(), Log{}) << "the mask keeps the part away from the pointer";
+         mask->SetPosition(0, 0);
+       }},
       {"its holder moved", [](Scene& s) { s.holder->SetPosition(-50, -50); }},
       {"its holder scaled", [](Scene& s) { s.holder->SetScale(0.2); }},
       {"its holder turned",
