@@ -123,8 +123,9 @@ namespace {
 /// ground painted whole is several frames' work.
 class BandedTiling : public std::enable_shared_from_this<BandedTiling> {
  public:
-  /// Each row of tiles is painted in this many bands.
-  static constexpr int BANDS_PER_ROW = 2;
+  /// Each row of tiles is painted in this many bands: a band of the village's ground is some
+  /// 30 ms on a slow machine's rasteriser, about a frame at 30 a second.
+  static constexpr int BANDS_PER_ROW = 3;
 
   BandedTiling(const std::shared_ptr<rt::DisplayObject>& object, int w, int h, int tw, int th,
                std::function<void(std::shared_ptr<rt::Clip>)> done)
