@@ -217,6 +217,7 @@ class Imitator {
   /// larger. On the plain-bitmap path a drawing or a shape stretched unevenly, upright and
   /// without filters, is made at each axis's own scale: the image of a wide, low nine-slice bar
   /// made at the scale of its length would hold a square of pixels. Otherwise both are `s`.
+  /// Reads what CalculateBitmapScale found above the node, so it follows that call.
   rt::Point AxisScales(double s) const;
   /// A picture object's own pixels, when its image would be a copy of them: the picture whole,
   /// at its own size, in its own colours. Shown as they are, they are not held twice.
@@ -274,6 +275,9 @@ class Imitator {
   double madex_ = 0;
   double madey_ = 0;
   bool heldback_ = false;
+  /// Whether the node or a node above it sets a rasterisation factor or a fixed scale, as the
+  /// last scale worked out found: such an image keeps one scale for both axes.
+  bool factored_ = false;
   /// The image's pixels per object unit on the screen when its scale was last worked out, and
   /// how many times larger than that the current image is made (a fixed factor makes markers
   /// sharper): its filters take the reach they have at the size shown.

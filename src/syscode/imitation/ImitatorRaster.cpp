@@ -121,13 +121,19 @@ double Imitator::CalculateBitmapScale() {
   d.height = std::max(1.0, d.height * std::abs(Imitation::rootmc->ScaleY()));
   double best = std::max(d.width / b.width, d.height / b.height);
   shownscale_ = best;
+  // The factors of the node and the nodes above it: multiplied, and the topmost fixed scale
+  // in place of the shown one.
   double modifier = 1;
+  bool fixed = false;
+  factored_ = false;
   for (const Imitator* n = this; n; n = n->parent) {
     if (n->bitmapscale > 0) modifier *= n->bitmapscale;
-    if (n->bitmapscale < 0) best = std::abs(n->bitmapscale);
+    if (n->bitmapscale < 0) {
+      best = std::abs(n->bitmapscale);
+      fixed = true;
+    }
+    factored_ = factored_ || n->bitmapscale != 0;
   }
-  bool fixed = false;
-  for (const Imitator* n = this; n; n = n->parent) fixed = fixed || n->bitmapscale < 0;
   wantedscale_ = fixed ? best * modifier : OnLadder(best * modifier, std::abs(Imitation::rootmc->ScaleX()));
   double s = CappedScale(wantedscale_, b);
   if (Imitation::restoring) s = CappedScale(std::max(lastbitmapscale, s), b);
@@ -175,9 +181,7 @@ rt::Point Imitator::AxisScales(double s) const {
   if (Imitation::usegpu || Imitation::restoring || Imitation::showregions || !o || !Imitation::rootmc) return even;
   if (ObjectContainer() || !o->Filters().empty() || cloneof || !clones.empty() || maskedchild || partial) return even;
   if (!dynamic_cast<const rt::Drawing*>(o) && !dynamic_cast<const rt::Shape*>(o)) return even;
-  for (const Imitator* n = this; n; n = n->parent) {
-    if (n->bitmapscale != 0) return even;
-  }
+  if (factored_) return even;
   const rt::Matrix m = o->TransformTo(Imitation::rootmc.get());
   if (std::abs(m.b) > AXIS_SLACK || std::abs(m.c) > AXIS_SLACK) return even;
   const double x = std::abs(m.a * Imitation::rootmc->ScaleX()), y = std::abs(m.d * Imitation::rootmc->ScaleY());

@@ -372,7 +372,12 @@ void PhaseDisplay::sqadd_ShowTurn() {
                      {.onComplete = rt::Bind(board.get(), &rt::DisplayObject::SetVisible, false)});
   };
   if (!Imitation::usegpu) Sq().AddDelay(SHADE_PAUSE);
-  Sq().AddCallBack2([shade] { Show(shade, false); });
+  // The shade shows at a phase's first turn alone, and is prepared again before it shows: its
+  // image, as large as the screen, is let go of in the meantime.
+  Sq().AddCallBack2([shade] {
+    Show(shade, false);
+    if (shade) Imitation::FreeBitmapAll(shade.get());
+  });
   const bool table = (Game::state == +MatchState::CastleChoice && Game::rules == Game::LONG_RULES) ||
                      Game::state == +MatchState::Spreading || Game::state == +MatchState::FreeAreas ||
                      Game::state == +MatchState::War;

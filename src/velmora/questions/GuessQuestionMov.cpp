@@ -139,6 +139,8 @@ void GuessQuestionMov::sqadd_ShowQuestion() {
       Sounds::PlayEffect("question_out");
       MCQuestionMov::mc->SetVisible(false);
     }
+    // As the multiple-choice window does: the hidden one lets go of its images.
+    MCQuestionMov::Dispose();
     RunShowTweens(BACK_PULSE, !mcqshown);
     auto& gsqc = *syscode::Sys::gsqc;
     gsqc.Stop();

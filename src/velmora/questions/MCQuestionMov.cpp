@@ -69,6 +69,9 @@ void MCQuestionMov::sqadd_ShowQuestion() {
       GuessQuestionMov::mc->Hide();
       Sounds::PlayEffect("question_out");
     }
+    // The other kind's window, hidden, lets go of its images while this one holds its own: the
+    // two windows' images are never held side by side.
+    GuessQuestionMov::Dispose();
     RunShowTweens(BACK_PULSE, !tipshown);
     // The turn passes to the player at once: the pending ANSWER reaches the match while the
     // window is still coming in. Nothing may be queued behind this step.

@@ -12,6 +12,7 @@
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
 #include "syscode/platform/Platform.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/windows/Aligner.h"
@@ -219,6 +220,41 @@ TEST_F(GameScreenTest, TheLongRulesBaseSelectionShowsTheCastlesStillToBePlaced) 
   EXPECT_TRUE(PhaseDisplay::GetCastle(3)->Visible());
   Run(600);
   SavePicture("match-base-selection");
+}
+
+TEST_F(GameScreenTest, TheTurnShadeLetsGoOfItsImageOnceTheBoardHasGoneAndShowsAsBeforeAtTheNextPhase) {
+  Game::rules = Game::NORMAL_RULES;
+  Game::warorder = "123231312213";
+  Game::warrounds = 4;
+  // The images the mirror holds for the shade and what it holds.
+  const auto images = [this] {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(Part("TURNSHADER").get());
+    return node ? count(count, *node) : 0;
+  };
+  State(+MatchState::War, 1, 0);
+  Run(1100);
+  ASSERT_TRUE(Part("TURNSHADER")->Visible());
+  ASSERT_GT(images(), 0);
+  const std::shared_ptr<rt::BitmapData> first = syscode::Imitation::Capture();
+  ASSERT_TRUE(RunOut());
+  EXPECT_FALSE(Part("TURNSHADER")->Visible());
+  EXPECT_EQ(images(), 0);
+  State(+MatchState::War, 1, 0);
+  Run(1100);
+  ASSERT_TRUE(Part("TURNSHADER")->Visible());
+  const std::shared_ptr<rt::BitmapData> again = syscode::Imitation::Capture();
+  ASSERT_TRUE(first && again);
+  ASSERT_EQ(again->Width(), first->Width());
+  ASSERT_EQ(again->Height(), first->Height());
+  int differing = 0;
+  for (int y = 0; y < first->Height(); ++y)
+    for (int x = 0; x < first->Width(); ++x) differing += first->GetPixel32(x, y) != again->GetPixel32(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {

@@ -8,6 +8,7 @@
 
 #include "runtime/text/TextField.h"
 #include "syscode/guessquestion/BoosterButton.h"
+#include "syscode/imitation/Imitator.h"
 #include "uibase/widgets/UniqueButton.h"
 #include "uibase/widgets/WidgetText.h"
 #include "velmora/map/Map.h"
@@ -42,6 +43,16 @@ class MultipleChoiceTest : public QuestionStage {
     return uibase::LabelField(mcq->AnswerButton(answer)->ChildByName("TXT"))->Text();
   }
   int Face(int answer) const { return mcq->AnswerButton(answer)->Child<rt::Clip>("BTN")->CurrentFrame(); }
+  /// How many images the mirror holds for the object's subtree.
+  static int Images(const rt::DisplayObject& object) {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(&object);
+    return node ? count(count, *node) : 0;
+  }
   void Reply(const std::string& id, const std::string& result, int code = 0) {
     pugi::xml_document doc;
     auto help = doc.append_child("HELP");
@@ -324,6 +335,34 @@ TEST_F(MultipleChoiceTest, BothWindowsHoldEveryLineOfTheirQuestionWhole) {
     ASSERT_GE(field->NumLines(), 2);
     EXPECT_GE(field->Height(), field->TextHeight() + 2 * rt::TextField::GUTTER) << field->Text();
   }
+}
+
+TEST_F(MultipleChoiceTest, AWindowLetsGoOfItsImagesWhileTheOtherKindShowsAndComesBackAsItWas) {
+  AskSpreading();
+  Run(2500);
+  const std::shared_ptr<rt::BitmapData> first = syscode::Imitation::Capture();
+  EXPECT_GT(Images(*mcq), 0);
+  mcq->Hide();
+  Game::state = static_cast<int>(MatchState::FreeAreas);
+  TipQuestion();
+  Command("TIP");
+  ShowTip();
+  Run(2500);
+  EXPECT_EQ(Images(*mcq), 0);
+  EXPECT_GT(Images(*tip), 0);
+  tip->Hide();
+  Game::state = static_cast<int>(MatchState::Spreading);
+  AskSpreading();
+  Run(2500);
+  EXPECT_EQ(Images(*tip), 0);
+  const std::shared_ptr<rt::BitmapData> again = syscode::Imitation::Capture();
+  ASSERT_TRUE(first && again);
+  ASSERT_EQ(again->Width(), first->Width());
+  ASSERT_EQ(again->Height(), first->Height());
+  int differing = 0;
+  for (int y = 0; y < first->Height(); ++y)
+    for (int x = 0; x < first->Width(); ++x) differing += first->GetPixel32(x, y) != again->GetPixel32(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MultipleChoiceTest, TheTowerViewClearsTheAnswersAndKeepsTheBoxes) {
