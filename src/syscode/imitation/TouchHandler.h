@@ -59,6 +59,11 @@ class TouchHandler {
   mutable rt::Rect local;
   mutable uint64_t measured_mark = 0;
   mutable bool measured = false;
+  /// Whether every mask inside the object's subtree is itself inside it, as found at the change
+  /// mark `masks_mark` (`TouchManager::OwnMasks`): a mask from outside moves without marking it.
+  mutable uint64_t masks_mark = 0;
+  mutable bool masks_known = false;
+  mutable bool masks_inside = true;
 };
 
 }  // namespace syscode

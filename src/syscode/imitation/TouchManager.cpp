@@ -343,6 +343,21 @@ bool TouchManager::StillFound(const std::shared_ptr<TouchHandler>& active, doubl
   return true;
 }
 
+bool TouchManager::OwnMasks(const TouchHandler& entry) {
+  const rt::DisplayObject& o = *entry.obj;
+  const uint64_t mark = o.ChangedEpoch();
+  if (entry.masks_known && entry.masks_mark == mark) return entry.masks_inside;
+  entry.masks_inside = MasksInside(o, o);
+  entry.masks_mark = mark;
+  // A mark of the open epoch may still be touched again without changing.
+  entry.masks_known = mark < rt::DisplayObject::OpenChangeEpoch();
+  return entry.masks_inside;
+}
+
+bool TouchManager::SteadyEntry(const TouchHandler& entry, uint64_t since) {
+  return Steady(*entry.obj, since) && OwnMasks(entry);
+}
+
 bool TouchManager::StillTopmost(const std::shared_ptr<TouchHandler>& active, double x, double y, uint64_t since) {
   // Whether an entry is hit follows from its subtree, from its ancestors themselves (their place,
   // looks, pointer flag and child list) and from the masks over it; where it stacks, from its
@@ -354,7 +369,7 @@ bool TouchManager::StillTopmost(const std::shared_ptr<TouchHandler>& active, dou
   }
   if (mainmc_ && Steady(*mainmc_, since)) return true;  // nothing under the root clip changed
   if (!AncestorsSteady(*active->obj, since)) return StillFound(active, x, y);
-  if (active->obj->ChangedEpoch() >= since && !Hit(*active, x, y, {})) return false;
+  if (!SteadyEntry(*active, since) && !Hit(*active, x, y, {})) return false;
   std::vector<int> activepath;
   bool registered_after = true;
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
@@ -362,7 +377,7 @@ bool TouchManager::StillTopmost(const std::shared_ptr<TouchHandler>& active, dou
       registered_after = false;
       continue;
     }
-    if (Steady(*(*it)->obj, since)) continue;
+    if (SteadyEntry(**it, since)) continue;
     if (activepath.empty()) activepath = PathOf(*active->obj);
     const std::vector<int> path = PathOf(*(*it)->obj);
     const bool wins = Higher(path, activepath) || (registered_after && path == activepath);

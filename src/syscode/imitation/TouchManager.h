@@ -86,6 +86,11 @@ class TouchManager {
   static rt::Rect RectOf(const TouchHandler& entry);
   /// Whether every mask of an object below `object` lies inside `top`.
   static bool MasksInside(const rt::DisplayObject& top, const rt::DisplayObject& object);
+  /// `MasksInside` of the entry's object, kept while its subtree keeps its change mark.
+  static bool OwnMasks(const TouchHandler& entry);
+  /// Whether the entry answers as it did before the change epoch `since`: its subtree and its
+  /// ancestors unchanged, and no mask from outside reaching into it.
+  static bool SteadyEntry(const TouchHandler& entry, uint64_t since);
   static bool Higher(const std::vector<int>& a, const std::vector<int>& b);
   static std::vector<int> PathOf(const rt::DisplayObject& object);
   /// Whether `FindHandlerAt(x, y)` still finds `active`, measuring only the handlers that
