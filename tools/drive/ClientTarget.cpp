@@ -231,6 +231,7 @@ bool ClientTarget::Start(const TargetOptions& options, std::string* error) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     world_ = std::make_unique<World>(setup_, options);
     for (const std::string& address : options.withheld) world_->app.Withhold(address);
+    world_->window.SetPaintInterval(options.paint_interval_ms);
   } catch (const std::exception& e) {
     *error = e.what();
     return false;

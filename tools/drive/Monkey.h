@@ -14,6 +14,10 @@ class Monkey {
  public:
   /// The most minutes of play a monkey script may ask for.
   static constexpr int64_t MAX_MINUTES = 600;
+  /// How often the monkey's window paints the stage, in ms of the virtual clock: a few times a
+  /// second, so that every drawing of the play is still painted while a frame that nobody looks
+  /// at costs only the game's own work; a picture of the screen paints first.
+  static constexpr int64_t PAINT_INTERVAL_MS = 250;
 
   /// The script text of the monkey of `seed`, with `minutes` of random play on the virtual clock.
   static std::string Script(uint64_t seed, int64_t minutes);

@@ -216,6 +216,7 @@ bool Runner::Boot() {
   if (options_.width) settings_.width = *options_.width;
   if (options_.height) settings_.height = *options_.height;
   if (options_.gpu) settings_.gpu = *options_.gpu;
+  settings_.paint_interval_ms = options_.paint_interval_ms;
   settings_.surface_width = settings_.width;
   settings_.surface_height = settings_.height;
   for (const Step& step : script_.steps) {
@@ -747,8 +748,17 @@ bool Runner::Healthy() {
   if (frame == texts_checked_at_) return true;  // the texts are read once a frame
   texts_checked_at_ = frame;
   NoteReached();
-  if (rt::Container* root = target_.Root())
-    if (const auto id = Checks::RawId(*root)) return Fail("the translation id \"" + *id + "\" has no wording");
+  rt::Container* root = target_.Root();
+  if (!root) return true;
+  // A text, a visibility or a child changed below the root marks it with the epoch of the
+  // change: a tree that kept its mark shows the texts it showed at the last look. A mark of the
+  // open epoch may still be touched again without changing, so the look closes that epoch.
+  const uint64_t tree = root->ChangedEpoch();
+  if (root == texts_root_ && tree == texts_tree_) return true;
+  if (tree >= rt::DisplayObject::OpenChangeEpoch()) rt::DisplayObject::CloseChangeEpoch();
+  texts_root_ = root;
+  texts_tree_ = tree;
+  if (const auto id = Checks::RawId(*root)) return Fail("the translation id \"" + *id + "\" has no wording");
   return true;
 }
 

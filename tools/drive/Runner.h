@@ -33,6 +33,8 @@ struct RunOptions {
   /// Where the run writes, at its end, which registered windows it showed and which it did not;
   /// nowhere when empty.
   std::filesystem::path reached;
+  /// Paints the window at most once in this many ms of the clock (0: at every frame).
+  int64_t paint_interval_ms = 0;
 };
 
 class Runner {
@@ -134,6 +136,9 @@ class Runner {
   size_t commands_seen_ = 0;
   size_t sounds_heard_ = 0;
   uint64_t texts_checked_at_ = UINT64_MAX;
+  /// The root and its change mark at the last look for translation ids without wording.
+  const rt::Container* texts_root_ = nullptr;
+  uint64_t texts_tree_ = 0;
   std::string failure_;
   /// Every window and base screen shown so far in the run.
   std::set<std::string> reached_;

@@ -34,6 +34,8 @@ struct TargetOptions {
   std::string params;
   /// Addresses of files of the application's folder that open as missing.
   std::vector<std::string> withheld;
+  /// Paints the window at most once in this many ms of the clock (0: at every frame).
+  int64_t paint_interval_ms = 0;
 };
 
 /// A command the client sent to the game server.

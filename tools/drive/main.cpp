@@ -133,6 +133,7 @@ int main(int argc, char** argv) try {
       return 0;
     }
     script = drive::ScriptParser::Parse(text, "monkey-" + std::to_string(*monkey), &error);
+    options.paint_interval_ms = drive::Monkey::PAINT_INTERVAL_MS;
     if (script) script->name = "monkey-" + std::to_string(*monkey);
   } else {
     script = drive::ScriptParser::ParseFile(script_file, &error);

@@ -315,7 +315,9 @@ void Window::SetActive(bool on) {
 void Window::OnFrame() {
   if (gpu_ && gpu_->Lost()) gpu_->Rebuild();
   input_->Frame();
-  if (active_) Present();
+  if (!active_) return;
+  if (paint_interval_ms_ > 0 && loop_.NowMs() - painted_at_ms_ < paint_interval_ms_) return;
+  Present();
 }
 
 void Window::Present() {
@@ -323,6 +325,7 @@ void Window::Present() {
   FitPicture();           // the stage may have been resized in code
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
+  painted_at_ms_ = loop_.NowMs();
   if (presenter_ == Presenter::Surface) {
     if (ShowOnSurface()) ++shown_;
     return;

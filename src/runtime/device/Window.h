@@ -125,6 +125,11 @@ class Window final : public LoopSource, public Owner {
   void Present();
   /// How many pictures `Present` has shown; a frame in which nothing changed shows none.
   uint64_t ShownPictures() const { return shown_; }
+  /// Paints at most one frame in every `ms` of the loop's clock (0, the default: every frame),
+  /// for a run that nobody watches: what changed meanwhile is painted at the next frame that
+  /// paints, and `Capture` paints first. The frames themselves, and all that the game does in
+  /// them, keep their rate.
+  void SetPaintInterval(int64_t ms) { paint_interval_ms_ = ms; }
   /// The picture the window shows now, as drawn by its presenter.
   std::shared_ptr<BitmapData> Capture();
   /// Saves the picture the window shows now to a PNG file; throws std::runtime_error that
@@ -192,6 +197,8 @@ class Window final : public LoopSource, public Owner {
   std::vector<SDL_Rect> shown_rects_;  // kept from frame to frame, so that a frame allocates nothing
   bool upload_all_ = true;
   uint64_t shown_ = 0;
+  int64_t paint_interval_ms_ = 0;
+  int64_t painted_at_ms_ = 0;
   std::function<void()> gpu_draw_;
   std::unique_ptr<BitmapData> over_;  // the stage's objects on transparent pixels, while a client draws
   std::unique_ptr<GpuTexture> over_texture_;

@@ -80,6 +80,26 @@ TEST_P(WindowTest, AFrameInWhichNothingChangedShowsNoNewPicture) {
   EXPECT_EQ(window_->ShownPictures(), shown + 1);
 }
 
+TEST_P(WindowTest, APaintIntervalPaintsTheChangesOfItsFramesTogetherAndAPictureFirst) {
+  auto square = AddSquare(0xff8000, 10, 20, 16);
+  loop_.RunFor(100);
+  window_->SetPaintInterval(500);
+  const uint64_t shown = window_->ShownPictures();
+  loop_.RunFor(600);  // the interval since the last paint runs out
+  for (int x : {30, 40, 50}) {
+    square->SetX(x);
+    loop_.RunFor(100);
+  }
+  EXPECT_EQ(window_->ShownPictures(), shown + 1) << "the first move painted, the next two wait";
+  loop_.RunFor(400);
+  EXPECT_EQ(window_->ShownPictures(), shown + 2) << "and are painted together";
+  square->SetX(70);
+  loop_.RunFor(100);
+  auto shot = window_->Capture();
+  EXPECT_EQ(shot->GetPixel32(75, 25), 0xffff8000u) << "a picture paints what waits";
+  EXPECT_EQ(shot->GetPixel32(55, 25), 0xff000000u | BACKGROUND);
+}
+
 TEST_P(WindowTest, TheWindowShowsTheStageAndFollowsItsChanges) {
   auto square = AddSquare(0xff8000, 10, 20, 16);
   loop_.RunFor(100);

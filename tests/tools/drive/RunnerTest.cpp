@@ -313,6 +313,12 @@ TEST_F(RunnerTest, FailsOnAnErrorReportAndOnARawTranslationId) {
   EXPECT_EQ(Play("start\ninject \"(\\\"win_title\\\")\"\n"), 1);
   EXPECT_NE(output_.str().find("scene:2: the translation id \"win_title\" has no wording"), std::string::npos)
       << output_.str();
+  // The texts are looked at again only once the tree has changed: a text that changes after
+  // frames of a still tree is seen all the same.
+  Fresh();
+  EXPECT_EQ(Play("start\nwait 2s\ninject \"(\\\"win_title\\\")\"\nwait 1s\n"), 1);
+  EXPECT_NE(output_.str().find("scene:3: the translation id \"win_title\" has no wording"), std::string::npos)
+      << output_.str();
 }
 
 TEST_F(RunnerTest, APictureFailsWhenTheMirrorShowsSomethingElse) {
