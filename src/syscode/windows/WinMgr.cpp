@@ -533,6 +533,8 @@ void WinMgr::OnOpenAnimFinished(const std::shared_ptr<WinObj>& record) {
   if (record->mc && FindOnStack(record->mc.get())) {
     return After(SETTLE_S, record, [](const std::shared_ptr<WinObj>& r) { FinishOpening(r, true); });
   }
+  // A window closed while it opened, and raised over meanwhile, is hidden at its close's end.
+  if (record == closingwindow) return;
   DBG::SendWarning("WinMgr.OnOpenAnimFinished ERROR, expected:" + record->classname +
                    ", got:" + (currentwindow ? currentwindow->classname : std::string("null")));
 }

@@ -197,6 +197,21 @@ TEST_F(WinMgrTest, AWindowCoveredWhileItOpensStillSettles) {
   EXPECT_EQ(calls.back(), "AfterOpen M");
 }
 
+TEST_F(WinMgrTest, AWindowClosedWhileItOpensAndRaisedOverEndsItsCloseWithoutAnError) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  WinMgr::OpenWindow(B(), Props("B"));
+  loop.RunFor(250);  // B is in the middle of its open animation
+  ASSERT_EQ(Current(), SingleB::mc.get());
+  WinMgr::CloseWindow(SingleB::mc.get());
+  WinMgr::OpenWindow(A(), Props("A again"));  // raises A while B closes
+  Settle();
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  EXPECT_TRUE(WinMgr::windowstack.empty());
+  EXPECT_FALSE(Traced("OnOpenAnimFinished ERROR"));
+}
+
 TEST_F(WinMgrTest, ADoubleRequestWhileTheModuleLoadsOpensTheWindowOnce) {
   WriteModule("remote", "Remote");
   WinMgr::OpenWindow("remote.Remote", Props("R"));
