@@ -254,7 +254,7 @@ rt::Rect TouchManager::RectOf(const TouchHandler& entry) {
     entry.local = o.GetRect(&o);
     entry.measured_mark = mark;
     // A mask from outside the subtree changes its rectangle without marking it.
-    entry.measured = mark < rt::DisplayObject::OpenChangeEpoch() && MasksInside(o, o);
+    entry.measured = mark < rt::DisplayObject::OpenChangeEpoch() && OwnMasks(entry);
   }
   return entry.local.Empty() ? rt::Rect{} : to_root.ApplyRect(entry.local);
 }
