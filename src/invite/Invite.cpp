@@ -52,8 +52,6 @@ void Invite::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   listItems = rt::Value::MakeList();
   invitableFriendList = rt::Value::MakeList();
   selectedFriends = rt::Value::MakeList();
-  back_ = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, [this] { OnCloseClicked(); }));
-  syscode::Platform::AddBackHandler(back_);
   tutorialCallBack = properties ? properties->callbackfunc : syscode::WinCallback();
   funnelid = properties ? Util::StringVal(properties->values["funnelid"]) : "";
   if (auto holder = Child<rt::Container>("BTNCLOSE"))
@@ -258,12 +256,15 @@ void Invite::OnSend() {
 }
 
 void Invite::OnCloseClicked() {
+  if (CanClose().value_or(false)) Hide();
+}
+
+std::optional<bool> Invite::CanClose() {
   auto holder = Child<rt::Container>("BTNCLOSE");
   auto close = holder ? holder->ChildByName("BUTTON") : nullptr;
-  if (!close || close->Visible())
-    Hide();
-  else
-    syscode::Platform::ExitApplication();
+  if (!close || close->Visible()) return true;
+  syscode::Platform::ExitApplication();
+  return false;
 }
 
 void Invite::Release() {
@@ -272,8 +273,6 @@ void Invite::Release() {
   if (auto search = uibase::LabelIn(*this, "EDSEARCH"); search && search_)
     Util::RemoveEventListener(*search, rt::events::CHANGE, search_);
   search_.reset();
-  if (back_) syscode::Platform::RemoveBackHandler(back_);
-  back_.reset();
 }
 
 void Invite::Hide() {

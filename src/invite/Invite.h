@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/value/Value.h"
@@ -38,6 +39,10 @@ class Invite : public syscode::Win {
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
   void AfterOpen() override;
   void AfterClose() override;
+  /// The back key closes the window as its close button does, and asks to leave the game where
+  /// the window has no close button; the window manager gives it the key only while it is in
+  /// front.
+  std::optional<bool> CanClose() override;
 
   void DataReady();
   void FilterItems();
@@ -63,7 +68,6 @@ class Invite : public syscode::Win {
   bool sent_ = false;
   bool released_ = false;
   syscode::Util::EventHandler search_;
-  syscode::Platform::BackHandler back_;
 };
 
 }  // namespace invite

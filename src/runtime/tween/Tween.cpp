@@ -153,7 +153,7 @@ void Tween::KillTweensOf(const DisplayObject* object, Scope scope, Finish finish
   if (!object) return;
   for (const Ref& t : TweenEngine::Instance().Live()) {
     auto target = t->Target();
-    if (!target || !InScope(*object, target.get(), scope)) continue;
+    if (!target || t->options_.handleOnly || !InScope(*object, target.get(), scope)) continue;
     if (finish == Finish::Complete)
       t->Complete();
     else

@@ -63,7 +63,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   /// The live tweens of the object, in the order they were made.
   static std::vector<Ref> TweensOf(const DisplayObject* object);
   /// Kills or completes the tweens that `scope` reaches from the object, in the order they were
-  /// made; tweens that their completion callbacks start are left running.
+  /// made, but those made `handleOnly`; tweens that their completion callbacks start are left
+  /// running.
   static void KillTweensOf(const DisplayObject* object, Scope scope = Scope::Object, Finish finish = Finish::Stop);
   /// Halts every tween and delayed call where it stands; ResumeAll goes on as if no time had
   /// passed in between.

@@ -52,6 +52,11 @@ struct TweenOptions {
   double step = 0;
   /// Makes the object invisible whenever the tween leaves its alpha at 0, and visible otherwise.
   bool autoHide = false;
+  /// No kill or completion by object (`Tween::KillTweensOf`) reaches the tween: only its handle
+  /// stops it, or the end of its object. For a move that one part of the program makes of an
+  /// object that another part's code also tweens and stops, such as a window's opening and
+  /// closing, which the window's own code must not cut short.
+  bool handleOnly = false;
   std::vector<FilterTween> filters;
   /// The path bends towards these points (each a set of property values) on its way to the end
   /// values: the points pull the curve without being reached.

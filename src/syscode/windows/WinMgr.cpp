@@ -124,6 +124,12 @@ void After(double seconds, const std::shared_ptr<WinObj>& record,
   rt::Tween::DelayedCall(seconds, WhileHeld(record, std::move(fn)));
 }
 
+/// Runs `fn` with the record, which it keeps alive until then: a closing window may have no other
+/// holder once another window's close has begun.
+auto Holding(const std::shared_ptr<WinObj>& record, std::function<void(const std::shared_ptr<WinObj>&)> fn) {
+  return [record, fn = std::move(fn)] { fn(record); };
+}
+
 bool SameClass(const std::shared_ptr<WinObj>& a, const std::string& classname) {
   return a && a->classname == classname;
 }
@@ -445,6 +451,9 @@ void WinMgr::DisplayLoadedWindow(const std::shared_ptr<WinObj>& record, std::sha
   if (record->mc != clip) return;  // Prepare closed or removed its own window
   Aligner::SetAutoAlign(clip);
   Imitation::DispatchStageEvent(WINDOWCHANGE);
+  // A covered window raised while this one was being made is covered again: dropped here, it
+  // would stay on the screen under this one with no record, its back key and input left behind.
+  if (currentwindow && currentwindow != record) CoverWindow(currentwindow);
   currentwindow = record;
   clip->SetAlpha(0);
   clip->SetVisible(false);  // as Prepare may have shown it
@@ -518,8 +527,9 @@ void WinMgr::StartWindowOpenAnim(const std::shared_ptr<WinObj>& record) {
   double delay_s = OPEN_DELAY_S;
   if (Sys::gsqc)
     if (auto step = Sys::gsqc->InsertDelayForNext(OPEN_DELAY_S)) delay_s = step->delayms / 1000;
-  rt::Tween::To(clip, OPEN_S, {{"alpha", 1}, {"scaleX", scale}, {"scaleY", scale}, {"x", x}, {"y", y}},
-                {.ease = ease, .delay = delay_s, .onComplete = WhileHeld(record, &OnOpenAnimFinished)});
+  rt::Tween::To(
+      clip, OPEN_S, {{"alpha", 1}, {"scaleX", scale}, {"scaleY", scale}, {"x", x}, {"y", y}},
+      {.ease = ease, .delay = delay_s, .handleOnly = true, .onComplete = WhileHeld(record, &OnOpenAnimFinished)});
   if (Sys::gsqc && !Sys::gsqc->running) Sys::gsqc->Start();
 }
 
@@ -586,7 +596,8 @@ void WinMgr::StartWindowCloseAnim(const std::shared_ptr<WinObj>& record) {
                          {"x", StageWidth() / 2 * (1 - CLOSE_ZOOM_OUT_SCALE) + x * CLOSE_ZOOM_OUT_SCALE},
                          {"y", StageHeight() / 2 * (1 - CLOSE_ZOOM_OUT_SCALE) + y * CLOSE_ZOOM_OUT_SCALE}});
   }
-  rt::Tween::To(clip, seconds, std::move(to), {.onComplete = WhileHeld(record, &OnCloseAnimFinished)});
+  rt::Tween::To(clip, seconds, std::move(to),
+                {.handleOnly = true, .onComplete = Holding(record, &OnCloseAnimFinished)});
 }
 
 void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
@@ -594,9 +605,12 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
     record->mc->SetAlpha(0);
     Imitation::UpdateToDisplay(record->mc.get());
   }
-  After(SETTLE_S, record, [](const std::shared_ptr<WinObj>& r) {
-    if (closingwindow != r) return;  // RemoveWindow took it away
+  // Hidden at its close's end even when another window's close has begun meanwhile, or when
+  // RemoveWindow let it go.
+  const auto end = [](const std::shared_ptr<WinObj>& r) {
+    const bool last = closingwindow == r;
     HideWindow(r);
+    if (!last) return;
     closingwindow.reset();
     // A window raised while this one closed stays in front; the queue moves on as after a request.
     if (currentwindow) {
@@ -604,7 +618,8 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
       return;
     }
     if (!Busy()) ShowNextWindow();
-  });
+  };
+  rt::Tween::DelayedCall(SETTLE_S, Holding(record, end));
 }
 
 void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {

@@ -222,6 +222,28 @@ TEST_F(TweenTest, CompletingBySubtreeJumpsToTheEndAndCallsBack) {
   EXPECT_TRUE(Tween::IsTweening(tree.child.get()));  // started by a completion: left running
 }
 
+TEST_F(TweenTest, ATweenMadeHandleOnlyOutlivesEveryKillByObjectButNotItsHandle) {
+  Tree tree;
+  int completed = 0;
+  Tween::To(tree.child, 1, {{"x", 100}},
+            {.ease = Ease::Linear, .handleOnly = true, .onComplete = [&] { ++completed; }});
+  Tween::To(tree.child, 1, {{"y", 100}});
+  RunTo(100);
+  Tween::KillTweensOf(tree.child.get());
+  Tween::KillTweensOf(tree.root.get(), Tween::Scope::Subtree);
+  Tween::KillTweensOf(tree.root.get(), Tween::Scope::Descendants, Tween::Finish::Complete);
+  EXPECT_EQ(completed, 0);  // not completed early either
+  const double stopped = tree.child->Y();
+  RunTo(1000);
+  EXPECT_DOUBLE_EQ(tree.child->X(), 100);
+  EXPECT_EQ(completed, 1);
+  EXPECT_DOUBLE_EQ(tree.child->Y(), stopped);
+  auto again = Tween::To(tree.child, 1, {{"x", 0}}, {.handleOnly = true});
+  RunTo(1100);
+  again->Kill();
+  EXPECT_FALSE(Tween::IsTweening(tree.child.get()));
+}
+
 TEST_F(TweenTest, PauseAllHaltsTweensAndDelayedCallsUntilResumed) {
   int called = 0;
   Tween::To(box, 0.2, {{"x", 100}}, {.ease = Ease::Linear});

@@ -11,6 +11,7 @@
 #include "WinFixture.h"
 #include "runtime/display/SvgDocument.h"
 #include "runtime/module/ModuleParser.h"
+#include "runtime/tween/Tween.h"
 #include "support/LoopErrors.h"
 #include "syscode/modules/ClassSpace.h"
 
@@ -210,6 +211,84 @@ TEST_F(WinMgrTest, AWindowClosedWhileItOpensAndRaisedOverEndsItsCloseWithoutAnEr
   EXPECT_EQ(Current(), SingleA::mc.get());
   EXPECT_TRUE(WinMgr::windowstack.empty());
   EXPECT_FALSE(Traced("OnOpenAnimFinished ERROR"));
+}
+
+TEST_F(WinMgrTest, AWindowWhoseOwnCodeStopsItsTweensStillOpensAndCloses) {
+  // As a window's code does when an answer redraws it, or its close is asked for twice: it stops
+  // the tweens of its clip and of everything in it.
+  for (const rt::Tween::Scope scope : {rt::Tween::Scope::Object, rt::Tween::Scope::Subtree}) {
+    WinMgr::OpenWindow(A(), Props("A"));
+    loop.RunUntil([] { return SingleA::mc && rt::Tween::IsTweening(SingleA::mc.get()); }, SETTLE_MS);
+    loop.RunFor(100);  // in the middle of its open animation
+    ASSERT_NE(SingleA::mc, nullptr);
+    ASSERT_TRUE(WinMgr::currentwindow->properties->openanim);
+    rt::Tween::KillTweensOf(SingleA::mc.get(), scope);
+    rt::Tween::KillTweensOf(SingleA::mc.get(), scope, rt::Tween::Finish::Complete);
+    Settle();
+    ASSERT_TRUE(WinMgr::currentwindow && WinMgr::currentwindow->opened);
+    EXPECT_EQ(Current()->Alpha(), 1);
+    EXPECT_EQ(Platform::BackHandlerCount(), 1u);
+
+    WinMgr::CloseWindow(SingleA::mc.get());
+    loop.RunFor(100);
+    rt::Tween::KillTweensOf(SingleA::mc.get(), scope);
+    WinMgr::CloseWindow(SingleA::mc.get());
+    Settle();
+    EXPECT_EQ(SingleA::mc, nullptr);
+    EXPECT_EQ(WinMgr::currentwindow, nullptr);
+    EXPECT_EQ(WinMgr::closingwindow, nullptr);
+    EXPECT_EQ(Platform::BackHandlerCount(), 0u);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare A", "AfterOpen A", "AfterClose A", "Prepare A", "AfterOpen A",
+                                             "AfterClose A"}));
+}
+
+TEST_F(WinMgrTest, AWindowRaisedWhileAnotherIsBeingMadeIsCoveredByItAndComesBackAfter) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  const std::shared_ptr<SingleA> a = SingleA::mc;
+  WinMgr::OpenWindow(B(), Props("B"));
+  loop.RunUntil([] { return WinMgr::loadingwindow != nullptr; }, SETTLE_MS);
+  ASSERT_NE(WinMgr::loadingwindow, nullptr);
+  WinMgr::OpenWindow(A(), Props("A again"));  // raised from under the shade while B is made
+  Settle();
+  ASSERT_EQ(Current(), SingleB::mc.get());
+  ASSERT_EQ(WinMgr::windowstack.size(), 1u);
+  EXPECT_EQ(WinMgr::windowstack.back()->mc.get(), SingleA::mc.get());
+  EXPECT_EQ(Platform::BackHandlerCount(), 2u);
+  PressBack();
+  Settle();
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(Current(), SingleA::mc.get());
+  PressBack();
+  Settle();
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+  EXPECT_EQ(Platform::BackHandlerCount(), 0u);
+  EXPECT_EQ(a->Parent(), nullptr) << "no window left on the screen";
+}
+
+TEST_F(WinMgrTest, TwoWindowsClosingAtOnceAreBothHidden) {
+  WinMgr::OpenWindow(A(), Props("A"));
+  Settle();
+  const std::shared_ptr<SingleA> a = SingleA::mc;
+  WinMgr::OpenWindow(B(), Props("B"));
+  Settle();
+  const std::shared_ptr<SingleB> b = SingleB::mc;
+  WinMgr::CloseWindow(b.get());
+  WinMgr::OpenWindow(A(), Props("A again"));  // raised while B closes
+  ASSERT_EQ(Current(), a.get());
+  WinMgr::CloseWindow(a.get());  // and closed before B's close has ended
+  Settle();
+  EXPECT_EQ(SingleA::mc, nullptr);
+  EXPECT_EQ(SingleB::mc, nullptr);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(b->Parent(), nullptr);
+  EXPECT_EQ(WinMgr::currentwindow, nullptr);
+  EXPECT_EQ(WinMgr::closingwindow, nullptr);
+  EXPECT_TRUE(WinMgr::windowstack.empty());
+  EXPECT_EQ(Platform::BackHandlerCount(), 0u);
+  EXPECT_EQ(calls.back(), "AfterClose A");
 }
 
 TEST_F(WinMgrTest, ADoubleRequestWhileTheModuleLoadsOpensTheWindowOnce) {
