@@ -232,8 +232,8 @@ class Imitator {
   rt::ColorTransform BakedColor() const;
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// Within an update, puts off painting the new image `bitmapdata` when the object is plain
-  /// containers and drawings, for it to be painted with the update's others; false when it must
-  /// be painted now.
+  /// containers and drawings, filtered or kept as one raster or not, and its colour a tint or
+  /// none, for it to be painted with the update's others; false when it must be painted now.
   bool PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color);
   /// Paints the images put off so far, side by side on the workers. The update does so before
   /// it returns and before a combined image takes in its children's.
