@@ -94,8 +94,14 @@ bool DrawingList::AddBody(const DisplayObject& object, const Matrix& matrix) {
 
 bool DrawingList::AddTree(const DisplayObject& object, const Matrix& matrix) {
   if (const auto* drawing = dynamic_cast<const Drawing*>(&object)) {
-    if (drawing->Scale9Grid() && !drawing->Scale9Grid()->Empty()) return false;
-    if (drawing->Document()) drawings_.push_back({drawing->Document(), matrix, nullptr, nullptr});
+    const bool sliced = drawing->Scale9Grid() && !drawing->Scale9Grid()->Empty();
+    if (sliced && !pictures_) return false;
+    if (!drawing->Document()) return true;
+    drawings_.push_back({drawing->Document(), matrix, nullptr, nullptr});
+    if (sliced) {
+      drawings_.back().grid = drawing->Scale9Grid();
+      drawings_.back().stretch = drawing->GridStretch();
+    }
     return true;
   }
   const auto* container = dynamic_cast<const Container*>(&object);
@@ -154,7 +160,11 @@ void DrawingList::PaintItems(cairo_t* cr) const {
     } else {
       cairo_save(cr);
       SetMatrix(cr, placed.matrix);
-      placed.document->Render(cr);
+      if (placed.grid) {
+        Drawing::DrawSliced(cr, *placed.document, *placed.grid, placed.stretch);
+      } else {
+        placed.document->Render(cr);
+      }
       cairo_restore(cr);
     }
   }

@@ -28,7 +28,8 @@ class DrawingList {
   /// opacity and tint are left out.
   static std::optional<DrawingList> Of(const DisplayObject& root, const Matrix& matrix);
   /// The same for the picture of `root` drawn through `matrix`, `color` and the filters'
-  /// `oversample`, as `BitmapData::Draw` draws it, where the subtree may also hold objects kept
+  /// `oversample`, as `BitmapData::Draw` draws it, where the subtree may also hold nine-slice
+  /// drawings (the stretch their corners undo read now), objects kept
   /// as one raster, filtered or not (each painted on a raster of its own and its filters
   /// applied, as the renderer does, made afresh rather than kept), tinted and faded parts (each
   /// drawn into a group of its own, laid down through its colour), and the root may be either.
@@ -47,12 +48,15 @@ class DrawingList {
  private:
   struct Raster;
   struct Group;
-  /// A drawing placed, a kept raster, or a group laid down through a colour.
+  /// A drawing placed (sliced by a nine-slice grid, for a picture), a kept raster, or a group
+  /// laid down through a colour.
   struct Placed {
     std::shared_ptr<const SvgDocument> document;
     Matrix matrix;
     std::shared_ptr<const Raster> raster;
     std::shared_ptr<const Group> group;
+    std::optional<Rect> grid;
+    Matrix stretch;
   };
   bool Add(const DisplayObject& object, const Matrix& matrix, bool root);
   bool AddBody(const DisplayObject& object, const Matrix& matrix);

@@ -64,9 +64,6 @@ TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
         holder.GetGraphics().DrawRect(0, 0, 5, 5);
       },
       [](Sprite& holder, Drawing&) { holder.AddChild(Make<Shape>()); },
-      [](Sprite&, Drawing& drawing) {
-        drawing.SetScale9Grid(Rect{2, 2, 6, 6});
-      },
   };
   int n = 0;
   for (const auto& change : cases) {
@@ -82,20 +79,24 @@ TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
     EXPECT_FALSE(DrawingList::Of(*root, {}));
     EXPECT_FALSE(DrawingList::OfPicture(*root, {}, {}, 1));
   }
-  // A fade, a tint and a kept raster are listed only for a picture.
-  const std::function<void(Sprite&)> pictured[] = {
-      [](Sprite& holder) { holder.SetAlpha(0.5); },
-      [](Sprite& holder) { holder.SetColorTransform(ColorTransform::Tint(0xff0000)); },
-      [](Sprite& holder) { holder.SetFilters({Filter::Blur(2, 2)}); },
-      [](Sprite& holder) { holder.SetCacheAsBitmap(true); },
+  // A fade, a tint, a kept raster and a nine-slice drawing are listed only for a picture.
+  const std::function<void(Sprite&, Drawing&)> pictured[] = {
+      [](Sprite& holder, Drawing&) { holder.SetAlpha(0.5); },
+      [](Sprite& holder, Drawing&) { holder.SetColorTransform(ColorTransform::Tint(0xff0000)); },
+      [](Sprite& holder, Drawing&) { holder.SetFilters({Filter::Blur(2, 2)}); },
+      [](Sprite& holder, Drawing&) { holder.SetCacheAsBitmap(true); },
+      [](Sprite&, Drawing& drawing) {
+        drawing.SetScale9Grid(Rect{2, 2, 6, 6});
+      },
   };
   for (const auto& change : pictured) {
     SCOPED_TRACE(n++);
     auto root = Make<Sprite>();
     auto holder = Make<Sprite>();
-    holder->AddChild(Make<Drawing>(Square("#c04020")));
+    auto drawing = Make<Drawing>(Square("#c04020"));
+    holder->AddChild(drawing);
     root->AddChild(holder);
-    change(*holder);
+    change(*holder, *drawing);
     EXPECT_FALSE(DrawingList::Of(*root, {}));
     EXPECT_TRUE(DrawingList::OfPicture(*root, {}, {}, 1));
   }
@@ -135,6 +136,18 @@ TEST(DrawingListTest, APictureWithKeptRastersFiltersAndATintPaintsAsTheRendererD
        tint, 1.6, 3},
       {"a tinted plain subtree", [](Sprite&, Sprite&, Drawing&) {}, tint, 1, 1},
       {"a faded plain subtree", [](Sprite&, Sprite&, Drawing&) {}, fade, 1, 1},
+      {"a nine-slice drawing stretched by its holder, inside a filtered raster",
+       [](Sprite&, Sprite& holder, Drawing& over) {
+         over.SetScale9Grid(Rect{3, 3, 4, 4}, 1);
+         over.SetScaleX(1.8);
+         over.SetScaleY(0.7);
+         holder.SetScaleX(3.5);
+         holder.SetScaleY(1.5);
+         holder.SetFilters({Filter::Glow(0x204060, 1, 4, 4)});
+       },
+       {},
+       1,
+       1},
       {"a greyed, filtered part inside a kept raster, a faded one beside it",
        [](Sprite& root, Sprite& holder, Drawing& over) {
          root.SetCacheAsBitmap(true);
