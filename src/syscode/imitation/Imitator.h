@@ -63,6 +63,10 @@ class Imitator {
   /// that crosses the limit is made whole); false when some were left for a later call, which
   /// goes on where this one stopped.
   bool UpdateSome(int64_t pixels);
+  /// While held, an update that ends leaves the images it put off for the release of the last
+  /// hold, which paints them all side by side (`Imitation::PaintTogether`).
+  static void HoldPaints();
+  static void ReleasePaints();
   /// Records that this node changed: it and the nodes above it are looked at again at the next
   /// update, and an update under way does not take them for at rest.
   void Touched();
@@ -253,6 +257,7 @@ class Imitator {
   static inline uint64_t changes_ = 0;
   static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
+  static inline int held_ = 0;
   /// Within UpdateSome: the pixels that new images may still take, and whether some were left.
   static inline bool budgeted_ = false;
   static inline int64_t budget_ = 0;

@@ -445,6 +445,45 @@ TEST_P(MirrorTest, TintedAndFilteredPartsOfDrawingsShowAsDrawnWhenPaintedSideByS
   EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
 }
 
+TEST_P(MirrorTest, PartsBroughtUpToDateTogetherArePaintedWhenTheLastHoldEnds) {
+  const auto disc = rt::SvgDocument::Parse(R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <circle cx="50" cy="50" r="45" fill="#2050a0"/></svg>)~",
+                                           "test/disc.svg");
+  std::vector<std::shared_ptr<rt::Sprite>> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto part = rt::Make<rt::Sprite>();
+    part->AddChild(rt::Make<rt::Drawing>(disc));
+    part->SetFilters({rt::Filter::Glow(0xe0c040, 1, 6, 6, 2)});
+    part->SetPosition(20 + 100 * i, 40);
+    Imitation::rootmc->AddChild(part);
+    parts.push_back(part);
+  }
+  Imitation::CollectChildrenAll();
+  {
+    const Imitation::PaintTogether outer;
+    {
+      const Imitation::PaintTogether inner;
+      for (const auto& part : parts) Imitation::UpdateAll(part.get());
+    }
+    for (const auto& part : parts) {
+      const Imitator* node = Imitation::FindImitator(part.get());
+      ASSERT_TRUE(node && node->bitmapped);
+      // On the plain-bitmap path the image waits for the outer hold's end to be painted.
+      if (node->bitmapdata) {
+        EXPECT_EQ(node->bitmapdata->GetPixel32(node->bitmapdata->Width() / 2, node->bitmapdata->Height() / 2), 0u);
+      }
+    }
+  }
+  for (const auto& part : parts) {
+    const Imitator* node = Imitation::FindImitator(part.get());
+    if (node->bitmapdata) {
+      EXPECT_NE(node->bitmapdata->GetPixel32(node->bitmapdata->Width() / 2, node->bitmapdata->Height() / 2), 0u);
+    }
+  }
+  Frame();
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+}
+
 // A screen behind a window is combined into one image; wider than the texture limit, that image
 // would come out at a lower scale and blurred. Its parts stay drawn one by one, sharp.
 TEST_P(MirrorTest, ASubtreeWiderThanTheTextureLimitIsNotCombinedAtALowerScale) {
