@@ -202,18 +202,23 @@ bool Drawing::ContentHit(Point local) const {
 
 void Drawing::DrawContent(Canvas& canvas) const {
   if (!document_) return;
-  cairo_t* cr = canvas.Cairo();
-  const Rect box = document_->ViewBox();
   if (!grid_ || grid_->Empty()) {
-    document_->Render(cr);
+    document_->Render(canvas.Cairo());
     return;
   }
-  // The stretch that the corners undo: this object's own scale and that of the ancestors that
-  // carry its grid.
+  DrawSliced(canvas.Cairo(), *document_, *grid_, GridStretch());
+}
+
+Matrix Drawing::GridStretch() const {
+  // This object's own scale and that of the ancestors that carry its grid.
   const DisplayObject* reference = Parent();
   for (int i = 0; i < grid_depth_ && reference; ++i) reference = reference->Parent();
-  const Matrix m = TransformTo(reference);
-  const Rect g = grid_->Intersection(box);
+  return TransformTo(reference);
+}
+
+void Drawing::DrawSliced(cairo_t* cr, const SvgDocument& document, const Rect& grid, const Matrix& m) {
+  const Rect box = document.ViewBox();
+  const Rect g = grid.Intersection(box);
   const Bands h = Slice(box.x, box.width, g.x, g.Right(), std::hypot(m.a, m.b));
   const Bands v = Slice(box.y, box.height, g.y, g.Bottom(), std::hypot(m.c, m.d));
   // The drawing is made once, on a picture at the corners' scale on the target, and each cell is
@@ -223,7 +228,7 @@ void Drawing::DrawContent(Canvas& canvas) const {
   cairo_get_matrix(cr, &target);
   const double sx = std::hypot(target.xx, target.yx) * h.picture;
   const double sy = std::hypot(target.xy, target.yy) * v.picture;
-  const SlicePicture picture(*document_, sx, sy, cairo_get_antialias(cr));
+  const SlicePicture picture(document, sx, sy, cairo_get_antialias(cr));
   if (picture.Made() && target.xy == 0 && target.yx == 0 && target.xx > 0 && target.yy > 0) {
     const std::array<int, 4> xs = picture.EdgesX(h), ys = picture.EdgesY(v);
     const std::array<double, 4> left = Landing(h, xs, target.xx, target.x0, sx, box.x);
@@ -265,7 +270,7 @@ void Drawing::DrawContent(Canvas& canvas) const {
       if (picture.Made())
         picture.LayCell(cr, xs, ys, col, row);
       else
-        document_->Render(cr);
+        document.Render(cr);
       cairo_restore(cr);
     }
   }

@@ -9,6 +9,8 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/SvgDocument.h"
 
+typedef struct _cairo cairo_t;
+
 namespace rt {
 
 class Drawing : public DisplayObject {
@@ -26,6 +28,12 @@ class Drawing : public DisplayObject {
   Rect ContentBounds() const override;
   bool ContentHit(Point local) const override;
   void DrawContent(Canvas& canvas) const override;
+  /// The stretch that the nine-slice corners undo: the transform to the ancestor above those
+  /// that carry the grid, whose axes' lengths are the scales undone.
+  Matrix GridStretch() const;
+  /// Draws `document` into `cr` through its matrix as a drawing sliced by `grid` and stretched
+  /// by `stretch` draws itself; on any thread.
+  static void DrawSliced(cairo_t* cr, const SvgDocument& document, const Rect& grid, const Matrix& stretch);
 
  private:
   std::shared_ptr<const SvgDocument> document_;

@@ -7,7 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/display/ColorTransform.h"
+#include "runtime/display/Filter.h"
 #include "runtime/display/Geometry.h"
+
+typedef struct _cairo cairo_t;
 
 namespace rt {
 
@@ -23,20 +27,50 @@ class DrawingList {
   /// or a nine-slice drawing. Like a picture drawn of the root, the root's own visibility,
   /// opacity and tint are left out.
   static std::optional<DrawingList> Of(const DisplayObject& root, const Matrix& matrix);
+  /// The same for the picture of `root` drawn through `matrix`, `color` and the filters'
+  /// `oversample`, as `BitmapData::Draw` draws it, where the subtree may also hold nine-slice
+  /// drawings (the stretch their corners undo read now), objects kept
+  /// as one raster, filtered or not (each painted on a raster of its own and its filters
+  /// applied, as the renderer does, made afresh rather than kept), tinted and faded parts (each
+  /// drawn into a group of its own, laid down through its colour), and the root may be either.
+  /// Nothing for anything else listed above.
+  static std::optional<DrawingList> OfPicture(const DisplayObject& root, const Matrix& matrix,
+                                              const ColorTransform& color, double oversample);
 
   /// Paints the drawings onto `target`, the same as drawing the subtree into it; on any thread,
   /// given that no other one uses `target` meanwhile. The thread that shows the picture then
   /// marks it changed (`BitmapData::MarkDirty`), which tells the bitmaps that show it.
   void PaintOn(BitmapData& target) const;
   size_t Size() const { return drawings_.size(); }
+  /// The rasters and groups that painting makes on the way, nested ones included.
+  size_t Rasters() const;
 
  private:
+  struct Raster;
+  struct Group;
+  /// A drawing placed (sliced by a nine-slice grid, for a picture), a kept raster, or a group
+  /// laid down through a colour.
   struct Placed {
     std::shared_ptr<const SvgDocument> document;
     Matrix matrix;
+    std::shared_ptr<const Raster> raster;
+    std::shared_ptr<const Group> group;
+    std::optional<Rect> grid;
+    Matrix stretch;
   };
   bool Add(const DisplayObject& object, const Matrix& matrix, bool root);
+  bool AddBody(const DisplayObject& object, const Matrix& matrix);
+  bool AddTree(const DisplayObject& object, const Matrix& matrix);
+  bool AddRaster(const DisplayObject& object, const Matrix& matrix);
+  bool AddGroup(const DisplayObject& object, const Matrix& matrix, const ColorTransform& color);
+  DrawingList Inner() const;
+  void PaintItems(cairo_t* cr) const;
+  void PaintRaster(cairo_t* cr, const Raster& raster) const;
+  static void PaintGroup(cairo_t* cr, const Group& group);
   std::vector<Placed> drawings_;
+  /// Whether kept rasters and groups may be listed, and the reach of the filters (`OfPicture`).
+  bool pictures_ = false;
+  double oversample_ = 1;
 };
 
 }  // namespace rt

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <vector>
+
+#include "runtime/loop/Workers.h"
 
 namespace rt {
 
@@ -93,15 +97,37 @@ double BoxReach(double size, double scale, double oversample) {
 /// Reaches below this blur nothing that a pixel's eight bits could show.
 constexpr double LEAST_REACH = 1.0 / 512;
 
+/// Planes of at least this many pixels have their lines blurred side by side on the workers:
+/// below it sharing them out costs more than it saves.
+constexpr size_t SHARED_BLUR_PIXELS = 128 * 128;
+
+/// Runs `line(0)` to `line(count - 1)`, each with a buffer of its own thread's, side by side on
+/// the workers when `shared`. Lines of one pass read and write only their own samples.
+void EachLine(int count, bool shared, const std::function<void(int, std::vector<float>&)>& line) {
+  if (!shared) {
+    std::vector<float> copy;
+    for (int i = 0; i < count; ++i) line(i, copy);
+    return;
+  }
+  const size_t parts = std::min(2 * Workers::Width(), size_t(count));
+  Workers::ForEach(parts, [&](size_t part) {
+    std::vector<float> copy;
+    const int from = int(size_t(count) * part / parts), to = int(size_t(count) * (part + 1) / parts);
+    for (int i = from; i < to; ++i) line(i, copy);
+  });
+}
+
 /// Box blur of `passes` passes, reaching `rx` and `ry` pixels to each side.
 void Blur(Plane& p, double rx, double ry, int passes, float outside) {
-  std::vector<float> copy;
+  const bool shared = p.values.size() >= SHARED_BLUR_PIXELS;
   for (int pass = 0; pass < passes; ++pass) {
     if (rx >= LEAST_REACH) {
-      for (int y = 0; y < p.height; ++y) BoxLine(&p.At(0, y), p.width, 1, rx, outside, copy);
+      EachLine(p.height, shared,
+               [&](int y, std::vector<float>& copy) { BoxLine(&p.At(0, y), p.width, 1, rx, outside, copy); });
     }
     if (ry >= LEAST_REACH) {
-      for (int x = 0; x < p.width; ++x) BoxLine(&p.At(x, 0), p.height, p.width, ry, outside, copy);
+      EachLine(p.width, shared,
+               [&](int x, std::vector<float>& copy) { BoxLine(&p.At(x, 0), p.height, p.width, ry, outside, copy); });
     }
   }
 }

@@ -57,8 +57,9 @@ uint64_t SubtreeKey(const DisplayObject& o) {
   return h;
 }
 
-/// Applies a colour transform to the painted pixels of a group; unpainted ones stay clear.
-void ApplyColor(cairo_surface_t* s, const ColorTransform& ct) {
+}  // namespace
+
+void Renderer::ApplyColor(cairo_surface_t* s, const ColorTransform& ct) {
   if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
     return;
   }
@@ -88,10 +89,14 @@ void ApplyColor(cairo_surface_t* s, const ColorTransform& ct) {
   cairo_surface_mark_dirty(s);
 }
 
+bool Renderer::Tints(const ColorTransform& ct) { return !ct.IsAlphaOnly() || ct.alphaMultiplier > 1; }
+
+namespace {
+
 void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
   cairo_surface_t* s = nullptr;
   if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS) return;
-  ApplyColor(s, ct);
+  Renderer::ApplyColor(s, ct);
 }
 
 /// The object's colour transform with its opacity, as it lays down its group.
@@ -101,15 +106,11 @@ ColorTransform OwnColor(const DisplayObject& o) {
   return ct;
 }
 
-bool Tinted(const ColorTransform& ct) { return !ct.IsAlphaOnly() || ct.alphaMultiplier > 1; }
+bool Tinted(const ColorTransform& ct) { return Renderer::Tints(ct); }
 
 /// Whole pixels of the group of `o` within the device rectangle `clip`.
 Rect GroupPixels(const DisplayObject& o, const Matrix& m, const Rect& clip) {
-  // Only what can show: an object scaled far beyond the target gets a group of the target's size.
-  const Rect area = m.ApplyRect(o.PaintedBounds()).Inflated(EDGE, EDGE).Intersection(clip);
-  if (area.Empty()) return {};
-  return Rect{std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1}
-      .Intersection(clip);
+  return Renderer::GroupArea(m.ApplyRect(o.PaintedBounds()), clip);
 }
 
 void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
@@ -128,17 +129,15 @@ void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 
 /// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.
 const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& pass, BitmapCache& cache) {
-  const Rect area = o.PaintedBounds();
-  if (area.Empty() || !std::isfinite(scale) || scale <= 0) {
+  const std::optional<Renderer::RasterArea> made = Renderer::RasterOf(o, scale);
+  if (!made) {
     cache.Clear();
     return nullptr;
   }
-  scale = std::min({scale, Renderer::MAX_CACHE_SIDE / area.width, Renderer::MAX_CACHE_SIDE / area.height});
+  scale = made->scale;
   const uint64_t key = Mix(Mix(SubtreeKey(o), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
   if (cache.Holds(key, scale)) return &cache;
-  const int left = int(std::floor(area.x * scale)), top = int(std::floor(area.y * scale));
-  const int width = std::clamp(int(std::ceil(area.Right() * scale)) - left, 1, Renderer::MAX_CACHE_SIDE);
-  const int height = std::clamp(int(std::ceil(area.Bottom() * scale)) - top, 1, Renderer::MAX_CACHE_SIDE);
+  const int left = made->left, top = made->top, width = made->width, height = made->height;
   cairo_surface_t* surface = MakeImageSurface(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not drawn this time
     cairo_surface_destroy(surface);
@@ -157,12 +156,8 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& p
 void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
   const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass, kept);
   if (!cache) return;
-  const double s = cache->Scale();
-  Matrix place = Matrix::Translation(cache->Left(), cache->Top()).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
-  // A raster drawn one to one lands on whole pixels, so that it stays as crisp as it was made.
-  const bool aligned = std::abs(place.a - 1) < SNAP && std::abs(place.d - 1) < SNAP && std::abs(place.b) < SNAP &&
-                       std::abs(place.c) < SNAP;
-  if (aligned) place = Matrix::Translation(std::floor(place.tx + 0.5), std::floor(place.ty + 0.5));
+  bool aligned = false;
+  const Matrix place = Renderer::RasterPlace({cache->Left(), cache->Top(), 0, 0, cache->Scale()}, m, aligned);
   cairo_save(cr);
   SetMatrix(cr, place);
   cairo_set_source_surface(cr, cache->Surface(), 0, 0);
@@ -275,6 +270,29 @@ void Renderer::DrawPartOf(const DisplayObject& object, cairo_t* cr, const Matrix
   cairo_restore(cr);
 }
 
+std::optional<Renderer::RasterArea> Renderer::RasterOf(const DisplayObject& o, double scale) {
+  const Rect area = o.PaintedBounds();
+  if (area.Empty() || !std::isfinite(scale) || scale <= 0) return std::nullopt;
+  scale = std::min({scale, MAX_CACHE_SIDE / area.width, MAX_CACHE_SIDE / area.height});
+  RasterArea raster;
+  raster.scale = scale;
+  raster.left = int(std::floor(area.x * scale));
+  raster.top = int(std::floor(area.y * scale));
+  raster.width = std::clamp(int(std::ceil(area.Right() * scale)) - raster.left, 1, MAX_CACHE_SIDE);
+  raster.height = std::clamp(int(std::ceil(area.Bottom() * scale)) - raster.top, 1, MAX_CACHE_SIDE);
+  return raster;
+}
+
+Matrix Renderer::RasterPlace(const RasterArea& raster, const Matrix& m, bool& aligned) {
+  const double s = raster.scale;
+  Matrix place = Matrix::Translation(raster.left, raster.top).Then(Matrix::Scaling(1 / s, 1 / s)).Then(m);
+  // A raster drawn one to one lands on whole pixels, so that it stays as crisp as it was made.
+  aligned = std::abs(place.a - 1) < SNAP && std::abs(place.d - 1) < SNAP && std::abs(place.b) < SNAP &&
+            std::abs(place.c) < SNAP;
+  if (aligned) place = Matrix::Translation(std::floor(place.tx + 0.5), std::floor(place.ty + 0.5));
+  return place;
+}
+
 Renderer::Grouping Renderer::GroupingOf(const DisplayObject& object, const Matrix& matrix) {
   const double det = matrix.Determinant();
   const ColorTransform ct = OwnColor(object);
@@ -287,10 +305,18 @@ Rect Renderer::GroupArea(const DisplayObject& object, const Matrix& matrix, cons
   return GroupPixels(object, matrix, clip);
 }
 
+Rect Renderer::GroupArea(const Rect& drawn, const Rect& clip) {
+  // Only what can show: an object scaled far beyond the target gets a group of the target's size.
+  const Rect area = drawn.Inflated(EDGE, EDGE).Intersection(clip);
+  if (area.Empty()) return {};
+  return Rect{std::floor(area.x), std::floor(area.y), std::ceil(area.width) + 1, std::ceil(area.height) + 1}
+      .Intersection(clip);
+}
+
 void Renderer::LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group) {
   const ColorTransform ct = OwnColor(object);
   const bool tinted = Tinted(ct);
-  if (tinted) ApplyColor(group, ct);
+  if (tinted) Renderer::ApplyColor(group, ct);
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, group, 0, 0);

@@ -9,6 +9,7 @@
 // rasterised afresh instead, since the caller keeps what it draws.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "runtime/display/ColorTransform.h"
@@ -49,6 +50,22 @@ class Renderer {
   /// ancestors draws into a group of its own comes out the same as in the stage's draw.
   static void DrawPartOf(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const Rect& area);
 
+  /// The raster that an object cached as one bitmap is drawn from at `scale` pixels per unit:
+  /// its pixels' rectangle at the scale it is made at, held to MAX_CACHE_SIDE; none when it
+  /// would cover nothing.
+  struct RasterArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+  };
+  static std::optional<RasterArea> RasterOf(const DisplayObject& object, double scale);
+  /// Where such a raster lands when its object is drawn through `matrix` (object space to
+  /// device pixels); `aligned` when it lands pixel for pixel, on whole pixels, to be drawn
+  /// unfiltered.
+  static Matrix RasterPlace(const RasterArea& raster, const Matrix& matrix, bool& aligned);
+
   enum class Grouping { NOT_DRAWN, PLAIN, GROUPED };
   /// How an object below the top of a draw is drawn through `matrix`: not at all (transparent or
   /// scaled to nothing), as it stands, or into a group of its own laid down through its colour
@@ -58,10 +75,18 @@ class Renderer {
   /// covers: the surface to draw its subtree into (`DrawPart` with the object as root); empty
   /// when nothing of it shows.
   static Rect GroupArea(const DisplayObject& object, const Matrix& matrix, const Rect& clip);
+  /// The same for an object whose painted bounds cover `drawn` on the device.
+  static Rect GroupArea(const Rect& drawn, const Rect& clip);
   /// Lays down such a group (an image surface whose device offset places it) into `cr`, clipped
   /// to its area by the caller, through the object's colour transform and opacity; the object
   /// must have no mask. The colour transform is applied to the group's pixels.
   static void LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group);
+  /// Whether a group laid down through `color` has its pixels transformed: the colours change,
+  /// or the opacity is raised.
+  static bool Tints(const ColorTransform& color);
+  /// Passes the painted pixels of an image surface through `color`, as such a group is laid
+  /// down; unpainted ones stay clear.
+  static void ApplyColor(cairo_surface_t* surface, const ColorTransform& color);
 };
 
 }  // namespace rt

@@ -213,6 +213,18 @@ class Imitation {
   /// most; false when some are left for the next call, which goes on from there. A subtree that
   /// does not show is left alone, and counts as done.
   static bool UpdateSome(rt::DisplayObject& object, int64_t pixels);
+  /// While one lives, the images that updates of subtrees put off are painted when the last one
+  /// ends, all side by side on the workers, rather than at the end of each update: a call that
+  /// brings many parts up to date one by one (a map's markers set up, the parts of a question's
+  /// evaluation made ahead) paints them together. Nothing shows them before it ends, so it must
+  /// end within the call that made it.
+  class PaintTogether {
+   public:
+    PaintTogether();
+    ~PaintTogether();
+    PaintTogether(const PaintTogether&) = delete;
+    PaintTogether& operator=(const PaintTogether&) = delete;
+  };
   /// Re-syncs the node's children, frees its image when it is cached as one bitmap, updates its
   /// subtree now; no sequencer delay.
   static void Update(rt::DisplayObject& object);

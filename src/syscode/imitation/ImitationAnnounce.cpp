@@ -85,6 +85,10 @@ bool Imitation::UpdateSome(rt::DisplayObject& object, int64_t pixels) {
   return !node || node->UpdateSome(pixels);
 }
 
+Imitation::PaintTogether::PaintTogether() { Imitator::HoldPaints(); }
+
+Imitation::PaintTogether::~PaintTogether() { Imitator::ReleasePaints(); }
+
 void Imitation::Update(rt::DisplayObject& object) {
   if (!active || !S().root) return;
   Imitator* node = FindImitator(&object);

@@ -208,7 +208,13 @@ void Imitator::UpdateAll() {
     ~Updating() { updating_ = was; }
   } updating;
   UpdateAll(up ? up->ConcatenatedMatrix() : rt::Matrix{});
-  if (!updating.was) PaintPending();
+  if (!updating.was && held_ == 0) PaintPending();
+}
+
+void Imitator::HoldPaints() { ++held_; }
+
+void Imitator::ReleasePaints() {
+  if (held_ > 0 && --held_ == 0 && !updating_) PaintPending();
 }
 
 bool Imitator::UpdateSome(int64_t pixels) {

@@ -63,6 +63,10 @@ class Imitator {
   /// that crosses the limit is made whole); false when some were left for a later call, which
   /// goes on where this one stopped.
   bool UpdateSome(int64_t pixels);
+  /// While held, an update that ends leaves the images it put off for the release of the last
+  /// hold, which paints them all side by side (`Imitation::PaintTogether`).
+  static void HoldPaints();
+  static void ReleasePaints();
   /// Records that this node changed: it and the nodes above it are looked at again at the next
   /// update, and an update under way does not take them for at rest.
   void Touched();
@@ -232,8 +236,8 @@ class Imitator {
   rt::ColorTransform BakedColor() const;
   void PaintObject(rt::BitmapData& target, const rt::Matrix& matrix, const rt::ColorTransform& color) const;
   /// Within an update, puts off painting the new image `bitmapdata` when the object is plain
-  /// containers and drawings, for it to be painted with the update's others; false when it must
-  /// be painted now.
+  /// containers and drawings, filtered or kept as one raster or not, and its colour a tint or
+  /// none, for it to be painted with the update's others; false when it must be painted now.
   bool PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color);
   /// Paints the images put off so far, side by side on the workers. The update does so before
   /// it returns and before a combined image takes in its children's.
@@ -253,6 +257,7 @@ class Imitator {
   static inline uint64_t changes_ = 0;
   static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
+  static inline int held_ = 0;
   /// Within UpdateSome: the pixels that new images may still take, and whether some were left.
   static inline bool budgeted_ = false;
   static inline int64_t budget_ = 0;

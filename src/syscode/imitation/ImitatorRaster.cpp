@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -224,8 +225,8 @@ void Imitator::PaintObject(rt::BitmapData& target, const rt::Matrix& m, const rt
 
 bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color) {
   const rt::DisplayObject* o = Object();
-  if (!updating_ || !o || !color.IsIdentity() || (HasOwnContent() && !combined)) return false;
-  std::optional<rt::DrawingList> drawings = rt::DrawingList::Of(*o, matrix);
+  if (!updating_ || !o || (HasOwnContent() && !combined)) return false;
+  std::optional<rt::DrawingList> drawings = rt::DrawingList::OfPicture(*o, matrix, color, oversample_);
   if (!drawings) return false;
   pending_.push_back({bitmapdata, std::move(*drawings)});
   return true;
@@ -234,9 +235,19 @@ bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& co
 void Imitator::PaintPending() {
   if (pending_.empty()) return;
   const std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  // A raster made on the way, filtered perhaps, costs about as much again as the image.
+  std::vector<int64_t> cost(batch.size());
   int64_t pixels = 0;
-  for (const PendingPaint& paint : batch) pixels += int64_t(paint.target->Width()) * paint.target->Height();
-  const auto paint = [&](size_t i) { batch[i].drawings.PaintOn(*batch[i].target); };
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const PendingPaint& paint = batch[i];
+    cost[i] = int64_t(paint.target->Width()) * paint.target->Height() * int64_t(1 + paint.drawings.Rasters());
+    pixels += cost[i];
+  }
+  // The costliest first, so that no thread is left with a large one at the end.
+  std::vector<size_t> order(batch.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
+  const auto paint = [&](size_t i) { batch[order[i]].drawings.PaintOn(*batch[order[i]].target); };
   if (pixels < SHARED_PAINT_PIXELS) {
     for (size_t i = 0; i < batch.size(); ++i) paint(i);
   } else {

@@ -138,6 +138,9 @@ void StopAtTagLimit(int count, size_t elements) {
 }  // namespace
 
 void Game::ProcessDataXML(const pugi::xml_node& xml) {
+  // A message sets up many parts (markers, soldiers, a question's evaluation), each brought up to
+  // date on its own: their images are painted together.
+  const syscode::Imitation::PaintTogether together;
   if (Sys::screen != prevgamescreen) {
     prevgamescreen = Sys::screen;
     ScreenChanged();

@@ -114,6 +114,7 @@ void Map::MoveAreaMarkersDefPos() {
 
 void Map::UpdateLayers() {
   if (!currentmapswf) return;
+  const syscode::Imitation::PaintTogether together;  // the markers' images
   for (int n = 1; n <= areanum; ++n) {
     const int owner = AreaRec(n).owner;
     ColourArea(n, owner);
@@ -227,6 +228,7 @@ void Map::sqadd_AreaChanges(const std::vector<AreaChange>& changes) {
 
 void Map::ShowAvailableAreas(bool ashow) {
   const bool mypick = Game::nextplayer == Game::iam;
+  const syscode::Imitation::PaintTogether together;  // the markers' images
   for (int n = 1; n <= areanum; ++n) {
     const size_t i = size_t(n);
     const bool available = Available(n);

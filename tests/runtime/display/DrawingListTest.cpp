@@ -58,19 +58,12 @@ TEST(DrawingListTest, AListPaintsTheSamePixelsAsTheSubtreeItWasMadeOf) {
 
 TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
   const std::function<void(Sprite&, Drawing&)> cases[] = {
-      [](Sprite& holder, Drawing&) { holder.SetAlpha(0.5); },
-      [](Sprite& holder, Drawing&) { holder.SetColorTransform(ColorTransform::Tint(0xff0000)); },
-      [](Sprite& holder, Drawing&) { holder.SetFilters({Filter::Blur(2, 2)}); },
-      [](Sprite& holder, Drawing&) { holder.SetCacheAsBitmap(true); },
       [](Sprite& holder, Drawing&) { holder.SetMask(Make<Shape>()); },
       [](Sprite& holder, Drawing&) {
         holder.GetGraphics().BeginFill(0xffffff);
         holder.GetGraphics().DrawRect(0, 0, 5, 5);
       },
       [](Sprite& holder, Drawing&) { holder.AddChild(Make<Shape>()); },
-      [](Sprite&, Drawing& drawing) {
-        drawing.SetScale9Grid(Rect{2, 2, 6, 6});
-      },
   };
   int n = 0;
   for (const auto& change : cases) {
@@ -81,8 +74,109 @@ TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
     holder->AddChild(drawing);
     root->AddChild(holder);
     ASSERT_TRUE(DrawingList::Of(*root, {}));
+    ASSERT_TRUE(DrawingList::OfPicture(*root, {}, {}, 1));
     change(*holder, *drawing);
     EXPECT_FALSE(DrawingList::Of(*root, {}));
+    EXPECT_FALSE(DrawingList::OfPicture(*root, {}, {}, 1));
+  }
+  // A fade, a tint, a kept raster and a nine-slice drawing are listed only for a picture.
+  const std::function<void(Sprite&, Drawing&)> pictured[] = {
+      [](Sprite& holder, Drawing&) { holder.SetAlpha(0.5); },
+      [](Sprite& holder, Drawing&) { holder.SetColorTransform(ColorTransform::Tint(0xff0000)); },
+      [](Sprite& holder, Drawing&) { holder.SetFilters({Filter::Blur(2, 2)}); },
+      [](Sprite& holder, Drawing&) { holder.SetCacheAsBitmap(true); },
+      [](Sprite&, Drawing& drawing) {
+        drawing.SetScale9Grid(Rect{2, 2, 6, 6});
+      },
+  };
+  for (const auto& change : pictured) {
+    SCOPED_TRACE(n++);
+    auto root = Make<Sprite>();
+    auto holder = Make<Sprite>();
+    auto drawing = Make<Drawing>(Square("#c04020"));
+    holder->AddChild(drawing);
+    root->AddChild(holder);
+    change(*holder, *drawing);
+    EXPECT_FALSE(DrawingList::Of(*root, {}));
+    EXPECT_TRUE(DrawingList::OfPicture(*root, {}, {}, 1));
+  }
+}
+
+TEST(DrawingListTest, APictureWithKeptRastersFiltersAndATintPaintsAsTheRendererDrawsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Sprite& root, Sprite& holder, Drawing& over)> setup;
+    ColorTransform color;
+    double oversample;
+    size_t rasters;
+  };
+  ColorTransform tint = ColorTransform::Tint(0x3060c0);
+  tint.redMultiplier = 0.5;
+  ColorTransform fade;
+  fade.alphaMultiplier = 0.6;
+  const Case cases[] = {
+      {"a filtered root",
+       [](Sprite& root, Sprite&, Drawing&) { root.SetFilters({Filter::Glow(0xffee00, 1, 6, 6)}); },
+       {},
+       1,
+       1},
+      {"a kept raster inside, filtered and not",
+       [](Sprite&, Sprite& holder, Drawing& over) {
+         holder.SetCacheAsBitmap(true);
+         over.SetFilters({Filter::DropShadow(3, 45, 0x102030, 0.8, 4, 4, 1, 2)});
+       },
+       {},
+       1,
+       2},
+      {"a tinted root kept as a raster, made larger than shown",
+       [](Sprite& root, Sprite& holder, Drawing&) {
+         root.SetCacheAsBitmap(true);
+         holder.SetFilters({Filter::Blur(3, 2, 2)});
+       },
+       tint, 1.6, 3},
+      {"a tinted plain subtree", [](Sprite&, Sprite&, Drawing&) {}, tint, 1, 1},
+      {"a faded plain subtree", [](Sprite&, Sprite&, Drawing&) {}, fade, 1, 1},
+      {"a nine-slice drawing stretched by its holder, inside a filtered raster",
+       [](Sprite&, Sprite& holder, Drawing& over) {
+         over.SetScale9Grid(Rect{3, 3, 4, 4}, 1);
+         over.SetScaleX(1.8);
+         over.SetScaleY(0.7);
+         holder.SetScaleX(3.5);
+         holder.SetScaleY(1.5);
+         holder.SetFilters({Filter::Glow(0x204060, 1, 4, 4)});
+       },
+       {},
+       1,
+       1},
+      {"a greyed, filtered part inside a kept raster, a faded one beside it",
+       [](Sprite& root, Sprite& holder, Drawing& over) {
+         root.SetCacheAsBitmap(true);
+         ColorTransform grey;
+         grey.redMultiplier = grey.greenMultiplier = grey.blueMultiplier = 0.4;
+         grey.redOffset = grey.greenOffset = grey.blueOffset = 90;
+         holder.SetColorTransform(grey);
+         holder.SetFilters({Filter::Glow(0x000000, 0.7, 3, 3)});
+         over.SetAlpha(0.4);
+       },
+       {},
+       1,
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto root = Scene();
+    auto& holder = static_cast<Sprite&>(*root->ChildAt(0));
+    auto& over = static_cast<Drawing&>(*holder.ChildAt(1));
+    c.setup(*root, holder, over);
+    const Matrix place = Matrix::Scaling(1.25, 1.25).Then(Matrix::Translation(9.5, 4.25));
+    BitmapData drawn(96, 96, true, 0), painted(96, 96, true, 0);
+    drawn.Draw(*root, place, c.color, {}, true, c.oversample);
+    const auto list = DrawingList::OfPicture(*root, place, c.color, c.oversample);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Rasters(), c.rasters);
+    list->PaintOn(painted);
+    EXPECT_EQ(drawn.EncodePng(), painted.EncodePng());
+    EXPECT_NE(painted.GetPixel32(62, 62) >> 24, 0u);
   }
 }
 

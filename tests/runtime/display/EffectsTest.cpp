@@ -217,6 +217,53 @@ TEST(EffectsTest, AGlowTakesTheReachOfTheSizeItShowsAt) {
   }
 }
 
+// A large raster's lines are blurred side by side on the workers: each must come out as the
+// same line blurred alone. Stripes along one axis, blurred along the other only, make every row
+// (or column) of the large raster a copy of one small raster a line long.
+TEST(EffectsTest, ALargeRasterBlursLineForLineAsASmallOne) {
+  constexpr int SIDE = 300;
+  const auto stripes = [](int width, int height, bool across) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(s);
+    for (int i = 0; i < SIDE; i += 7) {
+      cairo_set_source_rgba(cr, (i % 3) / 2.0, 0.3, 1 - (i % 5) / 4.0, 0.4 + (i % 4) / 6.0);
+      if (across) {
+        cairo_rectangle(cr, i, 0, 3, height);
+      } else {
+        cairo_rectangle(cr, 0, i, width, 3);
+      }
+      cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    return s;
+  };
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             y * cairo_image_surface_get_stride(s))[x];
+  };
+  for (const bool across : {true, false}) {
+    SCOPED_TRACE(across ? "rows" : "columns");
+    cairo_surface_t* large = stripes(SIDE, SIDE, across);
+    cairo_surface_t* line = across ? stripes(SIDE, 1, true) : stripes(1, SIDE, false);
+    const Filter blur = across ? Filter::Blur(9, 0, 3) : Filter::Blur(0, 9, 3);
+    FilterRaster::Apply(large, {blur}, 1);
+    FilterRaster::Apply(line, {blur}, 1);
+    cairo_surface_flush(large);
+    cairo_surface_flush(line);
+    int differing = 0;
+    for (int k = 0; k < SIDE; k += 13) {
+      for (int i = 0; i < SIDE; ++i) {
+        const uint32_t want = across ? pixel(line, i, 0) : pixel(line, 0, i);
+        if ((across ? pixel(large, i, k) : pixel(large, k, i)) != want) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(pixel(large, 1, 1), pixel(large, 5, 5));  // blurred, not flat
+    cairo_surface_destroy(large);
+    cairo_surface_destroy(line);
+  }
+}
+
 TEST(EffectsTest, AnInnerShadowStaysInsideTheShape) {
   auto out = FilteredSquare({Filter::DropShadow(4, 45, 0x000000, 1, 4, 4, 2, 1, true)});
   for (int i = 0; i < 60; ++i) {

@@ -411,6 +411,79 @@ TEST_P(MirrorTest, DrawingsOfANewScreenShowAsDrawnAlsoInsideACombinedImage) {
   EXPECT_EQ(shown->GetPixel32(25, 25) & 0xFFFFFF, 0xa02818u);  // the first disc's middle
 }
 
+TEST_P(MirrorTest, TintedAndFilteredPartsOfDrawingsShowAsDrawnWhenPaintedSideBySide) {
+  // Parts kept as one raster (a glow), tinted or greyed, are painted with the plain drawings
+  // once the update has been over the tree, nested tints and rasters included.
+  const auto disc = rt::SvgDocument::Parse(R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <rect x="5" y="5" width="90" height="90" fill="#e0c080"/><circle cx="50" cy="50" r="35" fill="#a02818"/></svg>)~",
+                                           "test/disc.svg");
+  rt::ColorTransform grey;
+  grey.redMultiplier = grey.greenMultiplier = grey.blueMultiplier = 0.3;
+  grey.redOffset = grey.greenOffset = grey.blueOffset = 100;
+  auto group = rt::Make<rt::Sprite>();
+  for (int i = 0; i < 4; ++i) {
+    auto holder = rt::Make<rt::Sprite>();
+    auto drawing = rt::Make<rt::Drawing>(disc);
+    if (i % 2) drawing->SetColorTransform(grey);
+    holder->AddChild(drawing);
+    holder->SetFilters({rt::Filter::Glow(0x20a040, 1, 8, 8, 3)});
+    if (i >= 2) holder->SetColorTransform(rt::ColorTransform::Tint(0x3050c0));
+    holder->SetPosition(-40 + 110 * (i % 2), -50 + 90 * (i / 2));
+    holder->SetScale(1.3);
+    group->AddChild(holder);
+  }
+  Imitation::rootmc->AddChild(group);
+  Frame();
+  for (const auto& holder : group->Children()) EXPECT_TRUE(Imitation::FindImitator(holder.get())->bitmapped);
+  auto shown = Imitation::Capture();
+  Save(*shown, GetParam() == Path::Gpu ? "mirror-gpu-filtered.png" : "mirror-sprites-filtered.png");
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.03);
+  Imitation::FreeBitmapAll(group.get());
+  Imitation::Combine(*group, true);
+  Frame();
+  EXPECT_TRUE(Imitation::FindImitator(group.get())->bitmapped);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+}
+
+TEST_P(MirrorTest, PartsBroughtUpToDateTogetherArePaintedWhenTheLastHoldEnds) {
+  const auto disc = rt::SvgDocument::Parse(R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <circle cx="50" cy="50" r="45" fill="#2050a0"/></svg>)~",
+                                           "test/disc.svg");
+  std::vector<std::shared_ptr<rt::Sprite>> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto part = rt::Make<rt::Sprite>();
+    part->AddChild(rt::Make<rt::Drawing>(disc));
+    part->SetFilters({rt::Filter::Glow(0xe0c040, 1, 6, 6, 2)});
+    part->SetPosition(20 + 100 * i, 40);
+    Imitation::rootmc->AddChild(part);
+    parts.push_back(part);
+  }
+  Imitation::CollectChildrenAll();
+  {
+    const Imitation::PaintTogether outer;
+    {
+      const Imitation::PaintTogether inner;
+      for (const auto& part : parts) Imitation::UpdateAll(part.get());
+    }
+    for (const auto& part : parts) {
+      const Imitator* node = Imitation::FindImitator(part.get());
+      ASSERT_TRUE(node && node->bitmapped);
+      // On the plain-bitmap path the image waits for the outer hold's end to be painted.
+      if (node->bitmapdata) {
+        EXPECT_EQ(node->bitmapdata->GetPixel32(node->bitmapdata->Width() / 2, node->bitmapdata->Height() / 2), 0u);
+      }
+    }
+  }
+  for (const auto& part : parts) {
+    const Imitator* node = Imitation::FindImitator(part.get());
+    if (node->bitmapdata) {
+      EXPECT_NE(node->bitmapdata->GetPixel32(node->bitmapdata->Width() / 2, node->bitmapdata->Height() / 2), 0u);
+    }
+  }
+  Frame();
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+}
+
 // A screen behind a window is combined into one image; wider than the texture limit, that image
 // would come out at a lower scale and blurred. Its parts stay drawn one by one, sharp.
 TEST_P(MirrorTest, ASubtreeWiderThanTheTextureLimitIsNotCombinedAtALowerScale) {
