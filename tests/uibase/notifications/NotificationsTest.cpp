@@ -250,6 +250,62 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   EXPECT_FALSE(Notifications::mc->Visible()) << "no empty bar";
 }
 
+TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarHoldsNoImagesAndMakesThemAgainOutOfSightBeforeItShows) {
+  const auto images = [] {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(Notifications::mc.get());
+    return node ? count(count, *node) : 0;
+  };
+  Notifications::Add(Record("friendinvite", {}, "Une demande d’ami t’attend."));
+  Notifications::Add(Record("mail", 10));
+  Notifications::Show();
+  Run(100);
+  syscode::Imitation::UpdateFrame();
+  const int held = images();
+  ASSERT_GT(held, 0);
+  const std::shared_ptr<rt::BitmapData> before = syscode::Imitation::Capture();
+
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  ASSERT_FALSE(Notifications::mc->Visible());
+  EXPECT_EQ(images(), 0) << "hidden through the match";
+  Run(1000);
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(images(), 0) << "and not made again while the match shows";
+
+  Notifications::PrepareAhead();
+  Run(1000);
+  EXPECT_FALSE(Notifications::mc->Visible()) << "made out of sight";
+  EXPECT_EQ(images(), held);
+  Notifications::OnWindowChange();  // the result's close, still on the match's screen
+  EXPECT_EQ(images(), held) << "kept from then on";
+
+  syscode::Sys::screen = "WAIT";
+  Notifications::OnWindowChange();
+  ASSERT_TRUE(Notifications::mc->Visible());
+  syscode::Imitation::UpdateFrame();
+  const std::shared_ptr<rt::BitmapData> after = syscode::Imitation::Capture();
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(after->Width(), before->Width());
+  ASSERT_EQ(after->Height(), before->Height());
+  int differing = 0;
+  for (int y = 0; y < before->Height(); ++y)
+    for (int x = 0; x < before->Width(); ++x) differing += before->GetPixel32(x, y) != after->GetPixel32(x, y);
+  EXPECT_EQ(differing, 0) << "the bar shows as it did";
+
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  EXPECT_EQ(images(), 0) << "the next match lets go again";
+  syscode::Sys::screen = "VILLAGE";
+  Notifications::OnWindowChange();
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(images(), held) << "shown unprepared, it makes them as it shows";
+}
+
 TEST_F(NotificationsTest, TheBarLiesCentredAtTheLeftEdgeAndAboveTheWindows) {
   for (const char* name : {"a", "b", "c"}) Notifications::Add(Record(name));
   const double height = 79.0 * 3 + 8;
