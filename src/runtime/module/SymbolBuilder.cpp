@@ -148,7 +148,12 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
       frame.items.push_back(
           StateOf(placement, *e, PoseOf(*e, measure), children[placement], children[placement].frame));
   };
+  // A timeline is kept while objects use it: its lists are made to size rather than grown.
   const size_t keys = std::max<size_t>(1, flat.frames.size());
+  size_t frames = 0;
+  for (size_t k = 0; k < keys; ++k) frames += k < flat.frames.size() ? size_t(flat.frames[k].length) : 1;
+  timeline->frames.reserve(frames);
+  timeline->placements.shrink_to_fit();
   for (size_t k = 0; k < keys; ++k) {
     const KeyFrameDef* key = k < flat.frames.size() ? &flat.frames[k] : nullptr;
     const KeyFrameDef* next = k + 1 < flat.frames.size() ? &flat.frames[k + 1] : nullptr;
@@ -157,6 +162,7 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
     const int length = key ? key->length : 1;
     for (int step = 0; step < length; ++step) {
       FrameDef frame;
+      frame.items.reserve(below.size() + (key ? key->items.size() : 0) + above.size());
       fixed(frame, below);
       for (size_t i = 0; key && i < key->items.size(); ++i) {
         const ElementDef& e = key->items[i];
