@@ -331,7 +331,10 @@ void Notifications::OnWindowChange() {
 void Notifications::LetGoOfImages() {
   if (images_ != Images::Held || ahead_) return;
   images_ = Images::LetGo;
-  Imitation::FreeBitmapAll(mc.get());
+  // The background's image, as large as the bar, lies in a mapping of its own whose memory goes
+  // back to the system at once; the items' images, each far smaller, would leave holes in the
+  // heap that the match cuts up further, and are kept.
+  if (auto background = Background()) Imitation::FreeBitmapAll(background.get());
   rt::ProcessMemory::GiveBackAtRest();
 }
 

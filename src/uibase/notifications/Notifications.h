@@ -89,9 +89,9 @@ class Notifications {
   /// After every change of the windows shown: shown outside match maps and room selection,
   /// nudged in the village, and moved above the windows.
   static void OnWindowChange();
-  /// Makes the images that the bar let go of through a match again, a part a frame while it
-  /// stays out of sight, so that the frame that shows it again does not make them all; until it
-  /// has shown, the rest of the match keeps them.
+  /// Makes the image that the bar let go of through a match again, a part a frame while it
+  /// stays out of sight, so that the frame that shows it again does not make it; until the bar
+  /// has shown, the rest of the match keeps it.
   static void PrepareAhead();
   /// Lays the bar out for the present stage size.
   static void OnAlignFunc();
@@ -129,8 +129,9 @@ class Notifications {
   static void OnStageMouseUp(rt::Event& event);
   static void OnStageClick(rt::Event& event);
 
-  /// Through a match the hidden bar holds no images: they go when the match hides it and are
-  /// made again out of sight on the way out (`PrepareAhead`), or at the latest when it shows.
+  /// Through a match the hidden bar holds no image of its background: it goes when the match
+  /// hides the bar and is made again out of sight on the way out (`PrepareAhead`), or at the
+  /// latest when the bar shows.
   enum class Images { Held, LetGo, Preparing };
   static void LetGoOfImages();
   static void PrepareSome();

@@ -250,39 +250,43 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   EXPECT_FALSE(Notifications::mc->Visible()) << "no empty bar";
 }
 
-TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarHoldsNoImagesAndMakesThemAgainOutOfSightBeforeItShows) {
-  const auto images = [] {
+TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarLetsGoOfItsBackgroundAndMakesItAgainOutOfSightBeforeItShows) {
+  const auto images = [](const rt::DisplayObject* object) {
     const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
       int n = node.bitmapdata ? 1 : 0;
       for (const auto& child : node.children) n += self(self, *child);
       return n;
     };
-    const syscode::Imitator* node = syscode::Imitator::FindImitator(Notifications::mc.get());
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
     return node ? count(count, *node) : 0;
   };
+  const auto background = [&] { return images(Notifications::Background().get()); };
+  const auto bar = [&] { return images(Notifications::mc.get()); };
   Notifications::Add(Record("friendinvite", {}, "Une demande d’ami t’attend."));
   Notifications::Add(Record("mail", 10));
   Notifications::Show();
   Run(100);
   syscode::Imitation::UpdateFrame();
-  const int held = images();
-  ASSERT_GT(held, 0);
+  const int held = bar(), behind = background();
+  ASSERT_GT(behind, 0);
+  ASSERT_GT(held, behind);
   const std::shared_ptr<rt::BitmapData> before = syscode::Imitation::Capture();
 
   syscode::Sys::screen = "MAP_FR";
   Notifications::OnWindowChange();
   ASSERT_FALSE(Notifications::mc->Visible());
-  EXPECT_EQ(images(), 0) << "hidden through the match";
+  EXPECT_EQ(background(), 0) << "hidden through the match";
+  EXPECT_EQ(bar(), held - behind) << "the items keep theirs";
   Run(1000);
   syscode::Imitation::UpdateFrame();
-  EXPECT_EQ(images(), 0) << "and not made again while the match shows";
+  EXPECT_EQ(background(), 0) << "and not made again while the match shows";
 
   Notifications::PrepareAhead();
   Run(1000);
   EXPECT_FALSE(Notifications::mc->Visible()) << "made out of sight";
-  EXPECT_EQ(images(), held);
+  EXPECT_EQ(bar(), held);
   Notifications::OnWindowChange();  // the result's close, still on the match's screen
-  EXPECT_EQ(images(), held) << "kept from then on";
+  EXPECT_EQ(bar(), held) << "kept from then on";
 
   syscode::Sys::screen = "WAIT";
   Notifications::OnWindowChange();
@@ -299,11 +303,11 @@ TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarHoldsNoImagesAndMakesThemAgai
 
   syscode::Sys::screen = "MAP_FR";
   Notifications::OnWindowChange();
-  EXPECT_EQ(images(), 0) << "the next match lets go again";
+  EXPECT_EQ(background(), 0) << "the next match lets go again";
   syscode::Sys::screen = "VILLAGE";
   Notifications::OnWindowChange();
   syscode::Imitation::UpdateFrame();
-  EXPECT_EQ(images(), held) << "shown unprepared, it makes them as it shows";
+  EXPECT_EQ(bar(), held) << "shown unprepared, it makes it as it shows";
 }
 
 TEST_F(NotificationsTest, TheBarLiesCentredAtTheLeftEdgeAndAboveTheWindows) {
