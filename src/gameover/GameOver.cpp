@@ -13,6 +13,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/api/MatchApi.h"
 #include "syscode/api/MiniTournamentApi.h"
+#include "syscode/api/NotificationBarApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/VillageApi.h"
 #include "syscode/comm/Comm.h"
@@ -469,6 +470,8 @@ void GameOver::ShowVideoOffer() {
 }
 
 void GameOver::AfterClose() {
+  // The way out of the match: the notification bar, hidden through it, gets ready to show.
+  if (auto* bar = syscode::NotificationBarApi::Get()) bar->PrepareAhead();
   Sys::tag_brokenseries = nullptr;
   Sys::ExitFullscreen();
   GameOverChat::Remove();

@@ -148,23 +148,33 @@ bool AudioDevice::StartMixer(SoundChannel& channel, size_t offset_frames, int64_
   const int mixer = FreeMixerChannel();
   if (mixer < 0) return false;
   const Sound& sound = *channel.sound_;
-  std::span<const uint8_t> samples;
-  if (sound.Format() == format_) {
-    samples = sound.Samples().subspan(offset_frames * format_.FrameBytes());
-  } else {
-    // A sound of fewer channels is spread over the output's for this play only.
-    channel.spread_ = sound.SamplesFor(format_, offset_frames);
-    samples = channel.spread_;
-  }
+  std::span<const uint8_t> samples = sound.Samples().subspan(offset_frames * sound.Format().FrameBytes());
   if (samples.size() > UINT32_MAX) samples = samples.first(UINT32_MAX / 4 * 4);
-  // The chunk only points at the samples, which the channel keeps alive.
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), Uint32(samples.size()));
-  if (!chunk) return false;
-  channel.finishes_seen_ = MixerChannels::Finished(mixer);
-  const int loops = static_cast<int>(plays - 1);
-  if (Mix_PlayChannel(mixer, chunk, loops) < 0) {
-    Mix_FreeChunk(chunk);
+  int64_t loops = plays - 1;
+  if (!(sound.Format() == format_)) {
+    // A sound of fewer channels (one) is spread over the output's as the mixer takes it in. The
+    // chunk holds the sound's own samples and plays once for each of the output's channels, as
+    // long as the spread play; the effect writes the spread samples over what it reads.
+    channel.spread_ = std::make_unique<SoundChannel::Spread>(SoundChannel::Spread{
+        .samples = samples.data(), .frames = samples.size() / sizeof(int16_t), .channels = format_.channels});
+    loops = std::min<int64_t>(plays * format_.channels - 1, INT_MAX);
+    if (Mix_RegisterEffect(mixer, &SoundChannel::MixSpread, nullptr, channel.spread_.get()) == 0) {
+      channel.spread_.reset();
+      return false;
+    }
+  }
+  const auto refused = [&] {
+    Mix_UnregisterAllEffects(mixer);
+    channel.spread_.reset();
     return false;
+  };
+  // The chunk only points at the samples, which the channel keeps alive through its sound.
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(samples.data()), Uint32(samples.size()));
+  if (!chunk) return refused();
+  channel.finishes_seen_ = MixerChannels::Finished(mixer);
+  if (Mix_PlayChannel(mixer, chunk, static_cast<int>(loops)) < 0) {
+    Mix_FreeChunk(chunk);
+    return refused();
   }
   channel.chunk_ = chunk;
   channel.mixer_channel_ = mixer;

@@ -1,7 +1,7 @@
 // A sound read from an MP3 file: its length, its comment tag and, when it is to be heard, its
 // samples already at the output's rate, so that playing it costs no decoding. A sound of fewer
-// channels than the output (every one of the game's is mono) keeps its own: the output's are
-// filled from them as it starts to play, and it holds half the memory for the whole run.
+// channels than the output (every one of the game's is mono) keeps its own: the mixer spreads
+// them over the output's as it plays, so that the sound is held once, in half the memory.
 #pragma once
 
 #include <cstddef>

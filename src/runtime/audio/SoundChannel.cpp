@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/audio/AudioDevice.h"
 
@@ -39,7 +40,21 @@ void SoundChannel::ReleaseMixer() {
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
   mixer_channel_ = -1;
-  spread_ = {};
+  spread_.reset();  // the halt has taken its effect off the mixer
+}
+
+void SoundChannel::MixSpread(int, void* stream, int bytes, void* spread) {
+  // The buffer holds the chunk's bytes, the sound's own samples read as the output's: each
+  // output sample takes the sound's sample of its frame instead, as a copy spread over the
+  // channels would have held at that place.
+  auto& s = *static_cast<Spread*>(spread);
+  auto* out = static_cast<uint8_t*>(stream);
+  const size_t per_play = s.frames * size_t(s.channels);
+  const size_t count = size_t(std::max(bytes, 0)) / sizeof(int16_t);
+  for (size_t i = 0; i < count; ++i, out += sizeof(int16_t)) {
+    std::memcpy(out, s.samples + s.at / size_t(s.channels) * sizeof(int16_t), sizeof(int16_t));
+    if (++s.at == per_play) s.at = 0;
+  }
 }
 
 void SoundChannel::OnEnd() {

@@ -40,6 +40,9 @@ class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
   void ApplyVolume();
   void ReleaseMixer();
   void OnEnd();
+  struct Spread;
+  /// The mixer's effect that writes the spread samples into the buffer of the channel's chunk.
+  static void MixSpread(int mixer_channel, void* stream, int bytes, void* spread);
 
   AudioDevice* device_;  // null once the device has closed
   std::shared_ptr<const Sound> sound_;
@@ -50,8 +53,16 @@ class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
   uint32_t finishes_seen_ = 0;  // the mixer channel's count of finished plays when this one began
   double ends_ms_ = 0;          // when the last play should end, on the loop's clock
   Mix_Chunk* chunk_ = nullptr;
-  /// The samples spread over the output's channels, for a sound that keeps fewer; the chunk plays them.
-  std::vector<uint8_t> spread_;
+  /// For a sound that keeps fewer channels than the output: where the mixer has reached in the
+  /// samples spread over the output's channels, which are written into its buffers as it mixes
+  /// them rather than copied whole for the play. Touched by the mixer's thread while it plays.
+  struct Spread {
+    const uint8_t* samples = nullptr;  ///< the sound's own (one channel), from the start offset on
+    size_t frames = 0;                 ///< of one play-through
+    int channels = 0;                  ///< the output's
+    size_t at = 0;                     ///< the output's samples mixed so far in this play-through
+  };
+  std::unique_ptr<Spread> spread_;
   Timer end_timer_;
 };
 

@@ -339,7 +339,7 @@ struct Library::State : std::enable_shared_from_this<State> {
 
   // A child that names a mask takes its sibling of that name as its mask.
   static void ApplyMasks(Clip& clip, const SymbolBuilder::Flat& flat) {
-    auto apply = [&](const std::vector<ElementDef>& items) {
+    auto apply = [&](std::span<const ElementDef> items) {
       for (const ElementDef& e : items) {
         if (e.mask.empty() || e.name.empty()) continue;
         auto target = clip.ChildByName(e.name);

@@ -236,6 +236,10 @@ class FileParser {
     }
     if (total > ModuleParser::MAX_FRAMES) Fail(node, symbol.name, "too many frames");
     if (states > ModuleParser::MAX_FRAME_STATES) Fail(node, symbol.name, "too many children on too many frames");
+    // The module's record is kept for the whole run: its lists hold no room to grow.
+    symbol.below.shrink_to_fit();
+    symbol.frames.shrink_to_fit();
+    symbol.above.shrink_to_fit();
     module_.symbols[symbol.name] = std::move(symbol);
   }
 
@@ -266,6 +270,7 @@ class FileParser {
     for (const pugi::xml_node& child : node.children()) {
       if (child.type() == pugi::node_element) ParseItem(child, frame.items, {});
     }
+    frame.items.shrink_to_fit();  // kept for the whole run, and grown by doubling
     return frame;
   }
 

@@ -78,24 +78,37 @@ SymbolBuilder::Flat SymbolBuilder::Flatten(const SymbolDef& symbol, const Finder
     throw ModuleError(
         fmt::format("{}:{}: {}: extends too deep or itself", symbol.pos.file, symbol.pos.line, symbol.name));
   Flat flat;
-  if (!symbol.extends.empty()) {
-    const std::string home = ModuleChecker::ModuleOf(symbol.name, "");
-    flat = Flatten(find(symbol.extends, home), find, depth + 1);
-  }
   flat.name = symbol.name;
-  flat.stretch_grid = flat.stretch_grid || symbol.stretch_grid;
-  Merge(flat.below, symbol.below);
-  Merge(flat.above, symbol.above);
+  flat.stretch_grid = symbol.stretch_grid;
+  if (symbol.extends.empty()) {
+    flat.below = symbol.below;
+    flat.frames = symbol.frames;
+    flat.above = symbol.above;
+    return flat;
+  }
+  const std::string home = ModuleChecker::ModuleOf(symbol.name, "");
+  const Flat base = Flatten(find(symbol.extends, home), find, depth + 1);
+  auto merged = std::make_shared<Flat::Merged>();
+  merged->below.assign(base.below.begin(), base.below.end());
+  merged->frames.assign(base.frames.begin(), base.frames.end());
+  merged->above.assign(base.above.begin(), base.above.end());
+  flat.stretch_grid = base.stretch_grid || symbol.stretch_grid;
+  Merge(merged->below, symbol.below);
+  Merge(merged->above, symbol.above);
   for (const KeyFrameDef& k : symbol.frames) {
-    auto same = std::find_if(flat.frames.begin(), flat.frames.end(),
+    auto same = std::find_if(merged->frames.begin(), merged->frames.end(),
                              [&](const KeyFrameDef& x) { return !k.label.empty() && x.label == k.label; });
-    if (same == flat.frames.end()) {
-      flat.frames.push_back(k);
+    if (same == merged->frames.end()) {
+      merged->frames.push_back(k);
     } else {
       Merge(same->items, k.items);
       if (k.ease) same->ease = k.ease;
     }
   }
+  flat.below = merged->below;
+  flat.frames = merged->frames;
+  flat.above = merged->above;
+  flat.merged = std::move(merged);
   return flat;
 }
 
@@ -135,7 +148,12 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
       frame.items.push_back(
           StateOf(placement, *e, PoseOf(*e, measure), children[placement], children[placement].frame));
   };
+  // A timeline is kept while objects use it: its lists are made to size rather than grown.
   const size_t keys = std::max<size_t>(1, flat.frames.size());
+  size_t frames = 0;
+  for (size_t k = 0; k < keys; ++k) frames += k < flat.frames.size() ? size_t(flat.frames[k].length) : 1;
+  timeline->frames.reserve(frames);
+  timeline->placements.shrink_to_fit();
   for (size_t k = 0; k < keys; ++k) {
     const KeyFrameDef* key = k < flat.frames.size() ? &flat.frames[k] : nullptr;
     const KeyFrameDef* next = k + 1 < flat.frames.size() ? &flat.frames[k + 1] : nullptr;
@@ -144,6 +162,7 @@ std::shared_ptr<Timeline> SymbolBuilder::Build(const Flat& flat, const MakerFor&
     const int length = key ? key->length : 1;
     for (int step = 0; step < length; ++step) {
       FrameDef frame;
+      frame.items.reserve(below.size() + (key ? key->items.size() : 0) + above.size());
       fixed(frame, below);
       for (size_t i = 0; key && i < key->items.size(); ++i) {
         const ElementDef& e = key->items[i];

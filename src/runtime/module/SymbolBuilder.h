@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,21 @@ namespace rt {
 
 class SymbolBuilder {
  public:
-  /// A symbol with what it extends folded in.
+  /// A symbol with what it extends folded in. A symbol that extends none is read where its
+  /// module's record holds it, which must outlive the flat (nearly every symbol: a copy of each
+  /// would hold its children twice); one that extends another holds the merged children.
   struct Flat {
     std::string name;
     bool stretch_grid = false;
-    std::vector<ElementDef> below;
-    std::vector<KeyFrameDef> frames;
-    std::vector<ElementDef> above;
+    std::span<const ElementDef> below;
+    std::span<const KeyFrameDef> frames;
+    std::span<const ElementDef> above;
+    struct Merged {
+      std::vector<ElementDef> below;
+      std::vector<KeyFrameDef> frames;
+      std::vector<ElementDef> above;
+    };
+    std::shared_ptr<const Merged> merged;
   };
   /// Gives the symbol of a full name; throws when there is none.
   using Finder = std::function<const SymbolDef&(const std::string& reference, const std::string& home)>;

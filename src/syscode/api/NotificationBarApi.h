@@ -27,6 +27,9 @@ class NotificationBarApi {
   /// How far from the stage's left edge the closed bar reaches, its tab included, in stage
   /// pixels: the windows are fitted right of it.
   virtual double ClosedWidth() const = 0;
+  /// The way out of a match has begun: the bar, hidden through the match, makes the images it
+  /// let go of meanwhile again, out of sight, before it shows.
+  virtual void PrepareAhead() {}
 
   /// The bar, or null while the base UI has provided none.
   static NotificationBarApi* Get() { return provided_; }

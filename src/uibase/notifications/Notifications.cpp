@@ -15,6 +15,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/Aligner.h"
 #include "syscode/windows/WinMgr.h"
+#include "uibase/widgets/OutOfSight.h"
 #include "uibase/widgets/VuzoIconset.h"
 
 namespace uibase {
@@ -270,6 +271,10 @@ void Notifications::Redraw(rt::DisplayObject* changed) {
 
 void Notifications::Show() {
   if (!mc || items.empty()) return;
+  // What is still to make of the images let go of is made with this frame's update, as a new
+  // bar's are.
+  images_ = Images::Held;
+  ahead_ = false;
   mc->SetVisible(true);
   Aligner::SetMargins();
 }
@@ -310,6 +315,7 @@ void Notifications::OnWindowChange() {
   } else if (mc->Visible()) {
     Hide();
   }
+  if (match && !mc->Visible()) LetGoOfImages();
   if (syscode::Sys::screen == "VILLAGE" && state == State::Out) {
     constexpr double NUDGE_SECONDS = 5;
     constexpr double NUDGE_BACK_SECONDS = 5.15;
@@ -320,6 +326,39 @@ void Notifications::OnWindowChange() {
         NUDGE_BACK_SECONDS, [] { SetState(State::Out); }, true);
   }
   if (auto root = mc->ParentPtr()) root->SetChildIndex(mc.get(), root->NumChildren() - 1);
+}
+
+void Notifications::LetGoOfImages() {
+  if (images_ != Images::Held || ahead_) return;
+  images_ = Images::LetGo;
+  // The background's image, as large as the bar, lies in a mapping of its own whose memory goes
+  // back to the system at once; the items' images, each far smaller, would leave holes in the
+  // heap that the match cuts up further, and are kept.
+  if (auto background = Background()) Imitation::FreeBitmapAll(background.get());
+  rt::ProcessMemory::GiveBackAtRest();
+}
+
+void Notifications::PrepareAhead() {
+  if (!mc) return;
+  ahead_ = true;
+  if (images_ != Images::LetGo) return;
+  images_ = Images::Preparing;
+  if (!rt::Loop::HasCurrent()) return PrepareSome();
+  rt::Loop::Current().AfterNextFrame([] { PrepareSome(); });
+}
+
+void Notifications::PrepareSome() {
+  if (!mc || images_ != Images::Preparing || mc->Visible()) return;
+  // Shown only inside this call, between two frames: the mirror makes its images, and no
+  // frame shows it.
+  mc->SetVisible(true);
+  const bool done = Imitation::UpdateSome(*mc, OutOfSight::PIXELS_PER_FRAME);
+  mc->SetVisible(false);
+  if (done || !rt::Loop::HasCurrent()) {
+    images_ = Images::Held;
+    return;
+  }
+  rt::Loop::Current().AfterNextFrame([] { PrepareSome(); });
 }
 
 void Notifications::CancelDelayed() {

@@ -89,6 +89,10 @@ class Notifications {
   /// After every change of the windows shown: shown outside match maps and room selection,
   /// nudged in the village, and moved above the windows.
   static void OnWindowChange();
+  /// Makes the image that the bar let go of through a match again, a part a frame while it
+  /// stays out of sight, so that the frame that shows it again does not make it; until the bar
+  /// has shown, the rest of the match keeps it.
+  static void PrepareAhead();
   /// Lays the bar out for the present stage size.
   static void OnAlignFunc();
   /// How far from the stage's left edge the closed bar reaches, its tab included, in stage pixels.
@@ -124,6 +128,16 @@ class Notifications {
   static void OnStageMouseDown(rt::Event& event);
   static void OnStageMouseUp(rt::Event& event);
   static void OnStageClick(rt::Event& event);
+
+  /// Through a match the hidden bar holds no image of its background: it goes when the match
+  /// hides the bar and is made again out of sight on the way out (`PrepareAhead`), or at the
+  /// latest when the bar shows.
+  enum class Images { Held, LetGo, Preparing };
+  static void LetGoOfImages();
+  static void PrepareSome();
+  static inline Images images_ = Images::Held;
+  /// Asked for since the bar last showed: what the rest of the match shows leaves the images be.
+  static inline bool ahead_ = false;
 
   static inline std::vector<rt::Tween::Ref> delayed_states_;
   static inline std::vector<rt::Tween::Ref> delayed_calls_;

@@ -111,6 +111,7 @@ class ProvidedBar : public syscode::NotificationBarApi {
   void Remove(const std::string& name) override { Notifications::Remove(name); }
   void SlideIn() override { Notifications::SlideIn(); }
   double ClosedWidth() const override { return Notifications::ClosedWidth(); }
+  void PrepareAhead() override { Notifications::PrepareAhead(); }
 };
 
 }  // namespace
@@ -136,6 +137,8 @@ void Notifications::Dispose() {
   if (l.down) Imitation::RemoveStageEventListener(rt::events::MOUSE_DOWN, l.down);
   if (l.up) Imitation::RemoveStageEventListener(rt::events::MOUSE_UP, l.up);
   l = {};
+  images_ = Images::Held;
+  ahead_ = false;
   for (auto* calls : {&delayed_states_, &delayed_calls_}) {
     for (const auto& call : *calls) call->Kill();
     calls->clear();

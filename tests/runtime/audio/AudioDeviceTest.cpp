@@ -1,9 +1,14 @@
 #include "runtime/audio/AudioDevice.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -166,6 +171,55 @@ TEST(AudioOutputTest, TheMixerHearsChannelVolumeTimesMasterVolume) {
   EXPECT_EQ(heard(channel), 64);
   channel->SetVolume(std::nan(""));  // a gain that was no number is silence, not a fault
   EXPECT_EQ(heard(channel), 0);
+}
+
+TEST(AudioOutputTest, AMonoSoundReachesEveryChannelOfTheOutputSampleForSample) {
+  // The output written to a file, as the mixer hands it over: a mono sound's play must hold the
+  // sound's own samples on both channels, from its start offset on, once for each play-through.
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "mixed-output.raw";
+  std::filesystem::remove(file);
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string restore = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::vector<uint8_t> expected;
+  {
+    VirtualClock clock;
+    Loop loop{clock};
+    AudioDevice device{loop};
+    if (!device.HasOutput()) GTEST_SKIP() << "no file output in this build of the audio library";
+    auto beep = device.Load(ReadFixture("beep.mp3"), "beep.mp3");
+    const PcmFormat stereo{44100, 2};  // the output's, by default
+    ASSERT_EQ(beep->Format(), (PcmFormat{44100, 1}));
+    // An odd number of frames from the offset on, so that each pass of the sound's own samples
+    // ends in the middle of an output frame.
+    const size_t frames = beep->Samples().size() / 2;
+    const size_t offset = frames / 3 + ((frames - frames / 3) % 2 == 0 ? 1 : 0);
+    const std::vector<uint8_t> once = beep->SamplesFor(stereo, offset);
+    for (int play = 0; play < 2; ++play) expected.insert(expected.end(), once.begin(), once.end());
+    auto channel = device.Play(beep, {.start_seconds = double(offset) / 44100, .plays = 2});
+    ASSERT_TRUE(channel && channel->MixerChannel() >= 0);
+    // The loop is not run, so that nothing stops the play before the mixer has taken it all in.
+    for (int waited = 0; Mix_Playing(channel->MixerChannel()) && waited < 1000; ++waited) SDL_Delay(10);
+    ASSERT_FALSE(Mix_Playing(channel->MixerChannel()));
+  }  // closing the output writes out what was mixed
+  setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> heard{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto loud = [](const std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    while (at + 1 < bytes.size() && bytes[at] == 0 && bytes[at + 1] == 0) at += 2;
+    return at;
+  };
+  ASSERT_LT(loud(expected), expected.size());
+  ASSERT_GE(loud(heard), loud(expected));
+  const size_t start = loud(heard) - loud(expected);
+  ASSERT_EQ(start % 4, 0u) << "the sound starts on a whole frame";
+  ASSERT_GE(heard.size(), start + expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin() + std::ptrdiff_t(start)));
+  EXPECT_TRUE(std::all_of(heard.begin() + std::ptrdiff_t(start + expected.size()), heard.end(), [](uint8_t byte) {
+    return byte == 0;
+  })) << "nothing of the sound after its last play";
 }
 
 TEST(AudioOutputTest, AHandleThatOutlivesTheDeviceDoesNothing) {

@@ -250,6 +250,66 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   EXPECT_FALSE(Notifications::mc->Visible()) << "no empty bar";
 }
 
+TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarLetsGoOfItsBackgroundAndMakesItAgainOutOfSightBeforeItShows) {
+  const auto images = [](const rt::DisplayObject* object) {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
+    return node ? count(count, *node) : 0;
+  };
+  const auto background = [&] { return images(Notifications::Background().get()); };
+  const auto bar = [&] { return images(Notifications::mc.get()); };
+  Notifications::Add(Record("friendinvite", {}, "Une demande d’ami t’attend."));
+  Notifications::Add(Record("mail", 10));
+  Notifications::Show();
+  Run(100);
+  syscode::Imitation::UpdateFrame();
+  const int held = bar(), behind = background();
+  ASSERT_GT(behind, 0);
+  ASSERT_GT(held, behind);
+  const std::shared_ptr<rt::BitmapData> before = syscode::Imitation::Capture();
+
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  ASSERT_FALSE(Notifications::mc->Visible());
+  EXPECT_EQ(background(), 0) << "hidden through the match";
+  EXPECT_EQ(bar(), held - behind) << "the items keep theirs";
+  Run(1000);
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(background(), 0) << "and not made again while the match shows";
+
+  Notifications::PrepareAhead();
+  Run(1000);
+  EXPECT_FALSE(Notifications::mc->Visible()) << "made out of sight";
+  EXPECT_EQ(bar(), held);
+  Notifications::OnWindowChange();  // the result's close, still on the match's screen
+  EXPECT_EQ(bar(), held) << "kept from then on";
+
+  syscode::Sys::screen = "WAIT";
+  Notifications::OnWindowChange();
+  ASSERT_TRUE(Notifications::mc->Visible());
+  syscode::Imitation::UpdateFrame();
+  const std::shared_ptr<rt::BitmapData> after = syscode::Imitation::Capture();
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(after->Width(), before->Width());
+  ASSERT_EQ(after->Height(), before->Height());
+  int differing = 0;
+  for (int y = 0; y < before->Height(); ++y)
+    for (int x = 0; x < before->Width(); ++x) differing += before->GetPixel32(x, y) != after->GetPixel32(x, y);
+  EXPECT_EQ(differing, 0) << "the bar shows as it did";
+
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  EXPECT_EQ(background(), 0) << "the next match lets go again";
+  syscode::Sys::screen = "VILLAGE";
+  Notifications::OnWindowChange();
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(bar(), held) << "shown unprepared, it makes it as it shows";
+}
+
 TEST_F(NotificationsTest, TheBarLiesCentredAtTheLeftEdgeAndAboveTheWindows) {
   for (const char* name : {"a", "b", "c"}) Notifications::Add(Record(name));
   const double height = 79.0 * 3 + 8;
