@@ -65,14 +65,20 @@ TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
       },
       [](Sprite& holder, Drawing&) { holder.AddChild(Make<Shape>()); },
   };
+  // A drawing in a holder under the root; the holder or the drawing is then changed.
+  struct Scene {
+    std::shared_ptr<Sprite> root = Make<Sprite>();
+    std::shared_ptr<Sprite> holder = Make<Sprite>();
+    std::shared_ptr<Drawing> drawing = Make<Drawing>(Square("#c04020"));
+    Scene() {
+      holder->AddChild(drawing);
+      root->AddChild(holder);
+    }
+  };
   int n = 0;
   for (const auto& change : cases) {
     SCOPED_TRACE(n++);
-    auto root = Make<Sprite>();
-    auto holder = Make<Sprite>();
-    auto drawing = Make<Drawing>(Square("#c04020"));
-    holder->AddChild(drawing);
-    root->AddChild(holder);
+    auto [root, holder, drawing] = Scene();
     ASSERT_TRUE(DrawingList::Of(*root, {}));
     ASSERT_TRUE(DrawingList::OfPicture(*root, {}, {}, 1));
     change(*holder, *drawing);
@@ -91,11 +97,7 @@ TEST(DrawingListTest, ASubtreeThatPaintsThroughMoreThanItsPlaceIsNotListed) {
   };
   for (const auto& change : pictured) {
     SCOPED_TRACE(n++);
-    auto root = Make<Sprite>();
-    auto holder = Make<Sprite>();
-    auto drawing = Make<Drawing>(Square("#c04020"));
-    holder->AddChild(drawing);
-    root->AddChild(holder);
+    auto [root, holder, drawing] = Scene();
     change(*holder, *drawing);
     EXPECT_FALSE(DrawingList::Of(*root, {}));
     EXPECT_TRUE(DrawingList::OfPicture(*root, {}, {}, 1));
