@@ -106,8 +106,6 @@ ColorTransform OwnColor(const DisplayObject& o) {
   return ct;
 }
 
-bool Tinted(const ColorTransform& ct) { return Renderer::Tints(ct); }
-
 /// Whole pixels of the group of `o` within the device rectangle `clip`.
 Rect GroupPixels(const DisplayObject& o, const Matrix& m, const Rect& clip) {
   return Renderer::GroupArea(m.ApplyRect(o.PaintedBounds()), clip);
@@ -204,7 +202,7 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
   cairo_push_group(cr);
   DrawBody(o, cr, m, pass, top);
   cairo_pattern_t* picture = cairo_pop_group(cr);
-  const bool tinted = Tinted(ct);
+  const bool tinted = Renderer::Tints(ct);
   if (tinted) ApplyColor(picture, ct);
   if (mask) {
     cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&o).Then(m), pass);
@@ -233,7 +231,7 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   const double det = m.Determinant();
   if (det == 0 || !std::isfinite(det)) return;
   const ColorTransform ct = top ? given : OwnColor(o);
-  const bool tinted = Tinted(ct);
+  const bool tinted = Renderer::Tints(ct);
   if (!tinted && ct.alphaMultiplier <= 0) return;
   const DisplayObject* mask = top ? nullptr : o.Mask().get();
   if (!tinted && ct.alphaMultiplier >= 1 && !mask) {
@@ -296,8 +294,8 @@ Matrix Renderer::RasterPlace(const RasterArea& raster, const Matrix& m, bool& al
 Renderer::Grouping Renderer::GroupingOf(const DisplayObject& object, const Matrix& matrix) {
   const double det = matrix.Determinant();
   const ColorTransform ct = OwnColor(object);
-  if (det == 0 || !std::isfinite(det) || (!Tinted(ct) && ct.alphaMultiplier <= 0)) return Grouping::NOT_DRAWN;
-  if (Tinted(ct) || ct.alphaMultiplier < 1 || object.Mask()) return Grouping::GROUPED;
+  if (det == 0 || !std::isfinite(det) || (!Renderer::Tints(ct) && ct.alphaMultiplier <= 0)) return Grouping::NOT_DRAWN;
+  if (Renderer::Tints(ct) || ct.alphaMultiplier < 1 || object.Mask()) return Grouping::GROUPED;
   return Grouping::PLAIN;
 }
 
@@ -315,8 +313,8 @@ Rect Renderer::GroupArea(const Rect& drawn, const Rect& clip) {
 
 void Renderer::LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group) {
   const ColorTransform ct = OwnColor(object);
-  const bool tinted = Tinted(ct);
-  if (tinted) Renderer::ApplyColor(group, ct);
+  const bool tinted = Renderer::Tints(ct);
+  if (tinted) ApplyColor(group, ct);
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, group, 0, 0);
