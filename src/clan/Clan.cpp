@@ -201,7 +201,7 @@ void Clan::Hide() {
   if (currentpage_) currentpage_->Hide();
   currentpage_ = nullptr;
   if (auto page = PartOf(*this, "PAGE")) Util::RemoveChildren(page.get());
-  drawn_.Stop();
+  drawn_.Cancel();
   currentpagenumber_ = 0;
   CheckSysClanProperties();
   StopClanChat();

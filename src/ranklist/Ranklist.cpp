@@ -116,14 +116,14 @@ void Ranklist::SetUpTabs() {
 
 void Ranklist::AfterClose() {
   windowopened = false;
-  StopReveal();
+  page_.Cancel();
   later_ = rt::Timer();
   pagelater_ = rt::Timer();
 }
 
 void Ranklist::Hide() {
   if (auto timer = Child<uibase::VuzoWeeklyTimer>("VUZO_DAILY_RESET_BIG")) timer->Destroy();
-  StopReveal();
+  page_.Cancel();
   ClearAvatars();
   WinMgr::CloseWindow(this);
 }

@@ -18,6 +18,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/value/Value.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
@@ -78,7 +79,7 @@ class Ranklist : public syscode::Win {
   const rt::Value& WeeklyData() const { return weeklydatas_; }
   /// True while a page drawn in the open window is kept out of sight, its avatars drawn and its
   /// images made over a few frames before it shows whole.
-  bool Revealing() const { return revealing_; }
+  bool Revealing() const { return page_.Waiting(); }
   /// The kept answer of tab n (1 to 3), null while none came.
   const RankLists* Data(int n) const;
 
@@ -122,14 +123,6 @@ class Ranklist : public syscode::Win {
   void EndPage(bool newpage = false);
   /// Runs `draw` inside BeginPage and EndPage while a page is being revealed, else at once.
   void RedrawShown(void (Ranklist::*draw)());
-  /// The avatar drawn now, or, while a page is drawn, a frame later out of sight.
-  void DrawAvatar(const std::shared_ptr<rt::DisplayObject>& avatar, std::function<void()> draw);
-  /// Clears the avatar now, and forgets a drawing of it still due.
-  void ClearAvatar(syscode::AvatarMov& avatar);
-  void RevealStep();
-  /// Shows the page's parts kept out of sight.
-  void ShowHiddenPage();
-  void StopReveal();
 
   // The weekly challenge's page.
   void ShowWeekly();
@@ -151,18 +144,7 @@ class Ranklist : public syscode::Win {
   bool weeklyasked_ = false;
   rt::Timer later_;
   rt::Timer pagelater_;
-  bool pagedrawing_ = false;
-  bool shownwhiledrawing_ = false;
-  bool revealing_ = false;
-  bool revealstepdue_ = false;
-  int revealframes_ = 0;
-  /// The page's parts kept out of sight, and those in view when the drawing began.
-  std::vector<std::weak_ptr<rt::DisplayObject>> hiddenpage_;
-  std::vector<std::weak_ptr<rt::DisplayObject>> shownpage_;
-  /// The page's scroll bars made transparent meanwhile, with their own alpha.
-  std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, double>> fadedpage_;
-  /// Avatars to draw before the page shows, each with the clip it draws in.
-  std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, std::function<void()>>> avatarsdue_;
+  uibase::OutOfSight page_;
 };
 
 }  // namespace ranklist

@@ -113,11 +113,9 @@ void Ranklist::DrawPlayer(rt::Clip& row, const rt::Value& line) {
   if (avatar) {
     avatar->DisableClick();
     if (named && windowopened)
-      DrawAvatar(avatar, [shown = std::weak_ptr<syscode::AvatarMov>(avatar), uid = line["UID"]] {
-        if (auto a = shown.lock()) a->ShowUID(uid);
-      });
+      page_.ShowAvatar(*avatar, line["UID"]);
     else
-      ClearAvatar(*avatar);
+      page_.ClearAvatar(*avatar);
   }
   if (auto flag = row.Child<uibase::CountryFlagMov>("FLAG")) {
     if (named)
@@ -156,7 +154,7 @@ void Ranklist::DrawFriendsLine(rt::Clip& row, int index) {
     if (auto shield = row.Child<rt::Clip>("SHIELD")) DrawShield(*shield, std::nullopt);
   } else {
     row.SetVisible(false);
-    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
+    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) page_.ClearAvatar(*avatar);
   }
   Imitation::UpdateAll(&row);
 }
@@ -171,7 +169,7 @@ void Ranklist::DrawDivisionLine(rt::Clip& row, int index) {
   if (auto crown = Child<rt::Clip>("CROWN"); crown && !caption.empty()) GotoFrameOf(*crown, static_cast<int>(league));
   if (index < 0 || index >= static_cast<int>(lines.Size())) {
     row.SetVisible(false);
-    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
+    if (auto avatar = row.Child<syscode::AvatarMov>("AVATAR")) page_.ClearAvatar(*avatar);
     return;
   }
   row.SetVisible(true);
@@ -200,7 +198,7 @@ void Ranklist::DrawPersonalLines() {
     if (!row) continue;
     if (i > static_cast<int>(lines.Size())) {
       row->SetVisible(false);
-      if (auto avatar = row->Child<syscode::AvatarMov>("AVATAR")) ClearAvatar(*avatar);
+      if (auto avatar = row->Child<syscode::AvatarMov>("AVATAR")) page_.ClearAvatar(*avatar);
       continue;
     }
     row->SetVisible(true);

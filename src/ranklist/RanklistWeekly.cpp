@@ -146,13 +146,14 @@ void Ranklist::DrawWeeklyItem(const char* name, const rt::Value* entry, int plac
   if (!avatar) return;
   avatar->Clear();
   if (!windowopened) return;
-  DrawAvatar(avatar, [shown = std::weak_ptr<syscode::AvatarAnimMov>(avatar), uid = (*entry)["userid"],
-                      level = syscode::IntVal((*entry)["xplevel"]), league = syscode::IntVal((*entry)["actleague"])] {
-    auto a = shown.lock();
-    if (!a) return;
-    a->ShowUID(uid);
-    a->ShowFrame(level, league);
-  });
+  page_.DrawAvatar(avatar,
+                   [shown = std::weak_ptr<syscode::AvatarAnimMov>(avatar), uid = (*entry)["userid"],
+                    level = syscode::IntVal((*entry)["xplevel"]), league = syscode::IntVal((*entry)["actleague"])] {
+                     auto a = shown.lock();
+                     if (!a) return;
+                     a->ShowUID(uid);
+                     a->ShowFrame(level, league);
+                   });
 }
 
 void Ranklist::DrawWeeklyInfo(const char* panel, const rt::Value& position, const char* none, const char* points) {

@@ -15,6 +15,8 @@
 #include "runtime/net/LocalNetwork.h"
 #include "runtime/text/TextField.h"
 #include "syscode/api/DialogsApi.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/extdata/Extdata.h"
 #include "syscode/lang/LeagueCaption.h"
@@ -101,6 +103,7 @@ TEST(RankListsTest, RowsAreNumberedSortedAndScrolledToThePlayer) {
 class RanklistTest : public uibase::UiFixture {
  protected:
   RanklistTest() {
+    syscode::RegisterAvatarClasses();
     library.LoadFile(ModuleFile("ranklist"));
     syscode::Modules::SetModuleData("ranklist", "ranklist");
     syscode::Modules::SetModuleSwf("ranklist", library.CreateRoot("ranklist"));
@@ -207,6 +210,21 @@ class RanklistTest : public uibase::UiFixture {
       for (const auto& child : container->Children()) out += Describe(*child, here);
     return out;
   }
+  /// The named rows of the lists in view whose avatar shows nobody.
+  static std::string AvatarsMissing(const Ranklist& w) {
+    std::string out;
+    for (const char* list : {"DITEMS", "FITEMS", "PITEMS"}) {
+      auto items = std::dynamic_pointer_cast<rt::Container>(w.ChildByName(list));
+      if (!items || !items->Visible()) continue;
+      for (const auto& row : items->Children()) {
+        auto clip = std::dynamic_pointer_cast<rt::Clip>(row);
+        auto avatar = clip ? clip->Child<syscode::AvatarMov>("AVATAR") : nullptr;
+        if (avatar && clip->Visible() && !Text(*clip, "NAMEE").empty() && avatar->uid().empty())
+          out += std::string(list) + "." + row->Name() + " ";
+      }
+    }
+    return out;
+  }
   static std::string DescribePage(const Ranklist& w) {
     std::string out;
     for (const char* part : {"CROWN", "C_ACTLEAGUE", "DITEMS", "FITEMS", "CITEMS"})
@@ -282,9 +300,11 @@ TEST_F(RanklistTest, APageDrawnInTheOpenWindowShowsOnlyWholeAndEndsAsDrawnAtOnce
   struct Case {
     const char* what;
     int tab;
+    bool large;  // more images than one frame makes
   };
   for (const Case& c :
-       {Case{"another tab, asked for", Ranklist::LAST_WEEK}, Case{"back, from what it kept", Ranklist::THIS_WEEK}}) {
+       {Case{"another tab, asked for", Ranklist::LAST_WEEK, true}, Case{"a short one", Ranklist::ALL_TIME, false},
+        Case{"back, from what it kept", Ranklist::THIS_WEEK, true}}) {
     w->SetActiveType(c.tab);
     int frames = 0, revealing = 0;
     for (; frames < 300 && (w->Revealing() || frames < 150); ++frames) {
@@ -298,7 +318,10 @@ TEST_F(RanklistTest, APageDrawnInTheOpenWindowShowsOnlyWholeAndEndsAsDrawnAtOnce
       Run(10);
     }
     EXPECT_FALSE(w->Revealing()) << c.what;
-    EXPECT_GT(revealing, 1) << c.what << ": the page is made over several frames";
+    if (c.large) {
+      EXPECT_GT(revealing, 1) << c.what << ": the page is made over several frames";
+    }
+    EXPECT_EQ(AvatarsMissing(*w), "") << c.what << ": every named row shows its player";
   }
   EXPECT_EQ(DescribePage(*w), atonce) << "the page made over frames ends as the one drawn at once";
   EXPECT_TRUE(w->ChildByName("DITEMS")->Visible());

@@ -9,6 +9,7 @@
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
 #include "uibase/widgets/OutOfSight.h"
+#include "uibase/widgets/ScrollBarMov.h"
 
 namespace uibase {
 namespace {
@@ -117,6 +118,77 @@ TEST_F(OutOfSightTest, AvatarsDrawBeforeTheirPartShowsAndStopShowsWhatWaitsAtOnc
   EXPECT_EQ(cleared->uid(), "-4");
   Frames(1);
   EXPECT_LT(Mismatch(), 0.01);
+}
+
+TEST_F(OutOfSightTest, LastingPartsStayAScrollBarFadesAndANewPageWaitsWhole) {
+  auto frame = rt::Make<rt::Sprite>();
+  frame->SetName("FRAME");
+  root->AddChild(frame);
+  auto bar = std::dynamic_pointer_cast<ScrollBarMov>(Make("uibase.ScrollBarMov"));
+  ASSERT_TRUE(bar);
+  bar->SetAlpha(0.8);
+  root->AddChild(bar);
+  const OutOfSight::Lasting lasting = [](const rt::DisplayObject& part) { return part.Name() == "FRAME"; };
+  auto wait = [&] {
+    for (int frames = 0; sight.Waiting() && frames < OutOfSight::MAX_FRAMES + 2; ++frames) Frames(1);
+  };
+  struct Case {
+    const char* what;
+    bool anew;  // what was in view waits too, the scroll bar with it
+  };
+  for (const Case& c : {Case{"the same page drawn again", false}, Case{"another page", true}}) {
+    sight.Begin(*root, {root}, lasting);
+    page->SetVisible(true);
+    sight.End({}, c.anew);
+    ASSERT_TRUE(sight.Waiting()) << c.what;
+    EXPECT_TRUE(frame->Visible()) << c.what;
+    EXPECT_TRUE(bar->Visible()) << c.what << ": its list reads whether it shows";
+    EXPECT_DOUBLE_EQ(bar->Alpha(), c.anew ? 0 : 0.8) << c.what;
+    EXPECT_EQ(before->Visible(), !c.anew) << c.what;
+    EXPECT_FALSE(page->Visible()) << c.what;
+    wait();
+    EXPECT_FALSE(sight.Waiting()) << c.what;
+    EXPECT_TRUE(before->Visible() && page->Visible() && frame->Visible()) << c.what;
+    EXPECT_DOUBLE_EQ(bar->Alpha(), 0.8) << c.what;
+    page->SetVisible(false);
+    Frames(1);
+  }
+}
+
+TEST_F(OutOfSightTest, AvatarsDueOutliveANewDrawingAndAreForgottenOnlyWhenCancelled) {
+  auto row = rt::Make<rt::Clip>();
+  auto avatar = std::dynamic_pointer_cast<syscode::AvatarMov>(Make(syscode::AvatarMov::SYMBOL));
+  ASSERT_TRUE(avatar);
+  row->AddChild(avatar);
+  page->AddChild(row);
+  int drawn = 0;
+  sight.Begin(*root, {root});
+  page->SetVisible(true);
+  sight.DrawAvatar(avatar, [&] { ++drawn; });
+  sight.DrawAvatar(avatar, [&] { drawn += 10; });
+  EXPECT_EQ(sight.AvatarsDue(), 1u) << "a second drawing of the same avatar replaces the first";
+  sight.End();
+  // Drawn again before its turn came: it stays due, and its part still waits for it.
+  sight.Begin(*root, {root});
+  sight.End();
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(sight.AvatarsDue(), 1u);
+  EXPECT_FALSE(page->Visible());
+  Frames(1);
+  EXPECT_EQ(drawn, 10);
+
+  for (int frames = 0; sight.Waiting() && frames < OutOfSight::MAX_FRAMES + 2; ++frames) Frames(1);
+  page->SetVisible(false);
+  Frames(1);
+  sight.Begin(*root, {root});
+  page->SetVisible(true);
+  sight.DrawAvatar(avatar, [&] { ++drawn; });
+  sight.End();
+  sight.Cancel();
+  EXPECT_FALSE(sight.Waiting());
+  EXPECT_TRUE(page->Visible());
+  Frames(2);
+  EXPECT_EQ(drawn, 10) << "a window that goes draws nothing more";
 }
 
 }  // namespace
