@@ -47,18 +47,6 @@ nlohmann::json LoginData(const WebContext& c, const Player& player) {
           {"server", server},    {"sysconf", SYSCONF}};
 }
 
-/// An answer whose password hashing, costly by design, is done aside (`WebAnswer::aside`), and
-/// `then` given the digest once it is made.
-WebAnswer AfterDigest(std::string password, std::string salt, std::function<WebAnswer(const std::string&)> then) {
-  auto digest = std::make_shared<std::string>();
-  WebAnswer answer;
-  answer.aside = [digest, password = std::move(password), salt = std::move(salt)] {
-    *digest = Store::Digest(password, salt);
-  };
-  answer.finish = [digest, then = std::move(then)] { return then(*digest); };
-  return answer;
-}
-
 WebAnswer Refused(const WebContext& c) {
   c.log("web: mobil.php login refused");
   return JsonAnswer(ERROR_LOGIN_REFUSED, "Adresse e-mail ou mot de passe incorrect.");

@@ -184,26 +184,42 @@ std::optional<WebAnswer> AccountCommand(WebContext& c, const std::string& cmd, c
   // The address and the password never reach the log: only what became of the request.
   if (!PlausibleAddress(email)) return JsonAnswer(ERROR_ADDRESS, "Cette adresse e-mail n’est pas valable.");
   if (c.store.FindByEmail(email)) return JsonAnswer(ERROR_ADDRESS, "Un compte utilise déjà cette adresse e-mail.");
+  // The password is hashed aside, and the store looked at again once it is done: another request
+  // may have taken the address or changed the account meanwhile.
+  auto taken = [&c, email] { return c.store.FindByEmail(email) != nullptr; };
   if (cmd == "upgrade_guid") {
-    const Player* guest = c.store.FindByGuid(Text(body, "guid"));
-    if (!guest || !c.store.CheckPassword(*guest, Text(body, "password"))) {
+    const std::string guid = Text(body, "guid");
+    const Player* guest = c.store.FindByGuid(guid);
+    auto refused = [&c] {
       c.log("web: mobil.php upgrade_guid refused");
       return JsonAnswer(ERROR_NO_LOGIN, "Ce compte invité est inconnu.");
-    }
-    Player* player = c.store.Edit(guest->id);
-    player->email = email;
-    if (!c.store.Save()) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
-    c.log("web: mobil.php upgrade_guid gave user " + std::to_string(guest->id) + " an address");
-    return JsonAnswer(0, "");
+    };
+    if (!guest || guest->password_hash.empty()) return refused();
+    const std::string salt = guest->password_salt;
+    return AfterDigest(Text(body, "password"), salt,
+                       [&c, guid, salt, email, taken, refused](const std::string& digest) {
+                         const Player* now = c.store.FindByGuid(guid);
+                         if (!now || !Store::DigestMatches(*now, salt, digest)) return refused();
+                         if (taken()) return JsonAnswer(ERROR_ADDRESS, "Un compte utilise déjà cette adresse e-mail.");
+                         c.store.Edit(now->id)->email = email;
+                         if (!c.store.Save()) return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
+                         c.log("web: mobil.php upgrade_guid gave user " + std::to_string(now->id) + " an address");
+                         return JsonAnswer(0, "");
+                       });
   }
-  Player player;
-  player.email = email;
-  const int64_t id = c.store.AddPlayer(player);
   // The new account's password goes out by mail in the real service; the stand-in sends none.
-  if (!c.store.SetPassword(id, rt::Hex::Encode(rt::SecureRandom::Draw(PASSWORD_BYTES))))
-    return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
-  c.log("web: mobil.php register2 made the account " + std::to_string(id));
-  return JsonAnswer(0, "");
+  std::string salt = Store::NewSalt();
+  return AfterDigest(rt::Hex::Encode(rt::SecureRandom::Draw(PASSWORD_BYTES)), salt,
+                     [&c, salt, email, taken](const std::string& digest) {
+                       if (taken()) return JsonAnswer(ERROR_ADDRESS, "Un compte utilise déjà cette adresse e-mail.");
+                       Player player;
+                       player.email = email;
+                       const int64_t id = c.store.AddPlayer(player);
+                       if (!c.store.SetPasswordDigest(id, salt, digest))
+                         return JsonAnswer(ERROR_STORE, "Le compte n'a pas pu être enregistré.");
+                       c.log("web: mobil.php register2 made the account " + std::to_string(id));
+                       return JsonAnswer(0, "");
+                     });
 }
 
 /// The experience won by the players of each country.

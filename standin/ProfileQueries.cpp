@@ -140,36 +140,52 @@ std::string Text(const nlohmann::json& body, const char* key) {
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-WebAnswer Account(WebContext& c, Player& player, const nlohmann::json& body) {
+// Each command checks the account's password first. The hashing is done aside, and the answer
+// judged on the account as it stands once it is done: it may have changed meanwhile.
+WebAnswer Account(WebContext& c, const Player& player, const nlohmann::json& body) {
   const std::string cmd = Text(body, "cmd");
+  const int64_t id = player.id;
+  const std::string salt = player.password_salt;
+  auto checked = [&c, id, salt](const std::string& digest) -> Player* {
+    Player* now = c.store.Edit(id);
+    return now && !now->password_hash.empty() && Store::DigestMatches(*now, salt, digest) ? now : nullptr;
+  };
   if (cmd == "changepass") {
     const std::string newpass = Text(body, "newpass");
-    if (!c.store.CheckPassword(player, Text(body, "oldpass")))
-      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe actuel n’est pas le bon.");
-    if (newpass.size() < MIN_PASSWORD || newpass.size() > MAX_FIELD)
-      return JsonAnswer(ERROR_REFUSED, "Ton nouveau mot de passe doit compter au moins six caractères.");
-    c.store.SetPassword(player.id, newpass);
-    c.log("web: a player changed the password");
-    return JsonAnswer(0, "");
+    const bool fits = newpass.size() >= MIN_PASSWORD && newpass.size() <= MAX_FIELD;
+    std::string newsalt = Store::NewSalt();
+    return AfterDigests({{Text(body, "oldpass"), salt}, {fits ? newpass : std::string(), newsalt}},
+                        [&c, checked, id, fits, newsalt](const std::vector<std::string>& digests) {
+                          if (!checked(digests[0]))
+                            return JsonAnswer(ERROR_REFUSED, "Ton mot de passe actuel n’est pas le bon.");
+                          if (!fits)
+                            return JsonAnswer(ERROR_REFUSED,
+                                              "Ton nouveau mot de passe doit compter au moins six caractères.");
+                          c.store.SetPasswordDigest(id, newsalt, digests[1]);
+                          c.log("web: a player changed the password");
+                          return JsonAnswer(0, "");
+                        });
   }
   if (cmd == "changemail") {
-    const std::string email = Text(body, "email");
-    if (!c.store.CheckPassword(player, Text(body, "pass")))
-      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
-    if (email.size() > MAX_FIELD || email.find('@') == std::string::npos || email.find(' ') != std::string::npos)
-      return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail n’est pas valable.");
-    if (const Player* other = c.store.FindByEmail(email); other && other->id != player.id)
-      return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail est déjà prise.");
-    player.email = email;
-    c.store.Save();
-    return JsonAnswer(0, "");
+    return AfterDigest(Text(body, "pass"), salt, [&c, checked, email = Text(body, "email")](const std::string& digest) {
+      Player* now = checked(digest);
+      if (!now) return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
+      if (email.size() > MAX_FIELD || email.find('@') == std::string::npos || email.find(' ') != std::string::npos)
+        return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail n’est pas valable.");
+      if (const Player* other = c.store.FindByEmail(email); other && other->id != now->id)
+        return JsonAnswer(ERROR_REFUSED, "Cette adresse e-mail est déjà prise.");
+      now->email = email;
+      c.store.Save();
+      return JsonAnswer(0, "");
+    });
   }
   if (cmd == "deleteme") {
-    if (!c.store.CheckPassword(player, Text(body, "pass")))
-      return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
-    // The stand-in keeps its one account: it answers as the back end does and changes nothing.
-    c.log("web: a player asked for the deletion of the account");
-    return JsonAnswer(0, "");
+    return AfterDigest(Text(body, "pass"), salt, [&c, checked](const std::string& digest) {
+      if (!checked(digest)) return JsonAnswer(ERROR_REFUSED, "Ton mot de passe n’est pas le bon.");
+      // The stand-in keeps its one account: it answers as the back end does and changes nothing.
+      c.log("web: a player asked for the deletion of the account");
+      return JsonAnswer(0, "");
+    });
   }
   return JsonAnswer(ERROR_NOT_OFFERED, "Ce service n’est pas disponible.");
 }

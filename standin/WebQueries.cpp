@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <memory>
 
 #include "standin/SocialPortraits.h"
 
@@ -79,6 +80,23 @@ WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& 
   nlohmann::json j = {{"error", error}, {"errormsg", errormsg}};
   if (!data_json.empty()) j["data"] = nlohmann::json::parse(data_json);
   return WebAnswer{200, "application/json", j.dump()};
+}
+
+WebAnswer AfterDigests(std::vector<std::pair<std::string, std::string>> passwords_and_salts,
+                       std::function<WebAnswer(const std::vector<std::string>&)> then) {
+  auto digests = std::make_shared<std::vector<std::string>>();
+  WebAnswer answer;
+  answer.aside = [digests, passwords_and_salts = std::move(passwords_and_salts)] {
+    for (const auto& [password, salt] : passwords_and_salts) digests->push_back(Store::Digest(password, salt));
+  };
+  answer.finish = [digests, then = std::move(then)] { return then(*digests); };
+  return answer;
+}
+
+WebAnswer AfterDigest(std::string password, std::string salt, std::function<WebAnswer(const std::string&)> then) {
+  return AfterDigests(
+      {{std::move(password), std::move(salt)}},
+      [then = std::move(then)](const std::vector<std::string>& digests) { return then(digests.at(0)); });
 }
 
 }  // namespace standin

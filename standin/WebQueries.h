@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -102,6 +104,12 @@ class WebQueries {
 
 /// A JSON answer with `error`, `errormsg` and, when given, `data` (a JSON text).
 WebAnswer JsonAnswer(int error, const std::string& errormsg, const std::string& data_json = "");
+/// An answer whose password hashing, costly by design, is done aside (`WebAnswer::aside`): each
+/// password hashed under its salt, and `then` given the digests, in the same order, once made.
+WebAnswer AfterDigests(std::vector<std::pair<std::string, std::string>> passwords_and_salts,
+                       std::function<WebAnswer(const std::vector<std::string>&)> then);
+/// The same for one password.
+WebAnswer AfterDigest(std::string password, std::string salt, std::function<WebAnswer(const std::string&)> then);
 
 void AddMobilQueries(WebQueries& queries);
 /// The display-name suggestions and choice; after the web login.

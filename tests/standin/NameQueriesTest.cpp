@@ -112,6 +112,62 @@ TEST_F(NameQueriesTest, TheGuestAccountTakesAnAddressOnceAndTheAddressNeverReach
   EXPECT_EQ(log_.find(pass_), std::string::npos);
 }
 
+TEST_F(NameQueriesTest, AccountChangesHashAsideAndAreJudgedOnTheStoreAsItStandsOnceHashed) {
+  // Every command that hashes a password leaves it to the caller, which may run it on another
+  // thread while other requests change the store meanwhile.
+  Store& store = core_->Web().Context().store;
+  FaultPlan faults;
+  constexpr int TAKEN = 6, REFUSED = 3;
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> query;
+    nlohmann::json body;
+    std::function<void()> meanwhile;
+    int error;  // 0 for an answer that changed the account
+  };
+  const int64_t id = store.FindByGuid(guid_)->id;
+  const std::map<std::string, std::string> login{{"stoc", stoc_}};
+  const Case cases[] = {
+      {"an address taken by another registration",
+       {},
+       {{"cmd", "upgrade_guid"}, {"email", "aline@exemple.fr"}, {"guid", guid_}, {"password", pass_}},
+       [&] {
+         Ask("mobil.php", {}, {{"cmd", "register2"}, {"email", "aline@exemple.fr"}});
+       },
+       TAKEN},
+      {"a registration of an address taken meanwhile",
+       {},
+       {{"cmd", "register2"}, {"email", "berthe@exemple.fr"}},
+       [&] {
+         Ask("mobil.php", {}, {{"cmd", "register2"}, {"email", "berthe@exemple.fr"}});
+       },
+       TAKEN},
+      {"the password changed before the address was set",
+       login,
+       {{"cmd", "changemail"}, {"email", "odon@exemple.fr"}, {"pass", pass_}},
+       [&] { ASSERT_TRUE(store.SetPassword(id, "autre-secret")); },
+       REFUSED},
+      {"the new password, once the old one is checked",
+       login,
+       {{"cmd", "changepass"}, {"oldpass", "autre-secret"}, {"newpass", "nouveau-secret"}},
+       [] {},
+       0},
+  };
+  for (const Case& c : cases) {
+    const WebRequest request{"POST", c.query.empty() ? "mobil.php" : "stal_data.php", c.query, c.body.dump()};
+    WebAnswer begun = core_->Web().Begin(request, faults);
+    ASSERT_TRUE(begun.aside && begun.finish) << c.what << ": the hashing is left to the caller";
+    c.meanwhile();
+    begun.aside();
+    const auto answer = nlohmann::json::parse(core_->Web().Finish(request, std::move(begun)).body);
+    EXPECT_EQ(answer["error"], c.error) << c.what << ": " << answer.dump();
+  }
+  EXPECT_EQ(store.FindByGuid(guid_)->email, "") << "the guest never took the address";
+  EXPECT_EQ(store.FindByEmail("odon@exemple.fr"), nullptr);
+  EXPECT_TRUE(store.CheckPassword(*store.FindById(id), "nouveau-secret"));
+  EXPECT_EQ(log_.find("nouveau-secret"), std::string::npos);
+}
+
 TEST_F(NameQueriesTest, TheWizardsShortRankingSharesThePathOfTheRankingsWindows) {
   FaultPlan faults;
   const WebAnswer wizard = core_->Web().Answer(
