@@ -204,13 +204,11 @@ void DrawingList::PaintGroup(cairo_t* cr, const Group& group) {
   cairo_push_group(cr);
   group.inside.PaintItems(cr);
   cairo_pattern_t* picture = cairo_pop_group(cr);
-  const bool tinted = Renderer::Tints(group.color);
   cairo_surface_t* pixels = nullptr;
-  if (tinted && cairo_pattern_get_surface(picture, &pixels) == CAIRO_STATUS_SUCCESS) {
-    Renderer::ApplyColor(pixels, group.color);
-  }
+  const double opacity = Renderer::ReadyGroup(
+      cairo_pattern_get_surface(picture, &pixels) == CAIRO_STATUS_SUCCESS ? pixels : nullptr, group.color);
   cairo_set_source(cr, picture);
-  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(group.color.alphaMultiplier, 0.0, 1.0));
+  cairo_paint_with_alpha(cr, opacity);
   cairo_pattern_destroy(picture);
   cairo_restore(cr);
 }

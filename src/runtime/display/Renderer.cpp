@@ -91,12 +91,18 @@ void Renderer::ApplyColor(cairo_surface_t* s, const ColorTransform& ct) {
 
 bool Renderer::Tints(const ColorTransform& ct) { return !ct.IsAlphaOnly() || ct.alphaMultiplier > 1; }
 
+double Renderer::ReadyGroup(cairo_surface_t* pixels, const ColorTransform& ct) {
+  if (!Tints(ct)) return std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+  if (pixels) ApplyColor(pixels, ct);
+  return 1.0;
+}
+
 namespace {
 
-void ApplyColor(cairo_pattern_t* group, const ColorTransform& ct) {
+/// The pixels of a popped group, null when the pattern holds none.
+cairo_surface_t* PixelsOf(cairo_pattern_t* group) {
   cairo_surface_t* s = nullptr;
-  if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS) return;
-  Renderer::ApplyColor(s, ct);
+  return cairo_pattern_get_surface(group, &s) == CAIRO_STATUS_SUCCESS ? s : nullptr;
 }
 
 /// The object's colour transform with its opacity, as it lays down its group.
@@ -202,8 +208,7 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
   cairo_push_group(cr);
   DrawBody(o, cr, m, pass, top);
   cairo_pattern_t* picture = cairo_pop_group(cr);
-  const bool tinted = Renderer::Tints(ct);
-  if (tinted) ApplyColor(picture, ct);
+  const double opacity = Renderer::ReadyGroup(PixelsOf(picture), ct);
   if (mask) {
     cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&o).Then(m), pass);
     cairo_push_group(cr);
@@ -214,7 +219,7 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
     picture = cairo_pop_group(cr);
   }
   cairo_set_source(cr, picture);
-  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(ct.alphaMultiplier, 0.0, 1.0));
+  cairo_paint_with_alpha(cr, opacity);
   cairo_pattern_destroy(picture);
   cairo_restore(cr);
 }
@@ -312,13 +317,11 @@ Rect Renderer::GroupArea(const Rect& drawn, const Rect& clip) {
 }
 
 void Renderer::LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group) {
-  const ColorTransform ct = OwnColor(object);
-  const bool tinted = Renderer::Tints(ct);
-  if (tinted) ApplyColor(group, ct);
+  const double opacity = ReadyGroup(group, OwnColor(object));
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, group, 0, 0);
-  cairo_paint_with_alpha(cr, tinted ? 1.0 : std::clamp(ct.alphaMultiplier, 0.0, 1.0));
+  cairo_paint_with_alpha(cr, opacity);
   cairo_restore(cr);
 }
 

@@ -87,6 +87,10 @@ class Renderer {
   /// Passes the painted pixels of an image surface through `color`, as such a group is laid
   /// down; unpainted ones stay clear.
   static void ApplyColor(cairo_surface_t* surface, const ColorTransform& color);
+  /// Readies the pixels of a group (an image surface, or null for none) to be laid down through
+  /// `color`: passed through it in place where it tints them. Returns the opacity to lay the
+  /// group down with, which the colour has already applied where it tints.
+  static double ReadyGroup(cairo_surface_t* pixels, const ColorTransform& color);
 };
 
 }  // namespace rt
