@@ -303,6 +303,7 @@ void Window::Resized(int width, int height) {
 void Window::FitPicture() {
   if (picture_->Width() == stage_->StageWidth() && picture_->Height() == stage_->StageHeight()) return;
   picture_ = std::make_unique<BitmapData>(stage_->StageWidth(), stage_->StageHeight(), false);
+  painted_surface_ = nullptr;
   upload_all_ = true;
 }
 
@@ -323,6 +324,12 @@ void Window::OnFrame() {
 void Window::Present() {
   if (gpu_draw_) return;  // the client draws and presents at its own pace
   FitPicture();           // the stage may have been resized in code
+  if (presenter_ == Presenter::Surface && PaintOnSurface()) {
+    if (stage_->Paint(*picture_).Empty()) return;  // the screen still shows the last picture
+    painted_at_ms_ = loop_.NowMs();
+    if (ShowPainted()) ++shown_;
+    return;
+  }
   const Rect changed = stage_->Paint(*picture_);
   if (changed.Empty() && !upload_all_) return;  // the screen still shows the last picture
   painted_at_ms_ = loop_.NowMs();
@@ -374,6 +381,48 @@ void Window::Draw(const Rect& changed) {
     SDL_RenderCopy(renderer_, renderer_texture_, nullptr, nullptr);
   }
   upload_all_ = false;
+}
+
+bool Window::PaintOnSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  const int w = stage_->StageWidth(), h = stage_->StageHeight();
+  const uint32_t format = surface ? surface->format->format : 0;
+  // The picture holds opaque premultiplied pixels, ARGB for SDL: a surface of the same layout, in
+  // plain memory and as large as the stage, is painted in place.
+  const bool in_place = surface && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+                        !SDL_MUSTLOCK(surface) && surface->w >= w && surface->h >= h;
+  if (!in_place) {
+    if (painted_surface_) {
+      painted_surface_ = nullptr;
+      picture_ = std::make_unique<BitmapData>(w, h, false);
+      upload_all_ = true;
+    }
+    return false;
+  }
+  // A new surface, or one that SDL may have made anew at the same place, holds none of the last
+  // picture: the stage paints it whole.
+  if (surface != painted_surface_ || upload_all_) {
+    picture_ = BitmapData::Over(static_cast<unsigned char*>(surface->pixels), w, h, surface->pitch);
+    painted_surface_ = surface;
+    surface_ = surface;
+    stage_->RepaintWhole();
+    upload_all_ = false;
+  }
+  return true;
+}
+
+bool Window::ShowPainted() {
+  const int w = picture_->Width(), h = picture_->Height();
+  shown_rects_.clear();
+  for (const Rect& r : stage_->PaintedRects()) {
+    const int left = std::clamp(int(std::floor(r.x)), 0, w), top = std::clamp(int(std::floor(r.y)), 0, h);
+    const int right = std::clamp(int(std::ceil(r.Right())), 0, w);
+    const int bottom = std::clamp(int(std::ceil(r.Bottom())), 0, h);
+    if (right > left && bottom > top) shown_rects_.push_back({left, top, right - left, bottom - top});
+  }
+  cairo_surface_flush(picture_->Surface());
+  if (shown_rects_.empty()) return false;
+  return SDL_UpdateWindowSurfaceRects(window_, shown_rects_.data(), int(shown_rects_.size())) == 0;
 }
 
 bool Window::ShowOnSurface() {

@@ -4,8 +4,9 @@
 // window reports a density of 160 × min(width / 800, height / 480), at least 160, so that the
 // game scales and stays sharp. Minimising deactivates the stage and restoring activates it;
 // losing the focus does neither. Each frame the stage paints what changed into a picture,
-// which the window shows through the GPU interface as a texture; on the plain-bitmap path it
-// copies only the repainted rectangles into the window's own surface and shows those, and
+// which the window shows through the GPU interface as a texture; on the plain-bitmap path the
+// picture is the window's own surface, painted in place, and the window shows the repainted
+// rectangles (a surface of another layout, or smaller than the stage, gets them copied in), and
 // where neither can be had it goes through SDL's software renderer. The window is a source of
 // the loop: it polls SDL's events at each turn, and the loop sleeps between them until
 // something is due.
@@ -173,6 +174,11 @@ class Window final : public LoopSource, public Owner {
   void OnFrame();
   /// Puts the picture on the back buffer; `changed` is the band of rows to upload.
   void Draw(const Rect& changed);
+  /// Makes the picture the window's own surface where the two share a layout, so that the stage
+  /// paints straight into what the window shows; false where the picture must be copied.
+  bool PaintOnSurface();
+  /// Shows the rectangles the stage has just painted into the window's surface.
+  bool ShowPainted();
   /// Copies the repainted rectangles (everything after `upload_all_`) into the window's surface
   /// and shows them; false when the window has no surface now.
   bool ShowOnSurface();
@@ -193,8 +199,9 @@ class Window final : public LoopSource, public Owner {
   std::unique_ptr<GpuQuad> quad_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* renderer_texture_ = nullptr;
-  SDL_Surface* surface_ = nullptr;     // the window's own surface, owned by SDL; valid until a resize
-  std::vector<SDL_Rect> shown_rects_;  // kept from frame to frame, so that a frame allocates nothing
+  SDL_Surface* surface_ = nullptr;          // the window's own surface, owned by SDL; valid until a resize
+  SDL_Surface* painted_surface_ = nullptr;  // the surface whose pixels the picture is, or null
+  std::vector<SDL_Rect> shown_rects_;       // kept from frame to frame, so that a frame allocates nothing
   bool upload_all_ = true;
   uint64_t shown_ = 0;
   int64_t paint_interval_ms_ = 0;

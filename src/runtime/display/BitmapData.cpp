@@ -56,6 +56,20 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
   if (argb != 0) FillRect(GetRect(), argb);
 }
 
+BitmapData::BitmapData(cairo_surface_t* surface, int width, int height)
+    : width_(width), height_(height), transparent_(false), surface_(surface) {}
+
+std::unique_ptr<BitmapData> BitmapData::Over(unsigned char* pixels, int width, int height, int stride) {
+  width = std::clamp(width, 1, MAX_SIDE);
+  height = std::clamp(height, 1, MAX_SIDE);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw std::invalid_argument("a picture over memory of rows too short for its width");
+  }
+  return std::unique_ptr<BitmapData>(new BitmapData(surface, width, height));
+}
+
 BitmapData::~BitmapData() { cairo_surface_destroy(surface_); }
 
 uint32_t BitmapData::GetPixel32(int x, int y) const {

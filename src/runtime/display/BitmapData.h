@@ -27,6 +27,10 @@ class BitmapData {
   /// A picture of `width` × `height` filled with `argb` (straight alpha, 0xAARRGGBB); sides are
   /// clamped to 1..MAX_SIDE.
   BitmapData(int width, int height, bool transparent = true, uint32_t argb = 0);
+  /// An opaque picture over `pixels`, rows of `stride` bytes that its owner keeps for as long
+  /// as the picture lives, and which the picture never frees: another's memory, such as a
+  /// window's surface, drawn into in place. Sides are clamped as above.
+  static std::unique_ptr<BitmapData> Over(unsigned char* pixels, int width, int height, int stride);
   ~BitmapData();
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
@@ -85,6 +89,8 @@ class BitmapData {
   void RemoveViewer(Bitmap* viewer);
 
  private:
+  BitmapData(cairo_surface_t* surface, int width, int height);
+
   int width_;
   int height_;
   bool transparent_;

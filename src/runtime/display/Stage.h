@@ -64,6 +64,8 @@ class Stage : public Container {
   /// Called by a container before `object` leaves this stage.
   void NoteRemoval(DisplayObject& object);
   bool NeedsRepaint() const { return whole_ || !changed_.empty() || !left_.empty(); }
+  /// Makes the next paint repaint everything: its target no longer holds the last picture.
+  void RepaintWhole() { whole_ = true; }
   /// Repaints what changed since the last paint into `target` and returns the smallest
   /// rectangle holding what was repainted; empty when nothing changed. A target of another size
   /// than the stage's is repainted whole.

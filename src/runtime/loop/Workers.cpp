@@ -1,5 +1,7 @@
 #include "runtime/loop/Workers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -17,10 +19,19 @@ namespace {
 /// few enough to leave the machine's other cores to the rest of the system.
 constexpr unsigned MAX_THREADS = 4;
 
+/// The cores this process may run on: those of the machine, unless it was started on fewer of
+/// them or given a set of its own, where more threads than cores would only wait on one another.
+unsigned UsableCores() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0) return unsigned(CPU_COUNT(&usable));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class Pool {
  public:
   Pool() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const unsigned threads = std::min(MAX_THREADS, cores - 1);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
   }

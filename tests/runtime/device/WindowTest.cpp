@@ -162,6 +162,28 @@ TEST_P(WindowTest, AWindowMadeForALargerSizeGrowsWithinItAndShowsTheWholeStage) 
   EXPECT_EQ(shot->GetPixel32(2 * WIDTH - 2, 2), 0xff000000u | BACKGROUND);
 }
 
+TEST_P(WindowTest, AStageThatOutgrowsTheSurfaceAndComesBackIsShownWhole) {
+  // The surface is painted in place while the stage fits it, and through a picture of its own
+  // while the stage is larger; coming back, what did not change since must show too.
+  auto kept = AddSquare(0xff8000, 10, 20, 16);
+  loop_.RunFor(100);
+  SDL_Window* sdl = SDL_GetWindowFromID(window_->Id());
+  SDL_SetWindowSize(sdl, 2 * WIDTH, 2 * HEIGHT);
+  loop_.RunFor(100);
+  auto moved = AddSquare(0x00ff00, 60, 40, 8);
+  loop_.RunFor(100);
+  SDL_SetWindowSize(sdl, WIDTH, HEIGHT);
+  loop_.RunFor(100);
+  moved->SetX(70);
+  loop_.RunFor(100);
+  auto shot = window_->Capture();
+  ASSERT_EQ(shot->Width(), WIDTH);
+  EXPECT_EQ(shot->GetPixel32(15, 25), 0xffff8000u) << "the square that stayed";
+  EXPECT_EQ(shot->GetPixel32(62, 42), 0xff000000u | BACKGROUND) << "where the other one was";
+  EXPECT_EQ(shot->GetPixel32(72, 42), 0xff00ff00u);
+  EXPECT_EQ(shot->GetPixel32(2, 2), 0xff000000u | BACKGROUND);
+}
+
 TEST_P(WindowTest, MinimisingDeactivatesButLosingTheFocusDoesNot) {
   std::vector<std::string> seen;
   auto on = window_->GetStage().AddListener(events::ACTIVATE, [&](Event& e) { seen.push_back(e.Type()); });

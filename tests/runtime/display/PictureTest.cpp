@@ -232,5 +232,30 @@ TEST(PictureTest, ALargePictureBeginsOnALargePageAndIsClearedAndDrawnLikeASmallO
   cairo_surface_destroy(refused);
 }
 
+TEST(PictureTest, APictureOverAnothersMemoryDrawsIntoItsRowsAndLeavesItWhenItGoes) {
+  // Rows of 8 pixels, of which the picture takes 5: the other 3 of each row are not its own.
+  constexpr int WIDTH = 5, HEIGHT = 3, ROW = 8;
+  constexpr uint32_t UNTOUCHED = 0x12345678;
+  std::vector<uint32_t> memory(size_t(ROW) * HEIGHT, UNTOUCHED);
+  {
+    auto picture = BitmapData::Over(reinterpret_cast<unsigned char*>(memory.data()), WIDTH, HEIGHT, ROW * 4);
+    EXPECT_EQ(picture->Width(), WIDTH);
+    EXPECT_FALSE(picture->Transparent());
+    picture->FillRect(picture->GetRect(), 0xff102030);
+    picture->SetPixel32(4, 2, 0xffa0b0c0);
+    EXPECT_EQ(picture->GetPixel32(4, 2), 0xffa0b0c0);
+  }
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < ROW; ++x) {
+      const uint32_t pixel = memory[size_t(y) * ROW + size_t(x)] | 0xff000000u;
+      const uint32_t wanted = x >= WIDTH ? UNTOUCHED | 0xff000000u : (x == 4 && y == 2) ? 0xffa0b0c0 : 0xff102030;
+      EXPECT_EQ(pixel, wanted) << x << "," << y;
+    }
+  }
+  EXPECT_THROW(BitmapData::Over(reinterpret_cast<unsigned char*>(memory.data()), ROW + 1, HEIGHT, ROW * 4),
+               std::invalid_argument)
+      << "rows too short for the width";
+}
+
 }  // namespace
 }  // namespace rt

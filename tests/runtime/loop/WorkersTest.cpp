@@ -1,8 +1,10 @@
 #include "runtime/loop/Workers.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -49,6 +51,27 @@ TEST(WorkersTest, APieceMaySplitItsOwnWork) {
   std::atomic<int> inner{0};
   Workers::ForEach(4, [&](size_t) { Workers::ForEach(5, [&](size_t) { inner.fetch_add(1); }); });
   EXPECT_EQ(inner.load(), 20);
+}
+
+TEST(WorkersDeathTest, ThePoolHasNoMoreThreadsThanTheCoresTheProgramMayRunOn) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "fewer than three cores to choose two of";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+  }
+  // A program of its own, bound to two cores before its pool is first used, as one started on
+  // chosen cores is.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (sched_setaffinity(0, sizeof two, &two) != 0) std::_Exit(2);
+        std::_Exit(Workers::Width() == 2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
