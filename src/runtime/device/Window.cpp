@@ -29,6 +29,10 @@ constexpr std::string_view HEADLESS_DRIVERS[] = {"offscreen", "dummy", "evdev"};
 /// A copy of fewer pixels than this is not worth sharing out over the workers.
 constexpr int64_t MIN_SHARED_COPY = 256 * 256;
 
+/// Whether a surface of `format` holds pixels as the stage's picture does (opaque premultiplied
+/// ARGB, with or without its alpha byte), taking them row by row as they are.
+bool SameLayout(uint32_t format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
+
 void CopyRows(const unsigned char* from, int from_pitch, unsigned char* to, int to_pitch, size_t bytes, int rows) {
   const auto copy = [&](int first, int last) {
     for (int row = first; row < last; ++row)
@@ -389,8 +393,7 @@ bool Window::PaintOnSurface() {
   const uint32_t format = surface ? surface->format->format : 0;
   // The picture holds opaque premultiplied pixels, ARGB for SDL: a surface of the same layout, in
   // plain memory and as large as the stage, is painted in place.
-  const bool in_place = surface && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
-                        !SDL_MUSTLOCK(surface) && surface->w >= w && surface->h >= h;
+  const bool in_place = surface && SameLayout(format) && !SDL_MUSTLOCK(surface) && surface->w >= w && surface->h >= h;
   if (!in_place) {
     if (painted_surface_) {
       painted_surface_ = nullptr;
@@ -411,15 +414,19 @@ bool Window::PaintOnSurface() {
   return true;
 }
 
-bool Window::ShowPainted() {
-  const int w = picture_->Width(), h = picture_->Height();
-  shown_rects_.clear();
+void Window::AddPaintedRects(int w, int h) {
   for (const Rect& r : stage_->PaintedRects()) {
     const int left = std::clamp(int(std::floor(r.x)), 0, w), top = std::clamp(int(std::floor(r.y)), 0, h);
     const int right = std::clamp(int(std::ceil(r.Right())), 0, w);
     const int bottom = std::clamp(int(std::ceil(r.Bottom())), 0, h);
     if (right > left && bottom > top) shown_rects_.push_back({left, top, right - left, bottom - top});
   }
+}
+
+bool Window::ShowPainted() {
+  const int w = picture_->Width(), h = picture_->Height();
+  shown_rects_.clear();
+  AddPaintedRects(w, h);
   cairo_surface_flush(picture_->Surface());
   if (shown_rects_.empty()) return false;
   return SDL_UpdateWindowSurfaceRects(window_, shown_rects_.data(), int(shown_rects_.size())) == 0;
@@ -435,12 +442,7 @@ bool Window::ShowOnSurface() {
   if (upload_all_) {
     shown_rects_.push_back({0, 0, w, h});
   } else {
-    for (const Rect& r : stage_->PaintedRects()) {
-      const int left = std::clamp(int(std::floor(r.x)), 0, w), top = std::clamp(int(std::floor(r.y)), 0, h);
-      const int right = std::clamp(int(std::ceil(r.Right())), 0, w);
-      const int bottom = std::clamp(int(std::ceil(r.Bottom())), 0, h);
-      if (right > left && bottom > top) shown_rects_.push_back({left, top, right - left, bottom - top});
-    }
+    AddPaintedRects(w, h);
   }
   cairo_surface_t* picture = picture_->Surface();
   cairo_surface_flush(picture);
@@ -450,8 +452,7 @@ bool Window::ShowOnSurface() {
   // The picture holds opaque premultiplied pixels, ARGB for SDL: a surface of the same layout,
   // with or without its alpha byte, takes them row by row as they are, which SDL's converter
   // would do pixel by pixel.
-  const uint32_t format = surface->format->format;
-  const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  const bool same_layout = SameLayout(surface->format->format);
   for (const SDL_Rect& r : shown_rects_) {
     if (same_layout) {
       CopyRows(pixels + ptrdiff_t{r.y} * stride + ptrdiff_t{r.x} * 4, stride,

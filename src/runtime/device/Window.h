@@ -179,6 +179,8 @@ class Window final : public LoopSource, public Owner {
   bool PaintOnSurface();
   /// Shows the rectangles the stage has just painted into the window's surface.
   bool ShowPainted();
+  /// Adds the rectangles the stage last repainted, in whole pixels within `w` × `h`, to those shown.
+  void AddPaintedRects(int w, int h);
   /// Copies the repainted rectangles (everything after `upload_all_`) into the window's surface
   /// and shows them; false when the window has no surface now.
   bool ShowOnSurface();
