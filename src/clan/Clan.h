@@ -80,6 +80,11 @@ class Clan : public syscode::Win {
   void HideHeader();
   int CurrentPageNumber() const { return currentpagenumber_; }
   ClanPage* CurrentPage() const { return currentpage_.get(); }
+  /// The page of the open window if it is one of `Page`'s kind, else null.
+  template <class Page>
+  static Page* Shown() {
+    return mc ? dynamic_cast<Page*>(mc->CurrentPage()) : nullptr;
+  }
 
   // What the pages and the answers use.
   static void ArriveData();

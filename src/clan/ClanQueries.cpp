@@ -47,6 +47,27 @@ void ArriveLater() {
   rt::Loop::Current().After(Clan::ARRIVE_DELAY_MS, rt::Bind(&ClanOwner(), [] { Clan::ArriveData(); })).Release();
 }
 
+/// The member rows of a foreign clan wait for the user cache to know every member: each time
+/// it has loaded, this looks again. A wait that never ends (an answer lost, the window gone)
+/// holds nothing but the cache's own callback.
+void ShowForeignClanMembersOnceKnown() {
+  const rt::Value& members = ClanList::clanproperties["members"];
+  for (size_t i = 0; i < members.Size(); ++i) {
+    if (!syscode::Extdata::GetUserData(members[i]["userid"])) {
+      syscode::Extdata::GetSheduledData(rt::Bind(&ClanOwner(), [] { ShowForeignClanMembersOnceKnown(); }));
+      return;
+    }
+  }
+  WinMgr::HideLoadWait();
+  if (Clan::mc && Clan::mc->CurrentPage()) {
+    Clan::DrawWhole([] {
+      if (auto* join = Clan::Shown<Join>()) join->OnForeignClanMembersLoaded();
+      if (auto* list = Clan::Shown<ClanList>()) list->OnForeignClanMembersLoaded();
+    });
+  }
+  ArriveLater();
+}
+
 /// A query on which the window's opening waits has failed: the window opens with the message,
 /// so that it does not hold every later window behind it.
 void ReleaseWithError(const rt::Value& result) {
@@ -142,7 +163,7 @@ void Clan::OnLoadRosterList(int admission, const std::string& search) {
     if (Failed(result)) {
       // The filters and the search were switched off for the query: they come back with the page.
       ReleaseWithError(result);
-      if (Join::active && mc && mc->CurrentPage()) static_cast<Join*>(mc->CurrentPage())->EnableControls();
+      if (auto* join = Shown<Join>()) join->EnableControls();
       return;
     }
     ClanList::currentdata = result["data"].IsList() ? result["data"] : rt::Value::MakeList();
@@ -159,7 +180,7 @@ void Clan::OnLoadClanList(const std::string& command, const std::string& search)
     if (Failed(result)) {
       ReleaseWithError(result);
       if (mc) ShowErrorPanel(Message(result));
-      if (ClanList::active && mc && mc->CurrentPage()) static_cast<ClanList*>(mc->CurrentPage())->EnableControls();
+      if (auto* list = Shown<ClanList>()) list->EnableControls();
       return;
     }
     const rt::Value& rows = result["data"]["clans"];
@@ -170,7 +191,7 @@ void Clan::OnLoadClanList(const std::string& command, const std::string& search)
     ClanList::lastsearch = command == "search";
     if (mc && mc->CurrentPage()) {
       DrawWhole([] {
-        if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->DrawTab(ClanList::currenttab, true);
+        if (auto* list = Shown<ClanList>()) list->DrawTab(ClanList::currenttab, true);
         if (Join::active) mc->CurrentPage()->Draw();
       });
     }
@@ -178,8 +199,10 @@ void Clan::OnLoadClanList(const std::string& command, const std::string& search)
     if (static_cast<size_t>(row) < ClanList::currentdata.Size()) {
       ClanList::currentpos = row;
       OnLoadForeignClanMembers(ClanList::RowId(ClanList::currentdata[static_cast<size_t>(row)]));
-    } else if (ClanList::active && mc && mc->CurrentPage()) {
-      DrawWhole([] { static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded(); });
+    } else if (Shown<ClanList>()) {
+      DrawWhole([] {
+        if (auto* list = Shown<ClanList>()) list->OnForeignClanMembersLoaded();
+      });
       ArriveLater();
     }
   });
@@ -196,28 +219,7 @@ void Clan::OnLoadForeignClanMembers(double clanid) {
       return;
     }
     ClanList::clanproperties = result["data"];
-    // The member rows wait for the user cache to know every member.
-    auto loaded = std::make_shared<std::function<void()>>();
-    *loaded = [loaded] {
-      bool missing = false;
-      const rt::Value& list = ClanList::clanproperties["members"];
-      for (size_t i = 0; i < list.Size(); ++i)
-        if (!syscode::Extdata::GetUserData(list[i]["userid"])) missing = true;
-      if (missing) {
-        syscode::Extdata::GetSheduledData(rt::Bind(&ClanOwner(), [loaded] { (*loaded)(); }));
-        return;
-      }
-      WinMgr::HideLoadWait();
-      if (mc && mc->CurrentPage()) {
-        DrawWhole([] {
-          if (Join::active) static_cast<Join*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
-          if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->OnForeignClanMembersLoaded();
-        });
-      }
-      ArriveLater();
-      *loaded = nullptr;
-    };
-    (*loaded)();
+    ShowForeignClanMembersOnceKnown();
   });
 }
 
@@ -229,8 +231,8 @@ void Clan::OnSendReport(int answer) {
     WinMgr::HideLoadWait();
     if (Failed(result)) return ShowErrorPanel(Message(result));
     if (!mc || !mc->CurrentPage()) return;
-    if (Join::active) static_cast<Join*>(mc->CurrentPage())->UpdateReport();
-    if (ClanList::active) static_cast<ClanList*>(mc->CurrentPage())->UpdateReport();
+    if (auto* join = Shown<Join>()) join->UpdateReport();
+    if (auto* list = Shown<ClanList>()) list->UpdateReport();
   });
 }
 
@@ -300,9 +302,9 @@ void Clan::AskSignupRequest(const rt::Value& record) {
           mc->ShowHeader();
         }
         OnLoadMyClanProperties();
-      } else if (Join::active && mc && mc->CurrentPage()) {
+      } else if (auto* join = Shown<Join>()) {
         // The roster comes again as the page shows it, search included, so the row shows the change.
-        static_cast<Join*>(mc->CurrentPage())->ReloadRoster();
+        join->ReloadRoster();
       } else if (mc) {
         mc->Draw(1, true);
       }

@@ -12,14 +12,20 @@
 #include "clan/Clan.h"
 #include "clan/ClanBrowser.h"
 #include "clan/ClanList.h"
+#include "clan/Join.h"
 #include "clan/MemberList.h"
 #include "clan/Settings.h"
+#include "runtime/codec/Bytes.h"
 #include "runtime/display/Clip.h"
+#include "runtime/net/LocalNetwork.h"
 #include "syscode/chat/VuzoChatMessageBuffer.h"
+#include "syscode/config/Config.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Util.h"
+#include "syscode/web/JsQuery.h"
 #include "uibase/widgets/ErrorPanel.h"
 #include "uibase/widgets/WidgetText.h"
 
@@ -200,6 +206,57 @@ TEST_F(ClanTest, APageAndItsAnswerDrawnIntoTheOpenWindowShowWholeAsIfDrawnAtOnce
   Run(2000);
   EXPECT_FALSE(w->PageWaiting());
   EXPECT_EQ(shown(), atonce);
+}
+
+// A foreign clan's member rows wait for the user cache to know every member. The wait ends once
+// the cache knows them, and the rows are drawn into the page that shows; a wait the cache drops
+// (started afresh, as for a new run) holds nothing, which the leak check of the sanitizer build
+// sees at the end of the test.
+TEST_F(ClanTest, AForeignClansMembersWaitForTheUserCacheAndADroppedWaitHoldsNothing) {
+  const std::string saved_baseuri = syscode::JsQuery::baseuri;
+  syscode::JsQuery::baseuri = "http://web.local/";
+  rt::LocalNetwork network;
+  // The clan queries are answered; the user cache's are not, so that its wait lasts.
+  network.ServeHttp("http://web.local/", [](const rt::HttpRequest& request, const rt::LocalNetwork::Reply& reply) {
+    if (request.url.find(syscode::Config::CLAN_PHP) == std::string::npos) return;
+    rt::HttpResponse answer;
+    answer.status = 200;
+    answer.body = rt::ToBytes(
+        R"({"error":0,"data":{"alliance":{"id":77,"name":"Les Lys"},"members":[{"userid":"4242"},{"userid":"4243"}]}})");
+    reply(answer);
+  });
+  Sys::myclanproperties = rt::Value::MakeRecord({{"id", 0}});
+  // Closed by another window on its list page (as the profile's clan commands close it), the
+  // window opens again on the page of joining, which the answers must reach as such.
+  auto first = Open();
+  ASSERT_TRUE(first);
+  first->Draw(Clan::LIST_PAGE_NUMBER, true);
+  syscode::WinMgr::CloseWindow(first.get());
+  first.reset();
+  Run(2000);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Clan::Shown<Join>());
+  auto waiting = [] { return syscode::WinMgr::loadwait && syscode::WinMgr::loadwait->Visible(); };
+
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known ? "the members become known" : "the wait is dropped");
+    syscode::Extdata::Reset();
+    Clan::OnLoadForeignClanMembers(77);
+    Run(2000);
+    EXPECT_EQ(syscode::Util::StringVal(ClanList::clanproperties["alliance"]["name"]), "Les Lys");
+    EXPECT_TRUE(waiting());
+    if (known) {
+      syscode::Extdata::SetUserData("4242", "Armelle", "");
+      syscode::Extdata::SetUserData("4243", "Bastien", "");
+      syscode::Extdata::GetSheduledData();
+      Run(2000);
+      EXPECT_FALSE(waiting());
+    }
+  }
+  syscode::Extdata::Reset();
+  syscode::WinMgr::HideLoadWait();
+  Run(2000);
+  syscode::JsQuery::baseuri = saved_baseuri;
 }
 
 TEST_F(ClanTest, TheLeagueConditionShowsALeagueNameForEveryNumberTheClanCanHold) {
