@@ -103,6 +103,8 @@ void Main::ShowModule() {
   NextPart(showing, &ParseScreen);
 }
 
+std::string Main::DefaultMap() { return Util::StringVal(syscode::Config::settings["DEFAULTMAP"]); }
+
 void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
   if (!rt::Loop::HasCurrent()) return part(showing);
   rt::Loop::Current().AfterNextFrame([showing, part] {
@@ -111,11 +113,14 @@ void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
 }
 
 void Main::ParseScreen(uint64_t showing) {
-  // Parsed on a worker, and held until the making: the screen that went lets go of the drawings
-  // no object uses.
+  // Parsed on a worker, the screen's drawings and those of the map's movie when it is to be made
+  // again, and held until the map is set up: the screen that went lets go of the drawings no
+  // object uses.
   const rt::Library* library = syscode::ClassSpace::Library();
   if (!library) return NextPart(showing, &MakeScreen);
-  library->ParseAheadAside({SYMBOL}, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
+  std::vector<std::string> symbols{SYMBOL};
+  if (std::string movie = Map::MovieSymbol(DefaultMap()); !movie.empty()) symbols.push_back(std::move(movie));
+  library->ParseAheadAside(symbols, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
     if (showing != showings) return;
     parsedahead = std::move(parsed);
     NextPart(showing, &MakeScreen);
@@ -124,7 +129,6 @@ void Main::ParseScreen(uint64_t showing) {
 
 void Main::MakeScreen(uint64_t showing) {
   syscode::WinMgr::ShowBaseHandler(syscode::WinClasses::Of<Main>());
-  parsedahead.clear();
   // Out of sight until it is laid out, its map chosen and its messages taken.
   if (mc) mc->SetVisible(false);
   NextPart(showing, &ChooseMap);
@@ -136,7 +140,8 @@ void Main::ChooseMap(uint64_t showing) {
   // The map takes its place from the boxes' scale: set for this stage before the map is drawn,
   // the layout that follows finds it where it is and keeps its pictures.
   Game::UpdateBoxScale();
-  Map::SelectMap(Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  Map::SelectMap(DefaultMap());
+  parsedahead.clear();
   imageframes = 0;
   NextPart(showing, &MakeImages);
 }

@@ -76,6 +76,8 @@ class Main : public syscode::Win {
   static void ParseScreen(uint64_t showing);
   static void MakeScreen(uint64_t showing);
   static void ChooseMap(uint64_t showing);
+  /// The map the settings ask for.
+  static std::string DefaultMap();
   /// Makes the screen's images a part a frame while it is out of sight, then finishes.
   static void MakeImages(uint64_t showing);
   static void FinishShowing(uint64_t showing);
@@ -93,7 +95,7 @@ class Main : public syscode::Win {
   static inline std::vector<HeldCommand> heldcommands;
   /// The frames in which the screen's images have been made so far, out of sight.
   static inline int imageframes = 0;
-  /// The screen's drawings, parsed a frame before it is made.
+  /// The screen's drawings and its map's, parsed a frame before they are made.
   static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The back key's handler while the game-over panel shows; null otherwise.
   static inline syscode::Platform::BackHandler wayback_;
