@@ -100,6 +100,7 @@ void Main::ShowModule() {
   // village's time: a request that the village's screen had already answered would keep the
   // hall's rooms from ever being shown again.
   Parts().hall->Hide();
+  Map::LetGoOfLoadedMovie(DefaultMap());
   NextPart(showing, &ParseScreen);
 }
 
@@ -123,6 +124,8 @@ void Main::ParseScreen(uint64_t showing) {
   library->ParseAheadAside(symbols, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
     if (showing != showings) return;
     parsedahead = std::move(parsed);
+    // Made in the frame that its drawings came in, which holds little else.
+    Map::MakeMovie(DefaultMap());
     NextPart(showing, &MakeScreen);
   });
 }

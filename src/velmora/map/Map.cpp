@@ -122,6 +122,16 @@ std::string Map::MovieSymbol(const std::string& amapid) {
   return module ? module->root : "";
 }
 
+void Map::LetGoOfLoadedMovie(const std::string& amapid) {
+  const std::string id = MapIdOf(amapid);
+  if (id != mapid && !loadedmaps.contains(id)) syscode::Modules::LetGoOfModuleMC(ModuleOf(id));
+}
+
+void Map::MakeMovie(const std::string& amapid) {
+  const std::string id = MapIdOf(amapid);
+  if (id != mapid && !loadedmaps.contains(id)) syscode::DisplayUtilHost::Current().module_root(ModuleOf(id));
+}
+
 void Map::SetCurrentMap(const std::string& requested) {
   const std::string id = MapIdOf(requested);
   if (id == mapid) return;

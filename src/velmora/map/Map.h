@@ -182,6 +182,13 @@ class Map {
   /// The symbol whose drawings `SelectMap(amapid)` will need parsed, its map module's root; ""
   /// when its movie is kept, or for a map the client does not have.
   static std::string MovieSymbol(const std::string& amapid);
+  /// Lets go of the movie that the module of `amapid` made as it loaded, unless it is the map
+  /// set up now: the first showing makes its map anew, from drawings parsed for it, as every
+  /// later showing does, so that each match takes and gives back the same memory.
+  static void LetGoOfLoadedMovie(const std::string& amapid);
+  /// Makes the movie of `amapid` from its module unless it is made, for `SelectMap` to find:
+  /// the making takes a frame of its own rather than the set-up's.
+  static void MakeMovie(const std::string& amapid);
   /// Sets the given movie up as the current map.
   static void InitLoadedMap(const std::shared_ptr<rt::Container>& aswf);
   /// Lays the map out after `Game::boxscale` was computed; nothing while no map is set up.
