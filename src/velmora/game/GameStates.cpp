@@ -419,6 +419,7 @@ void Game::HandleState_GAMEOVER() {
   PageCall("client_GameOver");
   // The clock of the last turn, a robot's pick, goes: nothing waits for a pick any more.
   Parts().map->StopAreaSelection();
+  Parts().map->LetGoOfPicks();
   if (auto clock = Main::Part("MAPCLOCK")) {
     rt::Tween::KillTweensOf(clock.get(), rt::Tween::Scope::Subtree);
     clock->SetVisible(false);

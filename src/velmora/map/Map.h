@@ -216,6 +216,10 @@ class Map {
   static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.
   static void FreeMapGfx();
+  /// When the match is over: the shaded picture and the images of the hidden grey layer, which
+  /// only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
+  /// the map meanwhile paints both pictures again.
+  static void LetGoOfPicks();
   /// When the game module is hidden: the map's pictures, its shapes, its movie and the layers
   /// taken from it go.
   static void Clear();

@@ -327,6 +327,7 @@ struct CountingMap final : MapPart {
   void SqAddMapChanges() override { own->SqAddMapChanges(); }
   void ShowAvailableAreas(bool show) override { own->ShowAvailableAreas(show); }
   bool AlignToStage() override { return own->AlignToStage(); }
+  void LetGoOfPicks() override { own->LetGoOfPicks(); }
 };
 
 TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {

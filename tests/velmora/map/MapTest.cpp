@@ -399,6 +399,25 @@ TEST_F(MapTest, AChangeFadesTheOldColourOutAndTheNewOneInAndNoChangeAppendsNothi
   EXPECT_EQ(Map::prevcolors[5], 2);
 }
 
+TEST_F(MapTest, AtTheMatchsEndTheShadedPictureGoesAndOnlyALayoutThatMovesTheMapPaintsItAgain) {
+  SetUp("FR");
+  const auto drawn = Map::mapbitmap;
+  ASSERT_NE(Map::shadebitmap, nullptr);
+  Map::LetGoOfPicks();
+  EXPECT_EQ(Map::shadebitmap, nullptr);
+  EXPECT_EQ(Map::mapbitmap, drawn) << "the map itself still shows";
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << "grey shape " << n;
+  Map::AlignMap();
+  EXPECT_EQ(Map::mapbitmap, drawn) << "kept where the map stays";
+  EXPECT_EQ(Map::mapbitmap->Parent(), Map::submc.get());
+  EXPECT_EQ(Map::shadebitmap, nullptr);
+  stage->Resize(WIDTH + 100, HEIGHT);
+  Map::AlignMap();
+  ShowPictures();
+  ASSERT_NE(Map::shadebitmap, nullptr);
+  EXPECT_EQ(Map::submc->ChildIndex(Map::shadebitmap.get()), 1);
+}
+
 TEST_F(MapTest, WhileAnOpponentPicksTheWholeMapIsGreyedAndMyPickGreysOnlyWhatICannotTake) {
   SetUp("FR");
   Game::iam = 1;
