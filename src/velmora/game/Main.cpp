@@ -30,6 +30,8 @@
 #include "velmora/hall/Standings.h"
 #include "velmora/hall/WaitingGameMov.h"
 #include "velmora/map/Map.h"
+#include "velmora/questions/GuessQuestionMov.h"
+#include "velmora/questions/MCQuestionMov.h"
 
 namespace velmora {
 
@@ -213,7 +215,18 @@ void Main::HideModule() {
   WaitingGameMov::Hide();
   Map::Clear();
   ShowWayBack(false);
+  LetGoOfScreenParts();
   syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
+}
+
+void Main::LetGoOfScreenParts() {
+  // The window manager lets go of the screen as it hides; the parts of it that the match's
+  // classes keep would keep them whole, with their objects and the drawings these use, while
+  // the village shows. The next showing finds them anew in its own screen.
+  MapPick::Init(nullptr);
+  Standings::LetGoOfScreen();
+  GuessQuestionMov::mc = nullptr;
+  MCQuestionMov::mc = nullptr;
 }
 
 void Main::ProcessDataXML(const pugi::xml_node& xml) {

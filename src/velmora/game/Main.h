@@ -73,6 +73,8 @@ class Main : public syscode::Win {
  private:
   /// The parts of a showing after the first, each run by the one before after a frame event.
   static void NextPart(uint64_t showing, void (*part)(uint64_t));
+  /// Lets go of the parts of the screen that other classes keep, as the screen hides.
+  static void LetGoOfScreenParts();
   static void ParseScreen(uint64_t showing);
   static void MakeScreen(uint64_t showing);
   static void ChooseMap(uint64_t showing);
