@@ -155,7 +155,7 @@ rt::Rect Imitator::ShownPart(const rt::Rect& bounds, double margin, const rt::Ma
 }
 
 bool Imitator::Outgrown(const rt::Matrix& concat) const {
-  if (!Object() || cloneof || maskedchild) return false;
+  if (!Object() || cloneof || (maskedchild && !uneven_)) return false;
   if (partial) {
     // Made again once the stage shows more of it than the image holds, or shows it larger.
     const rt::Rect shown = ShownPart(ImageBounds(), 0, concat);
@@ -172,7 +172,7 @@ bool Imitator::Outgrown(const rt::Matrix& concat) const {
     if ((minor_x || !heldback_) && std::abs(concat.a) > madex_ * GROWN) return true;
     if ((!minor_x || !heldback_) && std::abs(concat.d) > madey_ * GROWN) return true;
   }
-  if (heldback_) return false;
+  if (heldback_ || maskedchild) return false;
   return PixelsPerUnit(concat) > madepixels_ * GROWN;
 }
 
@@ -180,7 +180,7 @@ rt::Point Imitator::AxisScales(double s) const {
   const rt::DisplayObject* o = Object();
   const rt::Point even{s, s};
   if (Imitation::usegpu || Imitation::restoring || Imitation::showregions || !o || !Imitation::rootmc) return even;
-  if (ObjectContainer() || !o->Filters().empty() || cloneof || !clones.empty() || maskedchild || partial) return even;
+  if (ObjectContainer() || !o->Filters().empty() || cloneof || !clones.empty() || partial) return even;
   if (!dynamic_cast<const rt::Drawing*>(o) && !dynamic_cast<const rt::Shape*>(o)) return even;
   if (factored_) return even;
   const rt::Matrix m = o->TransformTo(Imitation::rootmc.get());

@@ -5,10 +5,12 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/SymbolClip.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/ModulesHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/MyLoader.h"
@@ -217,7 +219,15 @@ void Modules::SetModuleSwf(const std::string& name, std::shared_ptr<rt::Containe
 std::shared_ptr<rt::Container> Modules::GetModuleMC(const std::string& name) {
   const auto record = modulelist.find(name);
   if (record == modulelist.end()) throw std::runtime_error("Modules.GetModuleMC: module not loaded: " + name);
+  if (!record->second.mc) {
+    const rt::Library* library = ClassSpace::Library();
+    if (auto root = library ? library->CreateRoot(name) : nullptr) SetModuleSwf(name, std::move(root));
+  }
   return record->second.mc;
+}
+
+void Modules::LetGoOfModuleMC(const std::string& name) {
+  if (const auto record = modulelist.find(name); record != modulelist.end()) record->second.mc = nullptr;
 }
 
 bool Modules::Loaded(const std::string& name) { return modulelist.contains(name); }

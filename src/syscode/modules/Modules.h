@@ -70,8 +70,13 @@ class Modules {
 
   /// Registers a loaded file. Throws for a null root clip, naming the module.
   static void SetModuleSwf(const std::string& name, std::shared_ptr<rt::Container> mc);
-  /// Throws for a module that is not registered.
+  /// Throws for a module that is not registered. A root let go of is made anew from the module
+  /// and set up as at its registration.
   static std::shared_ptr<rt::Container> GetModuleMC(const std::string& name);
+  /// Lets go of a registered module's root clip, for a root that is large and that one screen
+  /// alone shows (a map's movie), so that its objects and drawings do not stay while the others
+  /// show; the module stays registered. Nothing for a module that is not registered.
+  static void LetGoOfModuleMC(const std::string& name);
   static bool Loaded(const std::string& name);
 
   /// The class of `className` ("module.Class"), or null while `module` is not registered or

@@ -332,6 +332,9 @@ void Game::HandleState_WAR() {
   switch (phase) {
     case 0:
       PageCall("client_RotateBanner");
+      // A round of the war opens with a multiple-choice question, whose showing lets the hidden
+      // tip window's images go: they go now, before the round's turn board is made.
+      if (!Parts().tip->Visible()) Parts().tip->Dispose();
       UpdateGameScreen();
       PhaseDisplay::sqadd_ShowTurn();
       if (gameround == 1) PhaseDisplay::sqadd_RoundsAppear();
@@ -392,6 +395,9 @@ void Game::HandleState_WAR() {
 void Game::HandleState_WAROVER() {
   switch (phase) {
     case 0:
+      // The tie-break is a tip question: the hidden multiple-choice window's images go now, as
+      // the tip window's showing would let them go, before the turn board is made.
+      if (!Parts().mcq->Visible()) Parts().mcq->Dispose();
       UpdateGameScreen();
       PhaseDisplay::sqadd_ShowTurn();
       Highlight(0, 0);
@@ -419,15 +425,17 @@ void Game::HandleState_GAMEOVER() {
   PageCall("client_GameOver");
   // The clock of the last turn, a robot's pick, goes: nothing waits for a pick any more.
   Parts().map->StopAreaSelection();
+  Parts().map->LetGoOfPicks();
   if (auto clock = Main::Part("MAPCLOCK")) {
     rt::Tween::KillTweensOf(clock.get(), rt::Tween::Scope::Subtree);
     clock->SetVisible(false);
   }
+  // No question comes again: the hidden windows' images go before the last turn board is made.
+  for (QuestionPart* window : {Parts().mcq, Parts().tip})
+    if (!window->Visible()) window->Dispose();
   UpdateGameScreen();
   PhaseDisplay::sqadd_ShowTurn();
   Highlight(0, 0);
-  for (QuestionPart* window : {Parts().mcq, Parts().tip})
-    if (!window->Visible()) window->Dispose();
   sqadd_GameOverWin(true);
 }
 

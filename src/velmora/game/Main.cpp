@@ -30,6 +30,8 @@
 #include "velmora/hall/Standings.h"
 #include "velmora/hall/WaitingGameMov.h"
 #include "velmora/map/Map.h"
+#include "velmora/questions/GuessQuestionMov.h"
+#include "velmora/questions/MCQuestionMov.h"
 
 namespace velmora {
 
@@ -100,8 +102,11 @@ void Main::ShowModule() {
   // village's time: a request that the village's screen had already answered would keep the
   // hall's rooms from ever being shown again.
   Parts().hall->Hide();
+  Map::LetGoOfLoadedMovie(DefaultMap());
   NextPart(showing, &ParseScreen);
 }
+
+std::string Main::DefaultMap() { return Util::StringVal(syscode::Config::settings["DEFAULTMAP"]); }
 
 void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
   if (!rt::Loop::HasCurrent()) return part(showing);
@@ -111,20 +116,24 @@ void Main::NextPart(uint64_t showing, void (*part)(uint64_t)) {
 }
 
 void Main::ParseScreen(uint64_t showing) {
-  // Parsed on a worker, and held until the making: the screen that went lets go of the drawings
-  // no object uses.
+  // Parsed on a worker, the screen's drawings and those of the map's movie when it is to be made
+  // again, and held until the map is set up: the screen that went lets go of the drawings no
+  // object uses.
   const rt::Library* library = syscode::ClassSpace::Library();
   if (!library) return NextPart(showing, &MakeScreen);
-  library->ParseAheadAside({SYMBOL}, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
+  std::vector<std::string> symbols{SYMBOL};
+  if (std::string movie = Map::MovieSymbol(DefaultMap()); !movie.empty()) symbols.push_back(std::move(movie));
+  library->ParseAheadAside(symbols, [showing](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
     if (showing != showings) return;
     parsedahead = std::move(parsed);
+    // Made in the frame that its drawings came in, which holds little else.
+    Map::MakeMovie(DefaultMap());
     NextPart(showing, &MakeScreen);
   });
 }
 
 void Main::MakeScreen(uint64_t showing) {
   syscode::WinMgr::ShowBaseHandler(syscode::WinClasses::Of<Main>());
-  parsedahead.clear();
   // Out of sight until it is laid out, its map chosen and its messages taken.
   if (mc) mc->SetVisible(false);
   NextPart(showing, &ChooseMap);
@@ -136,7 +145,8 @@ void Main::ChooseMap(uint64_t showing) {
   // The map takes its place from the boxes' scale: set for this stage before the map is drawn,
   // the layout that follows finds it where it is and keeps its pictures.
   Game::UpdateBoxScale();
-  Map::SelectMap(Util::StringVal(syscode::Config::settings["DEFAULTMAP"]));
+  Map::SelectMap(DefaultMap());
+  parsedahead.clear();
   imageframes = 0;
   NextPart(showing, &MakeImages);
 }
@@ -205,7 +215,18 @@ void Main::HideModule() {
   WaitingGameMov::Hide();
   Map::Clear();
   ShowWayBack(false);
+  LetGoOfScreenParts();
   syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
+}
+
+void Main::LetGoOfScreenParts() {
+  // The window manager lets go of the screen as it hides; the parts of it that the match's
+  // classes keep would keep them whole, with their objects and the drawings these use, while
+  // the village shows. The next showing finds them anew in its own screen.
+  MapPick::Init(nullptr);
+  Standings::LetGoOfScreen();
+  GuessQuestionMov::mc = nullptr;
+  MCQuestionMov::mc = nullptr;
 }
 
 void Main::ProcessDataXML(const pugi::xml_node& xml) {

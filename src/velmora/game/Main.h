@@ -73,9 +73,13 @@ class Main : public syscode::Win {
  private:
   /// The parts of a showing after the first, each run by the one before after a frame event.
   static void NextPart(uint64_t showing, void (*part)(uint64_t));
+  /// Lets go of the parts of the screen that other classes keep, as the screen hides.
+  static void LetGoOfScreenParts();
   static void ParseScreen(uint64_t showing);
   static void MakeScreen(uint64_t showing);
   static void ChooseMap(uint64_t showing);
+  /// The map the settings ask for.
+  static std::string DefaultMap();
   /// Makes the screen's images a part a frame while it is out of sight, then finishes.
   static void MakeImages(uint64_t showing);
   static void FinishShowing(uint64_t showing);
@@ -93,7 +97,7 @@ class Main : public syscode::Win {
   static inline std::vector<HeldCommand> heldcommands;
   /// The frames in which the screen's images have been made so far, out of sight.
   static inline int imageframes = 0;
-  /// The screen's drawings, parsed a frame before it is made.
+  /// The screen's drawings and its map's, parsed a frame before they are made.
   static inline std::vector<std::shared_ptr<const rt::SvgDocument>> parsedahead;
   /// The back key's handler while the game-over panel shows; null otherwise.
   static inline syscode::Platform::BackHandler wayback_;

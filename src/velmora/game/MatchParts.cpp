@@ -24,6 +24,7 @@ class MapView final : public MapPart {
     Map::AlignMap();
     return true;
   }
+  void LetGoOfPicks() override { Map::LetGoOfPicks(); }
 };
 
 class ScoreBoxes final : public StandingsPart {

@@ -30,6 +30,8 @@ class MapPart {
   virtual void ShowAvailableAreas(bool show) = 0;
   /// Lays the map view out for the stage; false while there is no view to lay out.
   virtual bool AlignToStage() = 0;
+  /// The match is over: no pick comes again, so what only a pick shows may go.
+  virtual void LetGoOfPicks() = 0;
 };
 
 /// The score boxes as the match and its chat drive them.

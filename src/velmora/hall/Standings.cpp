@@ -117,6 +117,11 @@ void Standings::Reset() {
   noanims = false;
 }
 
+void Standings::LetGoOfScreen() {
+  CloseButtons();
+  mc.reset();
+}
+
 void Standings::Clear() {
   for (int n = 1; n <= BOXES; ++n)
     if (auto box = Box(n)) {

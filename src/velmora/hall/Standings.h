@@ -153,6 +153,8 @@ class Standings {
   static void TuckCrown(syscode::AvatarAnimMov& avatar);
 
   static void Reset();
+  /// The game screen has gone: the boxes' clip and the open buttons go with it.
+  static void LetGoOfScreen();
 
  private:
   static StandingsModel Model();

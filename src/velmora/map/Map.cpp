@@ -8,9 +8,11 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
+#include "runtime/module/Library.h"
 #include "syscode/config/Config.h"
 #include "syscode/displayutil/DisplayUtilHost.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/util/IntVal.h"
 #include "syscode/util/Util.h"
@@ -108,8 +110,30 @@ rt::ColorTransform Map::TransformOf(const rt::DisplayObject* child) {
 
 void Map::SelectMap(const std::string& amapid) { SetCurrentMap(amapid); }
 
+std::string Map::MapIdOf(const std::string& requested) {
+  return syscode::Modules::GetModuleUrl(ModuleOf(requested)).empty() ? FALLBACK_MAP : requested;
+}
+
+std::string Map::MovieSymbol(const std::string& amapid) {
+  const std::string id = MapIdOf(amapid);
+  const rt::Library* library = syscode::ClassSpace::Library();
+  if (id == mapid || loadedmaps.contains(id) || !library) return "";
+  const rt::ModuleDef* module = library->Module(ModuleOf(id));
+  return module ? module->root : "";
+}
+
+void Map::LetGoOfLoadedMovie(const std::string& amapid) {
+  const std::string id = MapIdOf(amapid);
+  if (id != mapid && !loadedmaps.contains(id)) syscode::Modules::LetGoOfModuleMC(ModuleOf(id));
+}
+
+void Map::MakeMovie(const std::string& amapid) {
+  const std::string id = MapIdOf(amapid);
+  if (id != mapid && !loadedmaps.contains(id)) syscode::DisplayUtilHost::Current().module_root(ModuleOf(id));
+}
+
 void Map::SetCurrentMap(const std::string& requested) {
-  const std::string id = syscode::Modules::GetModuleUrl(ModuleOf(requested)).empty() ? FALLBACK_MAP : requested;
+  const std::string id = MapIdOf(requested);
   if (id == mapid) return;
   std::shared_ptr<rt::Container> movie;
   if (const auto kept = loadedmaps.find(id); kept != loadedmaps.end())
@@ -188,8 +212,28 @@ void Map::Clear() {
   if (mc) syscode::Imitation::FreeBitmapAll(mc.get());
   FreeMapGfx();
   if (roadsallmc) roadsallmc->RemoveChildren();
+  LetGoOfMovies();
   currentmapswf = nullptr;
   mapid = "";
+}
+
+void Map::LetGoOfMovies() {
+  // A map's drawings are among the game's largest, and its movie and the layers taken from it
+  // would keep them parsed while the village shows. The next showing makes the movie again from
+  // its module, its drawings parsed ahead on a worker (`MovieSymbol`).
+  for (const auto& layer : {captionsmc, shieldsmc, arrowsmc})
+    if (layer && layer->Parent()) layer->Parent()->RemoveChild(layer.get());
+  if (overlaycaptionsmc && overlaycaptionsmc->Parent())
+    overlaycaptionsmc->Parent()->RemoveChild(overlaycaptionsmc.get());
+  captionsmc = shieldsmc = arrowsmc = roadsmc = roadsbackmc = nullptr;
+  overlaycaptionsmc = nullptr;
+  raisedcaption = nullptr;
+  raisedcaptionindex = 0;
+  ways.clear();
+  // The shields, their mission pictures and the tints they and the roads carry were the movie's.
+  MapShields::Reset();
+  for (const auto& [id, movie] : loadedmaps) syscode::Modules::LetGoOfModuleMC(ModuleOf(id));
+  loadedmaps.clear();
 }
 
 void Map::ResetForTests() {

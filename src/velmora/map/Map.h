@@ -116,7 +116,9 @@ class Map {
   // ---- The map set up now ----
   /// The id of the map set up now, "" while none.
   static inline std::string mapid;
-  /// The movies taken so far, by map id; each is taken from its module file once per run.
+  /// The movies taken since the game module last showed, by map id. A movie and the layers taken
+  /// from it go when the module hides, and are made again from the map's module at its next
+  /// showing.
   static inline std::map<std::string, std::shared_ptr<rt::Container>> loadedmaps;
   static inline std::shared_ptr<rt::Container> currentmapswf;
   /// True once a map has been set up; it stays true.
@@ -177,6 +179,16 @@ class Map {
   /// Chooses and sets up the map of `amapid` ("WD" when the client has no map of that id);
   /// nothing when it is the current one.
   static void SelectMap(const std::string& amapid);
+  /// The symbol whose drawings `SelectMap(amapid)` will need parsed, its map module's root; ""
+  /// when its movie is kept, or for a map the client does not have.
+  static std::string MovieSymbol(const std::string& amapid);
+  /// Lets go of the movie that the module of `amapid` made as it loaded, unless it is the map
+  /// set up now: the first showing makes its map anew, from drawings parsed for it, as every
+  /// later showing does, so that each match takes and gives back the same memory.
+  static void LetGoOfLoadedMovie(const std::string& amapid);
+  /// Makes the movie of `amapid` from its module unless it is made, for `SelectMap` to find:
+  /// the making takes a frame of its own rather than the set-up's.
+  static void MakeMovie(const std::string& amapid);
   /// Sets the given movie up as the current map.
   static void InitLoadedMap(const std::shared_ptr<rt::Container>& aswf);
   /// Lays the map out after `Game::boxscale` was computed; nothing while no map is set up.
@@ -204,7 +216,12 @@ class Map {
   static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.
   static void FreeMapGfx();
-  /// When the game module is hidden.
+  /// When the match is over: the shaded picture and the images of the hidden grey layer, which
+  /// only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
+  /// the map meanwhile paints both pictures again.
+  static void LetGoOfPicks();
+  /// When the game module is hidden: the map's pictures, its shapes, its movie and the layers
+  /// taken from it go.
   static void Clear();
   /// Everything back to the start of a run; for tests.
   static void ResetForTests();
@@ -306,6 +323,10 @@ class Map {
   /// The colour transform that a child of the effects symbol stands for.
   static rt::ColorTransform TransformOf(const rt::DisplayObject* child);
   static void SetCurrentMap(const std::string& id);
+  /// The map that a request of `requested` sets up: itself, or the fallback without its module.
+  static std::string MapIdOf(const std::string& requested);
+  /// Lets go of the movies and of every layer and way taken from them.
+  static void LetGoOfMovies();
   static void FreePictures();
   /// Frees the pictures and drops any being painted, leaving what waits for them waiting.
   static void DropPictures();

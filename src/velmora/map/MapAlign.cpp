@@ -233,9 +233,10 @@ void Map::UpdateMapBitmap() {
   const Screen screen = ScreenSize();
   // Drawing the map is the longest part of setting a screen up: a layout that leaves the map
   // where it was (the first one of a match screen comes right after the map's own) keeps its
-  // pictures, or those being painted. A new map frees them first.
+  // pictures, or those being painted. A new map frees them first. The shaded picture is made
+  // with the plain one, and lacks only once the match is over (`LetGoOfPicks`).
   const MapPicturePlace place{&movie, screen.width, screen.height, mapscale, mapshiftx, mapshifty};
-  const bool drawn = (mapbitmap && shadebitmap) || picturespending;
+  const bool drawn = mapbitmap || picturespending;
   if (!drawn || place != pictureplace) DrawMapPictures(movie, screen.width, screen.height);
   pictureplace = place;
   StackLayers();
@@ -361,6 +362,16 @@ void Map::DropPictures() {
   mapbitmap = shadebitmap = nullptr;
   ++picturejob;
   picturespending = false;
+}
+
+void Map::LetGoOfPicks() {
+  if (shadebitmap && !picturespending) {
+    if (auto parent = shadebitmap->Parent()) parent->RemoveChild(shadebitmap.get());
+    shadebitmap = nullptr;
+  }
+  for (int n = 1; n <= areanum; ++n)
+    if (const auto& grey = disabledareas[size_t(n)]; grey && !grey->Visible())
+      syscode::Imitation::FreeBitmapAll(grey.get());
 }
 
 void Map::BuildLayerStack() {

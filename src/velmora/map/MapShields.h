@@ -34,7 +34,8 @@ class MapShields {
   static State& Of(int n);
   /// The player a road was last tinted for, 0 for none.
   static int& RoadPlayer(const rt::DisplayObject* road);
-  /// Forgets everything; for tests.
+  /// Forgets everything: for a map's movie made anew, whose shields and roads are new, and for
+  /// tests.
   static void Reset();
 };
 

@@ -416,6 +416,39 @@ TEST_P(FacadeTest, AMaskShowsItsSiblingOnlyInsideIt) {
   EXPECT_EQ(Shown(20, 75), 0x0000ffu);
 }
 
+TEST_P(FacadeTest, AMaskStretchedUnevenlyIsMadeAtEachAxissScaleAndAgainWhenItGrows) {
+  // A list's window as the art draws one: a square drawing stretched to a wide, low band.
+  auto content = rt::Make<rt::Sprite>();
+  content->AddChild(Box(0xff8000, 0, 0, 160, 100));
+  auto mask = Box(0xffffff, 10, 10, 10, 10);
+  mask->SetScaleX(12);
+  mask->SetScaleY(2);
+  Imitation::rootmc->AddChild(content);
+  Imitation::rootmc->AddChild(mask);
+  Frame();
+  Imitation::SetMaskedMov(*mask, content.get());
+  Frame();
+  EXPECT_EQ(Shown(60, 20), 0xff8000u);
+  EXPECT_EQ(Shown(60, 40), BACKGROUND);
+  EXPECT_EQ(Shown(140, 20), BACKGROUND);
+  const auto image = [&] { return Imitation::FindImitator(mask.get())->bitmapdata; };
+  if (GetParam() == Path::Sprites) {
+    // 120 × 20 pixels on the stage, not a square of the longer side's.
+    ASSERT_NE(image(), nullptr);
+    EXPECT_GE(image()->Width(), 120);
+    EXPECT_LE(image()->Height(), 22);
+  }
+  // Its short side grown fourfold: made again at its new size, it lets all of it show.
+  mask->SetScaleY(8);
+  Frame();
+  EXPECT_EQ(Shown(60, 85), 0xff8000u);
+  EXPECT_EQ(Shown(60, 95), BACKGROUND);
+  if (GetParam() == Path::Sprites) {
+    ASSERT_NE(image(), nullptr);
+    EXPECT_GE(image()->Height(), 80);
+  }
+}
+
 TEST_P(FacadeTest, APartTurnedInsideAMaskShowsNothingPastIt) {
   // A portrait's arm held at an angle, as the characters of the booster badges draw theirs:
   // the mask's rectangle in the arm's own coordinates is wider than the mask, and would leave

@@ -26,6 +26,7 @@
 #include "support/LoopErrors.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/ModulesHost.h"
 #include "syscode/util/Util.h"
 #include "syscode/web/WebHost.h"
@@ -271,6 +272,25 @@ TEST_F(ModulesTest, RegisteringANameAgainSetsItsRootUpAgain) {
   Modules::SetModuleSwf("bank", root);
   EXPECT_EQ(root->inits, 1);
   EXPECT_EQ(Modules::GetModuleMC("bank"), root);
+}
+
+TEST_F(ModulesTest, ARootLetGoOfIsMadeAgainFromItsModuleOnceAndTheModuleStaysRegistered) {
+  Modules::Init();
+  Modules::SetModuleData("board", "assets/gfx/board");
+  WriteModule("assets/gfx/board");
+  ASSERT_TRUE(Load("board"));
+  ClassSpace::Install(&library, &loader);
+  const std::weak_ptr<rt::Container> first = Modules::GetModuleMC("board");
+  ASSERT_FALSE(first.expired());
+  Modules::LetGoOfModuleMC("board");
+  Modules::LetGoOfModuleMC("nosuch");  // not registered: nothing
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(Modules::Loaded("board"));
+  const auto again = Modules::GetModuleMC("board");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Modules::GetModuleMC("board"), again) << "made once, then kept";
+  EXPECT_EQ(read, std::vector<std::string>{"board"}) << "made from the module, not read again";
+  ClassSpace::Install(nullptr, nullptr);
 }
 
 TEST_F(ModulesTest, TheWaitOverlayShowsProgressTurnsItsBookAndHidesTheBar) {

@@ -75,6 +75,7 @@ class GameFixture : public ::testing::Test {
     void StopAreaSelection() override { Note("stop_area_selection"); }
     void SqAddMapChanges() override { Note("sqadd_map_changes"); }
     void ShowAvailableAreas(bool on) override { Note(on ? "show_available" : "hide_available"); }
+    void LetGoOfPicks() override { Note("let_go_of_picks"); }
     bool AlignToStage() override {
       if (laidout) Note("align");
       return laidout;

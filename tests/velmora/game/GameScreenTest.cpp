@@ -21,7 +21,10 @@
 #include "velmora/game/Main.h"
 #include "velmora/game/MatchParts.h"
 #include "velmora/game/PhaseDisplay.h"
+#include "velmora/hall/Standings.h"
 #include "velmora/map/Map.h"
+#include "velmora/questions/GuessQuestionMov.h"
+#include "velmora/questions/MCQuestionMov.h"
 
 namespace velmora {
 namespace {
@@ -327,6 +330,7 @@ struct CountingMap final : MapPart {
   void SqAddMapChanges() override { own->SqAddMapChanges(); }
   void ShowAvailableAreas(bool show) override { own->ShowAvailableAreas(show); }
   bool AlignToStage() override { return own->AlignToStage(); }
+  void LetGoOfPicks() override { own->LetGoOfPicks(); }
 };
 
 TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled) {
@@ -350,6 +354,25 @@ TEST_F(GameModuleTest, AMessageBeforeTheFirstShowingWaitsAndOnlyTheLastIsHandled
   Show();
   EXPECT_NE(Main::mc, nullptr) << "a fresh game screen";
   EXPECT_EQ(inits, 1) << "the one-time set-up runs once";
+}
+
+TEST_F(GameModuleTest, AHiddenScreenGoesWholeWithThePartsThatOtherClassesKeep) {
+  Show();
+  ASSERT_NE(GuessQuestionMov::mc, nullptr);
+  ASSERT_NE(MCQuestionMov::mc, nullptr);
+  ASSERT_NE(Standings::mc, nullptr);
+  const std::weak_ptr tip(GuessQuestionMov::mc);
+  const std::weak_ptr mcq(MCQuestionMov::mc);
+  const std::weak_ptr boxes(Standings::mc);
+  Main::HideModule();
+  Run(1000);
+  EXPECT_TRUE(tip.expired()) << "the tip window";
+  EXPECT_TRUE(mcq.expired()) << "the multiple-choice window";
+  EXPECT_TRUE(boxes.expired()) << "the score boxes";
+  Show();
+  EXPECT_NE(GuessQuestionMov::mc, nullptr) << "the next showing finds them in its own screen";
+  EXPECT_NE(MCQuestionMov::mc, nullptr);
+  EXPECT_NE(Standings::mc, nullptr);
 }
 
 TEST_F(GameModuleTest, TheScreenIsSetUpOverFramesWhileMessagesAndCommandsWaitAndAHidingDropsTheRest) {

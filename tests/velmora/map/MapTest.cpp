@@ -14,6 +14,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
+#include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/util/Util.h"
 #include "velmora/map/MapHelpMarker.h"
@@ -88,15 +89,60 @@ TEST_F(MapTest, TheMapOfAnUnknownCountryIsTheKingdomAndTheCurrentMapIsNotSetUpTw
   Map::SelectMap("FR");
   EXPECT_EQ(Map::mapid, "FR");
   EXPECT_TRUE(Map::loaded);
-  const auto france = Map::currentmapswf;
+  const std::weak_ptr<rt::Container> france = Map::currentmapswf;
   Map::SelectMap("FR");
-  EXPECT_EQ(Map::currentmapswf, france);
+  EXPECT_EQ(Map::currentmapswf, france.lock());
   Map::SelectMap("XX");
   EXPECT_EQ(Map::mapid, "WD");
   EXPECT_EQ(Map::areanum, 20);
+  syscode::Modules::Reset();
+}
+
+TEST_F(MapTest, TheMoviesGoWhenTheModuleHidesAndTheNextShowingMakesTheMapAgainWhole) {
+  // The library that the movies are read from, as the game's class space.
+  struct Installed {
+    Installed(rt::Library& library, rt::Loader& loader) { syscode::ClassSpace::Install(&library, &loader); }
+    ~Installed() { syscode::ClassSpace::Install(nullptr, nullptr); }
+  } installed(library, loader);
+  syscode::Modules::Reset();
+  syscode::Modules::SetModuleData("map_fr", "assets/gfx/maps/fr");
+  syscode::Modules::SetModuleData("map_wd", "assets/gfx/maps/wd");
+  EXPECT_EQ(Map::MovieSymbol("FR"), "map_fr.Module");
+  SetUp("FR");
+  Map::SelectMap("FR");
+  EXPECT_EQ(Map::MovieSymbol("FR"), "") << "the current map is kept";
+  const std::weak_ptr<rt::Container> france = Map::currentmapswf;
+  const std::weak_ptr<rt::Container> captions = Map::captionsmc;
+  Map::SelectMap("WD");
+  const std::weak_ptr<rt::Container> kingdom = Map::currentmapswf;
   Map::Clear();
-  Map::SelectMap("FR");  // kept from the first time
-  EXPECT_EQ(Map::currentmapswf, france);
+  EXPECT_TRUE(france.expired());
+  EXPECT_TRUE(kingdom.expired());
+  EXPECT_TRUE(captions.expired());
+  EXPECT_EQ(Map::mc->NumChildren(), 2) << "the pictures' holder and the markers stay";
+  EXPECT_EQ(Map::MovieSymbol("FR"), "map_fr.Module");
+  EXPECT_EQ(Map::MovieSymbol("XX"), "map_wd.Module");
+
+  Map::SelectMap("FR");
+  ShowPictures();
+  EXPECT_EQ(Map::mapid, "FR");
+  ASSERT_NE(Map::currentmapswf, nullptr);
+  EXPECT_GT(Map::roadsallmc->NumChildren(), 0);
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_EQ(Map::areamarkers[size_t(n)]->Parent(), Map::markerlayer.get()) << n;
+    EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << n;
+    EXPECT_EQ(Map::areacolors[size_t(n)]->NumChildren(), 3) << n;
+    EXPECT_NE(Map::Shield(n), nullptr) << n;
+  }
+  for (const auto& layer : {Map::captionsmc, Map::shieldsmc, Map::arrowsmc}) {
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Parent(), Map::mc.get());
+  }
+  Own(6, 1);
+  Game::nextplayer = 1;
+  Game::availableareasmask = Mask({2});
+  Map::ShowWays();
+  EXPECT_TRUE(Map::ways[6][2].ra->Visible());
   syscode::Modules::Reset();
 }
 
@@ -353,6 +399,25 @@ TEST_F(MapTest, AChangeFadesTheOldColourOutAndTheNewOneInAndNoChangeAppendsNothi
   EXPECT_EQ(Map::prevcolors[5], 2);
 }
 
+TEST_F(MapTest, AtTheMatchsEndTheShadedPictureGoesAndOnlyALayoutThatMovesTheMapPaintsItAgain) {
+  SetUp("FR");
+  const auto drawn = Map::mapbitmap;
+  ASSERT_NE(Map::shadebitmap, nullptr);
+  Map::LetGoOfPicks();
+  EXPECT_EQ(Map::shadebitmap, nullptr);
+  EXPECT_EQ(Map::mapbitmap, drawn) << "the map itself still shows";
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << "grey shape " << n;
+  Map::AlignMap();
+  EXPECT_EQ(Map::mapbitmap, drawn) << "kept where the map stays";
+  EXPECT_EQ(Map::mapbitmap->Parent(), Map::submc.get());
+  EXPECT_EQ(Map::shadebitmap, nullptr);
+  stage->Resize(WIDTH + 100, HEIGHT);
+  Map::AlignMap();
+  ShowPictures();
+  ASSERT_NE(Map::shadebitmap, nullptr);
+  EXPECT_EQ(Map::submc->ChildIndex(Map::shadebitmap.get()), 1);
+}
+
 TEST_F(MapTest, WhileAnOpponentPicksTheWholeMapIsGreyedAndMyPickGreysOnlyWhatICannotTake) {
   SetUp("FR");
   Game::iam = 1;
@@ -498,31 +563,6 @@ TEST_F(MapTest, WhenEveryAreaIsOfferedEachNameStandsClearOfTheOthersAndOfEverySh
       }
     }
   }
-}
-
-TEST_F(MapTest, ShowingTheMapAgainSetsTheSameMovieUpWithEveryMarkerGreyedShapeAndRoad) {
-  SetUp("FR");
-  const auto movie = Map::currentmapswf;
-  const size_t roads = size_t(Map::roadsallmc->NumChildren());
-  ASSERT_GT(roads, 0u);
-  Map::Clear();
-  EXPECT_EQ(Map::mapid, "");
-  EXPECT_EQ(Map::roadsallmc->NumChildren(), 0);
-  Map::AlignMap();  // no map is current: nothing happens
-  Map::mapid = "FR";
-  Map::InitLoadedMap(movie);
-  EXPECT_EQ(size_t(Map::roadsallmc->NumChildren()), roads);
-  for (int n = 1; n <= 20; ++n) {
-    EXPECT_EQ(Map::areamarkers[size_t(n)]->Parent(), Map::markerlayer.get()) << n;
-    EXPECT_EQ(Map::disabledareas[size_t(n)]->NumChildren(), 1) << n;
-    EXPECT_EQ(Map::areacolors[size_t(n)]->NumChildren(), 3) << n;
-  }
-  for (const auto& layer : {Map::captionsmc, Map::shieldsmc, Map::arrowsmc}) EXPECT_EQ(layer->Parent(), Map::mc.get());
-  Own(6, 1);
-  Game::nextplayer = 1;
-  Game::availableareasmask = Mask({2});
-  Map::ShowWays();
-  EXPECT_TRUE(Map::ways[6][2].ra->Visible());
 }
 
 TEST_F(MapTest, AResizeInMidAnimationEndsTheStepsThatWaitedForTheMarkers) {
