@@ -42,6 +42,8 @@ using syscode::Imitation;
 using syscode::Sys;
 using syscode::Util;
 
+const std::array<const char*, 1> Profile2::MAKES = {syscode::AvatarAnimMov::FRAME_CLASS};
+
 namespace {
 
 const syscode::WinRegistration<Profile2> PROFILE2(Profile2::SYMBOL);
@@ -152,8 +154,9 @@ void Profile2::OnUserData(rt::Value& args) {
   }
   usersdata = result["data"];
   if (!usersdata.IsRecord()) usersdata = rt::Value::MakeRecord();
-  // The profile page's level frame builds every level's drawings the first time: parsed side
-  // by side here, ahead of the frame in which the skin catalogue's answer draws the page.
+  // The profile page's level frame builds every level's drawings the first time: those not
+  // parsed ahead with the window (let go of since) are parsed side by side here, ahead of the
+  // frame in which the skin catalogue's answer draws the page.
   if (opening) parsedahead_ = syscode::AvatarAnimMov::ParseFramesAhead();
   RequestStore();
 }

@@ -43,6 +43,9 @@ struct CountryChoice {
 class Profile2 : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "profile2.Profile2";
+  /// The profile page's level frame, every level's drawings of it: parsed ahead with the
+  /// window's, on a worker, where the module that holds it is loaded by then.
+  static const std::array<const char*, 1> MAKES;
   static constexpr const char* USERDATA_PHP = "client_userdata.php?stoc=";
   static constexpr const char* CLAN_PHP = "client_clans.php?";
   static constexpr const char* STORE_COMMAND = "GETSTOREITEMS ";

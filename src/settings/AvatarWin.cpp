@@ -21,6 +21,8 @@ namespace settings {
 using syscode::Imitation;
 using syscode::Sys;
 
+const std::array<const char*, 1> AvatarWin::MAKES = {syscode::AvatarFactory::HEAD_CLASS};
+
 namespace {
 
 const syscode::WinRegistration<AvatarWin> AVATAR_WIN(AvatarWin::SYMBOL);

@@ -35,6 +35,9 @@ namespace settings {
 class AvatarWin : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "settings.AvatarWin";
+  /// The avatar and the editor's picker are made of the avatars' head symbol as the window
+  /// prepares: its drawings are parsed ahead with the window's.
+  static const std::array<const char*, 1> MAKES;
   /// What the window's callback gets, however it closes by its own hand.
   static constexpr const char* READY = "SET_NAME_READY";
   /// The tabs in order, for `TAB1` to `TAB8`.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct WinClass {
   std::function<std::shared_ptr<rt::Clip>()> get_mc;
   /// Sets (or, with null, clears) the static `mc`; empty for a class without one.
   std::function<void(const std::shared_ptr<rt::Clip>&)> set_mc;
+  /// Symbols that the window makes of its own as it prepares, beside those its layout places:
+  /// their drawings are parsed ahead with the window's own.
+  std::vector<std::string> makes;
 
   bool Single() const { return static_cast<bool>(get_mc); }
 };
@@ -71,6 +75,12 @@ concept SingleWin = requires {
   T::mc = std::shared_ptr<T>();
 };
 
+/// A class names the symbols it makes as it prepares by a static `MAKES`, a list of names.
+template <class T>
+concept MakesSymbols = requires {
+  std::begin(T::MAKES);
+};
+
 /// Registers a window class for its symbol; meant for a static in the class's own file.
 template <class T>
 struct WinRegistration {
@@ -83,6 +93,7 @@ struct WinRegistration {
       cls.get_mc = [] { return std::static_pointer_cast<rt::Clip>(T::mc); };
       cls.set_mc = [](const std::shared_ptr<rt::Clip>& clip) { T::mc = std::dynamic_pointer_cast<T>(clip); };
     }
+    if constexpr (MakesSymbols<T>) cls.makes.assign(std::begin(T::MAKES), std::end(T::MAKES));
     WinClasses::Slot<T>() = &WinClasses::Register(std::move(cls));
   }
 };

@@ -379,8 +379,11 @@ void WinMgr::ParseWindowAhead(const std::shared_ptr<WinObj>& record) {
   const rt::Library* library = ClassSpace::Library();
   if (!library) return rt::Loop::Current().AfterNextFrame(WhileHeld(record, &MakeLoadedWindow));
   // On a worker, while the frames go on; the window is made of them in the frame after they come.
-  const std::string symbol = record->winclass ? record->winclass->symbol : record->classname;
-  library->ParseAheadAside({symbol}, rt::Bind(record.get(), [held = record.get()](auto parsed) {
+  std::vector<std::string> symbols{record->winclass ? record->winclass->symbol : record->classname};
+  // A window whose module has just loaded takes its class only as it is made.
+  if (const WinClass* cls = record->winclass ? record->winclass : WinClasses::Find(record->classname))
+    symbols.insert(symbols.end(), cls->makes.begin(), cls->makes.end());
+  library->ParseAheadAside(symbols, rt::Bind(record.get(), [held = record.get()](auto parsed) {
                              const std::shared_ptr<WinObj> waiting = held->shared_from_this();
                              if (loadingwindow != waiting) return;
                              waiting->parsedahead = std::move(parsed);
@@ -420,7 +423,10 @@ void WinMgr::MakeLoadedWindow(const std::shared_ptr<WinObj>& record) {
 void WinMgr::ShowMadeWindow(const std::shared_ptr<WinObj>& record) {
   std::shared_ptr<rt::Clip> made = std::move(record->made);
   if (made) Imitation::EndKeepEventsAside(*made);
-  record->parsedahead.clear();                   // the window holds what it uses
+  // Held through the preparing, which makes what the window names beside its layout; the window
+  // holds what it uses from then on.
+  const std::vector<std::shared_ptr<const rt::SvgDocument>> parsed = std::move(record->parsedahead);
+  record->parsedahead.clear();
   if (loadingwindow != record || !made) return;  // RemoveWindow took it away meanwhile
   loadingwindow.reset();
   if (record->Single() && record->winclass->get_mc()) return OpenWindow(*record->winclass, record->properties);

@@ -62,10 +62,24 @@ class Remote : public Probe {
   static inline std::shared_ptr<Remote> mc;
 };
 
+/// A window of a module loaded on demand that makes a symbol of another module as it prepares,
+/// and says so; it notes how many of that symbol's drawings were still unparsed then.
+class Maker : public Probe {
+ public:
+  static inline std::shared_ptr<Maker> mc;
+  static constexpr std::array<const char*, 1> MAKES = {"art.Part"};
+  void Prepare(const std::shared_ptr<WinProperties>& properties) override {
+    Probe::Prepare(properties);
+    if (const rt::Library* library = ClassSpace::Library()) unparsed = library->ParseAhead("art.Part").size();
+  }
+  static inline std::optional<size_t> unparsed;
+};
+
 const WinRegistration<ManyWin> MANY("wintest.ManyWin");
 const WinRegistration<SingleA> SINGLE_A("wintest.SingleA");
 const WinRegistration<SingleB> SINGLE_B("wintest.SingleB");
 const WinRegistration<Remote> REMOTE("remote.Remote");
+const WinRegistration<Maker> MAKER("remote.Maker");
 
 std::shared_ptr<WinProperties> Props(const std::string& name, rt::Value extra = rt::Value::MakeRecord()) {
   auto properties = std::make_shared<WinProperties>();
@@ -81,6 +95,8 @@ class WinMgrTest : public WinFixture {
     SingleA::mc.reset();
     SingleB::mc.reset();
     Remote::mc.reset();
+    Maker::mc.reset();
+    Maker::unparsed.reset();
   }
   static const WinClass& Many() { return WinClasses::Of<ManyWin>(); }
   static const WinClass& A() { return WinClasses::Of<SingleA>(); }
@@ -601,6 +617,28 @@ TEST_F(WinMgrTest, AScreenTakenDownLetsGoOfItsImagesBeforeTheNextScreenIsMade) {
   EXPECT_EQ(Imitation::FindImitator(village.get()), nullptr);
   Imitation::UpdateAll();
   EXPECT_NE(Imitation::FindImitator(SingleB::mc.get()), nullptr);
+}
+
+TEST_F(WinMgrTest, TheSymbolsAWindowMakesAsItPreparesAreParsedBeforeItsPreparing) {
+  ClassSpace::Install(&library, &loader);
+  library.Add(rt::ModuleParser::Parse(
+      "art",
+      {{"a.xml", R"(<module name="art"><symbol name="Part"><draw file="part.svg"/><place symbol="Inner"/></symbol>
+           <symbol name="Inner"><draw file="inner.svg"/></symbol></module>)"},
+       {"part.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)"},
+       {"inner.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 9"><rect width="9" height="9"/></svg>)"}},
+      "art"));
+  // The window's module loads on demand: its class is taken from the module only as it is made,
+  // after its drawings are parsed.
+  WriteModule("remote", "Maker");
+  WinMgr::OpenWindow("remote.Maker", Props("M"));
+  Settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Prepare M", "AfterOpen M"}));
+  ASSERT_TRUE(Maker::unparsed);
+  EXPECT_EQ(*Maker::unparsed, 0u) << "the window's preparing parsed what it makes on the loop's thread";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ClassSpace::Install(nullptr, nullptr);
 }
 
 TEST_F(WinMgrTest, AScreenTakenDownLetsGoOfItsDrawingsAndTheShownScreenKeepsItsOwn) {
