@@ -199,10 +199,8 @@ void Clan::OnLoadClanList(const std::string& command, const std::string& search)
     if (static_cast<size_t>(row) < ClanList::currentdata.Size()) {
       ClanList::currentpos = row;
       OnLoadForeignClanMembers(ClanList::RowId(ClanList::currentdata[static_cast<size_t>(row)]));
-    } else if (Shown<ClanList>()) {
-      DrawWhole([] {
-        if (auto* list = Shown<ClanList>()) list->OnForeignClanMembersLoaded();
-      });
+    } else if (auto* list = Shown<ClanList>()) {
+      DrawWhole([list] { list->OnForeignClanMembersLoaded(); });
       ArriveLater();
     }
   });
@@ -230,7 +228,6 @@ void Clan::OnSendReport(int answer) {
   Post(rt::Value::MakeRecord({{"cmd", "report"}, {"aid", Util::NumberToText(clanid)}}), [](const rt::Value& result) {
     WinMgr::HideLoadWait();
     if (Failed(result)) return ShowErrorPanel(Message(result));
-    if (!mc || !mc->CurrentPage()) return;
     if (auto* join = Shown<Join>()) join->UpdateReport();
     if (auto* list = Shown<ClanList>()) list->UpdateReport();
   });

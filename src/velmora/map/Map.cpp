@@ -114,22 +114,24 @@ std::string Map::MapIdOf(const std::string& requested) {
   return syscode::Modules::GetModuleUrl(ModuleOf(requested)).empty() ? FALLBACK_MAP : requested;
 }
 
+bool Map::MovieHeld(const std::string& id) { return id == mapid || loadedmaps.contains(id); }
+
 std::string Map::MovieSymbol(const std::string& amapid) {
   const std::string id = MapIdOf(amapid);
   const rt::Library* library = syscode::ClassSpace::Library();
-  if (id == mapid || loadedmaps.contains(id) || !library) return "";
+  if (MovieHeld(id) || !library) return "";
   const rt::ModuleDef* module = library->Module(ModuleOf(id));
   return module ? module->root : "";
 }
 
 void Map::LetGoOfLoadedMovie(const std::string& amapid) {
   const std::string id = MapIdOf(amapid);
-  if (id != mapid && !loadedmaps.contains(id)) syscode::Modules::LetGoOfModuleMC(ModuleOf(id));
+  if (!MovieHeld(id)) syscode::Modules::LetGoOfModuleMC(ModuleOf(id));
 }
 
 void Map::MakeMovie(const std::string& amapid) {
   const std::string id = MapIdOf(amapid);
-  if (id != mapid && !loadedmaps.contains(id)) syscode::DisplayUtilHost::Current().module_root(ModuleOf(id));
+  if (!MovieHeld(id)) syscode::DisplayUtilHost::Current().module_root(ModuleOf(id));
 }
 
 void Map::SetCurrentMap(const std::string& requested) {

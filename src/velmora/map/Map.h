@@ -325,6 +325,8 @@ class Map {
   static void SetCurrentMap(const std::string& id);
   /// The map that a request of `requested` sets up: itself, or the fallback without its module.
   static std::string MapIdOf(const std::string& requested);
+  /// Whether the movie of map `id` is held: set up now, or taken since the module last showed.
+  static bool MovieHeld(const std::string& id);
   /// Lets go of the movies and of every layer and way taken from them.
   static void LetGoOfMovies();
   static void FreePictures();
