@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "CairoFloor.h"
 #include "Checks.h"
 #include "ClientTarget.h"
 #include "Runner.h"
@@ -34,6 +35,8 @@ constexpr const char* CLOSE_BUTTONS[] = {"BTN_NEXT", "BTNCLOSE", "BUTTONPANEL/BT
 /// How many times the back key may be needed to close what stands over the village.
 constexpr int MAX_CLOSES = 8;
 constexpr double MS_PER_S = 1000;
+/// The floor's frames painted after each step.
+constexpr int FLOOR_FRAMES_PER_STEP = 10;
 
 /// The login screen, as the program starts.
 constexpr const char* START = R"(
@@ -254,6 +257,13 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
                name.c_str(), took_s, double(target_->GetLoop().NowMs()) / MS_PER_S, longest,
                double(rt::ProcessMemory::ResidentBytes()) / MIB, double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
   if (result != 0) error_ = driver_out_.str();
+  if (result == 0 && !setup_.floor_program.empty()) {
+    const std::vector<double> floor = CairoFloor::MeasureApart(setup_.floor_program, FLOOR_FRAMES_PER_STEP);
+    if (!floor.empty()) {
+      result_.floor_ms.insert(result_.floor_ms.end(), floor.begin(), floor.end());
+      result_.floor_step_medians_ms.push_back(FrameLog::Percentile(floor, 0.5));
+    }
+  }
   return result == 0;
 }
 

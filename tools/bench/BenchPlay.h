@@ -36,6 +36,9 @@ struct PlaySetup {
   bool gpu = false;
   /// Only the login and the untouched village, for looking into the idle village's cost.
   bool idle_only = false;
+  /// This bench, run after each step to paint a few frames of the rasteriser's floor under the
+  /// load that the step ran under; none when empty.
+  std::filesystem::path floor_program;
 };
 
 /// What a play measured, in milliseconds and bytes.
@@ -57,6 +60,9 @@ struct PlayResult {
   /// The process's CPU time over IDLE_MS of the real clock in the village with no input, in
   /// percent of one core; negative when not measured.
   double idle_cpu_percent = -1;
+  /// The floor's frames painted after the steps, and the median of those of each step.
+  std::vector<double> floor_ms;
+  std::vector<double> floor_step_medians_ms;
 };
 
 class BenchPlay {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace bench {
 
@@ -78,6 +81,21 @@ std::vector<double> CairoFloor::Measure(int width, int height, int frames) {
   cairo_surface_destroy(screen);
   cairo_surface_destroy(background);
   for (cairo_surface_t* sprite : sprites) cairo_surface_destroy(sprite);
+  return times;
+}
+
+std::vector<double> CairoFloor::MeasureApart(const std::filesystem::path& program, int frames) {
+  const std::string command = "'" + program.string() + "' " + APART_OPTION + " " + std::to_string(frames);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::vector<double> times;
+  char line[64];
+  while (std::fgets(line, sizeof line, pipe)) {
+    char* end = nullptr;
+    const double ms = std::strtod(line, &end);
+    if (end != line && ms > 0) times.push_back(ms);
+  }
+  if (pclose(pipe) != 0) return {};
   return times;
 }
 

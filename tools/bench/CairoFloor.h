@@ -4,6 +4,7 @@
 // bilinear filter, painted into a picture of the screen's size.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 namespace bench {
@@ -19,6 +20,12 @@ class CairoFloor {
   /// Paints `frames` such frames on a `width` × `height` screen and gives the wall-clock
   /// milliseconds of each.
   static std::vector<double> Measure(int width, int height, int frames);
+  /// Runs `program`, this bench, to paint `frames` frames in a process of its own, whose pictures
+  /// count in none of the play's memory, on the cores that the play runs on; gives the time of
+  /// each, or nothing when it failed.
+  static std::vector<double> MeasureApart(const std::filesystem::path& program, int frames);
+  /// The option that has the program paint the frames and print the time of each, a line a frame.
+  static constexpr const char* APART_OPTION = "--floor-part";
 };
 
 }  // namespace bench

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -123,12 +124,21 @@ int main(int argc, char** argv) try {
   rt::ProcessMemory::HoldCompactly();
   CLI::App cli{"Measures the whole client's speed and memory at 1280 x 720 on the plain-bitmap path."};
   bool full = false, gpu_part = false, idle_only = false;
-  int matches = 0;
+  int matches = 0, floor_part = 0;
   cli.add_flag("--full", full, "thirty matches in a row instead of two");
   cli.add_option("--matches", matches, "this many matches in a row (at least 2)")->check(CLI::Range(2, 1000));
   cli.add_flag("--idle-only", idle_only, "only the login and the untouched village's processor time, for profiling it");
   cli.add_flag("--gpu-part", gpu_part, "only the GPU path's counts (the program runs itself so)")->group("");
+  cli.add_option(bench::CairoFloor::APART_OPTION, floor_part,
+                 "only this many frames of the floor (the program runs itself so)")
+      ->group("");
   CLI11_PARSE(cli, argc, argv);
+  if (floor_part > 0) {
+    const bench::PlaySetup screen;
+    for (const double ms : bench::CairoFloor::Measure(screen.width, screen.height, floor_part))
+      std::printf("%.4f\n", ms);
+    return 0;
+  }
   if (matches == 0) matches = full ? FULL_MATCHES : QUICK_MATCHES;
   Figures();
 
@@ -162,6 +172,7 @@ int main(int argc, char** argv) try {
 
   std::vector<Figure> figures;
   {
+    setup.floor_program = rt::ProcessPaths::Executable();
     bench::BenchPlay play(setup);
     std::string error;
     if (!play.Play(matches, PROCESS_START, &error)) {
@@ -169,7 +180,21 @@ int main(int argc, char** argv) try {
       std::filesystem::remove_all(home, ignored);
       return 1;
     }
-    const double floor = Median(bench::CairoFloor::Measure(setup.width, setup.height, FLOOR_FRAMES));
+    // The floor follows the machine's load as the client's frames do, so it is painted after
+    // every step of the play as well as at its end, each time in a process of its own, and the
+    // figures are held against the median of all those frames.
+    const std::vector<double> at_end = bench::CairoFloor::MeasureApart(setup.floor_program, FLOOR_FRAMES);
+    std::vector<double> floor_frames = play.Result().floor_ms;
+    floor_frames.insert(floor_frames.end(), at_end.begin(), at_end.end());
+    const double floor = floor_frames.empty() ? 0 : Median(floor_frames);
+    const std::vector<double>& steps = play.Result().floor_step_medians_ms;
+    std::fprintf(stderr,
+                 "velmora-bench: the floor, %.3f ms, is the median of %zu frames: %zu painted after the %zu steps "
+                 "(their medians from %.3f to %.3f ms) and %zu at the end (their median %.3f ms)\n",
+                 floor, floor_frames.size(), play.Result().floor_ms.size(), steps.size(),
+                 steps.empty() ? 0 : *std::min_element(steps.begin(), steps.end()),
+                 steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end()), at_end.size(),
+                 at_end.empty() ? 0 : Median(at_end));
     const bench::FrameLog& frames = play.Frames();
     const auto& match = frames.Times(bench::Part::Match);
     const auto& village = frames.Times(bench::Part::Village);
