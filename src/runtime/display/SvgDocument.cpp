@@ -90,9 +90,11 @@ class Freer {
       lock.unlock();
       return g_object_unref(rsvg);
     }
+    // The thread takes all that is due when it wakes: only the first of a batch wakes it.
+    const bool first = due_.empty();
     due_.push_back(rsvg);
     lock.unlock();
-    wake_.notify_one();
+    if (first) wake_.notify_one();
   }
 
   /// Set as the freer goes at exit: drawings let go after it are freed where they go.
