@@ -143,7 +143,9 @@ std::vector<std::shared_ptr<rt::Container>> Clan::Watched() const {
 
 void Clan::DrawWhole(const std::function<void()>& draw) {
   auto window = mc;
-  if (!window || !winopened || window->drawn_.Waiting()) return draw();
+  // A drawing that comes while the last still waits joins it: what waits stays out of sight, and
+  // the new rows' avatars are drawn a few a frame with its own.
+  if (!window || !winopened || window->drawn_.Drawing()) return draw();
   window->drawn_.Begin(*window, window->Watched());
   draw();
   window->drawn_.End();

@@ -12,6 +12,7 @@
 #include "syscode/avatar/AvatarMov.h"
 #include "syscode/comm/Comm.h"
 #include "syscode/config/Config.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
@@ -66,6 +67,12 @@ rt::Value Indexes(size_t count) {
   return list;
 }
 
+/// True when the user cache knows the user, or an avatar of the id asks it nothing.
+bool Known(const std::string& id) {
+  const double n = Util::NumberVal(rt::Value(id));
+  return n <= 0 || !std::isfinite(n) || syscode::Extdata::GetUserData(rt::Value(id)) != nullptr;
+}
+
 /// The window that the window manager knows by that name, if its module has one.
 bool WindowExists(const char* symbol) { return syscode::WinClasses::Find(symbol) != nullptr; }
 
@@ -114,6 +121,7 @@ void Lobby::Hide() { syscode::WinMgr::CloseWindow(this); }
 // However the window went (its close button, the back key, a window put in its place), the
 // player leaves the lobby screen and the stage hears nothing more from it.
 void Lobby::AfterClose() {
+  drawn_.Cancel();
   panel_.Unwire();
   if (searchlistener_) Imitation::RemoveStageEventListener(rt::events::KEY_UP, searchlistener_);
   searchlistener_ = nullptr;
@@ -209,6 +217,28 @@ void Lobby::RefreshRoom(const ChatRoomData& room) {
   if (activeroom.get() == &room) DrawActiveRoom(false);
 }
 
+void Lobby::DrawUsers() {
+  if (mc.get() != this || !activeroom) return;
+  if (activeroom != mainroom && activeroom->pch != ChatRoomData::CLAN) return;
+  // Drawn in the frame of the list or of the users' data, the rows' avatars would hold it: the
+  // rows wait for the cache to know every user, then show whole once their avatars are drawn.
+  bool missing = false;
+  for (const ChatUser& user : mainroom->users)
+    if (!Known(user.id)) missing = true;
+  if (missing) return syscode::Extdata::GetSheduledData(rt::Bind(this, &Lobby::DrawUsers));
+  if (!window_opened || drawn_.Drawing()) return RefreshRoom(*activeroom);
+  drawn_.Begin(*this, Watched());
+  RefreshRoom(*activeroom);
+  drawn_.End();
+}
+
+std::vector<std::shared_ptr<rt::Container>> Lobby::Watched() {
+  std::vector<std::shared_ptr<rt::Container>> watched{SharedAs<rt::Container>()};
+  for (const char* list : {"ONLINE", "ONLINE2", "PARTNERS"})
+    if (auto container = Child<rt::Container>(list)) watched.push_back(container);
+  return watched;
+}
+
 // ---- User lists ----
 
 void Lobby::SetUpList(const char* name, const char* area, const char* bar, bool, bool partners) {
@@ -273,7 +303,7 @@ void Lobby::DrawItem(rt::Clip& row, int index, bool partners) {
   const ChatUser& user = users[static_cast<size_t>(index)];
   row.SetVisible(true);
   if (auto* avatar = dynamic_cast<syscode::AvatarMov*>(row.ChildByName("AVATAR").get()))
-    avatar->ShowUID(rt::Value(user.id));
+    drawn_.ShowAvatar(*avatar, rt::Value(user.id));
   uibase::WriteLabel(row, "NAME", syscode::Romanization::ToLatin(user.name));
   // French sets its colon off by a no-break space, as the game's other captions write it.
   uibase::WriteLabel(row, "XPLEVEL", Lang::Get("lvl+\u00a0: ") + user.xplevel);

@@ -19,6 +19,7 @@
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinProtocol.h"
 #include "uibase/widgets/ChatPanel.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
@@ -125,6 +126,8 @@ class Lobby : public syscode::Win {
 
   void DrawActiveRoom(bool refresh = false);
   void RefreshRoom(const ChatRoomData& room);
+  /// Draws the main chat's users anew in the room shown, once the cache knows each of them.
+  void DrawUsers();
   void DrawTabs();
   void CorrectFirstPrivate();
   void FilterItems(bool from_event = false);
@@ -160,6 +163,7 @@ class Lobby : public syscode::Win {
   std::shared_ptr<rt::TextField> Input() const;
   std::shared_ptr<uibase::List> CurrentList() const;
   double MaskHeight() const;
+  std::vector<std::shared_ptr<rt::Container>> Watched();
   static bool MainRoomLocked();
 
   const char* current_list_ = nullptr;
@@ -167,6 +171,8 @@ class Lobby : public syscode::Win {
   std::vector<ChatUser> shown_;
   std::vector<ChatUser> partners_;
   uibase::ChatPanel panel_;
+  /// The users' rows drawn anew show whole, their avatars drawn a few a frame out of sight.
+  uibase::OutOfSight drawn_;
   rt::ScopedConnection tagslistener_;
   rt::ScopedConnection friendslistener_;
   rt::Timer drawtimer_;

@@ -197,7 +197,7 @@ void Lobby::tagproc_MCUL(const rt::Value& tag) {
   std::stable_sort(users.begin(), users.end(),
                    [](const ChatUser& a, const ChatUser& b) { return getfriendvalue(a.id) > getfriendvalue(b.id); });
   mainroom->users = std::move(users);
-  if (activeroom == mainroom || (activeroom && activeroom->pch == ChatRoomData::CLAN)) mc->RefreshRoom(*activeroom);
+  mc->DrawUsers();
 }
 
 void Lobby::tagproc_PCHATS(const rt::Value& tag) {

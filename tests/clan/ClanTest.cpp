@@ -18,6 +18,8 @@
 #include "runtime/codec/Bytes.h"
 #include "runtime/display/Clip.h"
 #include "runtime/net/LocalNetwork.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/chat/VuzoChatMessageBuffer.h"
 #include "syscode/config/Config.h"
 #include "syscode/extdata/Extdata.h"
@@ -37,6 +39,7 @@ using syscode::Sys;
 class ClanTest : public uibase::UiFixture {
  protected:
   ClanTest() {
+    syscode::RegisterAvatarClasses();
     library.LoadFile(ModuleFile("clan"));
     syscode::ClassSpace::Install(&library, &loader);
     syscode::Modules::SetModuleData("clan", "clan");
@@ -206,6 +209,35 @@ TEST_F(ClanTest, APageAndItsAnswerDrawnIntoTheOpenWindowShowWholeAsIfDrawnAtOnce
   Run(2000);
   EXPECT_FALSE(w->PageWaiting());
   EXPECT_EQ(shown(), atonce);
+
+  // An answer that comes while the last drawing still waits joins it: the members' avatars are
+  // drawn a few a frame out of sight too, not all in the call of the answer.
+  draw();
+  ASSERT_TRUE(w->PageWaiting());
+  rt::Value members = rt::Value::MakeList();
+  for (const char* id : {"4242", "4243", "4244"}) {
+    syscode::Extdata::SetUserData(id, "Armelle", "");
+    members.Push(rt::Value::MakeRecord({{"userid", id}, {"name", "Armelle"}}));
+  }
+  ClanList::clanproperties = rt::Value::MakeRecord(
+      {{"alliance", rt::Value::MakeRecord({{"id", 1}, {"name", "Clan 1"}})}, {"members", members}});
+  Clan::DrawWhole([&] { static_cast<ClanList*>(w->CurrentPage())->OnForeignClanMembersLoaded(); });
+  auto drawn = [&] {
+    size_t avatars = 0;
+    for (const char* id : {"4242", "4243", "4244"})
+      for (const char* row : {"FLINE_1", "FLINE_2", "FLINE_3"})
+        if (auto avatar = std::dynamic_pointer_cast<syscode::AvatarMov>(
+                w->CurrentPage()->Find(std::string("MEMBERLIST.FLINES.") + row + ".MEMBER.AVATAR")))
+          avatars += avatar->uid() == id;
+    return avatars;
+  };
+  EXPECT_EQ(drawn(), 0u);
+  EXPECT_TRUE(w->PageWaiting());
+  EXPECT_FALSE(w->CurrentPage()->Visible());
+  Run(2000);
+  EXPECT_FALSE(w->PageWaiting());
+  EXPECT_EQ(drawn(), 3u);
+  syscode::Extdata::Reset();
 }
 
 // A foreign clan's member rows wait for the user cache to know every member. The wait ends once

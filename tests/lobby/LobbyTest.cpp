@@ -7,6 +7,8 @@
 #include "../uibase/UiFixture.h"
 #include "lobby/Lobby.h"
 #include "runtime/text/TextField.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/friends/Friends.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
@@ -26,6 +28,7 @@ rt::Value Line(const char* uid, const char* msg, const char* pch = "") {
 class LobbyTest : public uibase::UiFixture {
  protected:
   LobbyTest() {
+    syscode::RegisterAvatarClasses();
     Lobby::Register();
     library.LoadFile(ModuleFile("lobby"));
     syscode::ClassSpace::Install(&library, &loader);
@@ -172,6 +175,28 @@ TEST_F(LobbyTest, TheUserListTakesFullListsAndChangesAndOrdersByFriendRankThenIn
   Lobby::tagproc_MCUL(rt::Value::MakeRecord({{"CH", "+9^Eric^6"}}));
   EXPECT_EQ(Lobby::mainroom->users.size(), 5u) << "a change without a full list keeps the others";
   EXPECT_EQ(Lobby::mainroom->users.back().xplevel, "6");
+}
+
+// The users' rows drawn anew stay out of sight while their avatars are drawn a few a frame, and
+// show together.
+TEST_F(LobbyTest, TheUsersRowsShowTogetherOnceTheirAvatarsAreDrawn) {
+  auto w = Open();
+  ASSERT_TRUE(w);
+  for (const char* id : {"5", "7", "9"}) syscode::Extdata::SetUserData(id, "Anne", "");
+  Lobby::tagproc_MCUL(rt::Value::MakeRecord({{"FULL", "5^Anne^25|7^Jeanne^4|9^Yann^5"}}));
+  std::vector<std::shared_ptr<rt::DisplayObject>> rows;
+  for (const char* row : {"ONLINE.ITEM1", "ONLINE.ITEM2", "ONLINE.ITEM3"}) rows.push_back(w->Find(row));
+  ASSERT_TRUE(rows[2]);
+  int hidden = 0;
+  for (int frames = 0; frames < 100 && !rows[0]->Visible(); ++frames) {
+    EXPECT_FALSE(rows[2]->Visible()) << "the rows show together";
+    ++hidden;
+    Run(10);
+  }
+  EXPECT_GT(hidden, 0) << "the rows wait for their avatars";
+  for (const auto& row : rows) EXPECT_TRUE(row->Visible()) << row->Name();
+  EXPECT_EQ(uibase::LabelIn(*std::dynamic_pointer_cast<rt::Container>(rows[0]), "NAME")->Text(), "Anne");
+  syscode::Extdata::Reset();
 }
 
 TEST_F(LobbyTest, EachPagesSearchFieldTakesTypingAndNarrowsItsListInAnyCase) {

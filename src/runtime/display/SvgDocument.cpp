@@ -5,9 +5,13 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "runtime/display/ImageSurface.h"
 
@@ -64,6 +68,65 @@ std::string SubstituteVariables(std::string_view svg, const std::string& source,
   return out;
 }
 
+/// Frees parsed drawings on a thread of its own. A screen taken down lets go of hundreds of
+/// drawings at once, and the vector library's freeing of them would hold the frame of the switch;
+/// a drawing let go holds nothing that another one uses, so when it goes makes no difference.
+class Freer {
+ public:
+  Freer() : thread_([this] { Run(); }) {}
+  ~Freer() {
+    closed.store(true);
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void Free(RsvgHandle* rsvg) {
+    std::unique_lock lock(mutex_);
+    if (stopping_) {
+      lock.unlock();
+      return g_object_unref(rsvg);
+    }
+    // The thread takes all that is due when it wakes: only the first of a batch wakes it.
+    const bool first = due_.empty();
+    due_.push_back(rsvg);
+    lock.unlock();
+    if (first) wake_.notify_one();
+  }
+
+  /// Set as the freer goes at exit: drawings let go after it are freed where they go.
+  static inline std::atomic<bool> closed = false;
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stopping_ || !due_.empty(); });
+      std::vector<RsvgHandle*> due = std::exchange(due_, {});
+      const bool stopping = stopping_;
+      lock.unlock();
+      for (RsvgHandle* rsvg : due) g_object_unref(rsvg);
+      lock.lock();
+      if (stopping && due_.empty()) return;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<RsvgHandle*> due_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+void LetGo(RsvgHandle* rsvg) {
+  if (Freer::closed.load()) return g_object_unref(rsvg);
+  static Freer freer;
+  freer.Free(rsvg);
+}
+
 }  // namespace
 
 struct SvgDocument::Handle {
@@ -72,7 +135,7 @@ struct SvgDocument::Handle {
   // worker while the loop's thread draws it too.
   std::mutex drawing;
   ~Handle() {
-    if (rsvg) g_object_unref(rsvg);
+    if (rsvg) LetGo(rsvg);
   }
 };
 
