@@ -63,7 +63,7 @@ TEST(RowPictureTest, ADrawingOfOneShapeInOneColourIsToldApart) {
        R"svg(<rect width="10" height="10" fill="url(#g)"/>)svg",
        false},
       {R"(<g opacity="0.5"><rect width="10" height="10"/></g>)", false},
-      {R"(<text x="1" y="8">A</text>)", false},
+      {R"(<defs><rect id="r" width="5" height="5"/></defs><use href="#r" x="5"/>)", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SvgDocument::Parse(open + c.body + "</svg>", "case.svg")->OneFlatShape(), c.flat) << c.body;
