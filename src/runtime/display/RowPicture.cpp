@@ -33,9 +33,9 @@ void RowPicture::Paint(const std::function<void(cairo_t*)>& paint) {
   runs_.clear();
   whole_.reset();
   cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, BAND_ROWS);
-  if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not painted, as by the renderer
     cairo_surface_destroy(band);
-    throw std::bad_alloc();
+    return;
   }
   const int stride = cairo_image_surface_get_stride(band);
   const size_t row_bytes = size_t(width_) * sizeof(uint32_t);
@@ -68,7 +68,11 @@ void RowPicture::Paint(const std::function<void(cairo_t*)>& paint) {
   if (few) return;
   run_starts_.clear();
   runs_ = {};
-  whole_ = std::make_shared<BitmapData>(width_, height_, true, 0);
+  try {
+    whole_ = std::make_shared<BitmapData>(width_, height_, true, 0);
+  } catch (const std::bad_alloc&) {
+    return;  // painted on a worker, where nothing would catch it: not painted, as above
+  }
   cairo_t* cr = cairo_create(whole_->Surface());
   paint(cr);
   cairo_destroy(cr);

@@ -38,7 +38,7 @@ class RowPicture {
   /// Paints the picture: `paint` draws into a context whose device space is the picture's pixels,
   /// a band of rows at a time, each cleared first; once its rows are found to fall in more than
   /// MAX_RUNS runs, the picture is painted again whole. On any thread, given that nothing reads the
-  /// picture meanwhile.
+  /// picture meanwhile; without the memory for it, the picture stays clear.
   void Paint(const std::function<void(cairo_t*)>& paint);
   /// Draws the picture through `cr`'s current matrix, over the rectangle of its pixels, sampled
   /// with `smoothing` and its edge pixels reaching outward: the same pixels as the whole picture
