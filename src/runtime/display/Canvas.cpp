@@ -4,6 +4,7 @@
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/display/RowPicture.h"
 
 namespace rt {
 
@@ -19,6 +20,15 @@ void Canvas::DrawPicture(const BitmapData& picture, const Matrix& place, bool sm
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
   cairo_rectangle(cr_, 0, 0, picture.Width(), picture.Height());
   cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::DrawPicture(const RowPicture& picture, const Matrix& place, bool smoothing) const {
+  cairo_save(cr_);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, place.a, place.b, place.c, place.d, place.tx, place.ty);
+  cairo_transform(cr_, &m);
+  picture.DrawOn(cr_, smoothing && smoothing_);
   cairo_restore(cr_);
 }
 

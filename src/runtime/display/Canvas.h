@@ -7,6 +7,7 @@ typedef struct _cairo cairo_t;
 namespace rt {
 
 class BitmapData;
+class RowPicture;
 struct Matrix;
 
 class Canvas {
@@ -22,6 +23,8 @@ class Canvas {
   /// both `smoothing` and the canvas ask for it. Its edge pixels reach outward, so that a scaled
   /// picture keeps a solid rim instead of fading into what lies beyond it.
   void DrawPicture(const BitmapData& picture, const Matrix& place, bool smoothing) const;
+  /// The same for a picture of equal rows held as one, with the same pixels.
+  void DrawPicture(const RowPicture& picture, const Matrix& place, bool smoothing) const;
 
  private:
   cairo_t* cr_;

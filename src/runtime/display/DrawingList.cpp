@@ -151,6 +151,13 @@ void DrawingList::PaintOn(BitmapData& target) const {
   cairo_destroy(cr);
 }
 
+void DrawingList::PaintOn(cairo_t* cr) const {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  PaintItems(cr);
+  cairo_restore(cr);
+}
+
 void DrawingList::PaintItems(cairo_t* cr) const {
   for (const Placed& placed : drawings_) {
     if (placed.raster) {

@@ -41,6 +41,8 @@ class DrawingList {
   /// given that no other one uses `target` meanwhile. The thread that shows the picture then
   /// marks it changed (`BitmapData::MarkDirty`), which tells the bitmaps that show it.
   void PaintOn(BitmapData& target) const;
+  /// The same onto whatever `cr` draws into, through its device space.
+  void PaintOn(cairo_t* cr) const;
   size_t Size() const { return drawings_.size(); }
   /// The rasters and groups that painting makes on the way, nested ones included.
   size_t Rasters() const;

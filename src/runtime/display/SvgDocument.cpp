@@ -34,6 +34,26 @@ constexpr int PICTURE_MARGIN = 2;
 /// own is measured in.
 constexpr double MEASURING_SIDE = 64;
 
+/// The elements that paint a shape, and those that make what a shape paints vary across it.
+constexpr std::string_view SHAPE_ELEMENTS[] = {"<rect",    "<path",     "<circle", "<ellipse",
+                                               "<polygon", "<polyline", "<line"};
+constexpr std::string_view VARYING_ELEMENTS[] = {"Gradient",  "<pattern", "<image", "<filter", "<mask",
+                                                 "<clipPath", "<text",    "<use",   "<g"};
+
+size_t Occurrences(std::string_view text, std::string_view word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + word.size())) ++count;
+  return count;
+}
+
+bool IsOneFlatShape(std::string_view svg) {
+  size_t shapes = 0;
+  for (std::string_view shape : SHAPE_ELEMENTS) shapes += Occurrences(svg, shape);
+  if (shapes != 1) return false;
+  return std::none_of(std::begin(VARYING_ELEMENTS), std::end(VARYING_ELEMENTS),
+                      [&](std::string_view word) { return svg.find(word) != std::string_view::npos; });
+}
+
 [[noreturn]] void Fail(const std::string& source, const std::string& why) {
   throw std::runtime_error(fmt::format("{}: {}", source, why));
 }
@@ -178,6 +198,7 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view svg, const std:
     Fail(source, why);
   }
   doc->ink_ = {ink.x, ink.y, ink.width, ink.height};
+  doc->one_flat_shape_ = IsOneFlatShape(text);
   return doc;
 }
 

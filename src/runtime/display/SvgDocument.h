@@ -37,6 +37,9 @@ class SvgDocument {
   /// The painted area, in drawing units.
   Rect InkBounds() const { return ink_; }
   const std::string& Source() const { return source_; }
+  /// Whether the drawing is a single shape painted in one colour, with nothing that varies
+  /// across it: no gradient, pattern, picture, filter, mask, clip, text or reuse.
+  bool OneFlatShape() const { return one_flat_shape_; }
   /// Draws the drawing with its view box's origin at the current user-space origin.
   void Render(cairo_t* cr) const;
   /// True when a painted pixel lies at the point.
@@ -49,6 +52,7 @@ class SvgDocument {
   std::string source_;
   Rect view_box_;
   Rect ink_;
+  bool one_flat_shape_ = false;
 };
 
 }  // namespace rt

@@ -352,13 +352,13 @@ void Imitator::UpdateToDisplay(bool withchildren) {
 }
 
 void Imitator::FreeBitmap() {
-  if (gimage || bitmapdata || bitmapped || contentready || (fspr && fspr->Raster())) Touched();
+  if (gimage || bitmapdata || bitmapped || contentready || (fspr && fspr->ShowsPicture())) Touched();
   if (gimage) {
     gimage->Dispose();
     gimage.reset();
   }
   bitmapdata.reset();
-  if (fspr && fspr->Raster()) fspr->SetRaster(nullptr, {});
+  if (fspr && fspr->ShowsPicture()) fspr->SetRaster(nullptr, {});
   bitmapped = false;
   contentready = false;
   empty_ = false;

@@ -239,6 +239,11 @@ class Imitator {
   /// containers and drawings, filtered or kept as one raster or not, and its colour a tint or
   /// none, for it to be painted with the update's others; false when it must be painted now.
   bool PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color);
+  /// Makes the node's new image of `width` × `height` through `matrix` as a picture held as its
+  /// one row where its rows are the same, shown through `place`, when the object is a drawing of
+  /// one flat shape (put off within an update, as `PaintLater` does); false for any other.
+  bool PaintAsRows(int width, int height, const rt::Matrix& matrix, const rt::ColorTransform& color,
+                   const rt::Matrix& place);
   /// Paints the images put off so far, side by side on the workers. The update does so before
   /// it returns and before a combined image takes in its children's.
   static void PaintPending();
@@ -265,9 +270,11 @@ class Imitator {
   /// Within UpdateSome, true when the node's new image must wait for a later call: it is then
   /// looked at again, as one that changed.
   bool HoldOver();
+  /// An image put off: painted onto `target`, or as `rows`.
   struct PendingPaint {
     std::shared_ptr<rt::BitmapData> target;
     rt::DrawingList drawings;
+    std::shared_ptr<rt::RowPicture> rows;
   };
   static inline std::vector<PendingPaint> pending_;
   /// The scale that the last image wanted before the texture size limit, the stage pixels per

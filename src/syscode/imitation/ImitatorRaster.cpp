@@ -43,6 +43,9 @@ constexpr double STEP_SLACK = 1e-6;
 /// A partial image reaches this many stage pixels beyond the stage on every side, so that a
 /// small move keeps it.
 constexpr double SHOWN_MARGIN = 64;
+/// An image of this many pixels or more of a drawing of one flat shape is held as its one row
+/// when its rows are all the same: a hit area or a shade as large as a window then takes a row.
+constexpr int64_t FLAT_PIXELS = 256 * 256;
 /// A mask whose rotation or skew on the target stays below this is upright.
 constexpr double AXIS_SLACK = 1e-9;
 
@@ -223,12 +226,29 @@ void Imitator::PaintObject(rt::BitmapData& target, const rt::Matrix& m, const rt
   }
 }
 
+bool Imitator::PaintAsRows(int width, int height, const rt::Matrix& matrix, const rt::ColorTransform& color,
+                           const rt::Matrix& place) {
+  const auto* drawing = dynamic_cast<const rt::Drawing*>(Object());
+  if (!drawing || !fspr || !drawing->Document() || !drawing->Document()->OneFlatShape()) return false;
+  if (int64_t(width) * height < FLAT_PIXELS || maskedchild || !clones.empty() || Imitation::showregions) return false;
+  std::optional<rt::DrawingList> drawings = rt::DrawingList::OfPicture(*drawing, matrix, color, oversample_);
+  if (!drawings) return false;
+  auto rows = std::make_shared<rt::RowPicture>(width, height);
+  if (updating_) {
+    pending_.push_back({nullptr, std::move(*drawings), rows});
+  } else {
+    rows->Paint([&](cairo_t* cr) { drawings->PaintOn(cr); });
+  }
+  fspr->SetRows(std::move(rows), place);
+  return true;
+}
+
 bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& color) {
   const rt::DisplayObject* o = Object();
   if (!updating_ || !o || (HasOwnContent() && !combined)) return false;
   std::optional<rt::DrawingList> drawings = rt::DrawingList::OfPicture(*o, matrix, color, oversample_);
   if (!drawings) return false;
-  pending_.push_back({bitmapdata, std::move(*drawings)});
+  pending_.push_back({bitmapdata, std::move(*drawings), nullptr});
   return true;
 }
 
@@ -240,20 +260,31 @@ void Imitator::PaintPending() {
   int64_t pixels = 0;
   for (size_t i = 0; i < batch.size(); ++i) {
     const PendingPaint& paint = batch[i];
-    cost[i] = int64_t(paint.target->Width()) * paint.target->Height() * int64_t(1 + paint.drawings.Rasters());
+    const int64_t area = paint.rows ? int64_t(paint.rows->Width()) * paint.rows->Height()
+                                    : int64_t(paint.target->Width()) * paint.target->Height();
+    cost[i] = area * int64_t(1 + paint.drawings.Rasters());
     pixels += cost[i];
   }
   // The costliest first, so that no thread is left with a large one at the end.
   std::vector<size_t> order(batch.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
-  const auto paint = [&](size_t i) { batch[order[i]].drawings.PaintOn(*batch[order[i]].target); };
+  const auto paint = [&](size_t i) {
+    const PendingPaint& job = batch[order[i]];
+    if (job.rows) {
+      job.rows->Paint([&](cairo_t* cr) { job.drawings.PaintOn(cr); });
+    } else {
+      job.drawings.PaintOn(*job.target);
+    }
+  };
   if (pixels < SHARED_PAINT_PIXELS) {
     for (size_t i = 0; i < batch.size(); ++i) paint(i);
   } else {
     rt::Workers::ForEach(batch.size(), paint);
   }
-  for (const PendingPaint& done : batch) done.target->MarkDirty();
+  for (const PendingPaint& done : batch) {
+    if (done.target) done.target->MarkDirty();
+  }
 }
 
 double Imitator::OversampleAt(double scale) const {
@@ -283,9 +314,7 @@ void Imitator::UpdateBitmap() {
   const bool content = HasOwnContent() && !combined;
   if (cloneof) {
     if (!cloneof->bitmapped) cloneof->UpdateBitmap();
-    if (fspr && cloneof->fspr && cloneof->fspr->Raster()) {
-      fspr->SetRaster(cloneof->fspr->Raster(), cloneof->fspr->Place());
-    }
+    if (fspr && cloneof->fspr && cloneof->fspr->ShowsPicture()) fspr->ShowSameAs(*cloneof->fspr);
     bitmapped = true;
     return;
   }
@@ -337,15 +366,18 @@ void Imitator::UpdateBitmap() {
     RasterToSprite(b, 1, 1, 1, 1);  // its pixels are the object's units
   } else {
     const int w = std::max(1, int(std::ceil(scaled.width))), h = std::max(1, int(std::ceil(scaled.height)));
-    bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, Imitation::showregions ? REGION_COLOR : 0);
     double ax = 1, ay = 1;
     if (std::min(sx, sy) <= TINY_SCALE) {
       m = m.Then(rt::Matrix::Scaling(1 + 1.0 / w, 1 + 1.0 / h));
       ax = scaled.width / w;
       ay = scaled.height / h;
     }
-    if (!PaintLater(m, color)) PaintObject(*bitmapdata, m, color);
-    RasterToSprite(scaled, sx, sy, ax, ay);
+    const rt::Matrix place{ax / sx, 0, 0, ay / sy, scaled.x / sx, scaled.y / sy};
+    if (!PaintAsRows(w, h, m, color, place)) {
+      bitmapdata = std::make_shared<rt::BitmapData>(w, h, true, Imitation::showregions ? REGION_COLOR : 0);
+      if (!PaintLater(m, color)) PaintObject(*bitmapdata, m, color);
+      if (fspr) fspr->SetRaster(bitmapdata, place);
+    }
   }
   if (content) {
     contentready = true;
