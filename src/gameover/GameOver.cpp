@@ -143,9 +143,9 @@ void GameOver::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
   else
     Draw(COMPETITION);
   // A division whose players are known draws its avatars over the next frames, out of sight;
-  // the window opens once they are all there, as it would have with them drawn now.
-  auto panel = Part("DIVISIONLIST");
-  divisionwait_ = properties && divisionsight_.Waiting() && panel && panel->Visible();
+  // the window opens once they are all there, as it would have with them drawn now, and its
+  // images are not made in the frames that draw them.
+  divisionwait_ = properties && divisionsight_.Waiting();
   if (divisionwait_) properties->waitfordata = true;
 }
 
