@@ -17,7 +17,17 @@
 namespace gameover {
 namespace {
 
-class GameOverTest : public GameOverFixture {};
+class GameOverTest : public GameOverFixture {
+ protected:
+  /// A division of seven players, users 7 to 13, two going up and two down.
+  static void SetDivision() {
+    rt::Value division = rt::Value::MakeRecord({{"UP", "2"}, {"DOWN", "2"}});
+    rt::Value lines = rt::Value::MakeList();
+    for (int i = 0; i < 7; ++i) lines.Push(rt::Value::MakeRecord({{"UID", 7 + i}, {"XP", 4200 - i * 350}}));
+    division.Set("LINE", lines);
+    syscode::Sys::tag_division = division;
+  }
+};
 
 TEST_F(GameOverTest, TheFirstFrameFollowsTheKindOfMatch) {
   struct Case {
@@ -237,11 +247,7 @@ TEST_F(GameOverTest, DecliningKeepsTheSeriesBrokenAndShowsTheResultAsItStands) {
 }
 
 TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
-  rt::Value division = rt::Value::MakeRecord({{"UP", "2"}, {"DOWN", "2"}});
-  rt::Value lines = rt::Value::MakeList();
-  for (int i = 0; i < 7; ++i) lines.Push(rt::Value::MakeRecord({{"UID", 7 + i}, {"XP", 4200 - i * 350}}));
-  division.Set("LINE", lines);
-  syscode::Sys::tag_division = division;
+  SetDivision();
   auto window = Open(Prop(MatchTag()));
   const char* pages[] = {"podium", "conquer", "opponents", "series", "clan", "answers", "missions", "chat"};
   GameOver::clanprop = rt::Value::MakeRecord({{"alliance", rt::Value::MakeRecord({{"actives", 12}})}});
@@ -287,11 +293,7 @@ TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
 // When its players are known, the division draws its rows' avatars a few a frame out of sight,
 // and the window waits to open until the rows show whole.
 TEST_F(GameOverTest, TheDivisionsRowsShowWholeOnceTheirAvatarsAreDrawn) {
-  rt::Value division = rt::Value::MakeRecord({{"UP", "2"}, {"DOWN", "2"}});
-  rt::Value lines = rt::Value::MakeList();
-  for (int i = 0; i < 7; ++i) lines.Push(rt::Value::MakeRecord({{"UID", 7 + i}, {"XP", 4200 - i * 350}}));
-  division.Set("LINE", lines);
-  syscode::Sys::tag_division = division;
+  SetDivision();
   syscode::RegisterAvatarClasses();
   for (int i = 0; i < 7; ++i) syscode::Extdata::SetUserData(std::to_string(7 + i), "Joueur" + std::to_string(i), "");
   auto window = std::dynamic_pointer_cast<GameOver>(library.Create(GameOver::SYMBOL));

@@ -293,6 +293,17 @@ TEST(BandedRepaintTest, ALargeRepaintSharedOutInBandsGivesThePixelsOfOnePiece) {
   EXPECT_EQ(stage->PaintedBands(), 1u);
 }
 
+/// How many pixels of `screen`, painted by the stage, differ from the stage painted in one piece.
+int PixelsOffOnePiece(Stage& stage, const BitmapData& screen) {
+  BitmapData whole(screen.Width(), screen.Height(), false, 0xff000000 | BACKGROUND);
+  whole.Draw(stage, stage.GetMatrix());
+  int wrong = 0;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+  }
+  return wrong;
+}
+
 std::shared_ptr<Picture> Gradient(int side, uint32_t blue, double scale) {
   auto raster = std::make_shared<BitmapData>(side, side, true, 0);
   for (int y = 0; y < side; ++y) {
@@ -373,13 +384,8 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
         EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
         EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
       }
-      BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
-      whole.Draw(*stage, stage->GetMatrix());
-      int wrong = 0;
-      for (int y = 0; y < SH; ++y) {
-        for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
-      }
-      EXPECT_EQ(wrong, 0) << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
+      EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
+          << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
     }
   }
 }
@@ -411,13 +417,8 @@ TEST(BandedRepaintTest, AFadedWindowGrowingAndShrinkingLeavesNothingOfTheLastPai
     if (most > 1) {
       EXPECT_EQ(stage->PaintedGroups(), 1u) << "at " << reach;
     }
-    BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
-    whole.Draw(*stage, stage->GetMatrix());
-    int wrong = 0;
-    for (int y = 0; y < SH; ++y) {
-      for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
-    }
-    EXPECT_EQ(wrong, 0) << "at " << reach << ": pixels that differ from a paint in one piece";
+    EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
+        << "at " << reach << ": pixels that differ from a paint in one piece";
   }
 }
 
