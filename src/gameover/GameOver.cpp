@@ -142,6 +142,11 @@ void GameOver::Prepare(const std::shared_ptr<syscode::WinProperties>& properties
     Draw(FRIENDLY);
   else
     Draw(COMPETITION);
+  // A division whose players are known draws its avatars over the next frames, out of sight;
+  // the window opens once they are all there, as it would have with them drawn now, and its
+  // images are not made in the frames that draw them.
+  divisionwait_ = properties && divisionsight_.Waiting();
+  if (divisionwait_) properties->waitfordata = true;
 }
 
 void GameOver::Draw(const std::string& label) {
@@ -438,6 +443,8 @@ void GameOver::OnVideoAvailable() {
 }
 
 void GameOver::Hide() {
+  divisionwait_ = false;
+  divisionsight_.Stop();
   if (videolistener_) Imitation::RemoveStageEventListener(VIDEO_AVAILABLE, videolistener_);
   if (auto missions = std::dynamic_pointer_cast<uibase::MissionList>(Part("PAGE.MISSION_LIST"))) missions->Destroy();
   if (videoad_available) {
@@ -470,6 +477,8 @@ void GameOver::ShowVideoOffer() {
 }
 
 void GameOver::AfterClose() {
+  divisionwait_ = false;
+  divisionsight_.Cancel();
   // The way out of the match: the notification bar, hidden through it, gets ready to show.
   if (auto* bar = syscode::NotificationBarApi::Get()) bar->PrepareAhead();
   Sys::tag_brokenseries = nullptr;

@@ -9,6 +9,7 @@
 // window takes it once) and the last minitournament round and result (the bracket window).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "runtime/loop/Loop.h"
 #include "syscode/util/Util.h"
 #include "syscode/windows/WinProtocol.h"
+#include "uibase/widgets/OutOfSight.h"
 
 namespace rt {
 class Clip;
@@ -27,6 +29,7 @@ class TextField;
 namespace uibase {
 class Button;
 class HeaderTabs;
+class List;
 }  // namespace uibase
 
 namespace gameover {
@@ -157,6 +160,11 @@ class GameOver : public syscode::Win {
   void DrawDivision();
   void DrawDivisionRow(rt::Clip& row, int index);
   void OnDivisionUsers();
+  /// Runs `draw`, which draws the division's rows, out of sight: their avatars are drawn a few a
+  /// frame after it and the rows show whole.
+  void DrawDivisionOutOfSight(const std::shared_ptr<uibase::List>& list, const std::function<void()>& draw);
+  /// The division's rows have shown, their avatars drawn: a window that waited for them opens.
+  void OnDivisionShown();
   const GameOverRecord& PageRecord() const;
   bool SavingView() const { return framelabel == SERIAL || framelabel == SAVE; }
 
@@ -175,6 +183,10 @@ class GameOver : public syscode::Win {
   bool tabsdrawn_ = false;
   bool tabsfrozen_ = false;
   std::vector<rt::Value> division_;
+  /// The division's rows are drawn out of sight, their avatars a few a frame, then shown whole.
+  uibase::OutOfSight divisionsight_;
+  /// The window waits for its division's rows before it opens.
+  bool divisionwait_ = false;
   rt::Timer countdown_;
   syscode::Util::EventHandler videolistener_;
   std::shared_ptr<GameOverChat> chat_;

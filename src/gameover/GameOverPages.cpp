@@ -2,6 +2,8 @@
 // clan bonus, answer statistics, missions, chat) and the division panel beside them.
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "gameover/GameOver.h"
 #include "gameover/GameOverChat.h"
@@ -17,6 +19,7 @@
 #include "syscode/lang/LeagueCaption.h"
 #include "syscode/state/Sys.h"
 #include "syscode/util/Romanization.h"
+#include "syscode/windows/WinMgr.h"
 #include "uibase/missions/MissionList.h"
 #include "uibase/widgets/ClanShield.h"
 #include "uibase/widgets/HeaderTabs.h"
@@ -365,9 +368,10 @@ void GameOver::DrawDivision() {
     addmember(lines);
   auto list = std::dynamic_pointer_cast<uibase::List>(Part("DIVISIONLIST.LINES"));
   if (!list) return;
-  auto draw = rt::Bind(this, &GameOver::DrawDivisionRow);
-  list->Set("DLINE_", rt::Value::MakeList(), DIVISION_ROW_HEIGHT, 1, {}, draw, Part("DIVISIONLIST.MASK"),
-            std::dynamic_pointer_cast<uibase::ScrollBarMov>(Part("DIVISIONLIST.SB")));
+  DrawDivisionOutOfSight(list, [this, &list] {
+    list->Set("DLINE_", rt::Value::MakeList(), DIVISION_ROW_HEIGHT, 1, {}, rt::Bind(this, &GameOver::DrawDivisionRow),
+              Part("DIVISIONLIST.MASK"), std::dynamic_pointer_cast<uibase::ScrollBarMov>(Part("DIVISIONLIST.SB")));
+  });
   syscode::Extdata::GetSheduledData(rt::Bind(this, &GameOver::OnDivisionUsers));
 }
 
@@ -376,8 +380,21 @@ void GameOver::OnDivisionUsers() {
   if (!list || mc.get() != this) return;
   rt::Value items = rt::Value::MakeList();
   for (const rt::Value& member : division_) items.Push(member);
-  list->SetItems(items, true);
-  list->Draw(true);
+  DrawDivisionOutOfSight(list, [&list, &items] {
+    list->SetItems(items, true);
+    list->Draw(true);
+  });
+}
+
+void GameOver::DrawDivisionOutOfSight(const std::shared_ptr<uibase::List>& list, const std::function<void()>& draw) {
+  auto panel = std::dynamic_pointer_cast<rt::Container>(Part("DIVISIONLIST"));
+  if (panel) divisionsight_.Begin(*panel, {list});
+  draw();
+  if (panel) divisionsight_.End(rt::Bind(this, &GameOver::OnDivisionShown));
+}
+
+void GameOver::OnDivisionShown() {
+  if (std::exchange(divisionwait_, false)) syscode::WinMgr::WindowDataArrived(this);
 }
 
 void GameOver::DrawDivisionRow(rt::Clip& row, int index) {
@@ -388,7 +405,7 @@ void GameOver::DrawDivisionRow(rt::Clip& row, int index) {
   };
   if (index < 0 || index >= static_cast<int>(division_.size())) {
     row.SetVisible(false);
-    if (avatar) avatar->Clear();
+    if (avatar) divisionsight_.ClearAvatar(*avatar);
     return;
   }
   row.SetVisible(true);
@@ -406,9 +423,9 @@ void GameOver::DrawDivisionRow(rt::Clip& row, int index) {
   show("DOWN", known && index + 1 > count - down);
   if (avatar) {
     if (known)
-      avatar->ShowUID(member["UID"]);
+      divisionsight_.ShowAvatar(*avatar, member["UID"]);
     else
-      avatar->Clear();
+      divisionsight_.ClearAvatar(*avatar);
   }
   Imitation::UpdateAll(&row);
 }

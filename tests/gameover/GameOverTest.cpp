@@ -4,7 +4,10 @@
 #include "syscode/api/MiniTournamentApi.h"
 #include "syscode/api/ResultApi.h"
 #include "syscode/api/VillageApi.h"
+#include "syscode/avatar/AvatarClasses.h"
+#include "syscode/avatar/AvatarMov.h"
 #include "syscode/config/Config.h"
+#include "syscode/extdata/Extdata.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/link/ResultCode.h"
 #include "syscode/modules/Modules.h"
@@ -14,7 +17,17 @@
 namespace gameover {
 namespace {
 
-class GameOverTest : public GameOverFixture {};
+class GameOverTest : public GameOverFixture {
+ protected:
+  /// A division of seven players, users 7 to 13, two going up and two down.
+  static void SetDivision() {
+    rt::Value division = rt::Value::MakeRecord({{"UP", "2"}, {"DOWN", "2"}});
+    rt::Value lines = rt::Value::MakeList();
+    for (int i = 0; i < 7; ++i) lines.Push(rt::Value::MakeRecord({{"UID", 7 + i}, {"XP", 4200 - i * 350}}));
+    division.Set("LINE", lines);
+    syscode::Sys::tag_division = division;
+  }
+};
 
 TEST_F(GameOverTest, TheFirstFrameFollowsTheKindOfMatch) {
   struct Case {
@@ -234,11 +247,7 @@ TEST_F(GameOverTest, DecliningKeepsTheSeriesBrokenAndShowsTheResultAsItStands) {
 }
 
 TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
-  rt::Value division = rt::Value::MakeRecord({{"UP", "2"}, {"DOWN", "2"}});
-  rt::Value lines = rt::Value::MakeList();
-  for (int i = 0; i < 7; ++i) lines.Push(rt::Value::MakeRecord({{"UID", 7 + i}, {"XP", 4200 - i * 350}}));
-  division.Set("LINE", lines);
-  syscode::Sys::tag_division = division;
+  SetDivision();
   auto window = Open(Prop(MatchTag()));
   const char* pages[] = {"podium", "conquer", "opponents", "series", "clan", "answers", "missions", "chat"};
   GameOver::clanprop = rt::Value::MakeRecord({{"alliance", rt::Value::MakeRecord({{"actives", 12}})}});
@@ -279,6 +288,30 @@ TEST_F(GameOverTest, PicturesOfEveryFrameAndPage) {
   SavePicture("gameover-broken");
   broken->SetActivePage(4);
   SavePicture("gameover-broken-series");
+}
+
+// When its players are known, the division draws its rows' avatars a few a frame out of sight,
+// and the window waits to open until the rows show whole.
+TEST_F(GameOverTest, TheDivisionsRowsShowWholeOnceTheirAvatarsAreDrawn) {
+  SetDivision();
+  syscode::RegisterAvatarClasses();
+  for (int i = 0; i < 7; ++i) syscode::Extdata::SetUserData(std::to_string(7 + i), "Joueur" + std::to_string(i), "");
+  auto window = std::dynamic_pointer_cast<GameOver>(library.Create(GameOver::SYMBOL));
+  ASSERT_TRUE(window);
+  auto properties = std::make_shared<syscode::WinProperties>();
+  properties->values = rt::Value::MakeRecord({{"prop", Prop(MatchTag())}});
+  syscode::Imitation::rootmc->AddChild(window);
+  window->Prepare(properties);
+  EXPECT_TRUE(properties->waitfordata);
+  const auto row = window->Find("DIVISIONLIST.LINES.DLINE_6");
+  const auto avatar = std::dynamic_pointer_cast<syscode::AvatarMov>(window->Find("DIVISIONLIST.LINES.DLINE_6.AVATAR"));
+  ASSERT_TRUE(row && avatar);
+  EXPECT_FALSE(row->Visible());
+  EXPECT_EQ(avatar->uid(), "");
+  Run(500);
+  EXPECT_TRUE(row->Visible());
+  EXPECT_EQ(avatar->uid(), "12");
+  EXPECT_EQ(TextOf(*window, "DIVISIONLIST.LINES.DLINE_6.COUNT"), "6.");
 }
 
 }  // namespace

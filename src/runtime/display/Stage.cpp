@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "runtime/display/FilterRaster.h"
@@ -29,6 +32,11 @@ constexpr size_t MAX_BANDS = 8;
 /// Units of an object's own space by which a point must lie outside its measured bounds to
 /// count as away from it, for the rounding at their edges.
 constexpr double MEASURE_MARGIN = 1;
+/// Group pictures from this size on are made over memory kept between paints; smaller ones come
+/// from the heap, which keeps its memory anyway.
+constexpr size_t KEPT_GROUP_BYTES = size_t(256) << 10;
+/// New kept memory holds this many times the picture asked for, up to the stage's size.
+constexpr size_t GROUP_ROOM = 2;
 
 Rect Outset(const Rect& r) {
   if (r.Empty()) return {};
@@ -210,6 +218,7 @@ void Stage::Repaint(BitmapData& target) {
   cairo_surface_t* surface = target.Surface();
   const size_t bands = bands_ = PlanRepaint();
   if (bands <= 1) {
+    spare_pixels_.clear();
     PaintRows(surface, 0, height_, {});
     target.MarkDirty();
     return;
@@ -243,6 +252,9 @@ void Stage::Repaint(BitmapData& target) {
   for (Group& group : groups_) {
     for (cairo_surface_t* picture : group.pictures) cairo_surface_destroy(picture);
   }
+  // What this paint used serves the next one; what it left unused goes.
+  spare_pixels_ = std::move(used_pixels_);
+  used_pixels_.clear();
   groups_.clear();
   after_.clear();
   target.MarkDirty();
@@ -277,14 +289,40 @@ void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom,
   cairo_destroy(cr);
 }
 
-void Stage::MakeGroupPictures(Group& group) const {
+cairo_surface_t* Stage::GroupPicture(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  const size_t bytes = stride > 0 && height > 0 ? size_t(stride) * size_t(height) : 0;
+  if (bytes < KEPT_GROUP_BYTES) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // The smallest kept memory that holds it; new memory with room for a window still growing,
+  // as one zooming in is larger at every frame, up to the stage's own size.
+  auto kept = std::min_element(spare_pixels_.begin(), spare_pixels_.end(), [bytes](const auto& a, const auto& b) {
+    return (a.bytes >= bytes ? a.bytes : SIZE_MAX) < (b.bytes >= bytes ? b.bytes : SIZE_MAX);
+  });
+  KeptPixels pixels;
+  if (kept != spare_pixels_.end() && kept->bytes >= bytes) {
+    pixels = std::move(*kept);
+    spare_pixels_.erase(kept);
+  } else {
+    const size_t stage = size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_)) * size_t(height_);
+    pixels.bytes = std::max(bytes, std::min(bytes * GROUP_ROOM, stage));
+    pixels.data.reset(new (std::nothrow) unsigned char[pixels.bytes]);
+    if (!pixels.data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  std::memset(pixels.data.get(), 0, bytes);
+  cairo_surface_t* picture =
+      cairo_image_surface_create_for_data(pixels.data.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  used_pixels_.push_back(std::move(pixels));
+  return picture;
+}
+
+void Stage::MakeGroupPictures(Group& group) {
   for (const Later& later : group.after) group.skipped.push_back(later.object);
   std::sort(group.skipped.begin(), group.skipped.end(), std::less<>());
   for (const Rect& r : painted_) {
     const Rect area = Renderer::GroupArea(*group.object, group.to_device, r);
     cairo_surface_t* picture = nullptr;
     if (!area.Empty()) {
-      picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(area.width), int(area.height));
+      picture = GroupPicture(int(area.width), int(area.height));
       if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_set_device_offset(picture, -area.x, -area.y);
       } else {  // no memory for it: not drawn this time

@@ -114,6 +114,13 @@ class Stage : public Container {
     std::vector<Rect> areas;                    // for each repainted rectangle, in device pixels
     std::vector<cairo_surface_t*> pictures;     // null where nothing of it shows
   };
+  /// Memory for a large group picture, kept from one paint to the next: a window fading in is a
+  /// group as large as itself at every frame, and new memory would be faulted in page by page by
+  /// every band side by side, each fault holding the other threads up for the page tables.
+  struct KeptPixels {
+    std::unique_ptr<unsigned char[]> data;
+    size_t bytes = 0;
+  };
 
   /// Draws the parts left for the loop's thread over the bands, in their order.
   void PaintAfter(cairo_surface_t* surface) const;
@@ -131,7 +138,9 @@ class Stage : public Container {
   /// Whether everything of `object`'s subtree that this paint draws may be drawn off the loop's
   /// thread.
   bool AnyThread(const DisplayObject& object) const;
-  void MakeGroupPictures(Group& group) const;
+  void MakeGroupPictures(Group& group);
+  /// A cleared picture of `width` × `height` for a group, over kept memory when it is large.
+  cairo_surface_t* GroupPicture(int width, int height);
   /// Paints the rows from `top` to `bottom` of the group's pictures.
   void PaintGroupRows(const Group& group, int top, int bottom) const;
   /// A surface of its own over the pixels of an image surface, for one thread to draw through.
@@ -147,6 +156,8 @@ class Stage : public Container {
   size_t bands_ = 0;
   std::vector<Later> after_;
   std::vector<Group> groups_;
+  /// The memory of the last paint's large group pictures, and that of this paint's.
+  std::vector<KeptPixels> spare_pixels_, used_pixels_;
   size_t after_painted_ = 0;
   size_t groups_painted_ = 0;
   uint64_t paint_serial_ = 1;

@@ -336,8 +336,8 @@ class Map {
   static rt::Matrix MovieToScreen();
   /// Draws the pictures on the loop's thread, from the display tree, and shows them.
   static void PaintPicturesHere(rt::Container& movie, int width, int height);
-  /// Cuts the pictures into tiles and shows them.
-  static void ShowPictures(const rt::BitmapData& plain, const rt::BitmapData& shaded);
+  /// Shows the pictures, each cut into tiles in a holder.
+  static void ShowPictures(std::shared_ptr<rt::Sprite> plain, std::shared_ptr<rt::Sprite> shaded);
   static void RunWhenDrawn();
   /// Rebuilds the layer stack and has the mirroring draw the lower layers anew.
   static void StackLayers();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -249,9 +251,46 @@ void Map::StackLayers() {
 }
 
 namespace {
-struct MapPictures {
-  std::shared_ptr<rt::BitmapData> plain, shaded;
+
+/// A piece of a map picture at its place in the whole, in pixels.
+struct MapTile {
+  std::shared_ptr<rt::BitmapData> pixels;
+  int left = 0, top = 0;
 };
+using MapTiles = std::vector<MapTile>;
+
+/// The two pictures of a map, cut into tiles where they were painted.
+struct MapPictures {
+  MapTiles plain, shaded;
+  bool made = false;
+};
+
+/// Cuts `picture` into tiles of at most `side` pixels; on any thread, as it touches no display
+/// object.
+MapTiles CutTiles(const rt::BitmapData& picture, int side) {
+  MapTiles tiles;
+  if (side <= 0) return tiles;
+  for (int top = 0; top < picture.Height(); top += side) {
+    for (int left = 0; left < picture.Width(); left += side) {
+      const int width = std::min(side, picture.Width() - left), height = std::min(side, picture.Height() - top);
+      auto tile = std::make_shared<rt::BitmapData>(width, height, true, 0);
+      tile->CopyPixels(picture, {double(left), double(top), double(width), double(height)}, {0, 0});
+      tiles.push_back({std::move(tile), left, top});
+    }
+  }
+  return tiles;
+}
+
+std::shared_ptr<rt::Sprite> PlaceTiles(const MapTiles& tiles, bool smooth) {
+  auto holder = rt::Make<rt::Sprite>();
+  for (const MapTile& tile : tiles) {
+    auto bitmap = rt::Make<rt::Bitmap>(tile.pixels, smooth);
+    bitmap->SetPosition(tile.left, tile.top);
+    holder->AddChild(bitmap);
+  }
+  return holder;
+}
+
 }  // namespace
 
 void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
@@ -272,14 +311,18 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
     picturespending = true;
     rt::Loop::Current().Offload<MapPictures>(
         [plainlist = std::move(*plainlist), shadelist = std::move(*shadelist), width, height] {
+          // Cut into tiles here too: copying a screen's pictures into new memory is most of a
+          // frame's work, in the frame that shows them.
           MapPictures made;
           try {
-            made.plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
-            plainlist.PaintOn(*made.plain);
-            made.plain->MarkDirty();  // nothing shows the new pictures yet
-            made.shaded = made.plain->Clone();
-            shadelist.PaintOn(*made.shaded);
-            made.shaded->MarkDirty();
+            rt::BitmapData plain(width, height, true, 0);
+            plainlist.PaintOn(plain);
+            plain.MarkDirty();  // nothing shows the new pictures yet
+            made.plain = CutTiles(plain, PICTURE_TILE);
+            shadelist.PaintOn(plain);
+            plain.MarkDirty();
+            made.shaded = CutTiles(plain, PICTURE_TILE);
+            made.made = true;
           } catch (const std::exception&) {
             made = {};  // drawn here instead, where a failure is reported as any other
           }
@@ -289,8 +332,9 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
           // A new map, or none, drops what was being painted for the old one.
           if (job != picturejob || !currentmapswf) return;
           picturespending = false;
-          if (made.plain && made.shaded)
-            ShowPictures(*made.plain, *made.shaded);
+          const bool smooth = syscode::Config::inbrowser;
+          if (made.made)
+            ShowPictures(PlaceTiles(made.plain, smooth), PlaceTiles(made.shaded, smooth));
           else
             PaintPicturesHere(*currentmapswf, width, height);
           StackLayers();
@@ -309,16 +353,16 @@ void Map::PaintPicturesHere(rt::Container& movie, int width, int height) {
   if (picture) plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
   auto shaded = plain->Clone();
   if (shade) shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
-  ShowPictures(*plain, *shaded);
+  const bool smooth = syscode::Config::inbrowser;
+  ShowPictures(Tiled(*plain, PICTURE_TILE, smooth), Tiled(*shaded, PICTURE_TILE, smooth));
 }
 
 rt::Matrix Map::MovieToScreen() { return {mapscale, 0, 0, mapscale, mapshiftx, mapshifty}; }
 
-void Map::ShowPictures(const rt::BitmapData& plain, const rt::BitmapData& shaded) {
-  const bool smooth = syscode::Config::inbrowser;
-  mapbitmap = Tiled(plain, PICTURE_TILE, smooth);
+void Map::ShowPictures(std::shared_ptr<rt::Sprite> plain, std::shared_ptr<rt::Sprite> shaded) {
+  mapbitmap = std::move(plain);
   mapbitmap->SetName("mapbitmap");
-  shadebitmap = Tiled(shaded, PICTURE_TILE, smooth);
+  shadebitmap = std::move(shaded);
   shadebitmap->SetName("shadebitmap");
 }
 
@@ -335,19 +379,7 @@ void Map::RunWhenDrawn() {
 }
 
 std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, bool smooth) {
-  auto holder = rt::Make<rt::Sprite>();
-  if (side <= 0) return holder;
-  for (int top = 0; top < picture.Height(); top += side) {
-    for (int left = 0; left < picture.Width(); left += side) {
-      const int width = std::min(side, picture.Width() - left), height = std::min(side, picture.Height() - top);
-      auto tile = std::make_shared<rt::BitmapData>(width, height, true, 0);
-      tile->CopyPixels(picture, {double(left), double(top), double(width), double(height)}, {0, 0});
-      auto bitmap = rt::Make<rt::Bitmap>(tile, smooth);
-      bitmap->SetPosition(left, top);
-      holder->AddChild(bitmap);
-    }
-  }
-  return holder;
+  return PlaceTiles(CutTiles(picture, side), smooth);
 }
 
 void Map::FreePictures() {

@@ -293,6 +293,17 @@ TEST(BandedRepaintTest, ALargeRepaintSharedOutInBandsGivesThePixelsOfOnePiece) {
   EXPECT_EQ(stage->PaintedBands(), 1u);
 }
 
+/// How many pixels of `screen`, painted by the stage, differ from the stage painted in one piece.
+int PixelsOffOnePiece(Stage& stage, const BitmapData& screen) {
+  BitmapData whole(screen.Width(), screen.Height(), false, 0xff000000 | BACKGROUND);
+  whole.Draw(stage, stage.GetMatrix());
+  int wrong = 0;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+  }
+  return wrong;
+}
+
 std::shared_ptr<Picture> Gradient(int side, uint32_t blue, double scale) {
   auto raster = std::make_shared<BitmapData>(side, side, true, 0);
   for (int y = 0; y < side; ++y) {
@@ -373,14 +384,41 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
         EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
         EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
       }
-      BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
-      whole.Draw(*stage, stage->GetMatrix());
-      int wrong = 0;
-      for (int y = 0; y < SH; ++y) {
-        for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
-      }
-      EXPECT_EQ(wrong, 0) << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
+      EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
+          << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
     }
+  }
+}
+
+// A faded window as large as an opening one is painted in bands into memory kept from one paint
+// to the next: as it grows it needs more at every step, as it shrinks less, and nothing of an
+// earlier paint shows through. Its pictures are drawn twice as large, as above.
+TEST(BandedRepaintTest, AFadedWindowGrowingAndShrinkingLeavesNothingOfTheLastPaint) {
+  constexpr int SW = 640, SH = 400;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  auto window = Make<Sprite>();
+  stage->AddChild(window);
+  window->AddChild(Gradient(160, 200, 2.0));
+  auto frame = Box(200, 120, 0xffe0c0);  // a drawing, which the loop's thread draws into it
+  frame->SetPosition(20.5, 10.25);
+  window->AddChild(frame);
+  auto side = Gradient(64, 40, 2.0);  // its place sets the window's size
+  window->AddChild(side);
+  window->SetAlpha(0.7);
+  BitmapData screen(SW, SH, false);
+  const size_t most = Workers::Width() > 1 ? 2 : 1;
+  for (const double reach : {0.0, 60.0, 150.0, 20.0, 100.0}) {
+    window->SetPosition(20.3 + reach / 10, 30.6);  // moving in as it grows, repainted whole
+    side->SetPosition(320 + reach, 100.4 + reach / 3);
+    side->SetAlpha(0.5 + reach / 300);  // what the window shows changes too
+    stage->Paint(screen);
+    EXPECT_GE(stage->PaintedBands(), most) << "at " << reach;
+    if (most > 1) {
+      EXPECT_EQ(stage->PaintedGroups(), 1u) << "at " << reach;
+    }
+    EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
+        << "at " << reach << ": pixels that differ from a paint in one piece";
   }
 }
 
