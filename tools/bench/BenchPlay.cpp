@@ -257,7 +257,8 @@ bool BenchPlay::Step(const std::string& name, const std::string& text, Part part
                name.c_str(), took_s, double(target_->GetLoop().NowMs()) / MS_PER_S, longest,
                double(rt::ProcessMemory::ResidentBytes()) / MIB, double(rt::ProcessMemory::PeakResidentBytes()) / MIB);
   if (result != 0) error_ = driver_out_.str();
-  if (result == 0 && !setup_.floor_program.empty()) {
+  // From the login on: the start is timed to the end of its step.
+  if (result == 0 && frames_ && !setup_.floor_program.empty()) {
     const std::vector<double> floor = CairoFloor::MeasureApart(setup_.floor_program, FLOOR_FRAMES_PER_STEP);
     if (!floor.empty()) {
       result_.floor_ms.insert(result_.floor_ms.end(), floor.begin(), floor.end());

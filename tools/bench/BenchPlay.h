@@ -36,8 +36,8 @@ struct PlaySetup {
   bool gpu = false;
   /// Only the login and the untouched village, for looking into the idle village's cost.
   bool idle_only = false;
-  /// This bench, run after each step to paint a few frames of the rasteriser's floor under the
-  /// load that the step ran under; none when empty.
+  /// This bench, run after each step from the login on to paint a few frames of the rasteriser's
+  /// floor under the load that the step ran under; none when empty.
   std::filesystem::path floor_program;
 };
 
