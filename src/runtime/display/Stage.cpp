@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -26,6 +27,8 @@ constexpr double WHOLE_SHARE = 0.7;
 constexpr double MIN_BANDED_AREA = 256 * 256;
 /// The most bands a repaint is shared out in.
 constexpr size_t MAX_BANDS = 8;
+/// A group's pixels kept between paints are made a quarter larger than asked.
+constexpr size_t GROW_SLACK = 4;
 /// Units of an object's own space by which a point must lie outside its measured bounds to
 /// count as away from it, for the rounding at their edges.
 constexpr double MEASURE_MARGIN = 1;
@@ -209,6 +212,7 @@ void Stage::Repaint(BitmapData& target) {
   if (painted_.empty()) return;
   cairo_surface_t* surface = target.Surface();
   const size_t bands = bands_ = PlanRepaint();
+  if (groups_.empty()) group_pixels_.clear();
   if (bands <= 1) {
     PaintRows(surface, 0, height_, {});
     target.MarkDirty();
@@ -219,7 +223,8 @@ void Stage::Repaint(BitmapData& target) {
   std::sort(skipped.begin(), skipped.end(), std::less<>());
   after_painted_ = after_.size();
   groups_painted_ = groups_.size();
-  for (Group& group : groups_) MakeGroupPictures(group);
+  size_t made = 0;
+  for (Group& group : groups_) MakeGroupPictures(group, made);
   // Each band is painted through a surface of its own over the same pixels, drawn with the same
   // matrices and clipped to its rows, so that its pixels are those of a repaint in one piece (but
   // for a picture scaled with the bilinear filter and cut by a band's edge, whose sampling Cairo
@@ -277,18 +282,32 @@ void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom,
   cairo_destroy(cr);
 }
 
-void Stage::MakeGroupPictures(Group& group) const {
+void Stage::MakeGroupPictures(Group& group, size_t& made) {
   for (const Later& later : group.after) group.skipped.push_back(later.object);
   std::sort(group.skipped.begin(), group.skipped.end(), std::less<>());
   for (const Rect& r : painted_) {
     const Rect area = Renderer::GroupArea(*group.object, group.to_device, r);
     cairo_surface_t* picture = nullptr;
     if (!area.Empty()) {
-      picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(area.width), int(area.height));
-      if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+      const int width = int(area.width), height = int(area.height);
+      const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+      const size_t size = size_t(stride) * size_t(std::max(height, 0));
+      if (group_pixels_.size() <= made) group_pixels_.resize(made + 1);
+      GroupPixels& pixels = group_pixels_[made++];
+      if (pixels.size < size) {
+        // A window growing as it opens asks a little more each frame: room for some of it.
+        pixels.size = size + size / GROW_SLACK;
+        pixels.bytes.reset(new (std::nothrow) unsigned char[pixels.size]);
+        if (!pixels.bytes) pixels.size = 0;
+      }
+      if (pixels.bytes && stride > 0) {
+        std::memset(pixels.bytes.get(), 0, size);
+        picture = cairo_image_surface_create_for_data(pixels.bytes.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
+      }
+      if (picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_set_device_offset(picture, -area.x, -area.y);
       } else {  // no memory for it: not drawn this time
-        cairo_surface_destroy(picture);
+        if (picture) cairo_surface_destroy(picture);
         picture = nullptr;
       }
     }

@@ -131,7 +131,9 @@ class Stage : public Container {
   /// Whether everything of `object`'s subtree that this paint draws may be drawn off the loop's
   /// thread.
   bool AnyThread(const DisplayObject& object) const;
-  void MakeGroupPictures(Group& group) const;
+  /// Makes the group's pictures, over the pixels kept from the last paint's groups where they
+  /// are large enough; `made` counts the pictures made so far in this paint.
+  void MakeGroupPictures(Group& group, size_t& made);
   /// Paints the rows from `top` to `bottom` of the group's pictures.
   void PaintGroupRows(const Group& group, int top, int bottom) const;
   /// A surface of its own over the pixels of an image surface, for one thread to draw through.
@@ -147,6 +149,15 @@ class Stage : public Container {
   size_t bands_ = 0;
   std::vector<Later> after_;
   std::vector<Group> groups_;
+  /// The pixels of the group pictures, kept from one paint to the next while groups are
+  /// painted: a window fading in paints one each frame, and pixels written for the first time
+  /// cost more than the painting itself (a page fault for every page). Let go at the first
+  /// repaint that paints no group.
+  struct GroupPixels {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
+  };
+  std::vector<GroupPixels> group_pixels_;
   size_t after_painted_ = 0;
   size_t groups_painted_ = 0;
   uint64_t paint_serial_ = 1;

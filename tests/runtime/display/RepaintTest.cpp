@@ -354,6 +354,15 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
 
   BitmapData screen(SW, SH, false);
   const size_t most = Workers::Width() > 1 ? 2 : 1;
+  const auto differing = [&] {
+    BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
+    whole.Draw(*stage, stage->GetMatrix());
+    int wrong = 0;
+    for (int y = 0; y < SH; ++y) {
+      for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
+    }
+    return wrong;
+  };
   // Opaque; fading in, painted in bands of its own; then brighter than opaque, as an opening's
   // ease overshoots, which applies its colour transform to its picture.
   for (const double alpha : {1.0, 0.7, 1.12}) {
@@ -373,14 +382,21 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
         EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
         EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
       }
-      BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
-      whole.Draw(*stage, stage->GetMatrix());
-      int wrong = 0;
-      for (int y = 0; y < SH; ++y) {
-        for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != whole.GetPixel32(x, y);
-      }
-      EXPECT_EQ(wrong, 0) << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
+      EXPECT_EQ(differing(), 0) << "step " << step << " at " << alpha
+                                << ": pixels that differ from a paint in one piece";
     }
+  }
+  // Growing and shrinking as it fades, the group is painted over the pixels of the last paint's
+  // group, of another size: nothing of that paint may show through.
+  window->SetAlpha(0.7);
+  for (const double scale : {0.8, 0.9, 1.05, 0.6}) {
+    window->SetScaleX(scale);
+    window->SetScaleY(scale);
+    stage->Paint(screen);
+    if (most > 1) {
+      EXPECT_EQ(stage->PaintedGroups(), 1u) << "at a scale of " << scale;
+    }
+    EXPECT_EQ(differing(), 0) << "at a scale of " << scale << ": pixels that differ from a paint in one piece";
   }
 }
 
