@@ -310,7 +310,12 @@ void Profile2::AfterOpen() {
       if (auto child = messages->ChildByName(part))
         Imitation::EnableInput(*child, child->Visible() && messages->Visible());
   }
-  Imitation::FreeBitmapAll(this);
+  // The tab in front and the player's avatar take their look once the window stands; the rest
+  // keeps the images made as it opened, which making all again would cost one frame.
+  if (auto tabs = Child<uibase::HeaderTabs>("TABS"))
+    if (auto tab = tabs->TabClip(actPageNumber)) Imitation::FreeBitmapAll(tab.get());
+  if (auto page = std::dynamic_pointer_cast<rt::Container>(PageClip(1)))
+    if (auto avatar = page->ChildByName("AVATAR")) Imitation::FreeBitmapAll(avatar.get());
 }
 
 void Profile2::AfterClose() {
