@@ -11,6 +11,7 @@
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarClasses.h"
 #include "syscode/avatar/AvatarMov.h"
+#include "syscode/imitation/FallbackSprite.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/imitation/Imitator.h"
 #include "syscode/platform/Platform.h"
@@ -229,10 +230,10 @@ TEST_F(GameScreenTest, TheTurnShadeLetsGoOfItsImageOnceTheBoardHasGoneAndShowsAs
   Game::rules = Game::NORMAL_RULES;
   Game::warorder = "123231312213";
   Game::warrounds = 4;
-  // The images the mirror holds for the shade and what it holds.
+  // The images the mirror holds for the shade and what it holds, whole pictures or rows.
   const auto images = [this] {
     const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
-      int n = node.bitmapdata ? 1 : 0;
+      int n = node.bitmapdata || (node.fspr && node.fspr->ShowsPicture()) ? 1 : 0;
       for (const auto& child : node.children) n += self(self, *child);
       return n;
     };
