@@ -1,5 +1,7 @@
 #include "CairoFloor.h"
 
+#include "ProgramLines.h"
+
 #include <cairo.h>
 
 #include <chrono>
@@ -85,17 +87,14 @@ std::vector<double> CairoFloor::Measure(int width, int height, int frames) {
 }
 
 std::vector<double> CairoFloor::MeasureApart(const std::filesystem::path& program, int frames) {
-  const std::string command = "'" + program.string() + "' " + APART_OPTION + " " + std::to_string(frames);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
+  const auto lines = ProgramLines(program, std::string(APART_OPTION) + " " + std::to_string(frames));
+  if (!lines) return {};
   std::vector<double> times;
-  char line[64];
-  while (std::fgets(line, sizeof line, pipe)) {
+  for (const std::string& line : *lines) {
     char* end = nullptr;
-    const double ms = std::strtod(line, &end);
-    if (end != line && ms > 0) times.push_back(ms);
+    const double ms = std::strtod(line.c_str(), &end);
+    if (end != line.c_str() && ms > 0) times.push_back(ms);
   }
-  if (pclose(pipe) != 0) return {};
   return times;
 }
 

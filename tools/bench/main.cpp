@@ -19,6 +19,7 @@
 
 #include "BenchPlay.h"
 #include "CairoFloor.h"
+#include "ProgramLines.h"
 #include "runtime/device/ProcessMemory.h"
 #include "runtime/device/ProcessPaths.h"
 
@@ -99,22 +100,6 @@ int PlayGpu(const bench::PlaySetup& base) {
   std::fprintf(Figures(), "gpu_upload_bytes_per_frame %.0f\n", double(r.gpu_uploaded_bytes) / frames);
   std::fprintf(Figures(), "gpu_texture_mb %.1f\n", double(r.gpu_texture_bytes) / bench::MIB);
   return r.gpu_frames > 0 ? 0 : 1;
-}
-
-/// Runs this program again on the GPU path and gives its lines, or nothing when it failed.
-std::optional<std::vector<std::string>> GpuLines(const std::filesystem::path& self) {
-  const std::string command = "'" + self.string() + "' --gpu-part";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::vector<std::string> lines;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    lines.push_back(text);
-  }
-  if (pclose(pipe) != 0) return std::nullopt;
-  return lines;
 }
 
 }  // namespace
@@ -219,7 +204,8 @@ int main(int argc, char** argv) try {
     };
   }
   std::filesystem::remove_all(home, ignored);
-  const auto gpu = GpuLines(rt::ProcessPaths::Executable());
+  // The GPU path runs in a process of its own, which loads the graphics libraries.
+  const auto gpu = bench::ProgramLines(rt::ProcessPaths::Executable(), "--gpu-part");
   Print(figures);
   if (!gpu) {
     std::cerr << "velmora-bench: the run on the GPU path failed\n";
