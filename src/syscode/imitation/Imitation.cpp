@@ -35,11 +35,25 @@ constexpr int MAXTEXTURE_IOS = 512;
 constexpr int HEAT_SIDE = 8;
 constexpr uint32_t HEAT_RED = 0xFFFF0000;
 constexpr uint32_t HEAT_BLUE = 0xFF0000FF;
+/// The disposed nodes destroyed at each frame: a screen taken down leaves some thousands, which
+/// would cost its frame a millisecond or more.
+constexpr size_t NODES_DESTROYED_PER_FRAME = 1000;
 /// The unit quad: four corners of three floats, two triangles.
 constexpr float QUAD_VERTICES[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
 constexpr uint16_t QUAD_INDEXES[] = {0, 1, 2, 0, 3, 2};
 
 ImitationState& S() { return ImitationState::Get(); }
+
+void DestroySomeLetGo() {
+  // Each node destroyed hands its children on to the list first, so none takes a subtree with it.
+  std::vector<std::unique_ptr<Imitator>>& letgo = S().letgo;
+  for (size_t n = 0; n < NODES_DESTROYED_PER_FRAME && !letgo.empty(); ++n) {
+    std::unique_ptr<Imitator> node = std::move(letgo.back());
+    letgo.pop_back();
+    for (auto& child : node->children) letgo.push_back(std::move(child));
+    node->children.clear();
+  }
+}
 
 int64_t NowMs() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
 
@@ -154,7 +168,10 @@ void FallBack() {
 
 ImitationState::ImitationState() = default;
 ImitationState& ImitationState::operator=(ImitationState&&) noexcept = default;
-ImitationState::~ImitationState() { root.reset(); }
+ImitationState::~ImitationState() {
+  root.reset();
+  letgo.clear();
+}
 
 ImitationState& ImitationState::Get() {
   static ImitationState state;
@@ -199,7 +216,10 @@ bool Imitation::CheckContext() {
 
 rt::GpuContext* Imitation::Context() { return usegpu && window ? window->Gpu() : nullptr; }
 
+void Imitation::LetGoLater(std::unique_ptr<Imitator> node) { S().letgo.push_back(std::move(node)); }
+
 void Imitation::UpdateFrame() {
+  DestroySomeLetGo();
   if (!active) return;
   const int64_t t1 = NowMs();
   if (auto dragged = S().dragged.lock()) {

@@ -386,6 +386,8 @@ class Imitation {
   /// Removes the entry of `object` when it still names `node`; a node registered without an
   /// object has no entry.
   static void UnregisterImitator(const rt::DisplayObject* object, const Imitator* node);
+  /// Destroys a node disposed with its subtree over the next frames, a batch of nodes at each.
+  static void LetGoLater(std::unique_ptr<Imitator> node);
   /// The GPU context in use, or null (sprite fallback, before the answer).
   static rt::GpuContext* Context();
   /// The projection from stage pixels to the GPU's clip space.

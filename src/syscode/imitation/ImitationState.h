@@ -52,6 +52,8 @@ struct ImitationState {
   std::vector<rt::Connection> connections;
   rt::Connection rebuilt;
   bool drawhook = false;
+  /// Disposed nodes still to destroy (`Imitation::LetGoLater`).
+  std::vector<std::unique_ptr<Imitator>> letgo;
 
   ImitationState();
   ImitationState& operator=(ImitationState&&) noexcept;

@@ -75,6 +75,11 @@ bool Imitator::HasOwnContent() const {
 Imitator* Imitator::FindImitator(const rt::DisplayObject* object) { return Imitation::FindImitator(object); }
 
 void Imitator::Dispose() {
+  DisposeKeepingNodes();
+  children.clear();
+}
+
+void Imitator::DisposeKeepingNodes() {
   if (disposed_) return;
   disposed_ = true;
   Touched();
@@ -84,8 +89,7 @@ void Imitator::Dispose() {
   rtl_util.reset();
   Imitation::UnregisterImitator(registered_, this);
   if (container_) --containers;
-  for (auto& child : children) child->Dispose();
-  children.clear();
+  for (auto& child : children) child->DisposeKeepingNodes();
   fchildren.clear();
   // The partners of a mask pair and the clones must not keep pointing here.
   if (maskedchild && maskedchild->mask == this) maskedchild->mask = nullptr;
@@ -140,7 +144,10 @@ void Imitator::RemoveChildAt(size_t index) {
   children.erase(children.begin() + std::ptrdiff_t(index));
   fchildren.erase(fchildren.begin() + std::ptrdiff_t(index));
   if (fspr && node->fspr && node->fspr->Parent() == fspr.get()) fspr->RemoveChild(node->fspr.get());
-  node->Dispose();
+  // Disposed at once, so that nothing finds the subtree any more; its nodes are destroyed over
+  // the next frames, as a screen taken down leaves thousands of them.
+  node->DisposeKeepingNodes();
+  Imitation::LetGoLater(std::move(node));
 }
 
 void Imitator::CollectChildren() {

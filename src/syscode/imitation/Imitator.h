@@ -194,6 +194,8 @@ class Imitator {
   void InsertChild(size_t index, const std::shared_ptr<rt::DisplayObject>& child);
   void MoveChild(size_t from, size_t to);
   void RemoveChildAt(size_t index);
+  /// `Dispose`, keeping the subtree's nodes, for `Imitation::LetGoLater` to destroy.
+  void DisposeKeepingNodes();
   void CopyToSprite();
   void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
   /// A plain container drawn at less than full alpha whose parts may overlap: it must fade as

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "MirrorFixture.h"
 #include "runtime/display/Bitmap.h"
@@ -13,6 +16,7 @@
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
+#include "syscode/imitation/FallbackSprite.h"
 #include "syscode/imitation/GpuImage.h"
 
 namespace syscode {
@@ -325,6 +329,39 @@ TEST_P(MirrorTest, FollowsTheDisplayListNodeForNode) {
   if (root->fspr) {
     EXPECT_EQ(root->fspr->ChildAt(0), nc->fspr);
     EXPECT_EQ(root->fspr->ChildAt(1), na->fspr);
+  }
+}
+
+TEST_P(MirrorTest, LetsGoOfARemovedScreenAtOnceAndDestroysItsNodesOverTheNextFrames) {
+  // A screen taken down leaves thousands of nodes: from its frame on none is found, counted or
+  // shown, and a few frames later none is left in memory.
+  constexpr int BOXES = 2500;
+  auto screen = rt::Make<rt::Sprite>();
+  for (int i = 0; i < BOXES; ++i) screen->AddChild(Box(0x40c040, 2 * (i % 60), 2 * (i / 60), 2, 2));
+  const auto last = screen->ChildAt(BOXES - 1);
+  auto kept = Box(0xe03020, 60, 40, 20, 20);
+  Imitation::rootmc->AddChild(screen);
+  Imitation::rootmc->AddChild(kept);
+  Frame();
+  Imitator* screennode = Imitation::FindImitator(screen.get());
+  ASSERT_NE(screennode, nullptr);
+  std::vector<std::weak_ptr<FallbackSprite>> sprites{screennode->fspr};
+  for (const auto& child : screennode->children) sprites.push_back(child->fspr);
+  const int64_t live = Imitator::count;
+  Imitation::rootmc->RemoveChild(screen.get());
+  Frame();
+  EXPECT_EQ(Imitator::count, live - BOXES - 1);
+  EXPECT_EQ(Imitation::FindImitator(screen.get()), nullptr);
+  EXPECT_EQ(Imitation::FindImitator(last.get()), nullptr);
+  EXPECT_NE(Imitation::FindImitator(kept.get()), nullptr);
+  EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+  if (GetParam() == Path::Sprites) {
+    const auto left = [&] {
+      return std::count_if(sprites.begin(), sprites.end(), [](auto& s) { return !s.expired(); });
+    };
+    EXPECT_GT(left(), 0);  // not all in the frame of the removal
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(left(), 0);
   }
 }
 
