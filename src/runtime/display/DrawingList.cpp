@@ -41,6 +41,12 @@ struct DrawingList::Raster {
   bool aligned = false;
 };
 
+/// A leaf painted as the list was made, on the whole device pixels from (`left`, `top`).
+struct DrawingList::Painted {
+  std::shared_ptr<cairo_surface_t> pixels;
+  double left = 0, top = 0;
+};
+
 /// A tinted or faded object, as the renderer draws it: drawn into a group that covers its
 /// painted bounds on the device, the group laid down through its colour.
 struct DrawingList::Group {
@@ -66,9 +72,20 @@ std::optional<DrawingList> DrawingList::OfPicture(const DisplayObject& root, con
   return list;
 }
 
+std::optional<DrawingList> DrawingList::OfPictureLeavesPainted(const DisplayObject& root, const Matrix& matrix) {
+  DrawingList list;
+  list.pictures_ = true;
+  list.leaves_ = true;
+  const double det = matrix.Determinant();
+  if (det == 0 || !std::isfinite(det)) return list;
+  if (!list.AddBody(root, matrix)) return std::nullopt;
+  return list;
+}
+
 DrawingList DrawingList::Inner() const {
   DrawingList inner;
   inner.pictures_ = pictures_;
+  inner.leaves_ = leaves_;
   inner.oversample_ = oversample_;
   return inner;
 }
@@ -88,6 +105,9 @@ bool DrawingList::Add(const DisplayObject& object, const Matrix& matrix, bool ro
 }
 
 bool DrawingList::AddBody(const DisplayObject& object, const Matrix& matrix) {
+  // Such a leaf is painted whole, through its own filters, as the renderer draws it.
+  if (leaves_ && !dynamic_cast<const Drawing*>(&object) && !dynamic_cast<const Container*>(&object))
+    return AddPainted(object, matrix);
   if (object.CacheAsBitmap()) return pictures_ && AddRaster(object, matrix);
   return AddTree(object, matrix);
 }
@@ -136,6 +156,30 @@ bool DrawingList::AddGroup(const DisplayObject& object, const Matrix& matrix, co
   return true;
 }
 
+bool DrawingList::AddPainted(const DisplayObject& object, const Matrix& matrix) {
+  // The whole pixels the leaf covers, with one to spare on each side for its edges' smoothing.
+  const Rect drawn = matrix.ApplyRect(object.PaintedBounds());
+  if (drawn.Empty() || !std::isfinite(drawn.x) || !std::isfinite(drawn.y)) return true;
+  const double left = std::floor(drawn.x) - 1, top = std::floor(drawn.y) - 1;
+  const int width = int(std::ceil(drawn.Right()) + 1 - left), height = int(std::ceil(drawn.Bottom()) + 1 - top);
+  if (width <= 0 || height <= 0) return true;
+  cairo_surface_t* surface = MakeImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: not drawn, as by the renderer
+    cairo_surface_destroy(surface);
+    return true;
+  }
+  cairo_t* cr = cairo_create(surface);
+  Renderer::Draw(object, cr, matrix.Then(Matrix::Translation(-left, -top)));
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  auto painted = std::make_shared<Painted>();
+  painted->pixels.reset(surface, &cairo_surface_destroy);
+  painted->left = left;
+  painted->top = top;
+  drawings_.push_back({nullptr, {}, nullptr, nullptr, std::move(painted)});
+  return true;
+}
+
 size_t DrawingList::Rasters() const {
   size_t n = 0;
   for (const Placed& placed : drawings_) {
@@ -164,6 +208,14 @@ void DrawingList::PaintItems(cairo_t* cr) const {
       PaintRaster(cr, *placed.raster);
     } else if (placed.group) {
       PaintGroup(cr, *placed.group);
+    } else if (placed.painted) {
+      // Whole pixels onto whole pixels: laid down as they were painted.
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, placed.painted->pixels.get(), placed.painted->left, placed.painted->top);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      cairo_restore(cr);
     } else {
       cairo_save(cr);
       SetMatrix(cr, placed.matrix);

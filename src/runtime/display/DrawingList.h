@@ -36,6 +36,11 @@ class DrawingList {
   /// Nothing for anything else listed above.
   static std::optional<DrawingList> OfPicture(const DisplayObject& root, const Matrix& matrix,
                                               const ColorTransform& color, double oversample);
+  /// The same as `OfPicture` with a plain colour, where the subtree may also hold texts,
+  /// pictures and vector shapes outside containers of their own content: each is painted now, on
+  /// the calling thread (the loop's, which alone lays out text), into pixels of its own on the
+  /// whole pixels it lands on, and the list lays those down where the subtree would draw it.
+  static std::optional<DrawingList> OfPictureLeavesPainted(const DisplayObject& root, const Matrix& matrix);
 
   /// Paints the drawings onto `target`, the same as drawing the subtree into it; on any thread,
   /// given that no other one uses `target` meanwhile. The thread that shows the picture then
@@ -50,6 +55,7 @@ class DrawingList {
  private:
   struct Raster;
   struct Group;
+  struct Painted;
   /// A drawing placed (sliced by a nine-slice grid, for a picture), a kept raster, or a group
   /// laid down through a colour.
   struct Placed {
@@ -57,6 +63,7 @@ class DrawingList {
     Matrix matrix;
     std::shared_ptr<const Raster> raster;
     std::shared_ptr<const Group> group;
+    std::shared_ptr<const Painted> painted;
     std::optional<Rect> grid;
     Matrix stretch;
   };
@@ -65,6 +72,7 @@ class DrawingList {
   bool AddTree(const DisplayObject& object, const Matrix& matrix);
   bool AddRaster(const DisplayObject& object, const Matrix& matrix);
   bool AddGroup(const DisplayObject& object, const Matrix& matrix, const ColorTransform& color);
+  bool AddPainted(const DisplayObject& object, const Matrix& matrix);
   DrawingList Inner() const;
   void PaintItems(cairo_t* cr) const;
   void PaintRaster(cairo_t* cr, const Raster& raster) const;
@@ -72,6 +80,8 @@ class DrawingList {
   std::vector<Placed> drawings_;
   /// Whether kept rasters and groups may be listed, and the reach of the filters (`OfPicture`).
   bool pictures_ = false;
+  /// Whether the leaves the list cannot hold are painted as it is made (`OfPictureLeavesPainted`).
+  bool leaves_ = false;
   double oversample_ = 1;
 };
 

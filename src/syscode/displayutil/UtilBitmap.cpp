@@ -119,8 +119,8 @@ std::shared_ptr<rt::Clip> Util::TileImage(const rt::DisplayObject& object, int t
 
 namespace {
 
-/// A picture that is not drawings alone, tiled a band at a time, a band a frame: the village's
-/// ground painted whole is several frames' work.
+/// A picture that no drawing list holds (one with a mask), tiled a band at a time, a band a
+/// frame: a picture as large as the village's ground painted whole is several frames' work.
 class BandedTiling : public std::enable_shared_from_this<BandedTiling> {
  public:
   /// Each row of tiles is painted in this many bands: a band of the village's ground is some
@@ -177,6 +177,34 @@ class BandedTiling : public std::enable_shared_from_this<BandedTiling> {
   int row_index_ = 0, band_ = 0;
 };
 
+/// The size of a picture to tile, and of its tiles, in pixels.
+struct TileSize {
+  int w, h, tw, th;
+};
+
+void TileAside(rt::DrawingList list, const std::weak_ptr<rt::DisplayObject>& object, const TileSize& size,
+               std::function<void(std::shared_ptr<rt::Clip>)> done) {
+  // Painted and cut on a worker; a failure there paints the object here, where it is reported as
+  // any other.
+  rt::Loop::Current().Offload<std::optional<Tiles>>(
+      [list = std::move(list), size]() -> std::optional<Tiles> {
+        try {
+          rt::BitmapData whole(size.w, size.h, false, OPAQUE_WHITE);
+          list.PaintOn(whole);
+          return CutTiles(whole, size.tw, size.th);
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      [object, tw = size.tw, th = size.th, done = std::move(done)](std::optional<Tiles> tiles) {
+        if (tiles) {
+          for (const auto& piece : tiles->pieces) piece->MarkDirty();
+          return done(PlaceTiles(*tiles, tw, th));
+        }
+        if (auto alive = object.lock()) done(Util::TileImage(*alive, tw, th));
+      });
+}
+
 }  // namespace
 
 void Util::TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int tw, int th,
@@ -184,39 +212,27 @@ void Util::TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int 
   const int w = PixelSize(std::floor(object->Width())), h = PixelSize(std::floor(object->Height()));
   if (!rt::Loop::HasCurrent()) return done(TileImage(*object, tw, th));
   std::weak_ptr<rt::DisplayObject> weak = object;
-  std::optional<rt::DrawingList> list;
-  if (w > 0 && h > 0 && tw > 0 && th > 0) list = rt::DrawingList::Of(*object, rt::Matrix());
-  if (!list) {
-    if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) {
-      rt::Loop::Current().AfterNextFrame([weak, tw, th, done = std::move(done)] {
-        if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
-      });
-      return;
-    }
-    // A large picture (the village's ground: a tenth of a second and more) is not painted in
-    // the frame that asked for it, which has its own work, nor in any one frame.
-    std::make_shared<BandedTiling>(object, w, h, tw, th, std::move(done))->PaintNextBandAfterNextFrame();
+  if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) {
+    rt::Loop::Current().AfterNextFrame([weak, tw, th, done = std::move(done)] {
+      if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
+    });
     return;
   }
-  // Drawings alone are painted and cut on a worker; a failure there paints them here, where it
-  // is reported as any other.
-  rt::Loop::Current().Offload<std::optional<Tiles>>(
-      [list = std::move(*list), w, h, tw, th]() -> std::optional<Tiles> {
-        try {
-          rt::BitmapData whole(w, h, false, OPAQUE_WHITE);
-          list.PaintOn(whole);
-          return CutTiles(whole, tw, th);
-        } catch (const std::exception&) {
-          return std::nullopt;
-        }
-      },
-      [weak, tw, th, done = std::move(done)](std::optional<Tiles> tiles) {
-        if (tiles) {
-          for (const auto& piece : tiles->pieces) piece->MarkDirty();
-          return done(PlaceTiles(*tiles, tw, th));
-        }
-        if (auto alive = weak.lock()) done(TileImage(*alive, tw, th));
-      });
+  if (std::optional<rt::DrawingList> list = rt::DrawingList::Of(*object, rt::Matrix()))
+    return TileAside(std::move(*list), weak, {w, h, tw, th}, std::move(done));
+  // A large picture that also holds texts (the village's ground, with its buildings' captions):
+  // the texts painted in the next frame, which the frame that asked has its own work, and the
+  // rest with them on a worker. Painted here a band a frame, the ground's drawings took some
+  // 10 ms of each of a dozen frames.
+  rt::Loop::Current().AfterNextFrame([weak, size = TileSize{w, h, tw, th}, done = std::move(done)]() mutable {
+    auto alive = weak.lock();
+    if (!alive) return;  // gone meanwhile: nothing is handed
+    if (std::optional<rt::DrawingList> list = rt::DrawingList::OfPictureLeavesPainted(*alive, rt::Matrix()))
+      return TileAside(std::move(*list), weak, size, std::move(done));
+    // What no list holds (a mask) is painted here, a band a frame.
+    auto banded = std::make_shared<BandedTiling>(alive, size.w, size.h, size.tw, size.th, std::move(done));
+    banded->PaintNextBandAfterNextFrame();
+  });
 }
 
 std::vector<std::shared_ptr<rt::BitmapData>> Util::VerticalSliceImage(rt::Container& owner, rt::DisplayObject& object,

@@ -182,9 +182,10 @@ class Util {
   /// A new clip of opaque tiles of the object, each overlapping its neighbours by 2 pixels.
   static std::shared_ptr<rt::Clip> TileImage(const rt::DisplayObject& object, int tile_width = DEFAULT_TILE,
                                              int tile_height = DEFAULT_TILE);
-  /// The same tiles, handed to `done`: an object of drawings alone is painted on a worker while
-  /// the loop goes on showing frames, anything else after the next frame event, in a frame of
-  /// its own (at once, before this returns, without a loop).
+  /// The same tiles, handed to `done`, painted on a worker while the loop goes on showing frames:
+  /// an object of drawings alone at once, one that also holds texts, pictures or shapes once
+  /// those are painted after the next frame event, and one with a mask a band a frame on the
+  /// loop's thread (at once, before this returns, without a loop).
   static void TileImageAside(const std::shared_ptr<rt::DisplayObject>& object, int tile_width, int tile_height,
                              std::function<void(std::shared_ptr<rt::Clip>)> done);
   /// Cuts the picture into bands at the positions (the object's height is appended to the

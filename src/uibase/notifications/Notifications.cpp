@@ -271,16 +271,29 @@ void Notifications::Redraw(rt::DisplayObject* changed) {
 
 void Notifications::Show() {
   if (!mc || items.empty()) return;
-  // What is still to make of the images let go of is made with this frame's update, as a new
-  // bar's are.
-  images_ = Images::Held;
   ahead_ = false;
+  // A bar out of sight makes what it lacks of its images a part a frame, still out of sight,
+  // and shows once they are all there: a new bar's images, made with the frame that showed it,
+  // were some 10 ms of the frame in which the village first shows.
+  if (!mc->Visible() && rt::Loop::HasCurrent()) {
+    if (images_ == Images::Showing) return;
+    const bool due = images_ == Images::Preparing;
+    images_ = Images::Showing;
+    if (!due) rt::Loop::Current().AfterNextFrame([] { PrepareSome(); });
+    return;
+  }
+  ShowNow();
+}
+
+void Notifications::ShowNow() {
+  images_ = Images::Held;
   mc->SetVisible(true);
   Aligner::SetMargins();
 }
 
 void Notifications::Hide() {
   if (!mc) return;
+  if (images_ == Images::Showing) images_ = Images::Held;
   mc->SetVisible(false);
   Aligner::SetMargins();
 }
@@ -312,7 +325,7 @@ void Notifications::OnWindowChange() {
   const bool match = syscode::Sys::screen.starts_with("MAP");
   if (!match && roomsel == 0) {
     if (!mc->Visible()) Show();
-  } else if (mc->Visible()) {
+  } else if (mc->Visible() || images_ == Images::Showing) {
     Hide();
   }
   if (match && !mc->Visible()) LetGoOfImages();
@@ -348,13 +361,14 @@ void Notifications::PrepareAhead() {
 }
 
 void Notifications::PrepareSome() {
-  if (!mc || images_ != Images::Preparing || mc->Visible()) return;
+  if (!mc || (images_ != Images::Preparing && images_ != Images::Showing) || mc->Visible()) return;
   // Shown only inside this call, between two frames: the mirror makes its images, and no
   // frame shows it.
   mc->SetVisible(true);
   const bool done = Imitation::UpdateSome(*mc, OutOfSight::PIXELS_PER_FRAME);
   mc->SetVisible(false);
   if (done || !rt::Loop::HasCurrent()) {
+    if (images_ == Images::Showing) return ShowNow();
     images_ = Images::Held;
     return;
   }

@@ -79,7 +79,8 @@ class Notifications {
   static bool Remove(const rt::Clip* item);
   /// Removes every item.
   static void Reset();
-  /// Shows the bar when it holds at least one item.
+  /// Shows the bar when it holds at least one item: a bar out of sight once what it lacks of its
+  /// images has been made, a part a frame, in the frames after; at once without a loop.
   static void Show();
   static void Hide();
   /// Slides the bar open or closed, in SLIDE_SECONDS or at once.
@@ -131,10 +132,12 @@ class Notifications {
 
   /// Through a match the hidden bar holds no image of its background: it goes when the match
   /// hides the bar and is made again out of sight on the way out (`PrepareAhead`), or at the
-  /// latest when the bar shows.
-  enum class Images { Held, LetGo, Preparing };
+  /// latest before the bar shows.
+  /// `Showing`: made out of sight, the bar to show once they are all there.
+  enum class Images { Held, LetGo, Preparing, Showing };
   static void LetGoOfImages();
   static void PrepareSome();
+  static void ShowNow();
   static inline Images images_ = Images::Held;
   /// Asked for since the bar last showed: what the rest of the match shows leaves the images be.
   static inline bool ahead_ = false;

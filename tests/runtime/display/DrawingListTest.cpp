@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -180,6 +182,49 @@ TEST(DrawingListTest, APictureWithKeptRastersFiltersAndATintPaintsAsTheRendererD
     EXPECT_EQ(drawn.EncodePng(), painted.EncodePng());
     EXPECT_NE(painted.GetPixel32(62, 62) >> 24, 0u);
   }
+}
+
+TEST(DrawingListTest, LeavesPaintedAsThePictureIsListedLieWhereTheRendererDrawsThem) {
+  // A vector shape between the two squares, in the turned holder: painted as the list is made,
+  // its pixels are laid down in its place among the drawings, also inside a glowing raster.
+  const std::function<void(Sprite&)> holders[] = {
+      [](Sprite&) {},
+      [](Sprite& holder) { holder.SetFilters({Filter::Glow(0x000000, 0.7, 3, 3)}); },
+      [](Sprite& holder) { holder.SetAlpha(0.6); },
+  };
+  int n = 0;
+  for (const auto& setup : holders) {
+    SCOPED_TRACE(n++);
+    const auto root = Scene();
+    auto& holder = static_cast<Sprite&>(*root->ChildAt(0));
+    auto shape = Make<Shape>();
+    shape->GetGraphics().BeginFill(0x30a060, 0.8);
+    shape->GetGraphics().DrawRect(1.3, 2.6, 7.1, 4.45);
+    holder.AddChildAt(shape, 1);
+    setup(holder);
+    const Matrix place = Matrix::Scaling(1.25, 1.25).Then(Matrix::Translation(9.5, 4.25));
+    BitmapData drawn(96, 96, true, 0), painted(96, 96, true, 0);
+    drawn.Draw(*root, place);
+    ASSERT_FALSE(DrawingList::OfPicture(*root, place, {}, 1));
+    const auto list = DrawingList::OfPictureLeavesPainted(*root, place);
+    ASSERT_TRUE(list);
+    shape->GetGraphics().Clear();  // what the list lays down was painted as it was made
+    list->PaintOn(painted);
+    int off = 0, covered = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const uint32_t a = drawn.GetPixel32(x, y), b = painted.GetPixel32(x, y);
+        covered += (a >> 24) != 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          off = std::max(off, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
+      }
+    EXPECT_GT(covered, 500);
+    EXPECT_LE(off, 1) << "a level off at most, from laying the shape's own pixels down";
+  }
+  // What is drawn through a mask is still not for a list.
+  const auto root = Scene();
+  static_cast<Sprite&>(*root->ChildAt(0)).SetMask(Make<Shape>());
+  EXPECT_FALSE(DrawingList::OfPictureLeavesPainted(*root, {}));
 }
 
 }  // namespace

@@ -150,36 +150,56 @@ TEST_F(DisplayUtilTest, TilesAskedForAsideComeAfterTheNextFrameAsTheSameTiles) {
   EXPECT_FALSE(tiles);
 }
 
-TEST_F(DisplayUtilTest, TilesPaintedABandAFrameMatchTheWholePicture) {
-  // A ground of a picture and a blurred shape that crosses the bands and the rows: painted a
-  // band at a time over several frames, its tiles are those of the picture painted whole.
-  auto ground = rt::Make<rt::Sprite>();
-  ground->AddChild(Picture(600, 301, 0xFF3A7F2B));
-  auto pond = rt::Make<rt::Shape>();
-  pond->GetGraphics().BeginFill(0x2B7594, 1);
-  pond->GetGraphics().DrawEllipse(180, 90, 260, 190);
-  pond->GetGraphics().EndFill();
-  pond->SetFilters({rt::Filter::Blur(12, 12, 2)});
-  ground->AddChild(pond);
-  const auto whole = Util::TileImage(*ground, 256, 256);
-  std::shared_ptr<rt::Clip> banded;
-  Util::TileImageAside(ground, 256, 256, [&](std::shared_ptr<rt::Clip> made) { banded = std::move(made); });
-  loop.RunFor(40);
-  EXPECT_FALSE(banded) << "not all in the first frame after the asking";
-  loop.RunFor(400);
-  ASSERT_TRUE(banded);
-  ASSERT_EQ(banded->NumChildren(), whole->NumChildren());
-  for (int i = 0; i < whole->NumChildren(); ++i) {
-    auto a = std::dynamic_pointer_cast<rt::Bitmap>(whole->ChildAt(i));
-    auto b = std::dynamic_pointer_cast<rt::Bitmap>(banded->ChildAt(i));
-    ASSERT_TRUE(a && b);
-    EXPECT_DOUBLE_EQ(a->X(), b->X());
-    EXPECT_DOUBLE_EQ(a->Y(), b->Y());
-    int differing = 0;
-    for (int y = 0; y < a->Data()->Height(); ++y)
-      for (int x = 0; x < a->Data()->Width(); ++x)
-        differing += a->Data()->GetPixel32(x, y) != b->Data()->GetPixel32(x, y);
-    EXPECT_EQ(differing, 0) << "tile " << i;
+TEST_F(DisplayUtilTest, TilesPaintedAsideMatchTheWholePicture) {
+  // A ground of a picture, a caption and a blurred shape that crosses the rows of tiles: its
+  // picture, text and shape painted the frame after the asking and the rest with them on a
+  // worker, or, with a mask over the shape, a band at a time over several frames; either way its
+  // tiles are those of the picture painted whole.
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "masked, a band a frame" : "painted aside");
+    auto ground = rt::Make<rt::Sprite>();
+    ground->AddChild(Picture(600, 301, 0xFF3A7F2B));
+    auto pond = rt::Make<rt::Shape>();
+    pond->GetGraphics().BeginFill(0x2B7594, 1);
+    pond->GetGraphics().DrawEllipse(180, 90, 260, 190);
+    pond->GetGraphics().EndFill();
+    pond->SetFilters({rt::Filter::Blur(12, 12, 2)});
+    ground->AddChild(pond);
+    auto caption = rt::Make<rt::TextField>();
+    caption->SetText("La forge");
+    caption->SetPosition(250.5, 240.25);
+    ground->AddChild(caption);
+    if (masked) {
+      auto mask = rt::Make<rt::Shape>();
+      mask->GetGraphics().BeginFill(0xFFFFFF, 1);
+      mask->GetGraphics().DrawRect(200, 100, 200, 150);
+      mask->GetGraphics().EndFill();
+      ground->AddChild(mask);
+      pond->SetMask(mask);
+    }
+    const auto whole = Util::TileImage(*ground, 256, 256);
+    std::shared_ptr<rt::Clip> tiles;
+    Util::TileImageAside(ground, 256, 256, [&](std::shared_ptr<rt::Clip> made) { tiles = std::move(made); });
+    EXPECT_FALSE(tiles) << "not in the asking frame";
+    if (masked) {
+      loop.RunFor(40);
+      EXPECT_FALSE(tiles) << "not all in the first frame after the asking";
+    }
+    loop.RunUntil([&] { return tiles != nullptr; }, 2000);
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->NumChildren(), whole->NumChildren());
+    for (int i = 0; i < whole->NumChildren(); ++i) {
+      auto a = std::dynamic_pointer_cast<rt::Bitmap>(whole->ChildAt(i));
+      auto b = std::dynamic_pointer_cast<rt::Bitmap>(tiles->ChildAt(i));
+      ASSERT_TRUE(a && b);
+      EXPECT_DOUBLE_EQ(a->X(), b->X());
+      EXPECT_DOUBLE_EQ(a->Y(), b->Y());
+      int differing = 0;
+      for (int y = 0; y < a->Data()->Height(); ++y)
+        for (int x = 0; x < a->Data()->Width(); ++x)
+          differing += a->Data()->GetPixel32(x, y) != b->Data()->GetPixel32(x, y);
+      EXPECT_EQ(differing, 0) << "tile " << i;
+    }
   }
 }
 

@@ -240,6 +240,8 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
   EXPECT_FALSE(Notifications::mc->Visible()) << "room selection";
   syscode::Sys::tag_waitstate = rt::Value::MakeRecord({{"ROOMSEL", "0"}});
   Notifications::OnWindowChange();
+  EXPECT_FALSE(Notifications::mc->Visible()) << "its images made out of sight first";
+  Run(100);
   EXPECT_TRUE(Notifications::mc->Visible());
   EXPECT_TRUE(syscode::NotificationBarApi::BarShown());
 
@@ -290,6 +292,7 @@ TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarLetsGoOfItsBackgroundAndMakes
 
   syscode::Sys::screen = "WAIT";
   Notifications::OnWindowChange();
+  Run(100);
   ASSERT_TRUE(Notifications::mc->Visible());
   syscode::Imitation::UpdateFrame();
   const std::shared_ptr<rt::BitmapData> after = syscode::Imitation::Capture();
@@ -306,8 +309,32 @@ TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarLetsGoOfItsBackgroundAndMakes
   EXPECT_EQ(background(), 0) << "the next match lets go again";
   syscode::Sys::screen = "VILLAGE";
   Notifications::OnWindowChange();
-  syscode::Imitation::UpdateFrame();
-  EXPECT_EQ(bar(), held) << "shown unprepared, it makes it as it shows";
+  EXPECT_FALSE(Notifications::mc->Visible());
+  Run(100);
+  EXPECT_TRUE(Notifications::mc->Visible()) << "shown unprepared, it makes it out of sight, then shows";
+  EXPECT_EQ(bar(), held);
+}
+
+TEST_F(NotificationsTest, ANewBarMakesItsImagesAPartAFrameOutOfSightBeforeItShows) {
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) Notifications::Add(Record(name));
+  Notifications::Show();
+  int frames = 0, shown_at = 0;
+  const rt::ScopedConnection counting = loop.OnFrameTimed([&](double) {
+    ++frames;
+    if (!shown_at && Notifications::mc->Visible()) shown_at = frames;
+  });
+  EXPECT_FALSE(Notifications::mc->Visible());
+  Notifications::Hide();
+  Run(500);
+  EXPECT_FALSE(Notifications::mc->Visible()) << "hidden before it showed, it stays so";
+  Notifications::Show();
+  Notifications::Show();  // asked again meanwhile: still one preparation
+  Run(500);
+  ASSERT_TRUE(Notifications::mc->Visible());
+  EXPECT_GT(shown_at, 1) << "several frames' images, not one frame's";
+  syscode::Sys::screen = "MAP_FR";
+  Notifications::OnWindowChange();
+  EXPECT_FALSE(Notifications::mc->Visible());
 }
 
 TEST_F(NotificationsTest, TheBarLiesCentredAtTheLeftEdgeAndAboveTheWindows) {
@@ -388,6 +415,7 @@ TEST_F(NotificationsTest, ATapOnAnItemRemovesItClosesTheBarAndThenActs) {
   Notifications::Add(mail);
   Notifications::Add(Record("plain"));
   Notifications::OnWindowChange();
+  Run(100);  // shown once its images are made
   Notifications::SetState(Notifications::State::In, true);
   const auto clip = Notifications::items[1].mc;
   ASSERT_EQ(Notifications::items[1].record.name, "mail");
