@@ -215,8 +215,8 @@ class Map {
   static void WhenDrawn(std::function<void()> fn);
   /// Frees the picture bitmaps and the area shapes.
   static void FreeMapGfx();
-  /// When the match is over: the shaded picture and the images of the hidden grey layer, which
-  /// only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
+  /// When the match is over: the shaded picture and the images of the hidden grey layer, arrows
+  /// and roads, which only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
   /// the map meanwhile paints both pictures again.
   static void LetGoOfPicks();
   /// When the game module is hidden: the map's pictures, its shapes, its movie and the layers

@@ -415,6 +415,11 @@ void Map::LetGoOfPicks() {
   for (int n = 1; n <= areanum; ++n)
     if (const auto& grey = disabledareas[size_t(n)]; grey && !grey->Visible())
       syscode::Imitation::FreeBitmapAll(grey.get());
+  // Nor does a way show again: the hidden arrows and roads let go of theirs too.
+  for (const auto& [from, row] : ways)
+    for (const auto& [to, way] : row)
+      for (rt::Clip* part : {way.a.get(), way.ra.get()})
+        if (part && !part->Visible()) syscode::Imitation::FreeBitmapAll(part);
 }
 
 void Map::BuildLayerStack() {
