@@ -117,11 +117,17 @@ void RowPicture::DrawOn(cairo_t* cr, bool smoothing) const {
   int first = 0, last = 0;
   std::vector<uint32_t> made;
   cairo_surface_t* source = nullptr;
+  cairo_extend_t extend = CAIRO_EXTEND_PAD;
   if (whole_) {
     source = cairo_surface_reference(whole_->Surface());
   } else if (run_starts_.size() == 1) {
-    source = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(runs_.data())),
-                                                 CAIRO_FORMAT_ARGB32, width_, 1, width_ * int(sizeof(uint32_t)));
+    // A row of one colour is drawn as that pixel repeated, which the compositor lays down as a
+    // plain colour, with the same pixels and some ten times as fast as one row stretched over all.
+    const bool flat = std::all_of(runs_.begin(), runs_.end(), [this](uint32_t pixel) { return pixel == runs_[0]; });
+    if (flat) extend = CAIRO_EXTEND_REPEAT;
+    source =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(runs_.data())),
+                                            CAIRO_FORMAT_ARGB32, flat ? 1 : width_, 1, width_ * int(sizeof(uint32_t)));
   } else {
     SampledRows(cr, first, last);
     made.resize(size_t(last - first + 1) * size_t(width_));
@@ -133,7 +139,7 @@ void RowPicture::DrawOn(cairo_t* cr, bool smoothing) const {
   cairo_save(cr);
   cairo_set_source_surface(cr, source, 0, first);
   cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_extend(cairo_get_source(cr), extend);
   cairo_rectangle(cr, 0, 0, width_, height_);
   cairo_fill(cr);
   cairo_restore(cr);  // the source is let go with the state

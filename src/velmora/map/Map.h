@@ -129,9 +129,10 @@ class Map {
   // ---- Layers of `mc`, from the bottom ----
   /// The lower container: the pictures, the colour layer, the greyed layer, the road holders.
   static inline std::shared_ptr<rt::Clip> submc;
-  /// The screen-sized pictures of the map, plain and shaded, each cut into tiles that the
-  /// mirroring can draw one to one: a single picture wider than its texture limit would be made
-  /// at a lower scale and shown blurred on a large screen.
+  /// The screen-sized picture of the map, cut into tiles that the mirroring can draw one to one
+  /// (a single picture wider than its texture limit would be made at a lower scale and shown
+  /// blurred on a large screen), and the shaded map of a pick: the same tiles, sharing their
+  /// pixels, under a copy of the movie's shade.
   static inline std::shared_ptr<rt::Sprite> mapbitmap, shadebitmap;
   /// The screen and the map's place that `mapbitmap` and `shadebitmap` were drawn for.
   static inline MapPicturePlace pictureplace;
@@ -212,12 +213,10 @@ class Map {
   /// Calls `fn` once no picture of the map is being painted: at once, or when the pictures show
   /// or are given up.
   static void WhenDrawn(std::function<void()> fn);
-  /// A holder of `picture` cut into tiles of at most `side` pixels, each in its place.
-  static std::shared_ptr<rt::Sprite> Tiled(const rt::BitmapData& picture, int side, bool smooth);
   /// Frees the picture bitmaps and the area shapes.
   static void FreeMapGfx();
-  /// When the match is over: the shaded picture and the images of the hidden grey layer, which
-  /// only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
+  /// When the match is over: the shaded picture and the images of the hidden grey layer, arrows
+  /// and roads, which only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
   /// the map meanwhile paints both pictures again.
   static void LetGoOfPicks();
   /// When the game module is hidden: the map's pictures, its shapes, its movie and the layers

@@ -259,12 +259,6 @@ struct MapTile {
 };
 using MapTiles = std::vector<MapTile>;
 
-/// The two pictures of a map, cut into tiles where they were painted.
-struct MapPictures {
-  MapTiles plain, shaded;
-  bool made = false;
-};
-
 /// Cuts `picture` into tiles of at most `side` pixels; on any thread, as it touches no display
 /// object.
 MapTiles CutTiles(const rt::BitmapData& picture, int side) {
@@ -291,6 +285,36 @@ std::shared_ptr<rt::Sprite> PlaceTiles(const MapTiles& tiles, bool smooth) {
   return holder;
 }
 
+/// What lies over the plain map's tiles in its shaded picture: a copy of the movie's shade at
+/// its place on the screen, which the stage draws over the same pixels as the plain map, so that
+/// the shaded map holds no picture of its own; a shade without a symbol to copy is painted on a
+/// picture of the screen's size.
+std::shared_ptr<rt::DisplayObject> ShadeOver(const rt::DisplayObject& shade, const rt::Matrix& toscreen, int width,
+                                             int height) {
+  const rt::Matrix place = shade.GetMatrix().Then(toscreen);
+  if (auto copy = shade.FreshCopy()) {
+    copy->SetMatrix(place);
+    copy->SetAlpha(shade.Alpha());
+    copy->SetColorTransform(shade.GetColorTransform());
+    copy->SetFilters(shade.Filters());
+    return copy;
+  }
+  auto picture = std::make_shared<rt::BitmapData>(width, height, true, 0);
+  picture->Draw(shade, place, {}, {}, true);
+  return rt::Make<rt::Bitmap>(std::move(picture), false);
+}
+
+/// The plain map's tiles and, when the movie has a shade, the same tiles under it.
+std::pair<std::shared_ptr<rt::Sprite>, std::shared_ptr<rt::Sprite>> PlainAndShaded(const MapTiles& tiles,
+                                                                                   const rt::DisplayObject* shade,
+                                                                                   const rt::Matrix& toscreen,
+                                                                                   int width, int height) {
+  const bool smooth = syscode::Config::inbrowser;
+  auto shaded = PlaceTiles(tiles, smooth);
+  if (shade) shaded->AddChild(ShadeOver(*shade, toscreen, width, height));
+  return {PlaceTiles(tiles, smooth), std::move(shaded)};
+}
+
 }  // namespace
 
 void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
@@ -299,44 +323,37 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
   height = std::max(1, height);
   const rt::Matrix toscreen = MovieToScreen();
   const auto picture = movie.ChildByName("MAPGFX");
-  const auto shade = movie.ChildByName("SELECTSHADE");
-  const auto listed = [&toscreen](const std::shared_ptr<rt::DisplayObject>& part) {
-    return part ? rt::DrawingList::Of(*part, part->GetMatrix().Then(toscreen)) : std::optional(rt::DrawingList{});
-  };
-  std::optional<rt::DrawingList> plainlist = listed(picture), shadelist = listed(shade);
-  if (plainlist && shadelist && rt::Loop::HasCurrent()) {
+  std::optional<rt::DrawingList> plainlist =
+      picture ? rt::DrawingList::Of(*picture, picture->GetMatrix().Then(toscreen)) : std::optional(rt::DrawingList{});
+  if (plainlist && rt::Loop::HasCurrent()) {
     // A map of drawings alone is painted on a worker (a fifth of a second for a large one),
     // while the loop goes on showing frames.
     const uint64_t job = picturejob;
     picturespending = true;
-    rt::Loop::Current().Offload<MapPictures>(
-        [plainlist = std::move(*plainlist), shadelist = std::move(*shadelist), width, height] {
-          // Cut into tiles here too: copying a screen's pictures into new memory is most of a
-          // frame's work, in the frame that shows them.
-          MapPictures made;
+    rt::Loop::Current().Offload<std::optional<MapTiles>>(
+        [plainlist = std::move(*plainlist), width, height]() -> std::optional<MapTiles> {
+          // Cut into tiles here too: copying a screen's picture into new memory is most of a
+          // frame's work, in the frame that shows it.
           try {
             rt::BitmapData plain(width, height, true, 0);
             plainlist.PaintOn(plain);
-            plain.MarkDirty();  // nothing shows the new pictures yet
-            made.plain = CutTiles(plain, PICTURE_TILE);
-            shadelist.PaintOn(plain);
-            plain.MarkDirty();
-            made.shaded = CutTiles(plain, PICTURE_TILE);
-            made.made = true;
+            plain.MarkDirty();  // nothing shows the new picture yet
+            return CutTiles(plain, PICTURE_TILE);
           } catch (const std::exception&) {
-            made = {};  // drawn here instead, where a failure is reported as any other
+            return std::nullopt;  // drawn here instead, where a failure is reported as any other
           }
-          return made;
         },
-        [job, width, height](MapPictures made) {
+        [job, width, height](std::optional<MapTiles> tiles) {
           // A new map, or none, drops what was being painted for the old one.
           if (job != picturejob || !currentmapswf) return;
           picturespending = false;
-          const bool smooth = syscode::Config::inbrowser;
-          if (made.made)
-            ShowPictures(PlaceTiles(made.plain, smooth), PlaceTiles(made.shaded, smooth));
-          else
+          if (tiles) {
+            auto [plain, shaded] =
+                PlainAndShaded(*tiles, currentmapswf->ChildByName("SELECTSHADE").get(), MovieToScreen(), width, height);
+            ShowPictures(std::move(plain), std::move(shaded));
+          } else {
             PaintPicturesHere(*currentmapswf, width, height);
+          }
           StackLayers();
           RunWhenDrawn();
         });
@@ -348,13 +365,11 @@ void Map::DrawMapPictures(rt::Container& movie, int width, int height) {
 void Map::PaintPicturesHere(rt::Container& movie, int width, int height) {
   const rt::Matrix toscreen = MovieToScreen();
   const auto picture = movie.ChildByName("MAPGFX");
-  const auto shade = movie.ChildByName("SELECTSHADE");
-  auto plain = std::make_shared<rt::BitmapData>(width, height, true, 0);
-  if (picture) plain->Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
-  auto shaded = plain->Clone();
-  if (shade) shaded->Draw(*shade, shade->GetMatrix().Then(toscreen), {}, {}, true);
-  const bool smooth = syscode::Config::inbrowser;
-  ShowPictures(Tiled(*plain, PICTURE_TILE, smooth), Tiled(*shaded, PICTURE_TILE, smooth));
+  rt::BitmapData plain(width, height, true, 0);
+  if (picture) plain.Draw(*picture, picture->GetMatrix().Then(toscreen), {}, {}, true);
+  auto [tiles, shaded] =
+      PlainAndShaded(CutTiles(plain, PICTURE_TILE), movie.ChildByName("SELECTSHADE").get(), toscreen, width, height);
+  ShowPictures(std::move(tiles), std::move(shaded));
 }
 
 rt::Matrix Map::MovieToScreen() { return {mapscale, 0, 0, mapscale, mapshiftx, mapshifty}; }
@@ -376,10 +391,6 @@ void Map::RunWhenDrawn() {
   auto waiting = std::move(whendrawn);
   whendrawn.clear();
   for (auto& fn : waiting) fn();
-}
-
-std::shared_ptr<rt::Sprite> Map::Tiled(const rt::BitmapData& picture, int side, bool smooth) {
-  return PlaceTiles(CutTiles(picture, side), smooth);
 }
 
 void Map::FreePictures() {
@@ -404,6 +415,11 @@ void Map::LetGoOfPicks() {
   for (int n = 1; n <= areanum; ++n)
     if (const auto& grey = disabledareas[size_t(n)]; grey && !grey->Visible())
       syscode::Imitation::FreeBitmapAll(grey.get());
+  // Nor does a way show again: the hidden arrows and roads let go of theirs too.
+  for (const auto& [from, row] : ways)
+    for (const auto& [to, way] : row)
+      for (rt::Clip* part : {way.a.get(), way.ra.get()})
+        if (part && !part->Visible()) syscode::Imitation::FreeBitmapAll(part);
 }
 
 void Map::BuildLayerStack() {

@@ -267,6 +267,17 @@ TEST_F(MapTest, PicturesPaintedOnAWorkerMatchThoseDrawnFromTheDisplayTree) {
   EXPECT_FALSE(plain == shaded);
   EXPECT_TRUE(Shown(*Map::mapbitmap) == plain) << "the plain picture";
   EXPECT_TRUE(Shown(*Map::shadebitmap) == shaded) << "the shaded picture";
+  // The shaded map holds no pixels of its own: its tiles are the plain map's, under the shade.
+  const auto& plaintiles = Map::mapbitmap->Children();
+  const auto& shadedtiles = Map::shadebitmap->Children();
+  ASSERT_EQ(shadedtiles.size(), plaintiles.size() + 1);
+  for (size_t i = 0; i < plaintiles.size(); ++i) {
+    const auto* tile = dynamic_cast<const rt::Bitmap*>(plaintiles[i].get());
+    const auto* under = dynamic_cast<const rt::Bitmap*>(shadedtiles[i].get());
+    ASSERT_TRUE(tile && under) << i;
+    EXPECT_EQ(under->Data(), tile->Data()) << i;
+  }
+  EXPECT_EQ(dynamic_cast<const rt::Bitmap*>(shadedtiles.back().get()), nullptr) << "the shade is drawn, not a picture";
 }
 
 TEST_F(MapTest, TheClockAndTheRoundTableStandOnTheirPlacesAndSmallRefitsLeaveTheTableAlone) {

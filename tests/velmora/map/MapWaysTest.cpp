@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "MapFixture.h"
+#include "syscode/imitation/FallbackSprite.h"
+#include "syscode/imitation/Imitator.h"
 #include "velmora/map/MapShields.h"
 
 namespace velmora {
@@ -21,6 +23,19 @@ class MapWaysTest : public MapFixture {
   static bool RoadShown(int from, int to) {
     const MapWay& w = Map::ways[from][to];
     return w.ra && w.ra->Visible();
+  }
+  /// The images the mirror holds for a way's arrow and road.
+  static int Images(const MapWay& way) {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata || (node.fspr && node.fspr->ShowsPicture()) ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    int n = 0;
+    for (const rt::Clip* part : {way.a.get(), way.ra.get()})
+      if (const syscode::Imitator* node = part ? syscode::Imitator::FindImitator(part) : nullptr)
+        n += count(count, *node);
+    return n;
   }
   void Pick(int player, std::initializer_list<int> available) {
     Game::nextplayer = player;
@@ -88,6 +103,28 @@ TEST_F(MapWaysTest, SelectingKeepsOnlyTheWayIntoTheAreaAndSelectingMyOwnHidesAll
       EXPECT_FALSE(way.a && way.a->Visible()) << from << "-" << to;
       EXPECT_FALSE(way.ra && way.ra->Visible()) << from << "-" << to;
     }
+}
+
+TEST_F(MapWaysTest, HiddenWaysKeepTheirImagesForTheNextPickAndLetThemGoOnceTheMatchIsOver) {
+  Own(3, 1);
+  Own(10, 1);
+  Pick(1, {1, 4});
+  Frames(3);
+  const MapWay& road = Map::ways[3][1];
+  const MapWay& sky = Map::ways[0][20];
+  ASSERT_TRUE(RoadShown(3, 1));
+  ASSERT_GT(Images(road), 0) << "the mirror drew the way";
+  Game::availableareasmask = Mask({20});
+  Map::HideAllWays();
+  Map::ShowWays(true);
+  Frames(3);
+  ASSERT_TRUE(ArrowShown(0, 20));
+  ASSERT_GT(Images(sky), 0);
+  EXPECT_GT(Images(road), 0) << "a way hidden between picks keeps its images";
+  Map::LetGoOfPicks();
+  Frames(3);
+  EXPECT_EQ(Images(road), 0) << "a hidden way lets them go";
+  EXPECT_GT(Images(sky), 0) << "a way still shown keeps them";
 }
 
 TEST_F(MapWaysTest, WithArrowsSwitchedOffNoWayIsEverShown) {
