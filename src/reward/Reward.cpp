@@ -116,8 +116,6 @@ void Reward::Prepare(const std::shared_ptr<syscode::WinProperties>& properties) 
   Imitation::FreeBitmapAll(this);
 }
 
-void Reward::AfterOpen() { Imitation::FreeBitmapAll(this); }
-
 void Reward::Hide() {
   rt::Tween::KillTweensOf(this, rt::Tween::Scope::Subtree);
   close_.Cancel();

@@ -47,7 +47,6 @@ class Reward : public syscode::Win {
   static inline bool watchedafterclose = false;
 
   void Prepare(const std::shared_ptr<syscode::WinProperties>& properties) override;
-  void AfterOpen() override;
   void AfterClose() override;
   void Hide();
 

@@ -59,8 +59,9 @@ class Imitator {
   /// at the last update, whose objects have not changed since and which is seen through the
   /// same matrix, is passed over.
   void UpdateAll();
-  /// The same update, making new images of at most about `pixels` pixels in all (the image
-  /// that crosses the limit is made whole); false when some were left for a later call, which
+  /// The same update, making new images of at most about `pixels` pixels in all, each counted
+  /// with a few thousand more for the work of an image whatever its size (the image that
+  /// crosses the limit is made whole); false when some were left for a later call, which
   /// goes on where this one stopped.
   bool UpdateSome(int64_t pixels);
   /// While held, an update that ends leaves the images it put off for the release of the last

@@ -46,6 +46,11 @@ constexpr double SHOWN_MARGIN = 64;
 /// An image of this many pixels or more of a drawing of one flat shape is held as its one row
 /// when its rows are all the same: a hit area or a shade as large as a window then takes a row.
 constexpr int64_t FLAT_PIXELS = 256 * 256;
+/// What an image counts against an update's budget beyond its pixels: the work of each image
+/// whatever its size (its drawing listed, its surface made, its text laid out). Counted by
+/// their pixels alone, the two hundred small images of the reward chest or the advent calendar
+/// came within one frame's budget and took 8 to 12 ms of it.
+constexpr int64_t IMAGE_PIXELS = 64 * 64;
 /// A mask whose rotation or skew on the target stays below this is upright.
 constexpr double AXIS_SLACK = 1e-9;
 
@@ -349,7 +354,7 @@ void Imitator::UpdateBitmap() {
     madey_ = std::abs(made.d);
   }
   const rt::Rect scaled{b.x * sx, b.y * sy, b.width * sx, b.height * sy};
-  if (budgeted_) budget_ -= int64_t(scaled.width * scaled.height);
+  if (budgeted_) budget_ -= int64_t(scaled.width * scaled.height) + IMAGE_PIXELS;
   rt::Matrix m{sx, 0, 0, sy, -scaled.x, -scaled.y};
   const rt::ColorTransform color = BakedColor();
   oversample_ = OversampleAt(s);

@@ -264,7 +264,10 @@ void Game::AlignItems() {
   Standings::HiliteCurrentPlayer();
   Standings::UpdateChatButtons();
   UpdateFullscreenButton();
-  syscode::Imitation::FreeBitmapAll();
+  // Only the match screen has been laid out anew: what stands beside it (the notification bar,
+  // the window that opens over it) keeps its images. Made again, the bar's were some 10 ms of
+  // the frame in which the start window opens.
+  if (Main::mc) syscode::Imitation::FreeBitmapAll(Main::mc.get());
 }
 
 void Game::UpdateFullscreenButton() {

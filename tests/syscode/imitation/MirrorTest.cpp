@@ -105,29 +105,47 @@ TEST_P(MirrorTest, ShowsASmallTreeAsTheRuntimeDrawsIt) {
 }
 
 TEST_P(MirrorTest, AWindowsImagesMadeAPartAtATimeEndAsThoseMadeAtOnce) {
-  // Three boxes of 40 × 40 pixels under one clip, at most about two boxes' pixels a call: the
-  // image that crosses the limit is made whole, the rest wait for the next call.
-  auto panel = rt::Make<rt::Sprite>();
-  std::vector<std::shared_ptr<rt::Shape>> boxes;
-  for (int i = 0; i < 3; ++i) {
-    boxes.push_back(Box(0x30a040 + 0x100000 * i, 10 + 45 * i, 60, 40, 40));
-    panel->AddChild(boxes.back());
-  }
-  Imitation::rootmc->AddChild(panel);
-  Imitation::CollectChildrenAll();
-  const auto made = [&] {
+  // Three boxes of 40 × 40 pixels under one clip, at most about two boxes' pixels and work a
+  // call: the image that crosses the limit is made whole, the rest wait for the next call.
+  using Shapes = std::vector<std::shared_ptr<rt::Shape>>;
+  // A clip of the boxes, under the mirror's root, and how many of them have their image.
+  const auto place = [](rt::Sprite& holder, const Shapes& shapes) {
+    for (const auto& shape : shapes) holder.AddChild(shape);
+    Imitation::rootmc->AddChild(holder.SharedAs<rt::DisplayObject>());
+    Imitation::CollectChildrenAll();
+  };
+  const auto count = [](const Shapes& shapes) {
     int n = 0;
-    for (const auto& box : boxes) n += Imitation::FindImitator(box.get())->bitmapped;
+    for (const auto& shape : shapes) n += Imitation::FindImitator(shape.get())->bitmapped;
     return n;
   };
+  auto panel = rt::Make<rt::Sprite>();
+  Shapes boxes;
+  for (int i = 0; i < 3; ++i) boxes.push_back(Box(0x30a040 + 0x100000 * i, 10 + 45 * i, 60, 40, 40));
+  place(*panel, boxes);
+  const auto made = [&] { return count(boxes); };
   ASSERT_NE(Imitation::FindImitator(panel.get()), nullptr);
-  EXPECT_FALSE(Imitation::UpdateSome(*panel, 2000));
+  EXPECT_FALSE(Imitation::UpdateSome(*panel, 8000));
   EXPECT_EQ(made(), 2);
-  EXPECT_TRUE(Imitation::UpdateSome(*panel, 2000)) << "the next call goes on where the first stopped";
+  EXPECT_TRUE(Imitation::UpdateSome(*panel, 8000)) << "the next call goes on where the first stopped";
   EXPECT_EQ(made(), 3);
-  EXPECT_TRUE(Imitation::UpdateSome(*panel, 2000)) << "nothing left to make";
+  EXPECT_TRUE(Imitation::UpdateSome(*panel, 8000)) << "nothing left to make";
   Frame();
   EXPECT_LT(Mismatch(*Imitation::Capture(), *DirectDrawing(), 40), 0.03);
+  // Small images count the work of each beyond their pixels: forty dots of 3 × 3 pixels, far
+  // fewer pixels in all than the budget, are not all made in one call.
+  auto dots = rt::Make<rt::Sprite>();
+  Shapes dotted;
+  for (int i = 0; i < 40; ++i) dotted.push_back(Box(0x2040c0, 2 + 4 * (i % 20), 2 + 4 * (i / 20), 3, 3));
+  place(*dots, dotted);
+  const auto dotsmade = [&] { return count(dotted); };
+  int calls = 1;
+  EXPECT_FALSE(Imitation::UpdateSome(*dots, 40000));
+  EXPECT_GT(dotsmade(), 0);
+  EXPECT_LT(dotsmade(), 40);
+  while (!Imitation::UpdateSome(*dots, 40000) && calls < 40) ++calls;
+  EXPECT_EQ(dotsmade(), 40);
+  EXPECT_GE(calls, 3);
   // A hidden subtree is left for the update that shows it.
   auto hidden = Box(0x101010, 0, 0, 40, 40);
   hidden->SetVisible(false);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../uibase/widgets/WidgetFixture.h"
+#include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarClasses.h"
@@ -259,6 +260,33 @@ TEST_F(GameScreenTest, TheTurnShadeLetsGoOfItsImageOnceTheBoardHasGoneAndShowsAs
   for (int y = 0; y < first->Height(); ++y)
     for (int x = 0; x < first->Width(); ++x) differing += first->GetPixel32(x, y) != again->GetPixel32(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(GameScreenTest, LayingTheScreenOutAnewMakesItsImagesAgainAndLeavesThoseBesideIt) {
+  // What stands beside the match screen under the mirror's root (the notification bar, a window
+  // opening over it) keeps its images when the screen is laid out for a showing.
+  auto beside = rt::Make<rt::Shape>();
+  beside->GetGraphics().BeginFill(0x8d5a2e, 1);
+  beside->GetGraphics().DrawRect(0, 0, 120, 80);
+  beside->GetGraphics().EndFill();
+  syscode::Imitation::rootmc->AddChild(beside);
+  const auto held = [](const rt::DisplayObject* object) {
+    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+      int n = node.bitmapdata || (node.fspr && node.fspr->ShowsPicture()) ? 1 : 0;
+      for (const auto& child : node.children) n += self(self, *child);
+      return n;
+    };
+    const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
+    return node ? count(count, *node) : 0;
+  };
+  Run(100);
+  ASSERT_EQ(held(beside.get()), 1);
+  ASSERT_GT(held(screen.get()), 0);
+  Game::laidout = {};
+  Game::AlignItems();
+  EXPECT_EQ(held(screen.get()), 0) << "the screen's images are made again at its new layout";
+  EXPECT_EQ(held(beside.get()), 1);
+  syscode::Imitation::rootmc->RemoveChild(beside.get());
 }
 
 TEST_F(GameScreenTest, ALaterRoundShowsNoBoard) {
