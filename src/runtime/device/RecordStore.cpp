@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "runtime/device/AtomicFile.h"
 
@@ -56,6 +57,15 @@ class Reader {
 
 RecordStore::RecordStore(std::filesystem::path file, const StoreKeyBytes& key) : file_(std::move(file)), key_(key) {}
 
+RecordStore::~RecordStore() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
+
 std::unique_ptr<RecordStore> RecordStore::ForUser(const std::filesystem::path& data_folder, StoreKey::Keeper keeper) {
   auto key = StoreKey::Obtain(data_folder / KEY_FILE, keeper);
   if (!key) return nullptr;
@@ -102,9 +112,41 @@ RecordStore::Records& RecordStore::Opened() {
 
 bool RecordStore::Commit(Records records) {
   auto sealed = Seal(records);
-  if (!sealed || sealed->size() > MAX_FILE_BYTES || !AtomicFile::Write(file_, *sealed)) return false;
+  if (!sealed || sealed->size() > MAX_FILE_BYTES) return false;
   records_ = std::move(records);
-  return true;
+  bool failed = false;
+  {
+    std::lock_guard lock(mutex_);
+    failed = std::exchange(failed_, false);
+    pending_ = std::move(*sealed);
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriteSealed(); });
+  }
+  changed_.notify_all();
+  return !failed;
+}
+
+bool RecordStore::Flush() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !pending_ && !writing_; });
+  return !failed_;
+}
+
+void RecordStore::WriteSealed() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return pending_ || closing_; });
+    if (!pending_) return;
+    std::vector<uint8_t> sealed = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    const bool written = AtomicFile::Write(file_, sealed);
+    if (!written) std::fprintf(stderr, "device: %s could not be written; the next save tries again\n", file_.c_str());
+    lock.lock();
+    writing_ = false;
+    if (!written) failed_ = true;
+    changed_.notify_all();
+  }
 }
 
 std::optional<std::vector<uint8_t>> RecordStore::Seal(const Records& records) const {

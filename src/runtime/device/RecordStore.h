@@ -1,18 +1,22 @@
 // A small encrypted store of byte records under text keys, kept in one file of the user's data
 // folder: the login records and the like. The file is sealed with AES-256-GCM, so a changed,
 // damaged or foreign file is noticed; such a file reads as an empty store and is replaced by
-// the next save.
+// the next save. The file is written on a thread of the store's own, so that a save holds no
+// frame for the disk's sync.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/device/StoreKey.h"
@@ -27,6 +31,10 @@ class RecordStore {
 
   /// A store in `file`, sealed with `key`. Nothing is read before the first use.
   RecordStore(std::filesystem::path file, const StoreKeyBytes& key);
+  /// Waits for the file to hold every record saved.
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
   /// The user's store of this game: its file in the data folder, its key from the keyring or
   /// from a private file beside the store. Null when no key can be had.
   static std::unique_ptr<RecordStore> ForUser(
@@ -35,12 +43,16 @@ class RecordStore {
 
   /// The record under `key`; null when there is none or the key is empty.
   std::optional<std::vector<uint8_t>> Load(std::string_view key);
-  /// Keeps `record` under `key` and writes the file at once. False for an empty or overlong
-  /// key, a store that would outgrow MAX_FILE_BYTES, or a failed write (the store is then
-  /// unchanged).
+  /// Keeps `record` under `key` and has the file written at once on the store's thread, the
+  /// whole store sealed as it stands after this save, so that the writes land in the order of
+  /// the saves. False for an empty or overlong key, a store that would outgrow MAX_FILE_BYTES,
+  /// or one that cannot be sealed (the store is then unchanged), or when the last write failed:
+  /// that failure is reported on the standard error, and this save writes the whole store again.
   bool Save(std::string_view key, std::span<const uint8_t> record);
-  /// Removes the record under `key`; true when it is gone afterwards.
+  /// Removes the record under `key`; true when it is gone afterwards, as `Save` says.
   bool Remove(std::string_view key);
+  /// Waits until the file holds every record saved; false when the last write failed.
+  bool Flush();
 
   const std::filesystem::path& File() const { return file_; }
 
@@ -53,7 +65,17 @@ class RecordStore {
 
   std::filesystem::path file_;
   StoreKeyBytes key_;
+  void WriteSealed();
+
   std::optional<Records> records_;
+  /// The sealed store that the thread is to write next; a later save replaces it unwritten.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<std::vector<uint8_t>> pending_;
+  bool writing_ = false;
+  bool failed_ = false;
+  bool closing_ = false;
+  std::thread writer_;
 };
 
 }  // namespace rt

@@ -52,6 +52,11 @@ rt::Transfer ClassSpace::Load(const std::string& url, const Done& done, const Pr
 std::shared_ptr<rt::Container> ClassSpace::Read(rt::ByteView bytes, const std::string& source) {
   if (!library_) throw std::logic_error("ClassSpace: no class space installed");
   const std::string module = library_->LoadDeclared(bytes, source);
+  if (RootMadeOnUse(module)) {
+    const rt::ModuleDef* def = library_->Module(module);
+    if (!def || def->root.empty()) throw rt::ModuleError(source + ": the module '" + module + "' names no root symbol");
+    return rt::Make<rt::Container>();
+  }
   auto root = library_->CreateRoot(module);
   if (!root) throw rt::ModuleError(source + ": the module '" + module + "' names no root symbol");
   return root;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "runtime/codec/Bytes.h"
@@ -42,8 +43,14 @@ class ClassSpace {
   /// is dropped first.
   [[nodiscard]] static rt::Transfer Load(const std::string& url, const Done& done, const Progress& progress = {});
   /// Loads a module file's bytes under the name it declares and makes its root clip. Throws,
-  /// naming `source`, for a damaged file or one without a root symbol.
+  /// naming `source`, for a damaged file or one without a root symbol. The root of a module
+  /// named in `MakeRootOnUse` is not made: an empty container stands for the module loaded.
   static std::shared_ptr<rt::Container> Read(rt::ByteView bytes, const std::string& source);
+  /// Has `Read` leave the root of `module` unmade, for whoever first uses it to make
+  /// (`rt::Library::CreateRoot`): a match map's root is made, its drawings parsed, only when a
+  /// match shows it.
+  static void MakeRootOnUse(const std::string& module) { rootsonuse_.insert(module); }
+  static bool RootMadeOnUse(const std::string& module) { return rootsonuse_.contains(module); }
   /// An instance of a symbol ("module.Name") with its class, or null when the class space holds
   /// no symbol of that name; a class registered without a symbol is made bare.
   static std::shared_ptr<rt::Clip> Create(const std::string& symbol);
@@ -54,6 +61,7 @@ class ClassSpace {
  private:
   static inline rt::Library* library_ = nullptr;
   static inline rt::Loader* loader_ = nullptr;
+  static inline std::set<std::string, std::less<>> rootsonuse_;
 };
 
 }  // namespace syscode

@@ -166,8 +166,13 @@ void Modules::AddMapRows(const std::string& mapid) {
   for (const char* id : MAP_ROWS) {
     const std::string name = "map_" + std::string(id);
     SetModuleData(name, MAP_PATH + std::string(id), name == wanted ? "velmora" : "");
+    ClassSpace::MakeRootOnUse(name);
   }
   SetModuleData("map_sprt", std::string(MAP_PATH) + "sport", wanted == "map_sprt" ? "velmora" : "");
+  // A map's root holds the largest drawings of the game, and a match lets go of it as it shows
+  // and makes it again from drawings parsed on a worker: made as its module loads, before the
+  // login screen, it would be made twice.
+  ClassSpace::MakeRootOnUse("map_sprt");
 }
 
 void Modules::AddSkinRows(const std::string& mapid) {
@@ -277,7 +282,13 @@ void Modules::LoadScheduledModules(FinishCallback finished, ProgressCallback pro
 void Modules::LoadNext(const std::shared_ptr<Batch>& batch) {
   if (batch->next == batch->names.size()) {
     Comm::ModuleLoadingPhase = --running_batches > 0;
-    for (size_t i = 0; i < batch->names.size(); ++i) SetModuleSwf(batch->names[i], batch->roots[i]);
+    for (size_t i = 0; i < batch->names.size(); ++i) {
+      const std::string& name = batch->names[i];
+      if (ClassSpace::RootMadeOnUse(name))
+        modulelist[name] = ModuleRecord{name, nullptr};  // made by the first `GetModuleMC`
+      else
+        SetModuleSwf(name, batch->roots[i]);
+    }
     if (batch->finished) batch->finished();
     return;
   }

@@ -46,6 +46,7 @@ TEST_F(RecordStoreTest, RecordsSurviveAReopenAndRemoveLeavesNoTrace) {
   EXPECT_EQ(again.Load("empty"), std::vector<uint8_t>{});
   EXPECT_TRUE(again.Remove("guid"));
   EXPECT_TRUE(again.Remove("never-stored"));
+  ASSERT_TRUE(again.Flush());
   EXPECT_EQ(RecordStore(data / "records.bin", key).Load("guid"), std::nullopt);
   EXPECT_EQ(RecordStore(data / "records.bin", key).Load("login"), Bytes("{\"email\":\"a@b.fr\"}"));
 }
@@ -84,6 +85,7 @@ TEST_F(RecordStoreTest, TheNextOpenClearsTheTemporariesThatAKilledWriteLeftAndNo
 TEST_F(RecordStoreTest, TheFileIsPrivateAndHoldsNoRecordInTheClear) {
   RecordStore store(data / "records.bin", key);
   ASSERT_TRUE(store.Save("login", Bytes("secret-password-42")));
+  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(ModeOf(data / "records.bin"), 0600u);
   EXPECT_EQ(ModeOf(data), 0700u);
   EXPECT_EQ(ModeOf(folder / "key"), 0600u);
@@ -124,6 +126,7 @@ TEST_F(RecordStoreTest, AChangedDamagedOrForeignFileReadsAsEmpty) {
     EXPECT_EQ(store.Load("login"), std::nullopt);
     // The next save replaces the damaged file with a sound one.
     EXPECT_TRUE(store.Save("guid", Bytes("new")));
+    EXPECT_TRUE(store.Flush());
     EXPECT_EQ(RecordStore(file, c.key).Load("guid"), Bytes("new"));
   }
 }
@@ -136,7 +139,29 @@ TEST_F(RecordStoreTest, RefusesWhatItCannotKeep) {
   EXPECT_TRUE(store.Save("small", Bytes("kept")));
   EXPECT_FALSE(store.Save("huge", std::vector<uint8_t>(RecordStore::MAX_FILE_BYTES, 1)));
   EXPECT_EQ(store.Load("huge"), std::nullopt);
+  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(RecordStore(data / "records.bin", key).Load("small"), Bytes("kept"));
+}
+
+TEST_F(RecordStoreTest, AFailedWriteIsReportedAndTheNextSaveWritesTheWholeStore) {
+  // The file is written on the store's thread: a folder that cannot be made fails that write,
+  // which the wait and then the next save report, and that next save writes every record kept,
+  // those of the failed write too.
+  std::filesystem::create_directories(folder / "share");
+  { std::ofstream blocker(data); }  // a plain file where the folder should be
+  {
+    RecordStore store(data / "records.bin", key);
+    EXPECT_TRUE(store.Save("login", Bytes("first")));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.Load("login"), Bytes("first"));
+    std::filesystem::remove(data);
+    EXPECT_FALSE(store.Save("guid", Bytes("second")));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Save("guid", Bytes("third")));
+  }
+  RecordStore reopened(data / "records.bin", key);
+  EXPECT_EQ(reopened.Load("login"), Bytes("first"));
+  EXPECT_EQ(reopened.Load("guid"), Bytes("third"));
 }
 
 TEST_F(RecordStoreTest, TheUsersStoreKeepsItsKeyInAPrivateFileWithoutAKeyring) {

@@ -18,6 +18,7 @@
 #include "runtime/module/Library.h"
 #include "runtime/module/ModuleArchive.h"
 #include "runtime/module/ModuleFolder.h"
+#include "runtime/module/SymbolClasses.h"
 #include "runtime/module/SymbolClip.h"
 #include "runtime/net/AppFolder.h"
 #include "runtime/net/HttpClient.h"
@@ -290,6 +291,42 @@ TEST_F(ModulesTest, ARootLetGoOfIsMadeAgainFromItsModuleOnceAndTheModuleStaysReg
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Modules::GetModuleMC("board"), again) << "made once, then kept";
   EXPECT_EQ(read, std::vector<std::string>{"board"}) << "made from the module, not read again";
+  ClassSpace::Install(nullptr, nullptr);
+}
+
+TEST_F(ModulesTest, AMapsRootIsMadeOnlyWhenFirstAskedFor) {
+  // A match map's root, the largest of the game, is made when a match shows it, not as its
+  // module loads with the others before the login screen.
+  Modules::Init();
+  Modules::SetModuleData("game", "assets/modules/game");
+  Modules::SetModuleData("map_fr", "assets/gfx/maps/fr", "game");
+  WriteModule("assets/modules/game");
+  const std::filesystem::path map = app_root / ("assets/gfx/maps/fr" + std::string(rt::ModuleArchive::EXTENSION));
+  std::filesystem::create_directories(map.parent_path());
+  rt::ModuleArchive::Write(map.string(),
+                           {{"a.xml", "<module name=\"map_fr\" root=\"Root\"><symbol name=\"Root\"/></module>"}});
+  int made = 0;
+  rt::SymbolClasses::Register("map_fr.Root", [&made] {
+    ++made;
+    return std::make_shared<Marker>();
+  });
+  ClassSpace::Install(&library, &loader);
+  WebHost::Current().read_module = [this](rt::ByteView bytes, const std::string& source) {
+    if (std::filesystem::path(source).stem() != "fr") {
+      const std::string name = std::filesystem::path(source).stem().string();
+      library.Load(name, std::span<const uint8_t>(bytes.data(), bytes.size()), source);
+      return std::static_pointer_cast<rt::Container>(library.CreateRoot(name));
+    }
+    return ClassSpace::Read(bytes, source);
+  };
+  ASSERT_TRUE(Load("game"));
+  EXPECT_TRUE(Modules::Loaded("map_fr"));
+  EXPECT_EQ(made, 0);
+  const auto root = Modules::GetModuleMC("map_fr");
+  EXPECT_NE(std::dynamic_pointer_cast<Marker>(root), nullptr);
+  EXPECT_EQ(Modules::GetModuleMC("map_fr"), root);
+  EXPECT_EQ(made, 1);
+  rt::SymbolClasses::Unregister("map_fr.Root");
   ClassSpace::Install(nullptr, nullptr);
 }
 
