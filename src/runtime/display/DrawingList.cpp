@@ -63,22 +63,22 @@ std::optional<DrawingList> DrawingList::Of(const DisplayObject& root, const Matr
 
 std::optional<DrawingList> DrawingList::OfPicture(const DisplayObject& root, const Matrix& matrix,
                                                   const ColorTransform& color, double oversample) {
+  return Picture(root, matrix, color, oversample, false);
+}
+
+std::optional<DrawingList> DrawingList::OfPictureLeavesPainted(const DisplayObject& root, const Matrix& matrix) {
+  return Picture(root, matrix, ColorTransform{}, 1, true);
+}
+
+std::optional<DrawingList> DrawingList::Picture(const DisplayObject& root, const Matrix& matrix,
+                                                const ColorTransform& color, double oversample, bool leaves) {
   DrawingList list;
   list.pictures_ = true;
+  list.leaves_ = leaves;
   list.oversample_ = std::isfinite(oversample) && oversample > 0 ? oversample : 1;
   const double det = matrix.Determinant();
   if (det == 0 || !std::isfinite(det) || Transparent(color)) return list;
   if (!(Plain(color) ? list.AddBody(root, matrix) : list.AddGroup(root, matrix, color))) return std::nullopt;
-  return list;
-}
-
-std::optional<DrawingList> DrawingList::OfPictureLeavesPainted(const DisplayObject& root, const Matrix& matrix) {
-  DrawingList list;
-  list.pictures_ = true;
-  list.leaves_ = true;
-  const double det = matrix.Determinant();
-  if (det == 0 || !std::isfinite(det)) return list;
-  if (!list.AddBody(root, matrix)) return std::nullopt;
   return list;
 }
 

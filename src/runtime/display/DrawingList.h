@@ -69,6 +69,9 @@ class DrawingList {
   };
   bool Add(const DisplayObject& object, const Matrix& matrix, bool root);
   bool AddBody(const DisplayObject& object, const Matrix& matrix);
+  /// `OfPicture`, with the leaves painted as the list is made when `leaves` is set.
+  static std::optional<DrawingList> Picture(const DisplayObject& root, const Matrix& matrix,
+                                            const ColorTransform& color, double oversample, bool leaves);
   bool AddTree(const DisplayObject& object, const Matrix& matrix);
   bool AddRaster(const DisplayObject& object, const Matrix& matrix);
   bool AddGroup(const DisplayObject& object, const Matrix& matrix, const ColorTransform& color);
