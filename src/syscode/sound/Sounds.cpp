@@ -105,6 +105,12 @@ void Sounds::RunQueue() {
     }
     if (it->second.loaded) continue;
     it->second.loaded = true;
+    // A file that another name has brought in already (the knight duel's fanfares are the
+    // match's) is heard through the same samples rather than decoded and held once more.
+    if (std::shared_ptr<const rt::Sound> same = DecodedFile(it->second.url)) {
+      it->second.snd = std::move(same);
+      continue;
+    }
     const SoundsHost& host = SoundsHost::Current();
     host.load(host.appbaseurl() + ASSETS_FOLDER + it->second.url,
               rt::Bind(s.life.Life(), [name](const rt::LoadResult& result) { Loaded(name, result); }));
@@ -114,6 +120,13 @@ void Sounds::RunQueue() {
     auto callback = s.oncomplete;  // it may start another load, which replaces it
     callback();
   }
+}
+
+std::shared_ptr<const rt::Sound> Sounds::DecodedFile(const std::string& url) {
+  for (const auto& [name, entry] : S().registry) {
+    if (entry.snd && entry.url == url) return entry.snd;
+  }
+  return nullptr;
 }
 
 void Sounds::Loaded(const std::string& name, const rt::LoadResult& result) {

@@ -104,6 +104,8 @@ class Sounds {
                           std::function<void()>& onend);
   static void Stop(const std::string& name, const Kind* kind);
   static void RunQueue();
+  /// The sound of another entry of the same file, already read; null for none.
+  static std::shared_ptr<const rt::Sound> DecodedFile(const std::string& url);
   static void Loaded(const std::string& name, const rt::LoadResult& result);
   static void OnEnded(int id);
   /// Forgets instances that were stopped from outside, by a device-wide stop.
