@@ -85,12 +85,27 @@ const Sounds::Entry* Sounds::Find(const std::string& name) {
 }
 
 void Sounds::LoadSounds(const std::string& tag, std::function<void()> callback) {
-  const std::string wanted = "," + Upper(tag) + ",";
   for (const std::string& name : S().order) {
-    if (("," + S().registry[name].tags + ",").find(wanted) != std::string::npos) S().queue.push_back(name);
+    if (HasTag(S().registry[name], tag)) S().queue.push_back(name);
   }
   S().oncomplete = std::move(callback);
   RunQueue();
+}
+
+void Sounds::LetGoOf(const std::string& tag) {
+  std::vector<std::shared_ptr<const rt::Sound>> gone;
+  for (const auto& [name, entry] : S().registry) {
+    if (entry.snd && HasTag(entry, tag)) gone.push_back(entry.snd);
+  }
+  for (auto& [name, entry] : S().registry) {
+    if (!entry.snd || std::find(gone.begin(), gone.end(), entry.snd) == gone.end()) continue;
+    entry.snd.reset();
+    entry.loaded = false;
+  }
+}
+
+bool Sounds::HasTag(const Entry& entry, const std::string& tag) {
+  return ("," + entry.tags + ",").find("," + Upper(tag) + ",") != std::string::npos;
 }
 
 void Sounds::RunQueue() {

@@ -157,6 +157,42 @@ TEST_F(SoundsTest, NamesOfOneFileShareItsSoundWhicheverTagLoadsFirst) {
   EXPECT_TRUE(Sounds::Find("horn_again")->snd);
 }
 
+TEST_F(SoundsTest, ATagLetGoOfLoadsAgainAndTakesItsFilesFromOtherTagsNamesButNotFromAPlay) {
+  Sounds::SetSound("fanfare", "sounds/fanfare.mp3", "velmora");
+  Sounds::SetSound("duel_fanfare", "sounds/fanfare.mp3", "duel");
+  Sounds::SetSound("duel_gallop", "sounds/gallop.mp3", "duel");
+  Sounds::SetSound("click", "sounds/click.mp3", "general");
+  Sounds::LoadSounds("velmora");
+  Answer(beep);
+  Sounds::LoadSounds("duel");
+  Answer(beep);
+  Sounds::LoadSounds("general");
+  Answer(beep);
+  ASSERT_EQ(asked.size(), 3u);
+  const int playing = Sounds::PlayEffect("fanfare");
+  ASSERT_NE(playing, 0);
+
+  Sounds::LetGoOf("VELMORA");
+  EXPECT_FALSE(Sounds::Find("fanfare")->snd);
+  EXPECT_FALSE(Sounds::Find("fanfare")->loaded);
+  EXPECT_FALSE(Sounds::Find("duel_fanfare")->snd);
+  EXPECT_TRUE(Sounds::Find("duel_gallop")->snd);
+  EXPECT_TRUE(Sounds::Find("click")->snd);
+  EXPECT_TRUE(Sounds::IsPlaying("fanfare"));  // the play keeps its samples to its end
+  EXPECT_EQ(Sounds::PlayEffect("fanfare"), 0);
+
+  int done = 0;
+  Sounds::LoadSounds("velmora", [&] { ++done; });
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked.back(), asked.front());
+  Answer(beep);
+  EXPECT_EQ(done, 1);
+  EXPECT_NE(Sounds::PlayEffect("fanfare"), 0);
+  Sounds::LoadSounds("duel");  // the file is read again: shared, not asked for
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(Sounds::Find("duel_fanfare")->snd, Sounds::Find("fanfare")->snd);
+}
+
 TEST_F(SoundsTest, TheChannelVolumeIsTheFileGainTimesTheKindTimesTheMaster) {
   struct Case {
     std::string comment;
