@@ -85,12 +85,27 @@ const Sounds::Entry* Sounds::Find(const std::string& name) {
 }
 
 void Sounds::LoadSounds(const std::string& tag, std::function<void()> callback) {
-  const std::string wanted = "," + Upper(tag) + ",";
   for (const std::string& name : S().order) {
-    if (("," + S().registry[name].tags + ",").find(wanted) != std::string::npos) S().queue.push_back(name);
+    if (HasTag(S().registry[name], tag)) S().queue.push_back(name);
   }
   S().oncomplete = std::move(callback);
   RunQueue();
+}
+
+void Sounds::LetGoOf(const std::string& tag) {
+  std::vector<std::shared_ptr<const rt::Sound>> gone;
+  for (const auto& [name, entry] : S().registry) {
+    if (entry.snd && HasTag(entry, tag)) gone.push_back(entry.snd);
+  }
+  for (auto& [name, entry] : S().registry) {
+    if (!entry.snd || std::find(gone.begin(), gone.end(), entry.snd) == gone.end()) continue;
+    entry.snd.reset();
+    entry.loaded = false;
+  }
+}
+
+bool Sounds::HasTag(const Entry& entry, const std::string& tag) {
+  return ("," + entry.tags + ",").find("," + Upper(tag) + ",") != std::string::npos;
 }
 
 void Sounds::RunQueue() {
@@ -105,6 +120,12 @@ void Sounds::RunQueue() {
     }
     if (it->second.loaded) continue;
     it->second.loaded = true;
+    // A file that another name has brought in already (the knight duel's fanfares are the
+    // match's) is heard through the same samples rather than decoded and held once more.
+    if (std::shared_ptr<const rt::Sound> same = DecodedFile(it->second.url)) {
+      it->second.snd = std::move(same);
+      continue;
+    }
     const SoundsHost& host = SoundsHost::Current();
     host.load(host.appbaseurl() + ASSETS_FOLDER + it->second.url,
               rt::Bind(s.life.Life(), [name](const rt::LoadResult& result) { Loaded(name, result); }));
@@ -114,6 +135,13 @@ void Sounds::RunQueue() {
     auto callback = s.oncomplete;  // it may start another load, which replaces it
     callback();
   }
+}
+
+std::shared_ptr<const rt::Sound> Sounds::DecodedFile(const std::string& url) {
+  for (const auto& [name, entry] : S().registry) {
+    if (entry.snd && entry.url == url) return entry.snd;
+  }
+  return nullptr;
 }
 
 void Sounds::Loaded(const std::string& name, const rt::LoadResult& result) {

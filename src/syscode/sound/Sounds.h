@@ -64,6 +64,10 @@ class Sounds {
   /// Loads every sound of the tag that is not loaded yet, one file after another, then calls
   /// `callback`.
   static void LoadSounds(const std::string& tag, std::function<void()> callback = {});
+  /// Lets go of the samples of the tag's sounds, for a screen that has gone and loads them
+  /// again when it comes back; a name of another tag that shares a file with them loses it too
+  /// and loads it again with its own tag. A sound still playing plays to its end.
+  static void LetGoOf(const std::string& tag);
 
   /// Each answers the play id, or 0 when the sound does not play.
   static int PlayEffect(const std::string& name, double start = 0, std::function<void()> onend = {});
@@ -104,6 +108,9 @@ class Sounds {
                           std::function<void()>& onend);
   static void Stop(const std::string& name, const Kind* kind);
   static void RunQueue();
+  static bool HasTag(const Entry& entry, const std::string& tag);
+  /// The sound of another entry of the same file, already read; null for none.
+  static std::shared_ptr<const rt::Sound> DecodedFile(const std::string& url);
   static void Loaded(const std::string& name, const rt::LoadResult& result);
   static void OnEnded(int id);
   /// Forgets instances that were stopped from outside, by a device-wide stop.

@@ -655,7 +655,13 @@ void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {
   rt::ProcessMemory::GiveBackAtRest();
   rt::Tween::DelayedCall(SETTLE_S, [] {
     if (rt::Library* library = ClassSpace::Library()) library->LetGoUnused();
-    rt::ProcessMemory::GiveBackAtRest();
+    // A window that opens behind it (the castle after the level's news) makes its large images
+    // in mappings of their own, which the pages just freed among the small blocks cannot serve:
+    // they go back now rather than at a rest that comes only once it has opened.
+    if (loadingwindow || currentwindow || !sheduledwindows.empty())
+      rt::ProcessMemory::GiveBackFreed();
+    else
+      rt::ProcessMemory::GiveBackAtRest();
   });
 }
 

@@ -216,6 +216,9 @@ void Main::HideModule() {
   Map::Clear();
   ShowWayBack(false);
   LetGoOfScreenParts();
+  // Some 8 MB of samples that the village never plays; the next showing loads them again, a
+  // file a frame, as the first did, and so does the mini quiz, which plays a few of them.
+  syscode::Sounds::LetGoOf(SOUND_TAG);
   syscode::WinMgr::HideBaseHandler(syscode::WinClasses::Of<Main>());
 }
 

@@ -128,6 +128,71 @@ TEST_F(SoundsTest, ATagLoadsItsFilesOneAfterAnotherThenCallsBack) {
   EXPECT_EQ(asked.size(), 2u);
 }
 
+TEST_F(SoundsTest, NamesOfOneFileShareItsSoundWhicheverTagLoadsFirst) {
+  SoundsHost::Current().appbaseurl = [] { return std::string("app:/game/"); };
+  Sounds::SetSound("fanfare", "sounds/fanfare.mp3", "velmora");
+  Sounds::SetSound("duel_fanfare", "sounds/fanfare.mp3", "duel");
+  Sounds::SetSound("duel_gallop", "sounds/gallop.mp3", "duel");
+  Sounds::LoadSounds("duel");
+  Answer(beep);
+  Answer(beep);
+  Sounds::LoadSounds("velmora");  // its file is read already: nothing asked
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"app:/game/assets/sounds/fanfare.mp3", "app:/game/assets/sounds/gallop.mp3"}));
+  ASSERT_TRUE(Sounds::Find("fanfare")->snd);
+  EXPECT_EQ(Sounds::Find("fanfare")->snd, Sounds::Find("duel_fanfare")->snd);
+  EXPECT_NE(Sounds::Find("duel_gallop")->snd, Sounds::Find("duel_fanfare")->snd);
+  EXPECT_NE(Sounds::PlayEffect("fanfare"), 0);
+  EXPECT_NE(Sounds::PlayEffect("duel_fanfare"), 0);
+
+  // A file that failed for one name is asked for again by the next.
+  Sounds::SetSound("horn", "sounds/horn.mp3", "a");
+  Sounds::SetSound("horn_again", "sounds/horn.mp3", "b");
+  Sounds::LoadSounds("a");
+  Answer({});
+  Sounds::LoadSounds("b");
+  EXPECT_EQ(asked.back(), "app:/game/assets/sounds/horn.mp3");
+  EXPECT_EQ(asked.size(), 4u);
+  Answer(beep);
+  EXPECT_TRUE(Sounds::Find("horn_again")->snd);
+}
+
+TEST_F(SoundsTest, ATagLetGoOfLoadsAgainAndTakesItsFilesFromOtherTagsNamesButNotFromAPlay) {
+  Sounds::SetSound("fanfare", "sounds/fanfare.mp3", "velmora");
+  Sounds::SetSound("duel_fanfare", "sounds/fanfare.mp3", "duel");
+  Sounds::SetSound("duel_gallop", "sounds/gallop.mp3", "duel");
+  Sounds::SetSound("click", "sounds/click.mp3", "general");
+  Sounds::LoadSounds("velmora");
+  Answer(beep);
+  Sounds::LoadSounds("duel");
+  Answer(beep);
+  Sounds::LoadSounds("general");
+  Answer(beep);
+  ASSERT_EQ(asked.size(), 3u);
+  const int playing = Sounds::PlayEffect("fanfare");
+  ASSERT_NE(playing, 0);
+
+  Sounds::LetGoOf("VELMORA");
+  EXPECT_FALSE(Sounds::Find("fanfare")->snd);
+  EXPECT_FALSE(Sounds::Find("fanfare")->loaded);
+  EXPECT_FALSE(Sounds::Find("duel_fanfare")->snd);
+  EXPECT_TRUE(Sounds::Find("duel_gallop")->snd);
+  EXPECT_TRUE(Sounds::Find("click")->snd);
+  EXPECT_TRUE(Sounds::IsPlaying("fanfare"));  // the play keeps its samples to its end
+  EXPECT_EQ(Sounds::PlayEffect("fanfare"), 0);
+
+  int done = 0;
+  Sounds::LoadSounds("velmora", [&] { ++done; });
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked.back(), asked.front());
+  Answer(beep);
+  EXPECT_EQ(done, 1);
+  EXPECT_NE(Sounds::PlayEffect("fanfare"), 0);
+  Sounds::LoadSounds("duel");  // the file is read again: shared, not asked for
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(Sounds::Find("duel_fanfare")->snd, Sounds::Find("fanfare")->snd);
+}
+
 TEST_F(SoundsTest, TheChannelVolumeIsTheFileGainTimesTheKindTimesTheMaster) {
   struct Case {
     std::string comment;
