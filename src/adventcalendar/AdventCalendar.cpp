@@ -4,6 +4,7 @@
 
 #include "runtime/display/Clip.h"
 #include "runtime/loop/Callback.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/config/Config.h"
@@ -35,6 +36,8 @@ constexpr double HIGHLIGHT_SECONDS = 0.4;
 constexpr double FLY_DELAY = 0.2, FLY_SECONDS = 0.8, LIFT = 100, PEAK = 3;
 constexpr double BAR_START = 1.4, BAR_SECONDS = 0.6, SEGMENT_AT = 1.7, BAR_END = 2.0;
 constexpr double OK_DELAY = 0.7, OK_FADE = 0.3;
+/// The booster slots set up in one frame while the window waits for them.
+constexpr int BOOSTERS_PER_FRAME = 3;
 
 using uibase::WriteLabel;
 
@@ -108,8 +111,7 @@ void AdventCalendar::OnAdventStateResult(const rt::Value& answer) {
   cons = syscode::IntVal(data["cons"]);
   Draw();
   DrawCashbars();
-  DrawBoosters();
-  if (mc.get() == this) syscode::WinMgr::WindowDataArrived(this);
+  DrawBoostersFrom(1);
 }
 
 void AdventCalendar::Draw() {
@@ -155,10 +157,26 @@ void AdventCalendar::DrawCashbars() {
     if (auto segment = std::dynamic_pointer_cast<rt::Clip>(ChildByName("C_" + std::to_string(c)))) Goto2(*segment);
 }
 
-void AdventCalendar::DrawBoosters() {
+void AdventCalendar::DrawBoostersFrom(int first) {
+  // Each slot's icon is a character's portrait made anew for its frame, some hundred objects:
+  // the twelve of them were most of the frame in which the answer came. The window waits for
+  // them, out of sight, a few slots a frame.
+  const int last = std::min(BOOSTERS, first + BOOSTERS_PER_FRAME - 1);
+  DrawBoosters(first, last);
+  if (last < BOOSTERS && rt::Loop::HasCurrent()) {
+    rt::Loop::Current().AfterNextFrame(rt::Bind(this, [this, next = last + 1] {
+      if (mc.get() == this) DrawBoostersFrom(next);
+    }));
+    return;
+  }
+  if (last < BOOSTERS) DrawBoosters(last + 1, BOOSTERS);
+  if (mc.get() == this) syscode::WinMgr::WindowDataArrived(this);
+}
+
+void AdventCalendar::DrawBoosters(int first, int last) {
   auto boosters = Part("GAMEBOOSTERS");
   if (!boosters) return;
-  for (int i = 1; i <= BOOSTERS; ++i) {
+  for (int i = first; i <= last; ++i) {
     auto slot = std::dynamic_pointer_cast<rt::Container>(boosters->ChildByName("BOOSTER" + std::to_string(i)));
     if (!slot) continue;
     if (auto base = std::dynamic_pointer_cast<rt::Container>(slot->ChildByName("BASE"))) {

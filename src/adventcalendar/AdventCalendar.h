@@ -49,10 +49,13 @@ class AdventCalendar : public syscode::Win {
   void OnWindowOpenResult(const rt::Value& answer);
   void Draw();
   void DrawCashbars();
-  void DrawBoosters();
+  /// Sets up the booster slots `first` to `last` (from 1): their icons, locks and stocks.
+  void DrawBoosters(int first = 1, int last = BOOSTERS);
   void PlayGiftAnim();
 
  private:
+  /// The slots from `first` on, a few a frame, then the window shows.
+  void DrawBoostersFrom(int first);
   void Send(const std::string& cmd);
   void OnDayClick();
   void ShowOk();

@@ -311,6 +311,14 @@ void VillageMap::HideModule() {
   screen->headerlook_.clear();
   Imitation::DeleteEventGroup(*screen);
   screen->items_.clear();
+  // The screen's own objects, some thousands, are destroyed in the next frame, which parses the
+  // next screen's drawings aside and holds little else: with the rest of the taking down, their
+  // destruction made the frame of the switch the longest on the way to the start window. Nothing
+  // reaches them meanwhile (a ground painted aside finds its job gone), and their memory is free
+  // before that frame gives back what lies free.
+  screen->mydatachange_ = {};
+  ++screen->tilingjob_;
+  if (rt::Loop::HasCurrent()) rt::Loop::Current().AfterNextFrame([held = screen]() mutable { held.reset(); });
   syscode::WinMgr::HideBaseHandler(SYMBOL);
 }
 

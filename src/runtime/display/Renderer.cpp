@@ -183,10 +183,19 @@ void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
   }
 }
 
-/// The coverage of a mask, drawn whole whatever its own visibility and opacity.
+/// The coverage of a mask, drawn whole whatever its own visibility and opacity. A mask kept as
+/// one raster keeps it between paints, as any other part does: made for the coverage alone and
+/// let go at once, it was most of the repaint of a list masked by it (a mask of some 950 × 170
+/// pixels rasterised at some 560 pixels square at every frame of a window opening over the list).
 cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matrix& m, const Pass& pass) {
   cairo_push_group(cr);
-  DrawNode(mask, cr, m, {}, {.smoothing = pass.smoothing, .oversample = pass.oversample}, true);
+  const Pass inside{.smoothing = pass.smoothing, .oversample = pass.oversample};
+  const double det = m.Determinant();
+  if (!mask.CacheAsBitmap()) {
+    DrawNode(mask, cr, m, {}, inside, true);
+  } else if (det != 0 && std::isfinite(det)) {
+    DrawCached(mask, cr, m, inside, mask.RasterCache());
+  }
   return cairo_pop_group(cr);
 }
 

@@ -213,6 +213,17 @@ class Imitation {
   /// most; false when some are left for the next call, which goes on from there. A subtree that
   /// does not show is left alone, and counts as done.
   static bool UpdateSome(rt::DisplayObject& object, int64_t pixels);
+  /// How far `UpdateSomeAside` went: every image made and painted; some left for the next call;
+  /// or images made whose paints run on a thread of their own, to be told of when they end.
+  enum class Made { All, Some, Painting };
+  /// `UpdateSome` for a subtree shown only within the call, as one made out of sight: the new
+  /// images of drawings are painted on a thread of their own, out of the frames, rather than
+  /// side by side before the call returns, and `painted` runs on the loop's thread once they
+  /// are (`Made::Painting`). The subtree must stay out of sight until then, and the call be made
+  /// again: it goes on with what is left. A large filtered image that no budget cuts (the
+  /// notification bar's board, a window's backdrop) then holds no frame. Within another update
+  /// or while paints are held, and without a loop, it paints them in the call, as `UpdateSome`.
+  static Made UpdateSomeAside(rt::DisplayObject& object, int64_t pixels, std::function<void()> painted);
   /// While one lives, the images that updates of subtrees put off are painted when the last one
   /// ends, all side by side on the workers, rather than at the end of each update: a call that
   /// brings many parts up to date one by one (a map's markers set up, the parts of a question's

@@ -85,6 +85,12 @@ bool Imitation::UpdateSome(rt::DisplayObject& object, int64_t pixels) {
   return !node || node->UpdateSome(pixels);
 }
 
+Imitation::Made Imitation::UpdateSomeAside(rt::DisplayObject& object, int64_t pixels, std::function<void()> painted) {
+  if (!active || !S().root || !object.VisibleInTree()) return Made::All;
+  Imitator* node = FindImitator(&object);
+  return node ? node->UpdateSomeAside(pixels, std::move(painted)) : Made::All;
+}
+
 Imitation::PaintTogether::PaintTogether() { Imitator::HoldPaints(); }
 
 Imitation::PaintTogether::~PaintTogether() { Imitator::ReleasePaints(); }

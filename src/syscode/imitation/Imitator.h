@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "runtime/display/Geometry.h"
 #include "runtime/gpu/GpuContext.h"
 #include "syscode/imitation/FallbackSprite.h"
+#include "syscode/imitation/Imitation.h"
 
 namespace rt {
 class Container;
@@ -64,6 +66,8 @@ class Imitator {
   /// crosses the limit is made whole); false when some were left for a later call, which
   /// goes on where this one stopped.
   bool UpdateSome(int64_t pixels);
+  /// The same, the images it puts off painted on a thread of their own (`Imitation::UpdateSomeAside`).
+  Imitation::Made UpdateSomeAside(int64_t pixels, std::function<void()> painted);
   /// While held, an update that ends leaves the images it put off for the release of the last
   /// hold, which paints them all side by side (`Imitation::PaintTogether`).
   static void HoldPaints();
@@ -249,7 +253,9 @@ class Imitator {
                    const rt::Matrix& place);
   /// Paints the images put off so far, side by side on the workers. The update does so before
   /// it returns and before a combined image takes in its children's.
-  static void PaintPending();
+  /// `now` paints them within an update that hands its paints aside: a combined image takes in
+  /// its children's.
+  static void PaintPending(bool now = false);
   /// How many times larger than it shows an image made at `scale` is.
   double OversampleAt(double scale) const;
   void DrawHeat(const rt::Matrix& place);
@@ -266,6 +272,8 @@ class Imitator {
   static inline uint64_t shared_changes_ = 0;
   static inline bool updating_ = false;
   static inline int held_ = 0;
+  /// Within UpdateSomeAside: the images put off wait for the call's end, to be painted aside.
+  static inline bool aside_ = false;
   /// Within UpdateSome: the pixels that new images may still take, and whether some were left.
   static inline bool budgeted_ = false;
   static inline int64_t budget_ = 0;
@@ -280,6 +288,9 @@ class Imitator {
     std::shared_ptr<rt::RowPicture> rows;
   };
   static inline std::vector<PendingPaint> pending_;
+  /// Paints `batch` side by side on the workers, the costliest first; on any thread, the targets
+  /// marked changed afterwards by the loop's.
+  static void PaintBatch(const std::vector<PendingPaint>& batch);
   /// The scale that the last image wanted before the texture size limit, the stage pixels per
   /// object unit when it was made, and whether the limit or a fixed factor held it back.
   double wantedscale_ = 0;

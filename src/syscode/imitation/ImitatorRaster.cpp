@@ -2,6 +2,7 @@
 // objects and clones, combined subtrees, and masks.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/gpu/GpuContext.h"
 #include "runtime/gpu/GpuTexture.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/loop/Workers.h"
 #include "syscode/imitation/GpuImage.h"
 #include "syscode/imitation/Imitation.h"
@@ -51,6 +53,9 @@ constexpr int64_t FLAT_PIXELS = 256 * 256;
 /// their pixels alone, the two hundred small images of the reward chest or the advent calendar
 /// came within one frame's budget and took 8 to 12 ms of it.
 constexpr int64_t IMAGE_PIXELS = 64 * 64;
+/// An image of this many pixels or more, made out of sight, is painted on a thread of its own
+/// rather than in the frame (`UpdateSomeAside`): alone, it took one worker most of a frame.
+constexpr int64_t ASIDE_PIXELS = 512 * 512;
 /// A mask whose rotation or skew on the target stays below this is upright.
 constexpr double AXIS_SLACK = 1e-9;
 
@@ -257,9 +262,16 @@ bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& co
   return true;
 }
 
-void Imitator::PaintPending() {
-  if (pending_.empty()) return;
+void Imitator::PaintPending(bool now) {
+  if (pending_.empty() || (aside_ && !now)) return;
   const std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  PaintBatch(batch);
+  for (const PendingPaint& done : batch) {
+    if (done.target) done.target->MarkDirty();
+  }
+}
+
+void Imitator::PaintBatch(const std::vector<PendingPaint>& batch) {
   // A raster made on the way, filtered perhaps, costs about as much again as the image.
   std::vector<int64_t> cost(batch.size());
   int64_t pixels = 0;
@@ -287,9 +299,45 @@ void Imitator::PaintPending() {
   } else {
     rt::Workers::ForEach(batch.size(), paint);
   }
-  for (const PendingPaint& done : batch) {
-    if (done.target) done.target->MarkDirty();
+}
+
+Imitation::Made Imitator::UpdateSomeAside(int64_t pixels, std::function<void()> painted) {
+  using Made = Imitation::Made;
+  // Within another update the paints put off may be others' too, which must be painted in it.
+  if (updating_ || held_ > 0 || !rt::Loop::HasCurrent()) return UpdateSome(pixels) ? Made::All : Made::Some;
+  bool done = false;
+  {
+    struct Aside {
+      Aside() { aside_ = true; }
+      ~Aside() { aside_ = false; }
+    } aside;
+    done = UpdateSome(pixels);
   }
+  // Only a large image goes aside, which one thread paints alone however many share the
+  // batch: the others are painted now, and the subtree shows as soon as it would have.
+  const bool large = std::any_of(pending_.begin(), pending_.end(), [](const PendingPaint& paint) {
+    return paint.target && int64_t(paint.target->Width()) * paint.target->Height() >= ASIDE_PIXELS;
+  });
+  if (!large) PaintPending(true);
+  if (pending_.empty()) return done ? Made::All : Made::Some;
+  auto batch = std::make_shared<const std::vector<PendingPaint>>(std::exchange(pending_, {}));
+  rt::Loop::Current().Offload<std::exception_ptr>(
+      [batch]() -> std::exception_ptr {
+        try {
+          PaintBatch(*batch);
+        } catch (...) {
+          return std::current_exception();
+        }
+        return nullptr;
+      },
+      [batch, painted = std::move(painted)](std::exception_ptr failure) {
+        for (const PendingPaint& job : *batch) {
+          if (job.target) job.target->MarkDirty();
+        }
+        if (painted) painted();
+        if (failure) std::rethrow_exception(failure);
+      });
+  return Made::Painting;
 }
 
 double Imitator::OversampleAt(double scale) const {
@@ -436,7 +484,7 @@ void Imitator::CombineToTexture() {
 
 void Imitator::CombineToBitmap() {
   Touched();
-  PaintPending();  // the children's images it takes in
+  PaintPending(true);  // the children's images it takes in
   if (Imitation::usegpu && !Imitation::CheckContext()) return;
   const rt::DisplayObject* o = Object();
   if (!o) return;

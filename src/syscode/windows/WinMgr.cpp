@@ -331,7 +331,9 @@ void WinMgr::BringToFront(const std::shared_ptr<WinObj>& record) {
   Imitation::EnableInput(*record->mc, true);
   // A window covered while it waited for its data has never been seen: it opens now that it is
   // back, or it would stand invisible and frozen in front.
-  if (!record->opened && !record->properties->openanim && !record->properties->waitfordata) StartWindowOpenAnim(record);
+  // One whose images are being painted opens once they are there.
+  if (!record->opened && !record->properties->openanim && !record->properties->waitfordata && !record->painting)
+    StartWindowOpenAnim(record);
 }
 
 void WinMgr::CoverWindow(const std::shared_ptr<WinObj>& record) {
@@ -484,15 +486,30 @@ void WinMgr::MakeImagesThenOpen(const std::shared_ptr<WinObj>& record) {
     return;
   std::shared_ptr<rt::Clip> clip = record->mc;
   if (!clip) return;
+  if (record->painting) {
+    record->pendingopen = true;  // goes on once its images are painted
+    return;
+  }
   // A large window's images are several frames' work: made a part a frame, out of sight, and
-  // the window opens once they are all there.
+  // the window opens once they are all there; a large one among them (a backdrop as wide as the
+  // window) is painted out of the frames meanwhile.
   clip->SetAlpha(0);
   clip->SetVisible(true);
   // A window whose images change at every frame is never done: after a few frames it opens
   // with all of them made at once.
-  if (++record->imageframes >= MAX_IMAGE_FRAMES || Imitation::UpdateSome(*clip, IMAGE_PIXELS_PER_FRAME))
-    return StartWindowOpenAnim(record);
+  if (++record->imageframes >= MAX_IMAGE_FRAMES) return StartWindowOpenAnim(record);
+  const Imitation::Made made = Imitation::UpdateSomeAside(*clip, IMAGE_PIXELS_PER_FRAME,
+                                                          WhileHeld(record, [](const std::shared_ptr<WinObj>& painted) {
+                                                            painted->painting = false;
+                                                            MakeImagesThenOpen(painted);
+                                                          }));
+  if (made == Imitation::Made::All) return StartWindowOpenAnim(record);
   clip->SetVisible(false);
+  if (made == Imitation::Made::Painting) {
+    record->painting = true;
+    record->pendingopen = true;
+    return;
+  }
   OpenAfterNextFrame(record);
 }
 

@@ -82,6 +82,7 @@ void WinObj::Dispose() {
   opened = false;
   pendingopen = false;
   imageframes = 0;
+  painting = false;
   datalimit = rt::Timer();
 }
 

@@ -59,6 +59,9 @@ class WinObj : public std::enable_shared_from_this<WinObj> {
   bool pendingopen = false;
   /// The frames in which its images have been made so far, before it opens.
   int imageframes = 0;
+  /// Some of those images are being painted on a thread of their own: it stays out of sight,
+  /// and goes on towards its opening once they are there.
+  bool painting = false;
   /// Opens the window as it stands when its data have not come in time.
   rt::Timer datalimit;
 

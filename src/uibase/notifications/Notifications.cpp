@@ -361,13 +361,21 @@ void Notifications::PrepareAhead() {
 }
 
 void Notifications::PrepareSome() {
-  if (!mc || (images_ != Images::Preparing && images_ != Images::Showing) || mc->Visible()) return;
+  if (!mc || painting_ || (images_ != Images::Preparing && images_ != Images::Showing) || mc->Visible()) return;
   // Shown only inside this call, between two frames: the mirror makes its images, and no
-  // frame shows it.
+  // frame shows it. The board's image, a glow on some 600 pixels square that no budget cuts,
+  // is painted on a thread of its own meanwhile, and the bar goes on once it is there.
   mc->SetVisible(true);
-  const bool done = Imitation::UpdateSome(*mc, OutOfSight::PIXELS_PER_FRAME);
+  const Imitation::Made made = Imitation::UpdateSomeAside(*mc, OutOfSight::PIXELS_PER_FRAME, [] {
+    painting_ = false;
+    PrepareSome();
+  });
   mc->SetVisible(false);
-  if (done || !rt::Loop::HasCurrent()) {
+  if (made == Imitation::Made::Painting) {
+    painting_ = true;
+    return;
+  }
+  if (made == Imitation::Made::All || !rt::Loop::HasCurrent()) {
     if (images_ == Images::Showing) return ShowNow();
     images_ = Images::Held;
     return;

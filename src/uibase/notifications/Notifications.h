@@ -141,6 +141,9 @@ class Notifications {
   static inline Images images_ = Images::Held;
   /// Asked for since the bar last showed: what the rest of the match shows leaves the images be.
   static inline bool ahead_ = false;
+  /// Images of the bar are being painted on a thread of their own: it stays out of sight, and
+  /// goes on preparing once they are there.
+  static inline bool painting_ = false;
 
   static inline std::vector<rt::Tween::Ref> delayed_states_;
   static inline std::vector<rt::Tween::Ref> delayed_calls_;

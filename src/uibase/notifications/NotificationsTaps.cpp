@@ -139,6 +139,7 @@ void Notifications::Dispose() {
   l = {};
   images_ = Images::Held;
   ahead_ = false;
+  painting_ = false;
   for (auto* calls : {&delayed_states_, &delayed_calls_}) {
     for (const auto& call : *calls) call->Kill();
     calls->clear();

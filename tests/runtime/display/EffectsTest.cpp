@@ -129,6 +129,37 @@ TEST(EffectsTest, ACachedSubtreeIsReusedUntilSomethingInItChanges) {
   EXPECT_EQ(cached->RasterCache().Builds(), 3);
 }
 
+TEST(EffectsTest, AMaskKeptAsOneRasterKeepsItBetweenDrawsAndClipsTheSame) {
+  // A list's scroll area masked by a raster-kept mask, drawn at every frame of a window opening
+  // over it: the mask's raster is made once, and clips as one made anew at each draw.
+  auto root = Make<Sprite>();
+  auto content = Box(0, 0, 40, 40, 0x0000ff);
+  auto mask = Make<Sprite>();
+  auto disc = Make<CountingShape>();
+  disc->GetGraphics().BeginFill(RED);
+  disc->GetGraphics().DrawCircle(20, 20, 10);
+  mask->AddChild(disc);
+  mask->SetCacheAsBitmap(true);
+  root->AddChild(content);
+  root->AddChild(mask);
+  content->SetMask(mask);
+  BitmapData first(40, 40), again(40, 40);
+  first.Draw(*root);
+  again.Draw(*root);
+  EXPECT_EQ(mask->RasterCache().Builds(), 1);
+  EXPECT_EQ(disc->draws, 1);
+  EXPECT_EQ(first.GetPixel32(20, 20), 0xff0000ffu);
+  EXPECT_EQ(first.GetPixel32(2, 2), 0u);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(again.GetPixel32(x, y), first.GetPixel32(x, y)) << x << "," << y;
+  disc->SetX(10);  // a change of the mask remakes its raster, and the clip follows it
+  BitmapData moved(40, 40);
+  moved.Draw(*root);
+  EXPECT_EQ(mask->RasterCache().Builds(), 2);
+  EXPECT_EQ(moved.GetPixel32(12, 20), 0u);
+  EXPECT_EQ(moved.GetPixel32(32, 20), 0xff0000ffu);
+}
+
 TEST(EffectsTest, ACachedRasterDrawnOneToOneStaysCrisp) {
   auto root = Make<Sprite>();
   auto cached = Make<Sprite>();

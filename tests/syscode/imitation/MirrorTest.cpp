@@ -439,6 +439,52 @@ TEST_P(MirrorTest, CombinedSubtreesShowAsOneImage) {
   EXPECT_EQ(Imitation::Capture()->GetPixel32(25, 25) & 0xFFFFFF, 0xd8c090u);
 }
 
+TEST_P(MirrorTest, ALargeImageMadeOutOfSightIsPaintedOnAThreadOfItsOwn) {
+  // A subtree shown only within the call, as a window is while its images are made: a drawing
+  // of some 600 pixels square is painted aside and the caller told once it is there; a small
+  // one is painted within the call. Either ends as drawn.
+  StopMirror();
+  StartMirror(GetParam(), 800, 600);
+  const auto disc = rt::SvgDocument::Parse(R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+      <rect x="5" y="5" width="90" height="90" fill="#e0c080"/><circle cx="50" cy="50" r="35" fill="#a02818"/></svg>)~",
+                                           "test/disc.svg");
+  auto large = rt::Make<rt::Drawing>(disc);
+  large->SetScale(6);
+  auto small = rt::Make<rt::Drawing>(disc);
+  small->SetPosition(650, 20);
+  for (const auto& drawing : {large, small}) {
+    drawing->SetVisible(false);
+    Imitation::rootmc->AddChild(drawing);
+  }
+  Imitation::CollectChildrenAll();
+  const auto aside = [](rt::DisplayObject& object, std::function<void()> painted) {
+    object.SetVisible(true);
+    const Imitation::Made made = Imitation::UpdateSomeAside(object, 400000, std::move(painted));
+    object.SetVisible(false);
+    return made;
+  };
+  const auto unexpected = [] { ADD_FAILURE() << "nothing was painted aside"; };
+  EXPECT_EQ(aside(*small, unexpected), Imitation::Made::All);
+  EXPECT_TRUE(Imitation::FindImitator(small.get())->bitmapped);
+  bool painted = false;
+  const Imitation::Made made = aside(*large, [&] { painted = true; });
+  if (GetParam() == Path::Sprites) {
+    // The GPU path paints its textures in the call.
+    EXPECT_EQ(made, Imitation::Made::Painting);
+    EXPECT_FALSE(painted);
+    EXPECT_TRUE(loop_.RunUntil([&] { return painted; }, 1000));
+  } else {
+    EXPECT_EQ(made, Imitation::Made::All);
+  }
+  EXPECT_EQ(aside(*large, unexpected), Imitation::Made::All) << "nothing left to make";
+  for (const auto& drawing : {large, small}) drawing->SetVisible(true);
+  Frame();
+  auto shown = Imitation::Capture();
+  EXPECT_LT(Mismatch(*shown, *DirectDrawing(), 40), 0.03);
+  EXPECT_EQ(shown->GetPixel32(300, 300) & 0xFFFFFF, 0xa02818u);  // the large disc's middle
+  EXPECT_EQ(shown->GetPixel32(700, 70) & 0xFFFFFF, 0xa02818u);   // the small one's
+}
+
 TEST_P(MirrorTest, DrawingsOfANewScreenShowAsDrawnAlsoInsideACombinedImage) {
   // The images of plain drawings are painted side by side once the update has been over the
   // whole tree: a combined image, which takes in its children's, must find them painted.
