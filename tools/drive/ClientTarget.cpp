@@ -463,6 +463,14 @@ const std::vector<SentCommand>& ClientTarget::Sent() {
 
 const std::vector<std::string>& ClientTarget::Heard() { return world_->heard; }
 
+bool ClientTarget::Forget() {
+  // A shared stand-in's count of what it has told goes on: only the copies here go.
+  World& w = *world_;
+  w.sent.clear();
+  w.heard.clear();
+  return true;
+}
+
 std::vector<std::string> ClientTarget::Reports(size_t from) {
   nlohmann::json reports;
   if (!Control({{"verb", "reports"}, {"from", from}}, nullptr, &reports) || !reports.is_array()) return {};

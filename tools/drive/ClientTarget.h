@@ -51,6 +51,7 @@ class ClientTarget final : public Target {
   bool CloseFront(std::string* error) override;
   const std::vector<SentCommand>& Sent() override;
   const std::vector<std::string>& Heard() override;
+  bool Forget() override;
   std::vector<std::string> Reports(size_t from) override;
   std::vector<std::string> Uncaught() override;
   bool SetPlayer(const std::string& email, const std::string& password, const std::string& name,

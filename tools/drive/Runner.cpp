@@ -130,6 +130,9 @@ int Runner::Run() {
 
 int Runner::Continue(Script next) {
   script_ = std::move(next);
+  // A run of hundreds of scripts, the bench's thirty matches, would otherwise keep every command
+  // and sound of the run.
+  if (target_.Forget()) commands_seen_ = sounds_heard_ = 0;
   return Run();
 }
 

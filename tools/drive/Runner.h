@@ -49,7 +49,8 @@ class Runner {
   /// Runs the whole script; 0 when every step was met, 1 at the first that was not.
   int Run();
   /// Runs a further script on the client that an earlier `Run` started, as if its steps came
-  /// next (a program that measures between the parts of one play); 0 or 1 as `Run`.
+  /// next (a program that measures between the parts of one play), but with the commands sent
+  /// and the sounds heard counted from its own start; 0 or 1 as `Run`.
   int Continue(Script next);
 
  private:

@@ -108,6 +108,10 @@ class Target {
     static const std::vector<std::string> none;
     return none;
   }
+  /// Lets go of what `Sent` and `Heard` hold so far, so that a long run of scripts does not keep
+  /// every command and sound of the run; false for a target that keeps them, whose lists stay as
+  /// they were.
+  virtual bool Forget() { return false; }
   /// The error reports received so far from the `from`th on, their messages (secrets masked).
   virtual std::vector<std::string> Reports(size_t from) = 0;
   /// Errors that reached the loop and had no report made of them.

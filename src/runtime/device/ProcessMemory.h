@@ -18,9 +18,9 @@ class ProcessMemory {
 
   /// Sets how the allocator keeps memory; called first thing in a program, before any thread
   /// starts. Blocks of PICTURE_BYTES and more (pictures, rasters, sample buffers) get mappings of
-  /// their own, which freeing hands back to the system at once, instead of lying in the heap
-  /// among small long-lived objects that keep the pages they free from being given back; and
-  /// the threads of the libraries share MAX_ARENAS heaps instead of one each.
+  /// their own, which freeing hands back to the system at once, unless a free block of the heap
+  /// holds them (the allocator looks there first); and the threads of the libraries share
+  /// MAX_ARENAS heaps instead of one each.
   static void HoldCompactly();
 
   /// Hands the pages of freed memory that lie between blocks still in use back to the system.

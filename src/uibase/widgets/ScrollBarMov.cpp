@@ -134,14 +134,10 @@ void ScrollBarMov::OnArrowDown(syscode::TouchEvent&) {
   ReportScroll();
 }
 
-void ScrollBarMov::ListenStage(const char* type, syscode::Imitation::EventHandler& handler,
+void ScrollBarMov::ListenStage(const char* type, std::optional<rt::ScopedConnection>& listening,
                                void (ScrollBarMov::*method)(rt::Event&)) {
-  if (!handler) handler = std::make_shared<std::function<void(rt::Event&)>>(rt::Bind(this, method));
-  syscode::Imitation::AddStageEventListener(type, handler);
-}
-
-void ScrollBarMov::StopListeningStage(const char* type, syscode::Imitation::EventHandler& handler) {
-  if (handler) syscode::Imitation::RemoveStageEventListener(type, handler);
+  if (listening || !syscode::Imitation::stage) return;
+  listening.emplace(syscode::Imitation::ListenStage(type, rt::Bind(this, method)));
 }
 
 void ScrollBarMov::OnThumbDown(syscode::TouchEvent&) {
@@ -165,8 +161,8 @@ void ScrollBarMov::OnThumbMove(rt::Event&) {
 
 void ScrollBarMov::OnThumbUp(rt::Event&) {
   syscode::Imitation::StopDrag();
-  StopListeningStage(rt::events::MOUSE_MOVE, thumb_move_);
-  StopListeningStage(rt::events::MOUSE_UP, thumb_up_);
+  StopListeningStage(thumb_move_);
+  StopListeningStage(thumb_up_);
   UpdateThumb();
   dragging = false;
   ClearGlobalDraggingNextFrame();
@@ -209,8 +205,8 @@ void ScrollBarMov::OnAreaMove(rt::Event&) {
 }
 
 void ScrollBarMov::OnAreaUp(rt::Event&) {
-  StopListeningStage(rt::events::MOUSE_MOVE, area_move_);
-  StopListeningStage(rt::events::MOUSE_UP, area_up_);
+  StopListeningStage(area_move_);
+  StopListeningStage(area_up_);
   UpdateThumb();
   dragging = false;
   ClearGlobalDraggingNextFrame();
@@ -288,7 +284,7 @@ void ScrollBarMov::ApplyScrollTo() {
 }
 
 void ScrollBarMov::DropListeners() {
-  StopListeningStage(rt::events::MOUSE_DOWN, stage_down_);
+  StopListeningStage(stage_down_);
   frame_listener_ = {};
   frame_listening_ = false;
   parent_listener_ = {};

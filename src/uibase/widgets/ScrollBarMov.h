@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "runtime/loop/Signal.h"
 #include "runtime/module/SymbolClip.h"
@@ -100,9 +101,11 @@ class ScrollBarMov : public rt::SymbolClip {
   void ApplyScrollTo();
   void ReportScroll();
   double Length() const;
-  void ListenStage(const char* type, syscode::Imitation::EventHandler& handler,
+  /// Listens on the stage through `listening` unless it already does: the listener goes with the
+  /// bar, so that a bar taken down with its window leaves none on the stage.
+  void ListenStage(const char* type, std::optional<rt::ScopedConnection>& listening,
                    void (ScrollBarMov::*method)(rt::Event&));
-  void StopListeningStage(const char* type, syscode::Imitation::EventHandler& handler);
+  static void StopListeningStage(std::optional<rt::ScopedConnection>& listening) { listening.reset(); }
   static void ClearGlobalDraggingNextFrame();
 
   std::shared_ptr<rt::DisplayObject> bar_, btnup_, btndown_, thumb_, thumbart_;
@@ -114,7 +117,7 @@ class ScrollBarMov : public rt::SymbolClip {
   bool frame_listening_ = false;
   /// Compared only, never followed.
   const rt::Container* listened_parent_ = nullptr;
-  syscode::Imitation::EventHandler stage_down_, area_move_, area_up_, thumb_move_, thumb_up_;
+  std::optional<rt::ScopedConnection> stage_down_, area_move_, area_up_, thumb_move_, thumb_up_;
   rt::Tween::Ref scrolltween_;
 };
 

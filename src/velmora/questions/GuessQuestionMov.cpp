@@ -321,9 +321,7 @@ void GuessQuestionMov::StartInput() {
                                    rt::Value::MakeRecord({{"key", key}}));
       Imitation::AddEventClick(*button, [](syscode::TouchEvent&) {});
     }
-  if (keydown_) Imitation::RemoveStageEventListener(rt::events::KEY_DOWN, keydown_);
-  keydown_ = Imitation::AddStageEventListener(rt::events::KEY_DOWN, std::make_shared<std::function<void(rt::Event&)>>(
-                                                                        rt::Bind(this, &GuessQuestionMov::OnKeyDown)));
+  keydown_ = Imitation::ListenStage(rt::events::KEY_DOWN, rt::Bind(this, &GuessQuestionMov::OnKeyDown));
   if (!Sounds::IsPlaying("answer_tiktak")) Sounds::PlayEffect("answer_tiktak");
   syscode::Platform::VibrateDevice();
   StartClock();
@@ -371,10 +369,7 @@ void GuessQuestionMov::OnClockEnd(int forquestion) {
 void GuessQuestionMov::StopInput() {
   if (Sounds::IsPlaying("answer_tiktak")) Sounds::StopEffect("answer_tiktak");
   StopClock();
-  if (keydown_) {
-    Imitation::RemoveStageEventListener(rt::events::KEY_DOWN, keydown_);
-    keydown_.reset();
-  }
+  keydown_.Disconnect();
   if (INPUT) Imitation::DeleteEventGroup(*INPUT);
   HideBoosterButtons();
 }

@@ -130,7 +130,8 @@ class GuessQuestionMov : public QuestionWindow {
   void Loose(int box);
 
   std::shared_ptr<rt::Clip> INPUT, MYANSWERBOX, GOODANSWER, CENTER, CIRCLEMOV;
-  syscode::Util::EventHandler keydown_;
+  /// Goes with the window: one taken down while its input is open leaves no listener on the stage.
+  rt::ScopedConnection keydown_;
   std::vector<std::shared_ptr<rt::Clip>> soldiers_;
   int winner_pulse_seat_ = 0;
 };

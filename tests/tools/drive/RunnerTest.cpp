@@ -63,6 +63,11 @@ class Scene : public Target {
   }
   const std::vector<SentCommand>& Sent() override { return sent; }
   const std::vector<std::string>& Heard() override { return heard; }
+  bool Forget() override {
+    sent.clear();
+    heard.clear();
+    return true;
+  }
   std::vector<std::string> Reports(size_t from) override {
     return {reports.begin() + static_cast<std::ptrdiff_t>(std::min(from, reports.size())), reports.end()};
   }
@@ -296,6 +301,23 @@ TEST_F(RunnerTest, TakesTheSoundsHeardOneAfterAnother) {
     scene_->later_ = scene_->loop_.After(5000, [this] { scene_->heard.push_back("bell"); });
   };
   EXPECT_EQ(Play("wait sound bell 10s\n"), 0) << output_.str();
+}
+
+TEST_F(RunnerTest, AFurtherScriptCountsTheCommandsAndSoundsFromItsOwnStart) {
+  scene_->sent = {{"LOGIN", 0}, {"ANSWER", 0}};
+  scene_->heard = {"click", "fanfare_win"};
+  std::string error;
+  auto first = ScriptParser::Parse("expect sent LOGIN\nexpect sound click\n", "scene", &error);
+  auto next = ScriptParser::Parse("expect sent ANSWER 0\nwait sound bell 10s\n", "scene", &error);
+  ASSERT_TRUE(first && next) << error;
+  Runner runner(*scene_, std::move(*first), {.screens = screens_, .width = 320, .height = 200}, output_);
+  ASSERT_EQ(runner.Run(), 0) << output_.str();
+  EXPECT_EQ(scene_->heard.size(), 2u) << "kept until a further script comes";
+  // The answer and the fanfare that the first script left unread go with it.
+  scene_->later_ = scene_->loop_.After(1000, [this] { scene_->heard.push_back("bell"); });
+  EXPECT_EQ(runner.Continue(std::move(*next)), 0) << output_.str();
+  EXPECT_TRUE(scene_->sent.empty());
+  EXPECT_EQ(scene_->heard, (std::vector<std::string>{"bell"}));
 }
 
 TEST_F(RunnerTest, FailsOnAnErrorReportAndOnARawTranslationId) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "WidgetFixture.h"
+#include "syscode/displayutil/ListenerRegistry.h"
 #include "uibase/widgets/ScrollBarMov.h"
 
 namespace uibase {
@@ -127,6 +128,25 @@ TEST_F(ScrollBarTest, ABarWhoseWindowLeftTheDisplayDropsItselfOnTheNextFrame) {
   bar->velocity = 12;
   Frames(3);
   EXPECT_DOUBLE_EQ(bar->firstpos, 0);
+}
+
+TEST_F(ScrollBarTest, ABarTakenDownWithItsWindowLeavesNoListenerOnTheStage) {
+  // A window taken down with its list destroys the bar without removing it first.
+  syscode::Util::debug_listeners = true;
+  const int before = syscode::ListenerRegistry::Count(false);
+  auto other = std::dynamic_pointer_cast<ScrollBarMov>(Make("uibase.ScrollBarMov7"));
+  ASSERT_NE(other, nullptr);
+  window->AddChild(other);
+  other->SetScrollRect(area);
+  other->Set(100, 10, 0);
+  const auto thumb = other->ChildByName("THUMB");
+  Press(other->X() + thumb->X(), thumb->Y());
+  EXPECT_TRUE(other->dragging);
+  EXPECT_EQ(syscode::ListenerRegistry::Count(false), before + 3) << "the press, and the drag's move and release";
+  window->RemoveChild(other.get());
+  other.reset();
+  EXPECT_EQ(syscode::ListenerRegistry::Count(false), before);
+  syscode::Util::debug_listeners = false;
 }
 
 TEST_F(ScrollBarTest, TheThumbDragsWithinTheTrackAndTheArrowsStepTheRange) {
