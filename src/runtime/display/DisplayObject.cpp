@@ -21,12 +21,22 @@ double NormaliseDegrees(double d) {
   if (d <= -180) d += 360;
   return d;
 }
+
+bool IsStageEvent(const std::string& type) {
+  return type == events::ADDED_TO_STAGE || type == events::REMOVED_FROM_STAGE;
+}
+
+/// The objects with a listener of joining or leaving the stage, once for each of the two it
+/// hears. While there are none, a subtree that joins or leaves is walked without dispatching.
+int stage_listened = 0;
 }  // namespace
 
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
   if (mask_) --mask_->masking_;
+  for (const char* type : {events::ADDED_TO_STAGE, events::REMOVED_FROM_STAGE})
+    if (HasListener(type)) --stage_listened;
 }
 
 void DisplayObject::SetSymbol(std::string symbol, Factory factory) {
@@ -359,20 +369,28 @@ const EventDispatcher* DisplayObject::Above() const { return Parent(); }
 
 void DisplayObject::ListenersChanged(const std::string& type) {
   if (type == events::ENTER_FRAME) FrameTicker::Instance().Watch(*this, HasListener(type));
+  if (IsStageEvent(type)) stage_listened += HasListener(type) ? 1 : -1;
 }
 
 void DisplayObject::SetStageInSubtree(Stage* stage) {
-  const bool joins = stage && !stage_;
-  const bool leaves = !stage && stage_;
+  // While nothing listens for joining or leaving the stage no code runs during the walk, and the
+  // child lists need no copy: a screen taken down leaves the stage with thousands of objects.
+  const bool heard = stage_listened > 0;
+  const bool joins = heard && stage && !stage_;
+  const bool leaves = heard && !stage && stage_;
   if (leaves) Dispatch(events::REMOVED_FROM_STAGE);
   stage_ = stage;
   stage_rect_ = {};
   measured_ = false;  // changes made off the stage were not noted
   StageChanged(stage);
   if (joins) Dispatch(events::ADDED_TO_STAGE);
-  if (auto* c = dynamic_cast<Container*>(this)) {
-    for (const auto& child : std::vector(c->Children())) child->SetStageInSubtree(stage);
+  auto* c = dynamic_cast<Container*>(this);
+  if (!c) return;
+  if (!heard) {
+    for (const auto& child : c->Children()) child->SetStageInSubtree(stage);
+    return;
   }
+  for (const auto& child : std::vector(c->Children())) child->SetStageInSubtree(stage);
 }
 
 }  // namespace rt

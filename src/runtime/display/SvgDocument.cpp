@@ -104,6 +104,18 @@ class Freer {
     thread_.join();
   }
 
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    held_.fetch_add(1);
+  }
+
+  void Release() {
+    std::unique_lock lock(mutex_);
+    const bool wake = held_.fetch_sub(1) == 1 && !due_.empty();
+    lock.unlock();
+    if (wake) wake_.notify_one();
+  }
+
   void Free(RsvgHandle* rsvg) {
     std::unique_lock lock(mutex_);
     if (stopping_) {
@@ -114,7 +126,7 @@ class Freer {
     const bool first = due_.empty();
     due_.push_back(rsvg);
     lock.unlock();
-    if (first) wake_.notify_one();
+    if (first && held_.load() == 0) wake_.notify_one();
   }
 
   /// Set as the freer goes at exit: drawings let go after it are freed where they go.
@@ -124,12 +136,15 @@ class Freer {
   void Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-      wake_.wait(lock, [this] { return stopping_ || !due_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!due_.empty() && held_.load() == 0); });
       std::vector<RsvgHandle*> due = std::exchange(due_, {});
       const bool stopping = stopping_;
       lock.unlock();
-      for (RsvgHandle* rsvg : due) g_object_unref(rsvg);
+      size_t freed = 0;
+      while (freed < due.size() && (stopping || held_.load() == 0)) g_object_unref(due[freed++]);
       lock.lock();
+      // A hold taken meanwhile stops the batch where it stands; the rest waits for its release.
+      due_.insert(due_.begin(), due.begin() + std::ptrdiff_t(freed), due.end());
       if (stopping && due_.empty()) return;
     }
   }
@@ -137,14 +152,20 @@ class Freer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<RsvgHandle*> due_;
+  /// The holds taken; changed under the lock, read between two drawings without it.
+  std::atomic<int> held_ = 0;
   bool stopping_ = false;
   std::thread thread_;
 };
 
+Freer& TheFreer() {
+  static Freer freer;
+  return freer;
+}
+
 void LetGo(RsvgHandle* rsvg) {
   if (Freer::closed.load()) return g_object_unref(rsvg);
-  static Freer freer;
-  freer.Free(rsvg);
+  TheFreer().Free(rsvg);
 }
 
 }  // namespace
@@ -203,6 +224,14 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view svg, const std:
 }
 
 SvgDocument::~SvgDocument() = default;
+
+SvgDocument::HoldFreeing::HoldFreeing() : held_(!Freer::closed.load()) {
+  if (held_) TheFreer().Hold();
+}
+
+SvgDocument::HoldFreeing::~HoldFreeing() {
+  if (held_) TheFreer().Release();
+}
 
 std::vector<std::string> SvgDocument::VariableNames(std::string_view svg) {
   std::vector<std::string> names;

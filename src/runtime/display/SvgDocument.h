@@ -45,6 +45,20 @@ class SvgDocument {
   /// True when a painted pixel lies at the point.
   bool Hit(Point p) const;
 
+  /// While one is held, the drawings let go wait on their thread to be freed, and what of them it
+  /// has begun waits too: the loop's thread taking a screen down has the heap to itself, where
+  /// the two would take turns at its lock. Held only for a call of the loop's thread.
+  class HoldFreeing {
+   public:
+    HoldFreeing();
+    ~HoldFreeing();
+    HoldFreeing(const HoldFreeing&) = delete;
+    HoldFreeing& operator=(const HoldFreeing&) = delete;
+
+   private:
+    bool held_;
+  };
+
  private:
   SvgDocument() = default;
   struct Handle;

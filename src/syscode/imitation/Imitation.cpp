@@ -45,6 +45,12 @@ constexpr uint16_t QUAD_INDEXES[] = {0, 1, 2, 0, 3, 2};
 ImitationState& S() { return ImitationState::Get(); }
 
 void DestroySomeLetGo() {
+  // Once a frame where the loop counts its frames (the mirror brought up to date between two, as
+  // a switch of screens does, destroys nothing), and only nodes let go before the last step: the
+  // frame that takes a screen down, and hands thousands of nodes over, has enough to do.
+  const uint64_t frame = rt::Loop::HasCurrent() ? rt::Loop::Current().FrameCount() : 0;
+  if (frame != 0 && frame == S().letgoframe) return;
+  S().letgoframe = frame;
   // Each node destroyed hands its children on to the list first, so none takes a subtree with it.
   std::vector<std::unique_ptr<Imitator>>& letgo = S().letgo;
   for (size_t n = 0; n < NODES_DESTROYED_PER_FRAME && !letgo.empty(); ++n) {
@@ -53,6 +59,8 @@ void DestroySomeLetGo() {
     for (auto& child : node->children) letgo.push_back(std::move(child));
     node->children.clear();
   }
+  for (auto& node : S().letgofresh) letgo.push_back(std::move(node));
+  S().letgofresh.clear();
 }
 
 int64_t NowMs() { return rt::Loop::HasCurrent() ? rt::Loop::Current().NowMs() : 0; }
@@ -171,6 +179,7 @@ ImitationState& ImitationState::operator=(ImitationState&&) noexcept = default;
 ImitationState::~ImitationState() {
   root.reset();
   letgo.clear();
+  letgofresh.clear();
 }
 
 ImitationState& ImitationState::Get() {
@@ -216,7 +225,7 @@ bool Imitation::CheckContext() {
 
 rt::GpuContext* Imitation::Context() { return usegpu && window ? window->Gpu() : nullptr; }
 
-void Imitation::LetGoLater(std::unique_ptr<Imitator> node) { S().letgo.push_back(std::move(node)); }
+void Imitation::LetGoLater(std::unique_ptr<Imitator> node) { S().letgofresh.push_back(std::move(node)); }
 
 void Imitation::UpdateFrame() {
   DestroySomeLetGo();

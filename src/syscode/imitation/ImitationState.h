@@ -52,8 +52,11 @@ struct ImitationState {
   std::vector<rt::Connection> connections;
   rt::Connection rebuilt;
   bool drawhook = false;
-  /// Disposed nodes still to destroy (`Imitation::LetGoLater`).
+  /// Disposed nodes still to destroy (`Imitation::LetGoLater`): those due at the next step, and
+  /// those let go since the last, with the loop's frame of that step.
   std::vector<std::unique_ptr<Imitator>> letgo;
+  std::vector<std::unique_ptr<Imitator>> letgofresh;
+  uint64_t letgoframe = 0;
 
   ImitationState();
   ImitationState& operator=(ImitationState&&) noexcept;

@@ -81,15 +81,24 @@ void Imitator::Dispose() {
 
 void Imitator::DisposeKeepingNodes() {
   if (disposed_) return;
-  disposed_ = true;
+  // Once for the whole subtree: the nodes below it go with it.
   Touched();
+  DisposeSubtree();
+}
+
+void Imitator::DisposeSubtree() {
+  if (disposed_) return;
+  disposed_ = true;
   if (counted_) --count;
   FreeBitmap();
   DropInput();
   rtl_util.reset();
   Imitation::UnregisterImitator(registered_, this);
   if (container_) --containers;
-  for (auto& child : children) child->DisposeKeepingNodes();
+  for (auto& child : children) {
+    child->parent = nullptr;  // its images let go need not touch the nodes above once more
+    child->DisposeSubtree();
+  }
   fchildren.clear();
   // The partners of a mask pair and the clones must not keep pointing here.
   if (maskedchild && maskedchild->mask == this) maskedchild->mask = nullptr;

@@ -201,6 +201,8 @@ class Imitator {
   void RemoveChildAt(size_t index);
   /// `Dispose`, keeping the subtree's nodes, for `Imitation::LetGoLater` to destroy.
   void DisposeKeepingNodes();
+  /// Its body for each node of the subtree, below the one change recorded for them all.
+  void DisposeSubtree();
   void CopyToSprite();
   void DrawImage(GpuImage& image, const rt::Matrix& matrix, double alpha, bool animated);
   /// A plain container drawn at less than full alpha whose parts may overlap: it must fade as

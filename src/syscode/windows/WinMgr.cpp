@@ -9,6 +9,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/SvgDocument.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
@@ -646,6 +647,8 @@ void WinMgr::OnCloseAnimFinished(const std::shared_ptr<WinObj>& record) {
 }
 
 void WinMgr::HideWindow(const std::shared_ptr<WinObj>& record) {
+  // The window's drawings are freed once its objects have gone.
+  const rt::SvgDocument::HoldFreeing drawings;
   std::shared_ptr<rt::Clip> clip = record->mc;
   if (!clip) return;
   rt::Tween::KillTweensOf(clip.get(), rt::Tween::Scope::Descendants);
@@ -738,6 +741,8 @@ void WinMgr::ShowBaseHandler(const WinRef& window, std::shared_ptr<WinProperties
 void WinMgr::HideBaseHandler(const WinRef& window) {
   std::shared_ptr<WinObj> record = WinObj::Make(window);
   if (!record->Single()) return;  // only a class with a static mc can be found again
+  // The screen's drawings are freed once its objects have gone.
+  const rt::SvgDocument::HoldFreeing drawings;
   std::shared_ptr<rt::Clip> clip = record->winclass->get_mc();
   if (!clip) return;
   if (auto* protocol = dynamic_cast<WinProtocol*>(clip.get())) protocol->AfterClose();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/display/Clip.h"
+#include "runtime/display/SvgDocument.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/module/Library.h"
 #include "runtime/tween/Tween.h"
@@ -208,6 +209,8 @@ void Main::TakeHeldMessage() {
 }
 
 void Main::HideModule() {
+  // The screen's and the map's drawings are freed once their objects have gone.
+  const rt::SvgDocument::HoldFreeing drawings;
   ++showings;
   settingup = false;
   parsedahead.clear();
