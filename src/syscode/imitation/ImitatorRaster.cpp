@@ -257,19 +257,28 @@ bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& co
   return true;
 }
 
-void Imitator::PaintPending() {
-  if (pending_.empty()) return;
-  const std::vector<PendingPaint> batch = std::exchange(pending_, {});
+int64_t Imitator::PendingPaint::Cost() const {
   // A raster made on the way, filtered perhaps, costs about as much again as the image.
+  const int64_t area = rows ? int64_t(rows->Width()) * rows->Height() : int64_t(target->Width()) * target->Height();
+  return area * int64_t(1 + drawings.Rasters());
+}
+
+void Imitator::PaintPending(bool later) {
+  if (pending_.empty()) return;
+  std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  if (later) {
+    // Left to the stage's next repaint, which paints them side by side with the parts that do
+    // not show them; pictures of equal rows are painted now.
+    std::erase_if(batch, [](PendingPaint& job) {
+      if (job.rows) return false;
+      const int64_t cost = job.Cost();
+      job.target->PaintLater([drawings = std::move(job.drawings)](cairo_t* cr) { drawings.PaintOn(cr); }, cost);
+      return true;
+    });
+  }
   std::vector<int64_t> cost(batch.size());
   int64_t pixels = 0;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    const PendingPaint& paint = batch[i];
-    const int64_t area = paint.rows ? int64_t(paint.rows->Width()) * paint.rows->Height()
-                                    : int64_t(paint.target->Width()) * paint.target->Height();
-    cost[i] = area * int64_t(1 + paint.drawings.Rasters());
-    pixels += cost[i];
-  }
+  for (size_t i = 0; i < batch.size(); ++i) pixels += cost[i] = batch[i].Cost();
   // The costliest first, so that no thread is left with a large one at the end.
   std::vector<size_t> order(batch.size());
   std::iota(order.begin(), order.end(), size_t(0));
