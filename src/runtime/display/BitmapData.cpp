@@ -28,6 +28,7 @@ struct BitmapData::LaterPaint {
   cairo_surface_t* surface = nullptr;  // a reference of its own: the picture may go first
   int64_t cost = 0;
   std::atomic<int> state{WAITING};
+  std::atomic<bool> handed_out{false};  // to a repaint's workers, which may run it from then on
   std::mutex mutex;
   std::condition_variable painted;
   ~LaterPaint() { cairo_surface_destroy(surface); }
@@ -57,6 +58,7 @@ bool BitmapData::PaintPending() const { return later_ && later_->state.load() !=
 std::vector<std::shared_ptr<BitmapData::LaterPaint>> BitmapData::TakeLaterPaints() {
   auto paints = std::exchange(LaterPaints(), {});
   std::stable_sort(paints.begin(), paints.end(), [](const auto& a, const auto& b) { return a->cost > b->cost; });
+  for (const auto& paint : paints) paint->handed_out = true;
   return paints;
 }
 
@@ -91,7 +93,14 @@ void BitmapData::RunLaterPaints() {
 }
 
 cairo_surface_t* BitmapData::Pixels() const {
-  if (later_ && later_->state.load() != LaterPaint::PAINTED) RunLaterPaint(*later_);
+  if (!later_ || later_->state.load() == LaterPaint::PAINTED) return surface_;
+  // One not handed out yet is asked for on the loop's thread: those left with it are painted
+  // too, side by side, as the update would have painted them.
+  if (later_->handed_out) {
+    RunLaterPaint(*later_);
+  } else {
+    RunLaterPaints();
+  }
   return surface_;
 }
 

@@ -266,9 +266,13 @@ int64_t Imitator::PendingPaint::Cost() const {
 void Imitator::PaintPending(bool later) {
   if (pending_.empty()) return;
   std::vector<PendingPaint> batch = std::exchange(pending_, {});
-  if (later) {
-    // Left to the stage's next repaint, which paints them side by side with the parts that do
-    // not show them; pictures of equal rows are painted now.
+  int64_t batch_cost = 0;
+  for (const PendingPaint& job : batch) batch_cost += job.Cost();
+  if (later && batch_cost < SHARED_PAINT_PIXELS) {
+    // A few small ones (a ripple's rings as they grow) are left to the stage's next repaint,
+    // which paints them side by side with the parts that do not show them, rather than one
+    // after the other before it; pictures of equal rows are painted now. A larger batch is
+    // shared out over the workers now, as a window's opening shows best.
     std::erase_if(batch, [](PendingPaint& job) {
       if (job.rows) return false;
       const int64_t cost = job.Cost();

@@ -336,10 +336,7 @@ TEST(BandedRepaintTest, PicturesLeftToBePaintedShowAsIfPaintedFirst) {
   BitmapData expected(SW, SH, false);
   painted_first->Paint(expected);
   auto painted_later = stage_of(true, later);
-  // One of them read before the repaint is painted there and then.
-  EXPECT_NE(later[3]->GetPixel32(SIDE / 2, SIDE / 2), 0u);
-  EXPECT_FALSE(later[3]->PaintPending());
-  EXPECT_TRUE(later[4]->PaintPending());
+  for (const auto& raster : later) EXPECT_TRUE(raster->PaintPending());
   BitmapData screen(SW, SH, false);
   painted_later->Paint(screen);
   EXPECT_GE(painted_later->PaintedBands(), Workers::Width() > 1 ? 2u : 1u);
@@ -349,15 +346,23 @@ TEST(BandedRepaintTest, PicturesLeftToBePaintedShowAsIfPaintedFirst) {
   }
   EXPECT_EQ(wrong, 0) << "pixels that differ from the pictures painted first";
   for (const auto& raster : later) EXPECT_FALSE(raster->PaintPending());
-  // Those that no repaint shows are painted by whoever asks for them all.
+  // Read before any repaint, one is painted there and then, with the others left with it.
+  std::vector<std::shared_ptr<BitmapData>> read;
+  for (int i = 0; i < 3; ++i) {
+    read.push_back(std::make_shared<BitmapData>(SIDE, SIDE, true, 0));
+    read.back()->PaintLater(paint(i), i);
+  }
+  EXPECT_EQ(read[1]->GetPixel32(SIDE / 2, SIDE / 2), first[1]->GetPixel32(SIDE / 2, SIDE / 2));
+  for (const auto& raster : read) EXPECT_FALSE(raster->PaintPending());
+  // Those that nothing asks for are painted by whoever asks for them all.
   auto hidden = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
-  hidden->PaintLater(paint(1), 1);
+  hidden->PaintLater(paint(2), 1);
   auto gone = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
-  gone->PaintLater(paint(2), 1);
+  gone->PaintLater(paint(1), 1);
   gone.reset();  // a picture let go before its paint ran leaves nothing behind
   BitmapData::RunLaterPaints();
   EXPECT_FALSE(hidden->PaintPending());
-  EXPECT_EQ(hidden->GetPixel32(SIDE / 2, SIDE / 2), first[1]->GetPixel32(SIDE / 2, SIDE / 2));
+  EXPECT_EQ(hidden->GetPixel32(SIDE / 2, SIDE / 2), first[2]->GetPixel32(SIDE / 2, SIDE / 2));
 }
 
 /// How many pixels of `screen`, painted by the stage, differ from the stage painted in one piece.
