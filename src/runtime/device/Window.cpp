@@ -320,6 +320,11 @@ void Window::SetActive(bool on) {
 void Window::OnFrame() {
   if (gpu_ && gpu_->Lost()) gpu_->Rebuild();
   input_->Frame();
+  // The new pictures left for the repaint that no repaint showed are painted in their own frame
+  // all the same, rather than added to the next one.
+  struct Leftovers {
+    ~Leftovers() { BitmapData::RunLaterPaints(); }
+  } leftovers;
   if (!active_) return;
   if (paint_interval_ms_ > 0 && loop_.NowMs() - painted_at_ms_ < paint_interval_ms_) return;
   Present();

@@ -27,6 +27,7 @@ class Bitmap : public DisplayObject {
   Rect ContentBounds() const override { return data_ ? data_->GetRect() : Rect{}; }
   bool ContentHit(Point p) const override { return data_ && (data_->GetPixel32(int(p.x), int(p.y)) >> 24) != 0; }
   void DrawContent(Canvas& canvas) const override;
+  bool PicturePending() const override { return data_ && data_->PaintPending(); }
 
  private:
   std::shared_ptr<BitmapData> data_;

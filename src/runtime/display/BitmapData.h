@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
 
+typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
@@ -78,9 +80,29 @@ class BitmapData {
   static uint32_t Premultiply(uint32_t argb);
   static uint32_t Unpremultiply(uint32_t premultiplied);
 
-  /// The Cairo surface behind the picture (runtime only). Call `MarkDirty` after drawing into it.
-  cairo_surface_t* Surface() const { return surface_; }
+  /// The Cairo surface behind the picture (runtime only), its pixels painted. Call `MarkDirty`
+  /// after drawing into it.
+  cairo_surface_t* Surface() const { return Pixels(); }
   void MarkDirty();
+
+  /// A paint of a new picture's pixels left for later, so that it may be run side by side with
+  /// other work that does not show the picture.
+  struct LaterPaint;
+  /// Leaves the painting of the pixels to `paint`, which draws through the context it is given
+  /// and reads nothing that may change meanwhile: any use of the picture first waits for it, or
+  /// runs it itself where no thread has begun it, and the paints left are run together by
+  /// `TakeLaterPaints`'s caller or `RunLaterPaints`. `cost` orders them, the costliest first.
+  /// The loop's thread only, like `MarkDirty`, which tells the bitmaps now.
+  void PaintLater(std::function<void(cairo_t*)> paint, int64_t cost);
+  /// True while a paint left for later may not have ended.
+  bool PaintPending() const;
+  /// The paints left for later that were not handed out yet, the costliest first; each must be
+  /// run (`RunLaterPaint`, on any thread) before the loop's thread takes any more.
+  static std::vector<std::shared_ptr<LaterPaint>> TakeLaterPaints();
+  /// Runs the paint unless a thread has begun it, in which case it waits for its end.
+  static void RunLaterPaint(LaterPaint& paint);
+  /// Runs every paint left for later, side by side on the workers.
+  static void RunLaterPaints();
   /// Counts changes of the pixels.
   uint64_t Version() const { return version_; }
   /// The bitmaps showing this picture, told of every change of its pixels. A bitmap enters
@@ -90,6 +112,8 @@ class BitmapData {
 
  private:
   BitmapData(cairo_surface_t* surface, int width, int height);
+  /// The surface, once a paint left for later has ended.
+  cairo_surface_t* Pixels() const;
 
   int width_;
   int height_;
@@ -97,6 +121,7 @@ class BitmapData {
   cairo_surface_t* surface_;
   uint64_t version_ = 1;
   std::vector<Bitmap*> viewers_;
+  std::shared_ptr<LaterPaint> later_;
 };
 
 }  // namespace rt

@@ -147,6 +147,9 @@ class DisplayObject : public EventDispatcher {
   /// True when `DrawContent` only reads the object and draws through the canvas, so that bands
   /// of one picture may be painted with it side by side on several threads.
   virtual bool DrawsOnAnyThread() const { return false; }
+  /// True while the picture that `DrawContent` draws is still to be painted, elsewhere perhaps
+  /// (`BitmapData::PaintLater`): drawing it waits for that.
+  virtual bool PicturePending() const { return false; }
   /// Counts every change of looks of this object (not of its children).
   uint64_t Version() const { return version_; }
   /// Counts the changes of what the object draws in its own space: not those of its place,

@@ -3,11 +3,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <utility>
 
 #include "runtime/display/FilterRaster.h"
@@ -190,17 +192,20 @@ Rect Stage::Paint(BitmapData& target) {
   std::vector<Rect> dirty = std::exchange(left_, {});
   whole_ = false;
   ++paint_serial_;
-  std::vector<std::shared_ptr<DisplayObject>> roots;
+  std::vector<std::shared_ptr<DisplayObject>> roots, waiting;
   for (const auto& weak : noted) {
     auto object = std::static_pointer_cast<DisplayObject>(weak.lock());
     if (whole || !object || object->GetStage() != this) continue;
     DisplayObject* root = EffectRoot(*object);
     dirty.push_back(root->stage_rect_);
     roots.push_back(std::static_pointer_cast<DisplayObject>(root->shared_from_this()));
+    if (object->PicturePending()) waiting.push_back(std::move(object));
   }
   const bool measure_all = std::exchange(measure_all_, false) || whole;
   RecordAreas(*this, GetMatrix(), true, measure_all);
   for (const auto& root : roots) dirty.push_back(root->stage_rect_);
+  waiting_.clear();
+  for (const auto& object : waiting) waiting_.push_back(object->stage_rect_);
   const Rect screen = target.GetRect();
   painted_ = whole ? std::vector<Rect>{screen} : Merge(dirty, screen);
   Repaint(target);
@@ -219,6 +224,7 @@ void Stage::Repaint(BitmapData& target) {
   const size_t bands = bands_ = PlanRepaint();
   if (bands <= 1) {
     spare_pixels_.clear();
+    BitmapData::RunLaterPaints();
     PaintRows(surface, 0, height_, {});
     target.MarkDirty();
     return;
@@ -239,13 +245,37 @@ void Stage::Repaint(BitmapData& target) {
   for (const Rect& r : painted_) rows = rows.Union(r);
   const int height = cairo_image_surface_get_height(surface);
   const int top = std::clamp(int(rows.y), 0, height), bottom = std::clamp(int(rows.Bottom()), top, height);
-  Workers::ForEach(bands, [&](size_t band) {
-    const int from = top + int(int64_t(bottom - top) * int64_t(band) / int64_t(bands));
-    const int to = top + int(int64_t(bottom - top) * int64_t(band + 1) / int64_t(bands));
+  // The pictures left to be painted go first, side by side with the bands that do not show
+  // them, so that the bands that do wait for them the least.
+  const auto later = BitmapData::TakeLaterPaints();
+  const auto rows_of = [&](size_t band) {
+    return std::pair{top + int(int64_t(bottom - top) * int64_t(band) / int64_t(bands)),
+                     top + int(int64_t(bottom - top) * int64_t(band + 1) / int64_t(bands))};
+  };
+  // A repaint of the same rows as the last one (a map moved under the same screen) takes its
+  // bands in the order of what each took then, the longest first, so that no thread is left
+  // with a long one at the end.
+  const bool same_rows = band_ms_.size() == bands && band_rows_ == std::pair{top, bottom};
+  if (!same_rows) band_ms_.assign(bands, 0);
+  band_rows_ = {top, bottom};
+  std::vector<size_t> order(bands);
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return band_ms_[a] > band_ms_[b]; });
+  std::stable_partition(order.begin(), order.end(), [&](size_t band) {
+    const auto [from, to] = rows_of(band);
+    return std::none_of(waiting_.begin(), waiting_.end(),
+                        [&](const Rect& r) { return r.y < double(to) && r.Bottom() > double(from); });
+  });
+  Workers::ForEach(later.size() + bands, [&](size_t job) {
+    if (job < later.size()) return BitmapData::RunLaterPaint(*later[job]);
+    const size_t band = order[job - later.size()];
+    const auto start = std::chrono::steady_clock::now();
+    const auto [from, to] = rows_of(band);
     cairo_surface_t* alias = Alias(surface);
     PaintRows(alias, from, to, skipped);
     cairo_surface_destroy(alias);
     for (const Group& group : groups_) PaintGroupRows(group, from, to);
+    band_ms_[band] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   });
   cairo_surface_mark_dirty(surface);
   PaintAfter(surface);

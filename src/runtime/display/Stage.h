@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/BitmapData.h"
@@ -153,7 +154,12 @@ class Stage : public Container {
   std::vector<std::weak_ptr<EventDispatcher>> changed_;
   std::vector<Rect> left_;  // where objects that have left the stage were painted
   std::vector<Rect> painted_;
+  /// Where objects whose pictures are still to be painted lie: the bands there are painted last.
+  std::vector<Rect> waiting_;
   size_t bands_ = 0;
+  /// What each band of the last banded repaint took, and the rows it was shared out over.
+  std::vector<double> band_ms_;
+  std::pair<int, int> band_rows_;
   std::vector<Later> after_;
   std::vector<Group> groups_;
   /// The memory of the last paint's large group pictures, and that of this paint's.

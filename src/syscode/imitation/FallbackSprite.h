@@ -30,6 +30,7 @@ class FallbackSprite : public rt::Container {
   void DrawContent(rt::Canvas& canvas) const override;
   /// Its raster is only read, and never drawn into while it shows.
   bool DrawsOnAnyThread() const override { return true; }
+  bool PicturePending() const override { return raster_ && raster_->PaintPending(); }
 
  private:
   std::shared_ptr<rt::BitmapData> raster_;

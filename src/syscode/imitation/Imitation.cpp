@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "runtime/device/Window.h"
 #include "runtime/display/Clip.h"
@@ -241,7 +242,14 @@ void Imitation::UpdateFrame() {
       stage->Dispatch(move);
     }
   }
-  UpdateAll();
+  {
+    // The frame's repaint, which follows, paints the new images with the parts that do not
+    // show them; any that no repaint took since are painted first.
+    rt::BitmapData::RunLaterPaints();
+    const bool leave = std::exchange(Imitator::leave_paints, !usegpu);
+    UpdateAll();
+    Imitator::leave_paints = leave;
+  }
   const int64_t t2 = NowMs();
   Render();
   if (!usegpu) return;

@@ -224,7 +224,7 @@ void Imitator::UpdateAll() {
     ~Updating() { updating_ = was; }
   } updating;
   UpdateAll(up ? up->ConcatenatedMatrix() : rt::Matrix{});
-  if (!updating.was && held_ == 0) PaintPending();
+  if (!updating.was && held_ == 0) PaintPending(false, leave_paints);
 }
 
 void Imitator::HoldPaints() { ++held_; }

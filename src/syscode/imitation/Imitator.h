@@ -72,6 +72,9 @@ class Imitator {
   /// hold, which paints them all side by side (`Imitation::PaintTogether`).
   static void HoldPaints();
   static void ReleasePaints();
+  /// While set, an update that ends leaves the images that pictures hold for their first use or
+  /// the stage's next repaint, which paints them side by side with what does not show them.
+  static inline bool leave_paints = false;
   /// Records that this node changed: it and the nodes above it are looked at again at the next
   /// update, and an update under way does not take them for at rest.
   void Touched();
@@ -254,10 +257,11 @@ class Imitator {
   bool PaintAsRows(int width, int height, const rt::Matrix& matrix, const rt::ColorTransform& color,
                    const rt::Matrix& place);
   /// Paints the images put off so far, side by side on the workers. The update does so before
-  /// it returns and before a combined image takes in its children's.
-  /// `now` paints them within an update that hands its paints aside: a combined image takes in
-  /// its children's.
-  static void PaintPending(bool now = false);
+  /// it returns and before a combined image takes in its children's. `now` paints them within
+  /// an update that hands its paints aside (`UpdateSomeAside`), as a combined image takes in its
+  /// children's; with `later`, the images that pictures hold are left for their first use or the
+  /// stage's next repaint (`rt::BitmapData::PaintLater`).
+  static void PaintPending(bool now = false, bool later = false);
   /// How many times larger than it shows an image made at `scale` is.
   double OversampleAt(double scale) const;
   void DrawHeat(const rt::Matrix& place);
@@ -288,6 +292,7 @@ class Imitator {
     std::shared_ptr<rt::BitmapData> target;
     rt::DrawingList drawings;
     std::shared_ptr<rt::RowPicture> rows;
+    int64_t Cost() const;
   };
   static inline std::vector<PendingPaint> pending_;
   /// Paints `batch` side by side on the workers, the costliest first; on any thread, the targets

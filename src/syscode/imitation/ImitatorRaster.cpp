@@ -262,9 +262,29 @@ bool Imitator::PaintLater(const rt::Matrix& matrix, const rt::ColorTransform& co
   return true;
 }
 
-void Imitator::PaintPending(bool now) {
+int64_t Imitator::PendingPaint::Cost() const {
+  // A raster made on the way, filtered perhaps, costs about as much again as the image.
+  const int64_t area = rows ? int64_t(rows->Width()) * rows->Height() : int64_t(target->Width()) * target->Height();
+  return area * int64_t(1 + drawings.Rasters());
+}
+
+void Imitator::PaintPending(bool now, bool later) {
   if (pending_.empty() || (aside_ && !now)) return;
-  const std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  std::vector<PendingPaint> batch = std::exchange(pending_, {});
+  int64_t batch_cost = 0;
+  for (const PendingPaint& job : batch) batch_cost += job.Cost();
+  if (later && batch_cost < SHARED_PAINT_PIXELS) {
+    // A few small ones (a ripple's rings as they grow) are left to the stage's next repaint,
+    // which paints them side by side with the parts that do not show them, rather than one
+    // after the other before it; pictures of equal rows are painted now. A larger batch is
+    // shared out over the workers now, as a window's opening shows best.
+    std::erase_if(batch, [](PendingPaint& job) {
+      if (job.rows) return false;
+      const int64_t cost = job.Cost();
+      job.target->PaintLater([drawings = std::move(job.drawings)](cairo_t* cr) { drawings.PaintOn(cr); }, cost);
+      return true;
+    });
+  }
   PaintBatch(batch);
   for (const PendingPaint& done : batch) {
     if (done.target) done.target->MarkDirty();
@@ -272,16 +292,9 @@ void Imitator::PaintPending(bool now) {
 }
 
 void Imitator::PaintBatch(const std::vector<PendingPaint>& batch) {
-  // A raster made on the way, filtered perhaps, costs about as much again as the image.
   std::vector<int64_t> cost(batch.size());
   int64_t pixels = 0;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    const PendingPaint& paint = batch[i];
-    const int64_t area = paint.rows ? int64_t(paint.rows->Width()) * paint.rows->Height()
-                                    : int64_t(paint.target->Width()) * paint.target->Height();
-    cost[i] = area * int64_t(1 + paint.drawings.Rasters());
-    pixels += cost[i];
-  }
+  for (size_t i = 0; i < batch.size(); ++i) pixels += cost[i] = batch[i].Cost();
   // The costliest first, so that no thread is left with a large one at the end.
   std::vector<size_t> order(batch.size());
   std::iota(order.begin(), order.end(), size_t(0));
@@ -320,6 +333,9 @@ Imitation::Made Imitator::UpdateSomeAside(int64_t pixels, std::function<void()> 
   });
   if (!large) PaintPending(true);
   if (pending_.empty()) return done ? Made::All : Made::Some;
+  // A picture's paint left for the repaint is run here, on the loop's thread, rather than by
+  // the thread below as it reaches the picture.
+  rt::BitmapData::RunLaterPaints();
   auto batch = std::make_shared<const std::vector<PendingPaint>>(std::exchange(pending_, {}));
   rt::Loop::Current().Offload<std::exception_ptr>(
       [batch]() -> std::exception_ptr {

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -234,6 +235,7 @@ class Picture : public Container {
   Rect ContentBounds() const override { return Place().ApplyRect(raster_->GetRect()); }
   void DrawContent(Canvas& canvas) const override { canvas.DrawPicture(*raster_, Place(), true); }
   bool DrawsOnAnyThread() const override { return true; }
+  bool PicturePending() const override { return raster_->PaintPending(); }
 
  private:
   Matrix Place() const { return Matrix::Scaling(scale_, scale_); }
@@ -291,6 +293,76 @@ TEST(BandedRepaintTest, ALargeRepaintSharedOutInBandsGivesThePixelsOfOnePiece) {
   map->ChildAt(0)->SetAlpha(0.5);
   stage->Paint(screen);
   EXPECT_EQ(stage->PaintedBands(), 1u);
+}
+
+// A new picture's pixels may be left for the repaint that first shows it to paint, as the
+// mirror leaves the images it makes in a frame: the bands that show it wait for it, and the
+// screen is the same as with every picture painted first.
+TEST(BandedRepaintTest, PicturesLeftToBePaintedShowAsIfPaintedFirst) {
+  constexpr int SW = 640, SH = 400, SIDE = 96;
+  const auto paint = [](int i) {
+    return [i](cairo_t* cr) {
+      cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, SIDE, SIDE / 2.0);
+      cairo_pattern_add_color_stop_rgba(shade, 0, 0.9, 0.1 * i, 0.2, 0.8);
+      cairo_pattern_add_color_stop_rgba(shade, 1, 0.1, 0.5, 0.05 * i, 1);
+      cairo_set_source(cr, shade);
+      cairo_arc(cr, SIDE / 2.0, SIDE / 2.0, SIDE / 2.5, 0, 6.3);
+      cairo_fill(cr);
+      cairo_pattern_destroy(shade);
+    };
+  };
+  const auto stage_of = [&](bool later, std::vector<std::shared_ptr<BitmapData>>& rasters) {
+    auto stage = Make<Stage>(SW, SH);
+    stage->SetBackground(BACKGROUND);
+    for (int i = 0; i < 10; ++i) {
+      auto raster = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
+      if (later) {
+        raster->PaintLater(paint(i), i);
+      } else {
+        cairo_t* cr = cairo_create(raster->Surface());
+        paint(i)(cr);
+        cairo_destroy(cr);
+        raster->MarkDirty();
+      }
+      auto picture = std::make_shared<Picture>(raster, i % 3 ? 1.5 : 0.97);
+      picture->SetPosition(i % 5 * 121.3 + 0.4, i / 5 * 180.6 + 10.7);
+      stage->AddChild(picture);
+      rasters.push_back(std::move(raster));
+    }
+    return stage;
+  };
+  std::vector<std::shared_ptr<BitmapData>> first, later;
+  auto painted_first = stage_of(false, first);
+  BitmapData expected(SW, SH, false);
+  painted_first->Paint(expected);
+  auto painted_later = stage_of(true, later);
+  for (const auto& raster : later) EXPECT_TRUE(raster->PaintPending());
+  BitmapData screen(SW, SH, false);
+  painted_later->Paint(screen);
+  EXPECT_GE(painted_later->PaintedBands(), Workers::Width() > 1 ? 2u : 1u);
+  int wrong = 0;
+  for (int y = 0; y < SH; ++y) {
+    for (int x = 0; x < SW; ++x) wrong += screen.GetPixel32(x, y) != expected.GetPixel32(x, y);
+  }
+  EXPECT_EQ(wrong, 0) << "pixels that differ from the pictures painted first";
+  for (const auto& raster : later) EXPECT_FALSE(raster->PaintPending());
+  // Read before any repaint, one is painted there and then, with the others left with it.
+  std::vector<std::shared_ptr<BitmapData>> read;
+  for (int i = 0; i < 3; ++i) {
+    read.push_back(std::make_shared<BitmapData>(SIDE, SIDE, true, 0));
+    read.back()->PaintLater(paint(i), i);
+  }
+  EXPECT_EQ(read[1]->GetPixel32(SIDE / 2, SIDE / 2), first[1]->GetPixel32(SIDE / 2, SIDE / 2));
+  for (const auto& raster : read) EXPECT_FALSE(raster->PaintPending());
+  // Those that nothing asks for are painted by whoever asks for them all.
+  auto hidden = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
+  hidden->PaintLater(paint(2), 1);
+  auto gone = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
+  gone->PaintLater(paint(1), 1);
+  gone.reset();  // a picture let go before its paint ran leaves nothing behind
+  BitmapData::RunLaterPaints();
+  EXPECT_FALSE(hidden->PaintPending());
+  EXPECT_EQ(hidden->GetPixel32(SIDE / 2, SIDE / 2), first[2]->GetPixel32(SIDE / 2, SIDE / 2));
 }
 
 /// How many pixels of `screen`, painted by the stage, differ from the stage painted in one piece.
