@@ -44,6 +44,8 @@ class ClientLinkTest : public ::testing::Test {
   }
   void TearDown() override {
     CommCrypt::Forget();
+    // The stand-in writes its stores on a worker: the folder goes once the last write is done.
+    loop_.RunUntil([this] { return !loop_.Working(); }, 10'000);
     std::filesystem::remove_all(dir_);
   }
   bool Wait(const std::function<bool()>& done) { return loop_.RunUntil(done, 60000); }

@@ -28,7 +28,11 @@ class LocalStandinTest : public ::testing::Test {
     ASSERT_TRUE(standin_.Start(&error)) << error;
     client_.emplace(standin_.Core().ParamsFile());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    // The stand-in writes its stores on a worker: the folder goes once the last write is done.
+    loop_.RunUntil([this] { return !loop_.Working(); }, 10'000);
+    std::filesystem::remove_all(dir_);
+  }
 
   rt::HttpResponse Send(rt::HttpRequest request) {
     std::optional<rt::HttpResponse> answer;

@@ -26,7 +26,11 @@ class StandinControlTest : public ::testing::Test {
     ASSERT_TRUE(standin_.Start(&error)) << error;
     control_.emplace(standin_.Core(), dir_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    // The stand-in writes its stores on a worker: the folder goes once the last write is done.
+    loop_.RunUntil([this] { return !loop_.Working(); }, 10'000);
+    std::filesystem::remove_all(dir_);
+  }
 
   standin::FaultPlan& Plan() { return standin_.Core().Game().Faults(); }
 
