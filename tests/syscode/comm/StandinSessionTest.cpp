@@ -79,6 +79,8 @@ class StandinSessionTest : public ::testing::Test, protected ConnectionWindows {
     Config::loginuserid.clear();
     Config::logintime.clear();
     Config::loginsign.clear();
+    // The stand-in writes its stores on a worker: the folder goes once the last write is done.
+    loop.RunUntil([this] { return !loop.Working(); }, 10'000);
     std::filesystem::remove_all(dir);
   }
   bool Wait(const std::function<bool()>& done, int64_t ms = 60000) { return loop.RunUntil(done, ms); }

@@ -51,6 +51,8 @@ class LoginStandinTest : public LoginFixture {
     syscode::ProcessorRegistry::Clear();
     syscode::SysHost::Reset();
     syscode::CommCrypt::Forget();
+    // The stand-in writes its stores on a worker: the folder goes once the last write is done.
+    loop.RunUntil([this] { return !loop.Working(); }, 10'000);
     std::filesystem::remove_all(state);
   }
   /// Logged in on the game server, which has sent the village its first message since the
