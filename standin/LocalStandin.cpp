@@ -207,11 +207,9 @@ bool LocalStandin::Start(std::string* error) {
   // The matches' chance follows the loop's seed, the run's own, so that a run repeats its
   // matches too; a copy of the loop's source leaves the client's draws as they were.
   rt::Random chance = m.loop.GetRandom();
+  m.writes = std::make_unique<AsideWrites>(m.loop, m.log);
   m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error, chance.NextU64() | 1);
   if (!m.core || !m.core->Serve(HTTPS_PORT, SOCKET_PORT, error)) return false;
-  // What its start writes (the stores made or mended as it opens) is on disk before it serves,
-  // as a server's own start would be; from its first answer on, the writes go to a worker.
-  m.writes = std::make_unique<AsideWrites>(m.loop, m.log);
   std::weak_ptr<Impl> weak = impl_;
   // Local test runs post the game's requests by plain HTTP to the same port; the web back end
   // answers only by HTTPS.
