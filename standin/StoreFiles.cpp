@@ -26,14 +26,8 @@ AsideWrites::AsideWrites(rt::Loop& loop, Log log) : loop_(loop), log_(std::move(
 
 AsideWrites::~AsideWrites() {
   aside = previous_;
-  // In the order of the saves: the write handed to the worker first, unless it is done (a worker
-  // that comes to it later finds it done, and no older bytes go over newer ones); the answers
-  // still held go nowhere now.
+  // After the write under way, if any; the answers still held go nowhere now.
   const std::lock_guard lock(*disk_);
-  if (inflight_ && !inflight_->done) {
-    rt::AtomicFile::Write(inflight_->file, rt::AsBytes(inflight_->bytes));
-    inflight_->done = true;
-  }
   for (const Job& job : jobs_) rt::AtomicFile::Write(job.file, rt::AsBytes(job.bytes));
 }
 
@@ -50,12 +44,9 @@ void AsideWrites::StartNext() {
   writing_ = true;
   auto job = std::make_shared<Job>(std::move(jobs_.front()));
   jobs_.pop_front();
-  inflight_ = job;
   loop_.Offload<bool>(
       [job, disk = disk_] {
         const std::lock_guard lock(*disk);
-        if (job->done) return true;
-        job->done = true;
         return rt::AtomicFile::Write(job->file, rt::AsBytes(job->bytes));
       },
       rt::Bind(this, [this, job](bool ok) { Written(job->file, ok); }));
@@ -63,7 +54,6 @@ void AsideWrites::StartNext() {
 
 void AsideWrites::Written(const std::filesystem::path& file, bool ok) {
   writing_ = false;
-  inflight_.reset();
   ++written_;
   if (ok) {
     failed_.erase(file);

@@ -52,8 +52,6 @@ class AsideWrites : public rt::Owner {
   struct Job {
     std::filesystem::path file;
     std::string bytes;
-    /// Set under the disk's lock once written, by the worker or by the destruction.
-    bool done = false;
   };
   struct Waiting {
     uint64_t after;
@@ -67,8 +65,6 @@ class AsideWrites : public rt::Owner {
   rt::Loop& loop_;
   Log log_;
   std::deque<Job> jobs_;
-  /// The write handed to the worker, which the destruction makes itself if the worker has not.
-  std::shared_ptr<Job> inflight_;
   bool writing_ = false;
   uint64_t saved_ = 0;
   uint64_t written_ = 0;
