@@ -15,7 +15,6 @@
 #include "runtime/loop/Calendar.h"
 #include "standin/ClanSeeds.h"
 #include "standin/DamagedFile.h"
-#include "standin/StoreFiles.h"
 #include "standin/WebQueries.h"
 
 namespace standin {
@@ -408,7 +407,7 @@ void ClanStore::State::Save() {
   for (const auto& [clan, players] : declined) refused[std::to_string(clan)] = players;
   const json j = {{"next_id", next_id}, {"week_index", week_index}, {"next_uuid", next_uuid},
                   {"placed", placed},   {"declined", refused},      {"clans", list}};
-  if (StoreFiles::Write(file, j.dump(1))) dirty = false;
+  if (rt::AtomicFile::Write(file, rt::AsBytes(j.dump(1)))) dirty = false;
 }
 
 void ClanStore::State::Place(int64_t uid) {

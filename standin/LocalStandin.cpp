@@ -7,7 +7,6 @@
 #include "runtime/codec/PercentEncoding.h"
 #include "standin/FaultPlan.h"
 #include "standin/StandinCore.h"
-#include "standin/StoreFiles.h"
 
 namespace standin {
 
@@ -63,8 +62,6 @@ struct LocalStandin::Impl : std::enable_shared_from_this<Impl> {
   std::filesystem::path dir;
   std::function<void(const std::string&)> log;
   LoopScheduler scheduler{loop};
-  /// The stores' files, written on a worker: this stand-in answers in the client's own thread.
-  std::unique_ptr<AsideWrites> writes;
   std::unique_ptr<StandinCore> core;
   uint64_t next_route = 1;
 
@@ -108,14 +105,11 @@ void LocalStandin::Impl::Http(std::string_view rest, bool secure, const rt::Http
 
 void LocalStandin::Impl::Deliver(const WebAnswer& answer, const rt::LocalNetwork::Reply& reply) {
   auto response = Response(answer.status, answer.content_type, rt::ToBytes(answer.body));
-  const int64_t delay = core->Game().Faults().web_delay_ms;
-  std::weak_ptr<Impl> weak = weak_from_this();
-  const auto send = [weak, reply, delay, response = std::move(response)] {
-    auto self = weak.lock();
-    if (self && delay > 0) return self->scheduler.After(delay, [reply, response] { reply(response); });
-    reply(response);
-  };
-  writes->AfterWrites(send, [reply] { reply(Response(STATUS_FAILED, "", {})); });
+  if (const int64_t delay = core->Game().Faults().web_delay_ms; delay > 0) {
+    scheduler.After(delay, [reply, response = std::move(response)] { reply(response); });
+    return;
+  }
+  reply(std::move(response));
 }
 
 void LocalStandin::Impl::Game(const std::map<std::string, std::string>& query, const rt::HttpRequest& request,
@@ -127,24 +121,16 @@ void LocalStandin::Impl::Game(const std::map<std::string, std::string>& query, c
     *answered = true;
     reply(std::move(response));
   };
-  AsideWrites* held = writes.get();
-  AnswerRoute route{AnswerRoute::Transport::HTTP, id,
-                    [held, once](rt::Bytes frame) {
-                      held->AfterWrites([once, frame] { once(Response(STATUS_OK, "application/octet-stream", frame)); },
-                                        [once] { once(Response(STATUS_FAILED, "", {})); });
-                    },
-                    [once] { once(Response(STATUS_FAILED, "", {})); }};
+  AnswerRoute route{
+      AnswerRoute::Transport::HTTP, id,
+      [once](rt::Bytes frame) { once(Response(STATUS_OK, "application/octet-stream", std::move(frame))); },
+      [once] { once(Response(STATUS_FAILED, "", {})); }};
   std::weak_ptr<Impl> weak = weak_from_this();
   scheduler.After(LONG_POLL_MS, [weak, once, answered, id] {
     auto self = weak.lock();
     if (!self || *answered) return;
-    // Behind a frame still held for its writes, which goes first.
-    const auto empty = [weak, once, answered, id] {
-      if (*answered) return;
-      once(Response(STATUS_OK, "application/octet-stream", {}));
-      if (auto alive = weak.lock()) alive->core->Game().RouteClosed(id);
-    };
-    self->writes->AfterWrites(empty, empty);
+    once(Response(STATUS_OK, "application/octet-stream", {}));
+    self->core->Game().RouteClosed(id);
   });
   core->Game().ReceiveHttp(query, request.body, route);
 }
@@ -164,20 +150,16 @@ void LocalStandin::Impl::Faults(const rt::HttpRequest& request, const rt::LocalN
 rt::LocalNetwork::Peer LocalStandin::Impl::Accept(const rt::LocalNetwork::Link& link) {
   const uint64_t id = next_route++;
   std::weak_ptr<Impl> weak = weak_from_this();
-  const auto close = [weak, close = link.close, id] {
-    close();
-    auto self = weak.lock();
-    if (!self) return;
-    // Told from a later turn, so that a handler that closes a connection is not re-entered.
-    self->loop.Post([weak, id] {
-      if (auto alive = weak.lock()) alive->core->Game().RouteClosed(id);
-    });
-  };
-  AsideWrites* held = writes.get();
-  AnswerRoute route{
-      AnswerRoute::Transport::TCP, id,
-      [held, send = link.send, close](rt::Bytes frame) { held->AfterWrites([send, frame] { send(frame); }, close); },
-      close};
+  AnswerRoute route{AnswerRoute::Transport::TCP, id, [send = link.send](rt::Bytes frame) { send(frame); },
+                    [weak, close = link.close, id] {
+                      close();
+                      auto self = weak.lock();
+                      if (!self) return;
+                      // Told from a later turn, so that a handler that closes a connection is not re-entered.
+                      self->loop.Post([weak, id] {
+                        if (auto alive = weak.lock()) alive->core->Game().RouteClosed(id);
+                      });
+                    }};
   core->Game().SocketOpened(std::move(route));
   return rt::LocalNetwork::Peer{[weak, id](rt::ByteView bytes) {
                                   if (auto self = weak.lock()) self->core->Game().SocketData(id, bytes);
@@ -207,7 +189,6 @@ bool LocalStandin::Start(std::string* error) {
   // The matches' chance follows the loop's seed, the run's own, so that a run repeats its
   // matches too; a copy of the loop's source leaves the client's draws as they were.
   rt::Random chance = m.loop.GetRandom();
-  m.writes = std::make_unique<AsideWrites>(m.loop, m.log);
   m.core = StandinCore::Open(m.dir, m.loop.GetClock(), m.scheduler, m.log, error, chance.NextU64() | 1);
   if (!m.core || !m.core->Serve(HTTPS_PORT, SOCKET_PORT, error)) return false;
   std::weak_ptr<Impl> weak = impl_;

@@ -9,7 +9,6 @@
 #include "runtime/device/AtomicFile.h"
 #include "standin/DamagedFile.h"
 #include "standin/MailEscape.h"
-#include "standin/StoreFiles.h"
 
 namespace standin {
 
@@ -98,7 +97,7 @@ void MailStore::Save() const {
   nlohmann::json mails = nlohmann::json::array();
   for (const Mail& m : mails_) mails.push_back(ToJson(m));
   const nlohmann::json json = {{"next_id", next_id_}, {"seeded", seeded_}, {"mails", mails}};
-  if (!StoreFiles::Write(file_, json.dump(1)))
+  if (!rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1))))
     std::fprintf(stderr, "%s: cannot write the mail\n", file_.string().c_str());
 }
 

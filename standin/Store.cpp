@@ -8,7 +8,6 @@
 #include "runtime/codec/SecureRandom.h"
 #include "runtime/device/AtomicFile.h"
 #include "standin/DamagedFile.h"
-#include "standin/StoreFiles.h"
 
 namespace standin {
 
@@ -83,7 +82,7 @@ bool Store::Save() const {
   nlohmann::json players = nlohmann::json::array();
   for (const auto& p : players_) players.push_back(ToJson(p));
   const nlohmann::json json = {{"next_id", next_id_}, {"players", players}, {"credited", credited_}};
-  return StoreFiles::Write(file_, json.dump(1));
+  return rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1)));
 }
 
 const Player* Store::FindById(int64_t id) const {

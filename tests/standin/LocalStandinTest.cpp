@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "ProtocolClient.h"
@@ -102,31 +101,6 @@ TEST_F(LocalStandinTest, HashesAPasswordOffTheLoopAndAnswersInALaterFrame) {
   EXPECT_GE(login_frames, 1u);
 }
 
-TEST_F(LocalStandinTest, AnAnswerWaitsForTheStoresWriteAndOneThatTheDiskMissedSaysTheRequestFailed) {
-  // The store is written on a worker, and what the stand-in sends waits for it: the guest's
-  // account is on disk when its answer comes. Where the store cannot be written, every answer
-  // says the request failed until a save reaches the disk again.
-  const auto ask = [&](const char* cmd) {
-    return Send(rt::HttpRequest::PostText(LocalStandin::BaseAddress() + "mobil.php",
-                                          nlohmann::json{{"cmd", cmd}}.dump(), "application/json"));
-  };
-  const std::filesystem::path store = dir_ / "state" / StandinCore::STORE_FILE;
-  const auto made = ask("register_guid");
-  ASSERT_EQ(made.status, 200);
-  const std::string guid = nlohmann::json::parse(made.Text())["data"]["guid"];
-  std::ifstream written(store);
-  const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find(guid), std::string::npos);
-
-  std::filesystem::remove(store);
-  std::filesystem::create_directory(store);  // no file can replace it
-  EXPECT_EQ(ask("register_guid").status, 500);
-  EXPECT_EQ(ask("ping").status, 500);
-  std::filesystem::remove(store);
-  EXPECT_EQ(ask("register_guid").status, 200);
-  EXPECT_EQ(ask("ping").status, 200);
-}
-
 TEST_F(LocalStandinTest, TakesTheGameByPlainHttpToo) {
   const std::string url = "http://127.0.0.1:" + std::to_string(LocalStandin::HTTPS_PORT) + "/game?CID=&CH=C&MN=0&TRY=1";
   const auto r = Send(rt::HttpRequest::PostBytes(
@@ -189,13 +163,11 @@ TEST_F(LocalStandinTest, GoesFromTheVillageToTheHallAndIntoARoomThatLeadsToItsMa
   EXPECT_NE(hall.text.find("<STATE SCR=\"WAIT\""), std::string::npos) << hall.text;
   EXPECT_NE(hall.text.find("<GAMEROOM ID=\"2\" TITLE=\"LONG\""), std::string::npos);
 
-  // The match starts a while after the room is entered, however late the answers came (an
-  // answer waits for the store's writes).
-  const int64_t at = clock_.NowMs();
   const auto entered = Game('C', 2, "<ENTERROOM ROOM=\"1\" FRIENDS=\"\" />");
   EXPECT_EQ(entered.Header("R"), "0");
   EXPECT_NE(entered.text.find("ENERGYPACK=\"60,75,"), std::string::npos) << entered.text;
   EXPECT_NE(Game('L', 2, "<LISTEN READY=\"1\" />").text.find("<WAITSTATE ROOMSEL=\"1\""), std::string::npos);
+  const int64_t at = clock_.NowMs();
   ASSERT_TRUE(loop_.RunUntil([&] { return started.has_value(); }, 60000));
   EXPECT_EQ(clock_.NowMs() - at, WaitHall::MATCH_DELAY_MS);
   EXPECT_EQ(*started, MatchRules::Normal);
