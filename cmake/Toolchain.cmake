@@ -1,7 +1,10 @@
 # Compiler flags shared by every target of the project.
 find_program(MOLD_LINKER mold)
 if(MOLD_LINKER)
-  add_link_options(-fuse-ld=mold)
+  # mold by default hands the link to a child that may still hold the output open for writing
+  # after the parent returns; the test discovery run straight after the link then fails with
+  # "Text file busy". Linking in the one process keeps the file closed once the link returns.
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 # -Wshadow=local is GCC's alone; clang builds only the fuzz targets.
