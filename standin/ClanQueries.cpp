@@ -26,6 +26,7 @@ void AddClanQueries(WebQueries& queries, ClanStore& clans) {
     const ClanStore::Answer answer = clans.Query(*uid, request.body);
     return JsonAnswer(answer.error, answer.errormsg, answer.data);
   });
+  queries.WatchWrites([&clans] { return clans.FailedWrites(); });
 }
 
 void AddClanCommands(Commands& commands, ClanStore& clans) {

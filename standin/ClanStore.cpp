@@ -134,6 +134,7 @@ struct ClanStore::State {
   std::set<int64_t> placed;    ///< accounts whose clan has been settled
   std::filesystem::path file;  ///< empty: the clans are not kept
   bool dirty = false;
+  uint64_t failed_writes = 0;
   std::string notice;  ///< the log's line on a damaged file that was set aside
 
   State(const Store& s, const rt::Clock& c, Scheduler& sc) : store(s), clock(c), scheduler(sc) {}
@@ -399,6 +400,8 @@ bool ClanStore::State::Load() {
   return false;
 }
 
+uint64_t ClanStore::FailedWrites() const { return s_->failed_writes; }
+
 void ClanStore::State::Save() {
   if (!dirty || file.empty()) return;
   json list = json::array();
@@ -407,7 +410,10 @@ void ClanStore::State::Save() {
   for (const auto& [clan, players] : declined) refused[std::to_string(clan)] = players;
   const json j = {{"next_id", next_id}, {"week_index", week_index}, {"next_uuid", next_uuid},
                   {"placed", placed},   {"declined", refused},      {"clans", list}};
-  if (rt::AtomicFile::Write(file, rt::AsBytes(j.dump(1)))) dirty = false;
+  if (rt::AtomicFile::Write(file, rt::AsBytes(j.dump(1))))
+    dirty = false;
+  else
+    ++failed_writes;
 }
 
 void ClanStore::State::Place(int64_t uid) {

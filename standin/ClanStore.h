@@ -78,6 +78,9 @@ class ClanStore {
   static int64_t LevelStart(int level);
   static int LevelOf(int64_t xp);
 
+  /// How many writes of the clans' file have failed since the store was opened.
+  uint64_t FailedWrites() const;
+
  private:
   Answer Respond(int64_t uid, std::string_view body);
 

@@ -286,6 +286,7 @@ class MailService : public std::enable_shared_from_this<MailService> {
 void AddMailQueries(WebQueries& queries, MailWiring wiring, MailStore mails) {
   auto service = std::make_shared<MailService>(queries.Context(), std::move(wiring), std::move(mails));
   queries.Add("client_messages.php", [service](const WebRequest& request) { return service->Answer(request); });
+  queries.WatchWrites([service] { return service->Mails().FailedWrites(); });
 }
 
 }  // namespace standin

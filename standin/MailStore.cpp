@@ -97,8 +97,9 @@ void MailStore::Save() const {
   nlohmann::json mails = nlohmann::json::array();
   for (const Mail& m : mails_) mails.push_back(ToJson(m));
   const nlohmann::json json = {{"next_id", next_id_}, {"seeded", seeded_}, {"mails", mails}};
-  if (!rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1))))
-    std::fprintf(stderr, "%s: cannot write the mail\n", file_.string().c_str());
+  if (rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1)))) return;
+  ++failed_writes_;
+  std::fprintf(stderr, "%s: cannot write the mail\n", file_.string().c_str());
 }
 
 void MailStore::MarkSeeded(int64_t owner) {

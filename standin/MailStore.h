@@ -78,6 +78,8 @@ class MailStore {
   void MarkSeeded(int64_t owner);
   /// Runs `changes` and writes the file once after them, not after each.
   void Batch(const std::function<void()>& changes);
+  /// How many writes have failed since the store was opened.
+  uint64_t FailedWrites() const { return failed_writes_; }
 
  private:
   bool Holds(int64_t owner, const MailBox& box, const Mail& mail) const;
@@ -86,6 +88,7 @@ class MailStore {
 
   std::filesystem::path file_;
   bool batching_ = false;
+  mutable uint64_t failed_writes_ = 0;
 
   std::vector<Mail> mails_;
   std::vector<int64_t> seeded_;

@@ -82,7 +82,9 @@ bool Store::Save() const {
   nlohmann::json players = nlohmann::json::array();
   for (const auto& p : players_) players.push_back(ToJson(p));
   const nlohmann::json json = {{"next_id", next_id_}, {"players", players}, {"credited", credited_}};
-  return rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1)));
+  if (rt::AtomicFile::Write(file_, rt::AsBytes(json.dump(1)))) return true;
+  ++failed_writes_;
+  return false;
 }
 
 const Player* Store::FindById(int64_t id) const {

@@ -36,6 +36,8 @@ class Store {
 
   /// Writes the store; false (the old file kept) when the write fails.
   bool Save() const;
+  /// How many writes have failed since the store was opened.
+  uint64_t FailedWrites() const { return failed_writes_; }
 
   const std::vector<Player>& Players() const { return players_; }
   const Player* FindById(int64_t id) const;
@@ -69,6 +71,7 @@ class Store {
   std::vector<Player> players_;
   std::set<std::string> credited_;
   int64_t next_id_ = FIRST_PLAYER_ID;
+  mutable uint64_t failed_writes_ = 0;
 
   static constexpr int64_t FIRST_PLAYER_ID = 1000001;
 };

@@ -54,11 +54,28 @@ WebAnswer WebQueries::Answer(const WebRequest& request, FaultPlan& faults) const
 }
 
 WebAnswer WebQueries::Finish(const WebRequest& request, WebAnswer begun) const {
+  const uint64_t failed_before = FailedWrites();
   WebAnswer answer = begun.finish ? begun.finish() : std::move(begun);
   answer.aside = nullptr;
   answer.finish = nullptr;
+  RefuseUnwritten(request, failed_before, answer);
   if (filter_) filter_(request, answer);
   return answer;
+}
+
+uint64_t WebQueries::FailedWrites() const {
+  uint64_t failed = context_.store.FailedWrites();
+  for (const auto& count : watched_) failed += count();
+  return failed;
+}
+
+void WebQueries::RefuseUnwritten(const WebRequest& request, uint64_t failed_before, WebAnswer& answer) const {
+  if (FailedWrites() == failed_before || answer.status != 200) return;
+  // A handler that saw its write fail and says so keeps its own reason.
+  const nlohmann::json said = nlohmann::json::parse(answer.body, nullptr, false);
+  if (said.is_object() && said.contains("error") && said["error"] != 0) return;
+  context_.log("web: " + request.path + " answered with the error 500, since a store could not be written");
+  answer = WebAnswer{500, "text/plain", "not written\n"};
 }
 
 WebAnswer WebQueries::Begin(const WebRequest& request, FaultPlan& faults) const {
@@ -71,7 +88,9 @@ WebAnswer WebQueries::Begin(const WebRequest& request, FaultPlan& faults) const 
   if (it == handlers_.end()) return WebAnswer{404, "text/plain", "not found\n"};
   WebRequest seen = request;
   seen.faults = &faults;
+  const uint64_t failed_before = FailedWrites();
   WebAnswer answer = it->second(seen);
+  RefuseUnwritten(request, failed_before, answer);
   if (!answer.finish && filter_) filter_(request, answer);
   return answer;
 }

@@ -80,6 +80,10 @@ class WebQueries {
   explicit WebQueries(WebContext context);
 
   void Add(std::string path, Handler handler) { handlers_[std::move(path)] = std::move(handler); }
+  /// Counts the failed writes of a store that handlers change: a request in whose answering a
+  /// write failed is answered with the error 500 rather than the handler's answer, since what it
+  /// changed is not on the disk. The context's store is watched from the start.
+  void WatchWrites(std::function<uint64_t()> failed_writes) { watched_.push_back(std::move(failed_writes)); }
   /// The answer of the handler of the path, or 404; the error 500 while the fault plan asks for it.
   /// Costly work that the answer needs is done here, on the calling thread.
   WebAnswer Answer(const WebRequest& request, FaultPlan& faults) const;
@@ -100,6 +104,12 @@ class WebQueries {
   ReceivedReports reports_;
   std::map<std::string, Handler> handlers_;
   std::function<void(const WebRequest&, WebAnswer&)> filter_;
+  std::vector<std::function<uint64_t()>> watched_;
+
+  uint64_t FailedWrites() const;
+  /// The error 500 in place of a successful `answer` when a write failed since `failed_before`
+  /// was counted.
+  void RefuseUnwritten(const WebRequest& request, uint64_t failed_before, WebAnswer& answer) const;
 };
 
 /// A JSON answer with `error`, `errormsg` and, when given, `data` (a JSON text).

@@ -158,5 +158,41 @@ TEST_F(MailQueriesTest, ARobotAnswersWithinTheThread) {
   EXPECT_EQ((*answer)["priorid"], (*mail)["id"]);
 }
 
+TEST_F(MailQueriesTest, ARequestWhoseChangeCouldNotBeWrittenIsAnsweredAsFailed) {
+  // A folder where a store's file should be: no file can replace it, so every write fails.
+  const auto block = [&](const char* file) {
+    std::filesystem::remove(dir_ / file);
+    std::filesystem::create_directory(dir_ / file);
+  };
+  const auto ask = [&](const std::string& path, std::map<std::string, std::string> query, const nlohmann::json& body) {
+    query["stoc"] = core_->Web().Context().TokenOf(alice_);
+    FaultPlan faults;
+    return core_->Web().Answer({"POST", path, std::move(query), body.dump()}, faults);
+  };
+  const auto send = [&] {
+    return ask("client_messages.php", {{"cmd", "send"}},
+               {{"to", std::to_string(bob_)}, {"priorid", "0"}, {"title", "Salut"}, {"message", "Bonjour"}});
+  };
+  const auto newsletter = [&] {
+    return ask("client_newsletter.php", {}, {{"cmd", "newsletter"}, {"newsletter", 1}, {"clientver", 110310}});
+  };
+  ASSERT_EQ(send().status, 200);
+  block(StandinCore::MAIL_FILE);
+  EXPECT_EQ(send().status, 500);
+  EXPECT_EQ(newsletter().status, 200) << "another store is written as before";
+  block(StandinCore::STORE_FILE);
+  EXPECT_EQ(newsletter().status, 500);
+  // A handler that sees its own write fail keeps its reason.
+  const WebAnswer guest = ask("mobil.php", {}, {{"cmd", "register_guid"}});
+  EXPECT_EQ(guest.status, 200);
+  EXPECT_NE(nlohmann::json::parse(guest.body)["error"], 0) << guest.body;
+
+  std::filesystem::remove(dir_ / StandinCore::MAIL_FILE);
+  std::filesystem::remove(dir_ / StandinCore::STORE_FILE);
+  EXPECT_EQ(send().status, 200);
+  EXPECT_EQ(newsletter().status, 200);
+  EXPECT_NE(log_.find("could not be written"), std::string::npos) << log_;
+}
+
 }  // namespace
 }  // namespace standin
