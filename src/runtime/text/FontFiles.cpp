@@ -33,12 +33,14 @@ Files& TheFiles() {
 }
 
 /// The one blob of the file, kept for the program's life; null when it cannot be read, which is
-/// not remembered.
-hb_blob_t* SharedBlob(const char* path) {
+/// not remembered. With `map` false, only a blob already kept, so that what else opens a font
+/// (the font configuration scanning files it has no record of) keeps nothing.
+hb_blob_t* SharedBlob(const char* path, bool map) {
   static const BlobFromFile read = Library<BlobFromFile>("hb_blob_create_from_file");
   Files& files = TheFiles();
   std::lock_guard lock(files.mutex);
   if (auto it = files.blobs.find(path); it != files.blobs.end()) return it->second;
+  if (!map) return nullptr;
   hb_blob_t* blob = read ? read(path) : nullptr;
   if (!blob || hb_blob_get_length(blob) == 0) {
     hb_blob_destroy(blob);
@@ -50,8 +52,8 @@ hb_blob_t* SharedBlob(const char* path) {
 
 }  // namespace
 
-std::span<const char> FontFiles::Bytes(const std::string& path) {
-  hb_blob_t* blob = SharedBlob(path.c_str());
+std::span<const char> FontFiles::Bytes(const std::string& path, bool map) {
+  hb_blob_t* blob = SharedBlob(path.c_str(), map);
   if (!blob) return {};
   unsigned int length = 0;
   const char* data = hb_blob_get_data(blob, &length);
@@ -67,17 +69,20 @@ size_t FontFiles::Mapped() {
 }  // namespace rt
 
 // The program's own definitions of the two calls through which the text library and the
-// rasteriser read a font file, found before the libraries' (the link exports them): each hands
-// out the shared mapping, and the libraries' own reading serves what cannot be had that way.
+// rasteriser read a font file, found before the libraries' (the link exports them): the text
+// library's reading maps a file once for good, the rasteriser's shares a file so mapped, and the
+// libraries' own reading serves the rest.
 extern "C" {
 
 hb_blob_t* hb_blob_create_from_file(const char* file_name) {
-  hb_blob_t* blob = file_name ? rt::SharedBlob(file_name) : nullptr;
+  hb_blob_t* blob = file_name ? rt::SharedBlob(file_name, true) : nullptr;
   return blob ? hb_blob_reference(blob) : hb_blob_get_empty();
 }
 
 FT_Error FT_New_Face(FT_Library library, const char* filepathname, FT_Long face_index, FT_Face* aface) {
-  const std::span<const char> bytes = filepathname ? rt::FontFiles::Bytes(filepathname) : std::span<const char>();
+  // Only a file that the text library reads is shared: the rasteriser opens those fonts after it.
+  const std::span<const char> bytes =
+      filepathname ? rt::FontFiles::Bytes(filepathname, false) : std::span<const char>();
   if (bytes.empty()) {
     static const rt::NewFace open = rt::Library<rt::NewFace>("FT_New_Face");
     return open ? open(library, filepathname, face_index, aface) : FT_Err_Cannot_Open_Resource;
