@@ -29,7 +29,7 @@ set(VELMORA_INCLUDE_TREES ${CMAKE_BINARY_DIR}/include)
 set(VELMORA_LAYERS runtime serverside core base module program outside)
 set(VELMORA_PLATFORM_LIBRARIES
     PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_MIXER PkgConfig::MPG123 PkgConfig::GLES2
-    PkgConfig::CAIRO PkgConfig::PANGO PkgConfig::RSVG PkgConfig::LIBZIP PkgConfig::LIBSECRET
+    PkgConfig::CAIRO PkgConfig::PANGO PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::RSVG PkgConfig::LIBZIP PkgConfig::LIBSECRET
     CURL::libcurl OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB PNG::PNG JPEG::JPEG GIF::GIF)
 
 # The include root, the layer and the module of the folder `folder`.

@@ -46,8 +46,10 @@ constexpr double STEP_SLACK = 1e-6;
 /// small move keeps it.
 constexpr double SHOWN_MARGIN = 64;
 /// An image of this many pixels or more of a drawing of one flat shape is held as its one row
-/// when its rows are all the same: a hit area or a shade as large as a window then takes a row.
-constexpr int64_t FLAT_PIXELS = 256 * 256;
+/// when its rows are all the same: a hit area or a shade as large as a window then takes a row,
+/// and so does a list row's or a notice's (the notification bar's four notices held 0.7 MB of
+/// hit areas through every match).
+constexpr int64_t FLAT_PIXELS = 64 * 64;
 /// What an image counts against an update's budget beyond its pixels: the work of each image
 /// whatever its size (its drawing listed, its surface made, its text laid out). Counted by
 /// their pixels alone, the two hundred small images of the reward chest or the advent calendar
