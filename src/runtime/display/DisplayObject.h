@@ -127,7 +127,8 @@ class DisplayObject : public EventDispatcher {
   /// Keeps the picture that the stage's paint draws of this object and its subtree over the
   /// screen's pixels, and lays it down pixel for pixel at the next paints while nothing in the
   /// subtree changes and the object stands where it stood: for a bar that stands still over a map
-  /// that moves under it. The pixels are those of the subtree drawn again (see Renderer).
+  /// that moves under it. The pixels are those of the subtree drawn again wherever the parts that
+  /// are not opaque lie over an opaque part of it or over none of it (see Renderer).
   bool KeepsPicture() const { return keeps_picture_; }
   void SetKeepsPicture(bool on) { keeps_picture_ = on; }
   /// The object whose shape clips this one, or null. A mask is not drawn itself.

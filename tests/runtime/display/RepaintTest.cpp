@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapCache.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/display/Clip.h"
@@ -499,7 +500,7 @@ TEST(BandedRepaintTest, AFadedWindowGrowingAndShrinkingLeavesNothingOfTheLastPai
 // screen is the one that the bar's parts drawn again at every paint give, and the picture is made
 // again only when something in the bar changes, its pixels repainted in place among them.
 TEST(BandedRepaintTest, AKeptPictureOverAMovingMapGivesThePixelsOfItsPartsDrawnAgain) {
-  constexpr int SW = 640, SH = 400;
+  static constexpr int SW = 640, SH = 400;
   struct Scene {
     std::shared_ptr<Stage> stage = Make<Stage>(SW, SH);
     std::shared_ptr<Sprite> map = Make<Sprite>(), bar = Make<Sprite>();
@@ -509,20 +510,23 @@ TEST(BandedRepaintTest, AKeptPictureOverAMovingMapGivesThePixelsOfItsPartsDrawnA
   const auto make = [](Scene& s, bool keeps) {
     s.stage->SetBackground(BACKGROUND);
     s.stage->AddChild(s.map);
+    // The ground covers the screen, so that a swipe repaints all of it, as over the village.
+    s.map->AddChild(Gradient(64, 0x10, 11.5))->SetPosition(-30.3, -40.6);
     for (int i = 0; i < 8; ++i) {
       auto tile = Gradient(64, uint32_t(i * 30), 1.5);
       tile->SetPosition(i % 4 * 150.3 + 0.37, i / 4 * 130.7 - 20.4);
       s.map->AddChild(tile);
     }
-    // An opaque base, translucent parts over it, and one that hangs below it over the map alone;
-    // the bar stands within the first band of rows however many bands the workers make.
-    auto base = std::make_shared<BitmapData>(424, 24, true, 0);
-    for (int y = 0; y < 24; ++y) {
+    // An opaque base, translucent parts over it, and one below it over the map alone; the bar
+    // stands within the first band of rows however many bands the workers make.
+    auto base = std::make_shared<BitmapData>(424, 16, true, 0);
+    for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 424; ++x) base->SetPixel32(x, y, 0xff000000u | uint32_t(x / 2 << 16) | uint32_t(y * 9 << 8));
     }
     s.bar->AddChild(std::make_shared<Picture>(base, 1.5))->SetPosition(0.2, 0.3);
-    s.bar->AddChild(Gradient(20, 0x40, 1.5))->SetPosition(30.6, 4.1);
-    s.bar->AddChild(std::make_shared<Picture>(s.badge, 1.5))->SetPosition(300.45, 20.2);
+    s.bar->AddChild(Gradient(12, 0x40, 1.5))->SetPosition(30.6, 4.1);
+    s.bar->AddChild(std::make_shared<Picture>(s.badge, 0.75))->SetPosition(300.45, 6.2);
+    s.bar->AddChild(Gradient(12, 0xc0, 1.5))->SetPosition(200.7, 27.35);
     s.stage->AddChild(s.bar);
     s.bar->SetKeepsPicture(keeps);
   };
