@@ -151,6 +151,9 @@ void VillageMap::HeaderDraw() {
   Write(header_->ChildByName("GOLD"), Util::FormatNumber(d.gold));
   Imitation::FreeBitmapAll(header_.get());
   Imitation::UpdateAll(header_.get());
+  // A swipe moves the map under the header at every frame: the header's picture is laid down
+  // as it was, rather than its parts drawn again, the longest part of the swipe's frame.
+  Imitation::KeepPicture(*header_);
   if (auto editmc = Child(Self(), "GRIDEDITBTNMC")) {
     editmc->SetScaleX(appScale);
     editmc->SetScaleY(appScale);

@@ -124,6 +124,13 @@ class DisplayObject : public EventDispatcher {
   /// Draw this object and its subtree as one bitmap. An object with filters always is.
   bool CacheAsBitmap() const { return cache_as_bitmap_ || !filters_.empty(); }
   void SetCacheAsBitmap(bool on);
+  /// Keeps the picture that the stage's paint draws of this object and its subtree over the
+  /// screen's pixels, and lays it down pixel for pixel at the next paints while nothing in the
+  /// subtree changes and the object stands where it stood: for a bar that stands still over a map
+  /// that moves under it. The pixels are those of the subtree drawn again wherever the parts that
+  /// are not opaque lie over an opaque part of it or over none of it (see Renderer).
+  bool KeepsPicture() const { return keeps_picture_; }
+  void SetKeepsPicture(bool on) { keeps_picture_ = on; }
   /// The object whose shape clips this one, or null. A mask is not drawn itself.
   const std::shared_ptr<DisplayObject>& Mask() const { return mask_; }
   void SetMask(std::shared_ptr<DisplayObject> mask);
@@ -150,6 +157,9 @@ class DisplayObject : public EventDispatcher {
   /// True while the picture that `DrawContent` draws is still to be painted, elsewhere perhaps
   /// (`BitmapData::PaintLater`): drawing it waits for that.
   virtual bool PicturePending() const { return false; }
+  /// Counts the changes of the pixels of a picture that `DrawContent` shows and that may be
+  /// painted again in place; 0 for content that shows none.
+  virtual uint64_t PixelsVersion() const { return 0; }
   /// Counts every change of looks of this object (not of its children).
   uint64_t Version() const { return version_; }
   /// Counts the changes of what the object draws in its own space: not those of its place,
@@ -173,6 +183,9 @@ class DisplayObject : public EventDispatcher {
   static uint64_t OpenChangeEpoch() { return change_epoch_; }
   /// The raster the object is drawn from while it is cached as a bitmap; owned by the object.
   BitmapCache& RasterCache() const;
+  /// The paint of its stage in which this object or one below it was last marked changed (see
+  /// `Stage::WholePaints`): a picture of the subtree made since still shows it.
+  uint64_t ChangedBelowPaint() const { return changed_below_; }
   /// The stage rectangle the object and its subtree covered at the last paint of its stage.
   const Rect& PaintedStageRect() const { return stage_rect_; }
 
@@ -221,6 +234,7 @@ class DisplayObject : public EventDispatcher {
   bool visible_ = true;
   bool mouse_enabled_ = true;
   bool cache_as_bitmap_ = false;
+  bool keeps_picture_ = false;
   ColorTransform color_;
   std::vector<Filter> filters_;
   std::shared_ptr<DisplayObject> mask_;

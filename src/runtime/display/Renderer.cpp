@@ -15,6 +15,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/FilterRaster.h"
 #include "runtime/display/ImageSurface.h"
+#include "runtime/display/Stage.h"
 
 namespace rt {
 
@@ -31,6 +32,7 @@ struct Pass {
   Rect area;
   double oversample = 1;                          // the picture is made this many times larger than it will be shown
   std::span<const DisplayObject* const> skipped;  // sorted; drawn apart by the caller
+  bool kept = true;                               // kept pictures may be laid down (not inside one)
 };
 
 void SetMatrix(cairo_t* cr, const Matrix& m) {
@@ -43,15 +45,17 @@ double PixelsPerUnit(const Matrix& m) { return std::sqrt(std::abs(m.Determinant(
 
 uint64_t Mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
 
-/// Changes whenever anything that a cached raster of `o` shows has changed.
-uint64_t SubtreeKey(const DisplayObject& o) {
+/// Changes whenever anything that a cached raster of `o` shows has changed; with `pixels`, also
+/// when a picture that the subtree shows is painted again in place.
+uint64_t SubtreeKey(const DisplayObject& o, bool pixels = false) {
   uint64_t h = Mix(0, o.ContentVersion());
+  if (pixels) h = Mix(h, o.PixelsVersion());
   if (auto* c = dynamic_cast<const Container*>(&o)) {
     for (const auto& child : c->Children()) {
       h = Mix(h, reinterpret_cast<uintptr_t>(child.get()));
       h = Mix(h, child->Version());
-      h = Mix(h, SubtreeKey(*child));
-      if (const auto& mask = child->Mask()) h = Mix(Mix(h, mask->Version()), SubtreeKey(*mask));
+      h = Mix(h, SubtreeKey(*child, pixels));
+      if (const auto& mask = child->Mask()) h = Mix(Mix(h, mask->Version()), SubtreeKey(*mask, pixels));
     }
   }
   return h;
@@ -233,6 +237,75 @@ void DrawGrouped(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Col
   cairo_restore(cr);
 }
 
+/// Whether anything in the subtree still waits for its picture, is drawn apart by the caller, or
+/// is drawn through a picture of its own (a raster kept between paints, a mask).
+bool WaitsOrSkipped(const DisplayObject& o, const Pass& pass) {
+  if (o.PicturePending() || o.CacheAsBitmap() || o.Mask() || !o.DrawsOnAnyThread()) return true;
+  if (!pass.skipped.empty() && std::binary_search(pass.skipped.begin(), pass.skipped.end(), &o, std::less<>()))
+    return true;
+  if (auto* c = dynamic_cast<const Container*>(&o)) {
+    for (const auto& child : c->Children())
+      if (WaitsOrSkipped(*child, pass)) return true;
+  }
+  return false;
+}
+
+/// Lays down the kept picture of an object that keeps one, made again first when its subtree or
+/// its place changed; false where the subtree is to be drawn as it stands. The picture covers
+/// the screen's pixels of the object's stage rectangle and is used only where the clip holds
+/// all of them: each picture in the subtree is then drawn into it over the same pixels as it
+/// would be onto the screen (Cairo fits a scaled picture's sampling to the area drawn), and
+/// laid down onto what lies below it in one step where the object's own drawing would lay its
+/// parts down one by one, which comes to the same pixels wherever one part, or an opaque one,
+/// lies under the others.
+bool DrawKept(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  double ox = 0, oy = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_restore(cr);
+  const Rect screen{-ox, -oy, double(cairo_image_surface_get_width(target)),
+                    double(cairo_image_surface_get_height(target))};
+  const Rect area = o.PaintedStageRect().Intersection(screen);
+  if (area.Empty() || area.x < x1 || area.y < y1 || area.Right() > x2 || area.Bottom() > y2) return false;
+  if (WaitsOrSkipped(o, pass)) return false;
+  // The stage's marks of change besides the subtree's own counts: an object made anew where one
+  // went may come back with the address and the counts of the one before.
+  const Stage* stage = o.GetStage();
+  if (!stage) return false;
+  uint64_t key = Mix(Mix(SubtreeKey(o, true), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
+  key = Mix(Mix(key, o.ChangedBelowPaint()), stage->WholePaints());
+  for (const double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, area.x, area.y, area.width, area.height})
+    key = Mix(key, std::bit_cast<uint64_t>(v));
+  BitmapCache& kept = o.RasterCache();
+  const int left = int(area.x), top = int(area.y);
+  if (!kept.Holds(key, 1)) {
+    cairo_surface_t* surface = MakeImageSurface(CAIRO_FORMAT_ARGB32, int(area.width), int(area.height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {  // no memory for it: drawn as it stands
+      cairo_surface_destroy(surface);
+      kept.Clear();
+      return false;
+    }
+    cairo_t* picture = cairo_create(surface);
+    Pass inside = pass;
+    inside.kept = false;
+    DrawTree(o, picture, m.Then(Matrix::Translation(-left, -top)), inside);
+    cairo_destroy(picture);
+    kept.Store(surface, left, top, 1, key);
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, kept.Surface(), left, top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  return true;
+}
+
 void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorTransform& given, const Pass& pass,
               bool top) {
   if (!top && (!o.Visible() || o.IsMask())) return;
@@ -249,6 +322,7 @@ void DrawNode(const DisplayObject& o, cairo_t* cr, const Matrix& m, const ColorT
   if (!tinted && ct.alphaMultiplier <= 0) return;
   const DisplayObject* mask = top ? nullptr : o.Mask().get();
   if (!tinted && ct.alphaMultiplier >= 1 && !mask) {
+    if (!top && pass.cull && pass.kept && o.KeepsPicture() && !o.CacheAsBitmap() && DrawKept(o, cr, m, pass)) return;
     DrawBody(o, cr, m, pass, top);
   } else {
     DrawGrouped(o, cr, m, ct, mask, pass, top);

@@ -192,6 +192,7 @@ Rect Stage::Paint(BitmapData& target) {
   std::vector<Rect> dirty = std::exchange(left_, {});
   whole_ = false;
   ++paint_serial_;
+  if (whole) ++whole_paints_;
   std::vector<std::shared_ptr<DisplayObject>> roots, waiting;
   for (const auto& weak : noted) {
     auto object = std::static_pointer_cast<DisplayObject>(weak.lock());

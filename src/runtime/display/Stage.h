@@ -73,6 +73,9 @@ class Stage : public Container {
   Rect Paint(BitmapData& target);
   /// The rectangles, in whole pixels of the target, that the last paint repainted.
   const std::vector<Rect>& PaintedRects() const { return painted_; }
+  /// How many paints repainted everything, whatever had changed: while such a paint is due,
+  /// changes mark nothing (`DisplayObject::ChangedBelowPaint`).
+  uint64_t WholePaints() const { return whole_paints_; }
   /// How many bands of rows, painted side by side, the last paint was shared out in.
   size_t PaintedBands() const { return bands_; }
   /// How many parts of the last paint were drawn on the loop's thread over its bands.
@@ -167,6 +170,7 @@ class Stage : public Container {
   size_t after_painted_ = 0;
   size_t groups_painted_ = 0;
   uint64_t paint_serial_ = 1;
+  uint64_t whole_paints_ = 0;
   bool whole_ = true;
   bool measure_all_ = false;  // a mask changed: what it clips may lie anywhere
   bool fullscreen_ = false;

@@ -366,7 +366,7 @@ void Library::Load(const std::string& module, std::span<const uint8_t> bytes, co
 }
 
 std::string Library::LoadDeclared(std::span<const uint8_t> bytes, const std::string& source) {
-  const auto files = ModuleArchive::Read(bytes, source);
+  auto files = ModuleArchive::Read(bytes, source);
   std::string name;
   for (const auto& [file, text] : files) {
     if (!file.ends_with(".xml")) continue;
@@ -380,7 +380,8 @@ std::string Library::LoadDeclared(std::span<const uint8_t> bytes, const std::str
     name = declared;
   }
   if (name.empty()) throw ModuleError(fmt::format("{}: no symbol file names the module", source));
-  Add(ModuleParser::Parse(name, files, source));
+  // The drawings' sources move into the module rather than being copied: some 2.5 MB at the start.
+  Add(ModuleParser::Parse(name, std::move(files), source));
   return name;
 }
 

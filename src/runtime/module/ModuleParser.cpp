@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "runtime/module/ModuleError.h"
 
@@ -436,15 +437,15 @@ class FileParser {
 
 }  // namespace
 
-ModuleDef ModuleParser::Parse(const std::string& module, const std::map<std::string, std::string>& files,
+ModuleDef ModuleParser::Parse(const std::string& module, std::map<std::string, std::string> files,
                               const std::string& folder) {
   ModuleDef def;
   def.name = module;
   def.source = folder;
-  for (const auto& [name, bytes] : files) {
+  for (auto& [name, bytes] : files) {
     const std::string path = folder + "/" + name;
     if (EndsWith(name, SVG_SUFFIX)) {
-      def.drawings[name] = bytes;
+      def.drawings[name] = std::move(bytes);
       continue;
     }
     if (!EndsWith(name, XML_SUFFIX)) throw ModuleError(fmt::format("{}: not a symbol file or drawing", path));

@@ -25,7 +25,9 @@ class ModuleParser {
 
   /// `files` maps each file name of the module to its bytes; `.xml` files are symbol files,
   /// `.svg` files drawings, anything else is refused. `folder` prefixes file names in errors.
-  static ModuleDef Parse(const std::string& module, const std::map<std::string, std::string>& files,
+  /// The drawings' bytes move into the module: given the files to keep, the caller has them
+  /// copied.
+  static ModuleDef Parse(const std::string& module, std::map<std::string, std::string> files,
                          const std::string& folder);
 };
 

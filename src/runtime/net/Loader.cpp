@@ -1,5 +1,6 @@
 #include "runtime/net/Loader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -64,7 +65,13 @@ void Loader::Step(const std::shared_ptr<FileJob>& job) {
   if (job->handle->finished) return;  // cancelled
   LoadResult& r = job->result;
   const size_t used = r.data.size();
-  r.data.resize(used + FILE_CHUNK);
+  // As much as the file still holds by its size, and a little once it is all read, to find its
+  // end (or what it has grown by): a chunk of its own for every file, most of them far smaller,
+  // had fresh memory cleared and faulted in for each, some 6 MB at the start.
+  const uint64_t size = job->file.Size();
+  const size_t chunk = size > used ? static_cast<size_t>(std::min<uint64_t>(size - used, FILE_CHUNK)) : END_CHUNK;
+  if (used == 0) r.data.reserve(static_cast<size_t>(std::min<uint64_t>(size, job->max_size)) + END_CHUNK);
+  r.data.resize(used + chunk);
   const int64_t got = job->file.ReadSome(std::span(r.data).subspan(used));
   r.data.resize(used + static_cast<size_t>(std::max<int64_t>(got, 0)));
   if (got < 0) {

@@ -32,6 +32,8 @@ class Loader {
   /// A file of the application's folder is read this much at a turn, so that a large one
   /// neither stalls the loop nor loads without progress.
   static constexpr size_t FILE_CHUNK = 256 * 1024;
+  /// What is asked for once a file has given all its size, to find its end.
+  static constexpr size_t END_CHUNK = 4096;
 
   using Done = std::function<void(const LoadResult&)>;
   using Progress = HttpClient::Progress;

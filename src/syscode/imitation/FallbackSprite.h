@@ -31,6 +31,7 @@ class FallbackSprite : public rt::Container {
   /// Its raster is only read, and never drawn into while it shows.
   bool DrawsOnAnyThread() const override { return true; }
   bool PicturePending() const override { return raster_ && raster_->PaintPending(); }
+  uint64_t PixelsVersion() const override { return raster_ ? raster_->Version() : 0; }
 
  private:
   std::shared_ptr<rt::BitmapData> raster_;

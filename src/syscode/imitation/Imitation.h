@@ -273,6 +273,10 @@ class Imitation {
   /// scale at its absolute value, 0 is automatic. A changed value frees the node's image. A
   /// missing node is built first as for `SetBoundsBorder`.
   static void SetBitmapScale(rt::DisplayObject& object, double scale);
+  /// Has the plain-bitmap path keep the screen's picture of the object's subtree between paints
+  /// while it stands still and nothing in it changes (`rt::DisplayObject::SetKeepsPicture`): for
+  /// a bar over a map that moves. Nothing while the object has no node yet.
+  static void KeepPicture(rt::DisplayObject& object);
   /// The scale at which the node would be rasterised now; 1 without a node.
   static double CalculateBitmapScale(rt::DisplayObject& object);
   /// A new empty clip on top of `target` that shows the image of `source` (made cached as one

@@ -186,6 +186,10 @@ void Imitation::SetBitmapScale(rt::DisplayObject& object, double scale) {
   if (Imitator* node = NodeBuilt(object)) node->SetBitmapScale(scale);
 }
 
+void Imitation::KeepPicture(rt::DisplayObject& object) {
+  if (Imitator* node = FindImitator(&object); node && node->fspr) node->fspr->SetKeepsPicture(true);
+}
+
 double Imitation::CalculateBitmapScale(rt::DisplayObject& object) {
   Imitator* node = FindImitator(&object);
   return node ? node->CalculateBitmapScale() : 1;

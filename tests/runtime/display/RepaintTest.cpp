@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapCache.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Canvas.h"
 #include "runtime/display/Clip.h"
@@ -236,6 +237,7 @@ class Picture : public Container {
   void DrawContent(Canvas& canvas) const override { canvas.DrawPicture(*raster_, Place(), true); }
   bool DrawsOnAnyThread() const override { return true; }
   bool PicturePending() const override { return raster_->PaintPending(); }
+  uint64_t PixelsVersion() const override { return raster_->Version(); }
 
  private:
   Matrix Place() const { return Matrix::Scaling(scale_, scale_); }
@@ -492,6 +494,74 @@ TEST(BandedRepaintTest, AFadedWindowGrowingAndShrinkingLeavesNothingOfTheLastPai
     EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
         << "at " << reach << ": pixels that differ from a paint in one piece";
   }
+}
+
+// A bar that keeps its picture over a map that moves under it, as the village's header does: the
+// screen is the one that the bar's parts drawn again at every paint give, and the picture is made
+// again only when something in the bar changes, its pixels repainted in place among them.
+TEST(BandedRepaintTest, AKeptPictureOverAMovingMapGivesThePixelsOfItsPartsDrawnAgain) {
+  static constexpr int SW = 640, SH = 400;
+  struct Scene {
+    std::shared_ptr<Stage> stage = Make<Stage>(SW, SH);
+    std::shared_ptr<Sprite> map = Make<Sprite>(), bar = Make<Sprite>();
+    std::shared_ptr<BitmapData> badge = std::make_shared<BitmapData>(16, 16, true, 0x80f0c020);
+    BitmapData screen{SW, SH, false};
+  };
+  const auto make = [](Scene& s, bool keeps) {
+    s.stage->SetBackground(BACKGROUND);
+    s.stage->AddChild(s.map);
+    // The ground covers the screen, so that a swipe repaints all of it, as over the village.
+    s.map->AddChild(Gradient(64, 0x10, 11.5))->SetPosition(-30.3, -40.6);
+    for (int i = 0; i < 8; ++i) {
+      auto tile = Gradient(64, uint32_t(i * 30), 1.5);
+      tile->SetPosition(i % 4 * 150.3 + 0.37, i / 4 * 130.7 - 20.4);
+      s.map->AddChild(tile);
+    }
+    // An opaque base, translucent parts over it, and one below it over the map alone; the bar
+    // stands within the first band of rows however many bands the workers make.
+    auto base = std::make_shared<BitmapData>(424, 16, true, 0);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 424; ++x) base->SetPixel32(x, y, 0xff000000u | uint32_t(x / 2 << 16) | uint32_t(y * 9 << 8));
+    }
+    s.bar->AddChild(std::make_shared<Picture>(base, 1.5))->SetPosition(0.2, 0.3);
+    s.bar->AddChild(Gradient(12, 0x40, 1.5))->SetPosition(30.6, 4.1);
+    s.bar->AddChild(std::make_shared<Picture>(s.badge, 0.75))->SetPosition(300.45, 6.2);
+    s.bar->AddChild(Gradient(12, 0xc0, 1.5))->SetPosition(200.7, 27.35);
+    s.stage->AddChild(s.bar);
+    s.bar->SetKeepsPicture(keeps);
+  };
+  Scene kept, drawn;
+  make(kept, true);
+  make(drawn, false);
+  const auto paint = [&](const char* when) {
+    kept.stage->Paint(kept.screen);
+    drawn.stage->Paint(drawn.screen);
+    int wrong = 0;
+    for (int y = 0; y < SH; ++y) {
+      for (int x = 0; x < SW; ++x) wrong += kept.screen.GetPixel32(x, y) != drawn.screen.GetPixel32(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << when << ": pixels that differ from the bar drawn part by part";
+  };
+  const auto both = [&](const std::function<void(Scene&)>& change) {
+    change(kept);
+    change(drawn);
+  };
+  paint("the first paint");
+  for (const double x : {-17.35, -33.8, -41.05}) {
+    both([x](Scene& s) { s.map->SetPosition(x, x / 3); });
+    paint("a swipe");
+  }
+  EXPECT_EQ(kept.bar->RasterCache().Builds(), 1) << "made once while only the map moved";
+  both([](Scene& s) { s.bar->ChildAt(1)->SetX(31.9); });
+  both([](Scene& s) { s.map->SetX(-45.2); });
+  paint("a part of the bar moved");
+  EXPECT_EQ(kept.bar->RasterCache().Builds(), 2);
+  both([](Scene& s) {
+    for (int y = 0; y < 16; ++y) s.badge->SetPixel32(y, y, 0xff20a040);
+    s.map->SetX(-50.7);
+  });
+  paint("a part's pixels painted again in place");
+  EXPECT_EQ(kept.bar->RasterCache().Builds(), 3);
 }
 
 }  // namespace
