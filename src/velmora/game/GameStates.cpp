@@ -169,9 +169,11 @@ void Game::HandleState_PREPAREGAME() {
   Standings::UpdateChatButtons();
   PhaseDisplay::Init(Main::Part("PHASEDISPLAY"), Main::Part("TURNTABLE"), Main::Part("TURNSHADER"));
   syscode::WinMgr::UpdateBackground();
+  Standings::ParseFramesAside();  // while the waiting window says farewell
   WaitingGameMov::sqadd_PrepareForGameIfUp();
   QueueCall([] {
     Standings::Update();
+    Standings::LetGoOfFrames();
     Parts().standings->SetCurrent(nextplayer, defender);
     Standings::UpdateBoxOrder();
     Standings::HiliteCurrentPlayer();

@@ -8,6 +8,7 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/loop/Callback.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/module/Library.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Tween.h"
 #include "syscode/avatar/AvatarAnimMov.h"
@@ -16,6 +17,8 @@
 #include "syscode/friends/Friends.h"
 #include "syscode/imitation/Imitation.h"
 #include "syscode/lang/Lang.h"
+#include "syscode/modules/ClassSpace.h"
+#include "syscode/modules/Modules.h"
 #include "syscode/sequencer/SqControl.h"
 #include "syscode/sequencer/SqDelayedTweenStep.h"
 #include "syscode/state/Sys.h"
@@ -115,11 +118,28 @@ void Standings::Reset() {
   boxids_ = {};
   stagetimer_.Cancel();
   noanims = false;
+  LetGoOfFrames();
 }
 
 void Standings::LetGoOfScreen() {
   CloseButtons();
   mc.reset();
+  LetGoOfFrames();
+}
+
+void Standings::ParseFramesAside() {
+  const rt::Library* library = syscode::ClassSpace::Library();
+  if (!library || !syscode::Modules::Loaded(syscode::AvatarAnimMov::FRAME_MODULE)) return;
+  const uint64_t asked = ++framesasked_;
+  library->ParseAheadAside({syscode::AvatarAnimMov::FRAME_CLASS},
+                           [asked](std::vector<std::shared_ptr<const rt::SvgDocument>> parsed) {
+                             if (asked == framesasked_) framesahead_ = std::move(parsed);
+                           });
+}
+
+void Standings::LetGoOfFrames() {
+  ++framesasked_;
+  framesahead_.clear();
 }
 
 void Standings::Clear() {

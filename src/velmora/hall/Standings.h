@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Geometry.h"
 #include "runtime/loop/Loop.h"
@@ -22,6 +23,7 @@ class Clip;
 class Container;
 class DisplayObject;
 class Event;
+class SvgDocument;
 }  // namespace rt
 
 namespace syscode {
@@ -155,6 +157,12 @@ class Standings {
   static void Reset();
   /// The game screen has gone: the boxes' clip and the open buttons go with it.
   static void LetGoOfScreen();
+  /// Has the drawings of the avatars' level frames parsed on a worker while the match is being
+  /// prepared, and holds them until the boxes have made their frames (`LetGoOfFrames`): the
+  /// first box to make its frame parsed them all on the loop's thread, in the frame that fills the
+  /// boxes.
+  static void ParseFramesAside();
+  static void LetGoOfFrames();
 
  private:
   static StandingsModel Model();
@@ -167,6 +175,8 @@ class Standings {
   /// The user id of each box, by player number.
   static inline std::array<int64_t, BOXES + 1> boxids_{};
   static inline rt::Timer stagetimer_;
+  static inline std::vector<std::shared_ptr<const rt::SvgDocument>> framesahead_;
+  static inline uint64_t framesasked_ = 0;  // counts the asks, so that a late answer finds its own gone
 };
 
 }  // namespace velmora
