@@ -41,9 +41,17 @@ class Renderer {
   /// subtree in `skipped` (sorted), which its caller draws apart.
   static void DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area,
                        std::span<const DisplayObject* const> skipped = {});
-  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`.
+  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`. `shared`
+  /// when other threads draw the same tree meanwhile (a band of a repaint): a raster kept
+  /// between paints is then only read, and one that was not made ahead (`PrepareRaster`) is made
+  /// for this draw alone.
   static void DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
-                       std::span<const DisplayObject* const> skipped);
+                       std::span<const DisplayObject* const> skipped, bool shared = false);
+  /// Makes the raster that a stage's draw through `matrix` (the object's to device pixels) draws
+  /// a part kept as one raster from, or a mask kept as one, unless its cache holds it already,
+  /// so that the draws side by side after it only read it. On any thread, for parts that share
+  /// nothing drawn.
+  static void PrepareRaster(const DisplayObject& object, const Matrix& matrix);
   /// Draws one object of a stage's tree as the stage's own draw would, through `matrix` (its
   /// concatenated matrix to device pixels), its own visibility, opacity, colour transform and
   /// mask applied, skipping what misses `area` as `DrawPart` does. Only an object none of whose
@@ -78,9 +86,10 @@ class Renderer {
   /// The same for an object whose painted bounds cover `drawn` on the device.
   static Rect GroupArea(const Rect& drawn, const Rect& clip);
   /// Lays down such a group (an image surface whose device offset places it) into `cr`, clipped
-  /// to its area by the caller, through the object's colour transform and opacity; the object
-  /// must have no mask. The colour transform is applied to the group's pixels.
-  static void LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group);
+  /// to its area by the caller, through the object's colour transform, mask and opacity, as a
+  /// paint in one piece would; `matrix` is the object's to the device. The colour transform is
+  /// applied to the group's pixels. A mask kept as one raster keeps it between paints.
+  static void LayGroup(const DisplayObject& object, const Matrix& matrix, cairo_t* cr, cairo_surface_t* group);
   /// Whether a group laid down through `color` has its pixels transformed: the colours change,
   /// or the opacity is raised.
   static bool Tints(const ColorTransform& color);
