@@ -386,6 +386,29 @@ std::shared_ptr<Picture> Gradient(int side, uint32_t blue, double scale) {
   return std::make_shared<Picture>(raster, scale);
 }
 
+/// A list of `rows` pictures kept as one raster, under a mask kept as one (a picture half as wide
+/// again as a row, drawn twice as large), added to `window` at (`x`, `y`), as the lists of the
+/// game's windows are. Gives the list and its mask.
+std::pair<std::shared_ptr<Sprite>, std::shared_ptr<Sprite>> CachedList(Container& window, int rows, int side, double x,
+                                                                       double y) {
+  auto list = Make<Sprite>();
+  for (int row = 0; row < rows; ++row) {
+    auto face = Gradient(side, uint32_t(40 + row * 40), 1.0);
+    face->SetPosition(0.3, row * (side + 2.6));
+    list->AddChild(face);
+  }
+  list->SetCacheAsBitmap(true);
+  auto mask = Make<Sprite>();
+  mask->AddChild(Gradient(side * 3 / 2, 255, 2.0));
+  mask->SetCacheAsBitmap(true);
+  list->SetPosition(x, y);
+  mask->SetPosition(x, y + 9.4);
+  window.AddChild(list);
+  window.AddChild(mask);
+  list->SetMask(mask);
+  return {list, mask};
+}
+
 // What must be drawn on the loop's thread (a drawing, a raster of what holds one) is drawn after
 // the bands, and whatever lies over it after it, so that a window sliding in over pictures
 // repaints its pixels as one piece would. A faded or masked part is painted in bands of its own,
@@ -442,21 +465,7 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
   window->AddChild(list);
   window->AddChild(listmask);
   list->SetMask(listmask);
-  auto cachedlist = Make<Sprite>();  // rows of pictures kept as one raster, under a mask kept as one
-  for (int row = 0; row < 3; ++row) {
-    auto face = Gradient(24, uint32_t(40 + row * 60), 1.0);
-    face->SetPosition(0.3, row * 26.6);
-    cachedlist->AddChild(face);
-  }
-  cachedlist->SetCacheAsBitmap(true);
-  auto cachedmask = Make<Sprite>();
-  cachedmask->AddChild(Gradient(30, 250, 2.0));
-  cachedmask->SetCacheAsBitmap(true);
-  cachedlist->SetPosition(100.4, 260.3);
-  cachedmask->SetPosition(100.4, 265.2);
-  window->AddChild(cachedlist);
-  window->AddChild(cachedmask);
-  cachedlist->SetMask(cachedmask);
+  CachedList(*window, 3, 24, 100.4, 260.3);
   auto cached = Make<Sprite>();  // kept as one raster
   cached->AddChild(Gradient(32, 60, 2.0));
   cached->SetCacheAsBitmap(true);
@@ -517,21 +526,7 @@ TEST(BandedRepaintTest, AListKeptAsOneRasterIsMadeAheadAtEachScaleOfAZoom) {
   auto window = Make<Sprite>();
   stage->AddChild(window);
   window->AddChild(Gradient(150, 90, 2.0));
-  auto list = Make<Sprite>();
-  for (int row = 0; row < 6; ++row) {
-    auto face = Gradient(40, uint32_t(row * 40), 1.0);
-    face->SetPosition(10.3, row * 42.6);
-    list->AddChild(face);
-  }
-  list->SetCacheAsBitmap(true);
-  auto mask = Make<Sprite>();
-  mask->AddChild(Gradient(60, 255, 2.0));
-  mask->SetCacheAsBitmap(true);
-  list->SetPosition(40.2, 20.7);
-  mask->SetPosition(40.2, 30.1);
-  window->AddChild(list);
-  window->AddChild(mask);
-  list->SetMask(mask);
+  const auto [list, mask] = CachedList(*window, 6, 40, 40.2, 20.7);
   BitmapData screen(SW, SH, false);
   const bool banded = Workers::Width() > 1;
   double last = 0;
