@@ -480,11 +480,16 @@ void Stage::PrepareRasters() {
     }
   };
   walk(*this, GetMatrix());
+  // A mask may mask several parts: its raster is made once, for the first.
+  std::stable_sort(rasters.begin(), rasters.end(),
+                   [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+  rasters.erase(
+      std::unique(rasters.begin(), rasters.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      rasters.end());
   // Each raster holds a part of its own, so they are made side by side; a list kept as one
   // raster is made again at every frame of a window zooming open over it.
   Workers::ForEach(rasters.size(), [&](size_t i) { Renderer::PrepareRaster(*rasters[i].first, rasters[i].second); });
   for (const auto& [object, matrix] : rasters) ready_.push_back(object);
-  std::sort(ready_.begin(), ready_.end(), std::less<>());
 }
 
 bool Stage::AnyThread(const DisplayObject& object) const {

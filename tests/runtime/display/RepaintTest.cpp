@@ -510,9 +510,9 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
   }
 }
 
-// A window zooming open over a list kept as one raster under a mask kept as one, as the lists of
-// the game's windows are: both rasters are made again at each new scale, ahead of the bands and
-// side by side, and kept while the scale stays; the pixels are those of a paint in one piece,
+// A window zooming open over lists kept as one raster under a mask kept as one, as the lists of
+// the game's windows are: the rasters are made again at each new scale, ahead of the bands and
+// side by side, the mask's once, and kept while the scale stays; the pixels are those of a paint in one piece,
 // but for a level along the bands' edges through the pictures scaled.
 TEST(BandedRepaintTest, AListKeptAsOneRasterIsMadeAheadAtEachScaleOfAZoom) {
   constexpr int SW = 640, SH = 400;
@@ -527,6 +527,10 @@ TEST(BandedRepaintTest, AListKeptAsOneRasterIsMadeAheadAtEachScaleOfAZoom) {
   stage->AddChild(window);
   window->AddChild(Gradient(150, 90, 2.0));
   const auto [list, mask] = CachedList(*window, 6, 40, 40.2, 20.7);
+  // A second list beside it under the same mask, whose raster is made once.
+  const auto [beside, own_mask] = CachedList(*window, 4, 30, 60.7, 30.4);
+  beside->SetMask(mask);
+  window->RemoveChild(own_mask.get());
   BitmapData screen(SW, SH, false);
   const bool banded = Workers::Width() > 1;
   double last = 0;
@@ -537,7 +541,7 @@ TEST(BandedRepaintTest, AListKeptAsOneRasterIsMadeAheadAtEachScaleOfAZoom) {
     const int builds = list->RasterCache().Builds(), mask_builds = mask->RasterCache().Builds();
     stage->Paint(screen);
     if (banded) {
-      EXPECT_EQ(stage->PaintedRastersAhead(), 2u) << "at " << scale;
+      EXPECT_EQ(stage->PaintedRastersAhead(), 3u) << "at " << scale << ": the two lists and their mask";
       EXPECT_EQ(stage->PaintedAfterBands(), 0u) << "at " << scale << ": everything is drawn in the bands";
     }
     const int made = scale == last ? 0 : 1;
