@@ -350,20 +350,11 @@ Rect Renderer::GroupArea(const Rect& drawn, const Rect& clip) {
       .Intersection(clip);
 }
 
-void Renderer::LayGroup(const DisplayObject& object, const Matrix& matrix, cairo_t* cr, cairo_surface_t* group) {
+void Renderer::LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group) {
   const double opacity = ReadyGroup(group, OwnColor(object));
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  if (const auto& mask = object.Mask()) {
-    cairo_pattern_t* coverage = MaskPattern(*mask, cr, mask->TransformTo(&object).Then(matrix), {});
-    cairo_push_group(cr);
-    cairo_set_source_surface(cr, group, 0, 0);
-    cairo_mask(cr, coverage);
-    cairo_pattern_destroy(coverage);
-    cairo_pop_group_to_source(cr);
-  } else {
-    cairo_set_source_surface(cr, group, 0, 0);
-  }
+  cairo_set_source_surface(cr, group, 0, 0);
   cairo_paint_with_alpha(cr, opacity);
   cairo_restore(cr);
 }

@@ -88,10 +88,9 @@ class Renderer {
   /// The same for an object whose painted bounds cover `drawn` on the device.
   static Rect GroupArea(const Rect& drawn, const Rect& clip);
   /// Lays down such a group (an image surface whose device offset places it) into `cr`, clipped
-  /// to its area by the caller, through the object's colour transform, mask and opacity, as a
-  /// paint in one piece would; `matrix` is the object's to the device. The colour transform is
-  /// applied to the group's pixels. A mask kept as one raster keeps it between paints.
-  static void LayGroup(const DisplayObject& object, const Matrix& matrix, cairo_t* cr, cairo_surface_t* group);
+  /// to its area by the caller, through the object's colour transform and opacity; the object
+  /// must have no mask. The colour transform is applied to the group's pixels.
+  static void LayGroup(const DisplayObject& object, cairo_t* cr, cairo_surface_t* group);
   /// Whether a group laid down through `color` has its pixels transformed: the colours change,
   /// or the opacity is raised.
   static bool Tints(const ColorTransform& color);

@@ -416,7 +416,7 @@ void Stage::DrawLater(cairo_t* cr, const Later& later, size_t i) const {
   cairo_save(cr);
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
-  Renderer::LayGroup(*group.object, group.to_device, cr, picture);
+  Renderer::LayGroup(*group.object, cr, picture);
   cairo_restore(cr);
 }
 
@@ -503,7 +503,7 @@ bool Stage::AnyThread(const DisplayObject& object) const {
 }
 
 void Stage::PlanPart(const DisplayObject& object, const Matrix& to_device, std::vector<Rect>& later,
-                     std::vector<Later>& after) {
+                     std::vector<Later>& after, bool groups) {
   const Renderer::Grouping grouping = Renderer::GroupingOf(object, to_device);
   if (grouping == Renderer::Grouping::NOT_DRAWN) return;
   // Whatever is drawn after a part left for the loop's thread and overlaps it must follow it.
@@ -512,24 +512,23 @@ void Stage::PlanPart(const DisplayObject& object, const Matrix& to_device, std::
   const bool grouped = grouping == Renderer::Grouping::GROUPED;
   if (c && !LoopOnly(object) && !object.CacheAsBitmap() && !grouped && (!over || object.ContentBounds().Empty())) {
     for (const auto& child : c->Children()) {
-      if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), later, after);
+      if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), later, after, groups);
     }
     return;
   }
   if (!over && AnyThread(object)) return;
   later.push_back(object.PaintedStageRect());
-  if (!c || !grouped || OwnLoopOnly(object) || object.CacheAsBitmap()) {
+  if (!groups || !c || !grouped || LoopOnly(object) || object.CacheAsBitmap() || object.Mask()) {
     after.push_back({&object, to_device});
     return;
   }
-  // A faded, tinted or masked part (a window fading in, a list under its mask): its own picture
-  // is painted in bands as well, what in it needs the loop's thread drawn into that picture after
-  // them, and the picture laid down in its place, through its mask. A masked list drawn whole on
-  // the loop's thread made most of each frame of a window zooming open over it.
+  // A faded or tinted part (a window fading in): its own picture is painted in bands as well,
+  // what in it needs the loop's thread drawn into that picture after them, and the picture laid
+  // down in its place.
   Group group{&object, to_device};
   std::vector<Rect> inner;
   for (const auto& child : c->Children()) {
-    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), inner, group.after);
+    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), inner, group.after, false);
   }
   after.push_back({&object, to_device, int(groups_.size())});
   groups_.push_back(std::move(group));
@@ -545,7 +544,7 @@ size_t Stage::PlanRepaint() {
   PrepareRasters();
   std::vector<Rect> later;
   for (const auto& child : Children()) {
-    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(GetMatrix()), later, after_);
+    if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(GetMatrix()), later, after_, true);
   }
   // More bands than threads, so that a thread done early takes another band.
   return std::min(2 * Workers::Width(), MAX_BANDS);

@@ -77,7 +77,7 @@ class Stage : public Container {
   size_t PaintedBands() const { return bands_; }
   /// How many parts of the last paint were drawn on the loop's thread over its bands.
   size_t PaintedAfterBands() const { return after_painted_; }
-  /// How many of those were faded, tinted or masked parts whose own pictures were painted in bands.
+  /// How many of those were faded or tinted parts whose own pictures were painted in bands.
   size_t PaintedGroups() const { return groups_painted_; }
   /// How many rasters of parts kept as one raster, or of masks, the last paint made ahead for its
   /// bands to draw from.
@@ -110,9 +110,8 @@ class Stage : public Container {
     Matrix to_device;
     int group = -1;
   };
-  /// A faded, tinted or masked part, drawn into pictures of its own (one for each repainted
-  /// rectangle) in the bands, then on the loop's thread what in it needs that thread (a group
-  /// inside it laid down in turn), then laid down through its mask.
+  /// A faded or tinted part, drawn into pictures of its own (one for each repainted rectangle)
+  /// in the bands, then on the loop's thread what in it needs that thread, then laid down.
   struct Group {
     const DisplayObject* object;
     Matrix to_device;
@@ -138,11 +137,10 @@ class Stage : public Container {
   size_t PlanRepaint();
   /// Keeps in `after` whatever of `object`'s subtree cannot be drawn in the bands: what needs
   /// the loop's thread, and what lies over a part in `later` (their stage rectangles), which
-  /// grows with each part kept. A faded, tinted or masked part whose own drawing needs no
-  /// particular thread is painted in bands of its own rather than drawn whole on the loop's
-  /// thread, and so is such a part inside it.
+  /// grows with each part kept. With `groups`, a faded or tinted part is painted in bands of
+  /// its own rather than drawn whole on the loop's thread.
   void PlanPart(const DisplayObject& object, const Matrix& to_device, std::vector<Rect>& later,
-                std::vector<Later>& after);
+                std::vector<Later>& after, bool groups);
   /// Whether the child is shown and meets what this paint repaints.
   bool DrawnNow(const DisplayObject& child) const;
   /// Makes ahead, side by side, the rasters of the parts kept as one raster (and of the masks

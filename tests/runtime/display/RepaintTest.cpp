@@ -411,10 +411,10 @@ std::pair<std::shared_ptr<Sprite>, std::shared_ptr<Sprite>> CachedList(Container
 
 // What must be drawn on the loop's thread (a drawing, a raster of what holds one) is drawn after
 // the bands, and whatever lies over it after it, so that a window sliding in over pictures
-// repaints its pixels as one piece would. A faded or masked part is painted in bands of its own,
-// what in it needs the loop's thread drawn into its picture after them (a masked part inside a
-// fading window in turn), and laid down through its mask on the loop's thread. The rasters of
-// parts and masks kept as one raster that hold only pictures are made ahead and drawn in the bands.
+// repaints its pixels as one piece would; so is a masked part whose mask holds a drawing. A faded
+// part is painted in bands of its own, what in it needs the loop's thread drawn into its picture
+// after them. The rasters of parts and masks kept as one raster that hold only pictures are made
+// ahead and drawn in the bands.
 // The pictures are drawn one to one or twice as large: a band's edge through a picture scaled
 // otherwise may move the filter's sampling of a row by a rounding step.
 TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
@@ -494,11 +494,10 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
       if (most > 1 && alpha == 1) {
         // The drawing, the picture over it, the masked face, the list, the faded group, the field.
         EXPECT_EQ(stage->PaintedAfterBands(), 6u) << "step " << step;
-        EXPECT_EQ(stage->PaintedGroups(), 3u) << "step " << step << ": the face, the list and the faded group";
+        EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step;
       } else if (most > 1) {
         EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
-        EXPECT_EQ(stage->PaintedGroups(), 4u)
-            << "step " << step << " at " << alpha << ": the window and the three in it";
+        EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
       }
       // The raster, the cached list and its mask.
       if (most > 1) {
