@@ -26,6 +26,9 @@
 
 namespace miniquiz {
 
+const std::array<const char*, 3> MiniQuiz::MAKES = {CommentPanel::SYMBOL, MCQuestionWindow::SYMBOL,
+                                                    GuessQuestionWindow::SYMBOL};
+
 using syscode::Config;
 using syscode::Imitation;
 using syscode::Lang;

@@ -5,6 +5,7 @@
 // state outlives the window for the whole run of the client.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ class MiniQuiz : public syscode::Win {
  public:
   static constexpr const char* SYMBOL = "miniquiz.MiniQuiz";
   static constexpr const char* ERROR_PANEL_SYMBOL = "miniquiz.ErrorPanel";
+  /// The pages the window makes in its holder: their drawings are parsed ahead with the window's,
+  /// on a worker, rather than in the frame of the answer that brings the first question.
+  static const std::array<const char*, 3> MAKES;
   /// Seconds of the answer clock on both question pages.
   static constexpr int CLOCKTIMEOUT = 15;
   /// Page numbers; the back end's question types 1 and 2 share them.
