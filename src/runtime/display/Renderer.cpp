@@ -137,7 +137,7 @@ void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 }
 
 uint64_t RasterKey(const DisplayObject& o, const Pass& pass) {
-  return Mix(Mix(SubtreeKey(o), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
+  return Mix(Mix(SubtreeKey(o, true), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
 }
 
 /// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.

@@ -238,6 +238,7 @@ class Picture : public Container {
   bool DrawsOnAnyThread() const override { return true; }
   bool PicturePending() const override { return raster_->PaintPending(); }
   uint64_t PixelsVersion() const override { return raster_->Version(); }
+  const BitmapData* Raster() const { return raster_.get(); }
 
  private:
   Matrix Place() const { return Matrix::Scaling(scale_, scale_); }
@@ -660,6 +661,35 @@ TEST(BandedRepaintTest, AKeptPictureOverAMovingMapGivesThePixelsOfItsPartsDrawnA
   });
   paint("a part's pixels painted again in place");
   EXPECT_EQ(kept.bar->RasterCache().Builds(), 3);
+}
+
+// A list kept as one raster shows a row's picture painted again in place (a portrait that comes
+// in after the list was made) at the next paint over it, however its raster is made.
+TEST(BandedRepaintTest, AListKeptAsOneRasterShowsARowsPicturePaintedAgainInPlace) {
+  constexpr int SW = 320, SH = 240;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  auto ground = Gradient(64, 0x10, 6.0);
+  stage->AddChild(ground);
+  auto window = Make<Sprite>();
+  stage->AddChild(window);
+  auto [list, mask] = CachedList(*window, 3, 40, 20.0, 10.0);
+  auto row = std::static_pointer_cast<Picture>(list->ChildAt(1));
+  BitmapData screen(SW, SH);
+  stage->Paint(screen);
+  const int x = 21 + 20, y = 10 + 42 + 20;  // within the second row, under the mask
+  const uint32_t before = screen.GetPixel32(x, y);
+  // The row's raster painted again in place, then a paint over the list (the ground moves).
+  auto* raster = const_cast<BitmapData*>(row->Raster());
+  for (int py = 0; py < 40; ++py) {
+    for (int px = 0; px < 40; ++px) raster->SetPixel32(px, py, 0xff10e020);
+  }
+  ground->SetX(-3.5);
+  stage->Paint(screen);
+  const uint32_t after = screen.GetPixel32(x, y);
+  EXPECT_NE(after, before);
+  const uint32_t red = after >> 16 & 0xff, green = after >> 8 & 0xff, blue = after & 0xff;
+  EXPECT_TRUE(green > red && green > blue) << std::hex << after << ": the row's new green, through the mask";
 }
 
 }  // namespace
