@@ -33,6 +33,7 @@ struct Pass {
   double oversample = 1;                          // the picture is made this many times larger than it will be shown
   std::span<const DisplayObject* const> skipped;  // sorted; drawn apart by the caller
   bool kept = true;                               // kept pictures may be laid down (not inside one)
+  bool shared = false;  // other threads draw meanwhile: parts kept as one raster are only read
 };
 
 void SetMatrix(cairo_t* cr, const Matrix& m) {
@@ -135,6 +136,10 @@ void DrawTree(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
   }
 }
 
+uint64_t RasterKey(const DisplayObject& o, const Pass& pass) {
+  return Mix(Mix(SubtreeKey(o, true), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
+}
+
 /// Makes the object's raster at `scale` in `cache` unless it still holds one of the subtree.
 const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& pass, BitmapCache& cache) {
   const std::optional<Renderer::RasterArea> made = Renderer::RasterOf(o, scale);
@@ -143,7 +148,7 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& p
     return nullptr;
   }
   scale = made->scale;
-  const uint64_t key = Mix(Mix(SubtreeKey(o), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
+  const uint64_t key = RasterKey(o, pass);
   if (cache.Holds(key, scale)) return &cache;
   const int left = made->left, top = made->top, width = made->width, height = made->height;
   cairo_surface_t* surface = MakeImageSurface(CAIRO_FORMAT_ARGB32, width, height);
@@ -154,15 +159,25 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& p
   }
   cairo_t* raster = cairo_create(surface);
   DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)),
-           {.smoothing = pass.smoothing, .oversample = pass.oversample});
+           {.smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared});
   cairo_destroy(raster);
   FilterRaster::Apply(surface, o.Filters(), scale, pass.oversample);
   cache.Store(surface, left, top, scale, key);
   return &cache;
 }
 
+/// Whether `cache` holds the object's raster for a draw at `scale`, as `Rasterise` would keep it.
+bool HoldsRaster(const DisplayObject& o, double scale, const Pass& pass, const BitmapCache& cache) {
+  const std::optional<Renderer::RasterArea> made = Renderer::RasterOf(o, scale);
+  return made && cache.Holds(RasterKey(o, pass), made->scale);
+}
+
 void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
-  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass, kept);
+  // Side by side with other threads the kept raster is only read; one not made ahead is made
+  // for this draw alone.
+  BitmapCache once;
+  BitmapCache& use = pass.shared && !HoldsRaster(o, PixelsPerUnit(m), pass, kept) ? once : kept;
+  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass, use);
   if (!cache) return;
   bool aligned = false;
   const Matrix place = Renderer::RasterPlace({cache->Left(), cache->Top(), 0, 0, cache->Scale()}, m, aligned);
@@ -193,7 +208,7 @@ void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 /// pixels rasterised at some 560 pixels square at every frame of a window opening over the list).
 cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matrix& m, const Pass& pass) {
   cairo_push_group(cr);
-  const Pass inside{.smoothing = pass.smoothing, .oversample = pass.oversample};
+  const Pass inside{.smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared};
   const double det = m.Determinant();
   if (!mask.CacheAsBitmap()) {
     DrawNode(mask, cr, m, {}, inside, true);
@@ -344,10 +359,16 @@ void Renderer::DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& are
 }
 
 void Renderer::DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
-                        std::span<const DisplayObject* const> skipped) {
+                        std::span<const DisplayObject* const> skipped, bool shared) {
   cairo_save(cr);
-  DrawNode(root, cr, matrix, {}, {.cull = true, .area = area, .skipped = skipped}, true);
+  DrawNode(root, cr, matrix, {}, {.cull = true, .area = area, .skipped = skipped, .shared = shared}, true);
   cairo_restore(cr);
+}
+
+void Renderer::PrepareRaster(const DisplayObject& object, const Matrix& matrix) {
+  const double det = matrix.Determinant();
+  if (det == 0 || !std::isfinite(det)) return;
+  Rasterise(object, PixelsPerUnit(matrix), {}, object.RasterCache());
 }
 
 void Renderer::DrawPartOf(const DisplayObject& object, cairo_t* cr, const Matrix& matrix, const Rect& area) {

@@ -41,9 +41,17 @@ class Renderer {
   /// subtree in `skipped` (sorted), which its caller draws apart.
   static void DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area,
                        std::span<const DisplayObject* const> skipped = {});
-  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`.
+  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`. `shared`
+  /// when other threads draw the same tree meanwhile (a band of a repaint): a raster kept
+  /// between paints is then only read, and one that was not made ahead (`PrepareRaster`) is made
+  /// for this draw alone.
   static void DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
-                       std::span<const DisplayObject* const> skipped);
+                       std::span<const DisplayObject* const> skipped, bool shared = false);
+  /// Makes the raster that a stage's draw through `matrix` (the object's to device pixels) draws
+  /// a part kept as one raster from, or a mask kept as one, unless its cache holds it already,
+  /// so that the draws side by side after it only read it. On any thread, for parts that share
+  /// nothing drawn.
+  static void PrepareRaster(const DisplayObject& object, const Matrix& matrix);
   /// Draws one object of a stage's tree as the stage's own draw would, through `matrix` (its
   /// concatenated matrix to device pixels), its own visibility, opacity, colour transform and
   /// mask applied, skipping what misses `area` as `DrawPart` does. Only an object none of whose

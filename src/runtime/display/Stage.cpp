@@ -218,6 +218,7 @@ Rect Stage::Paint(BitmapData& target) {
 void Stage::Repaint(BitmapData& target) {
   bands_ = 0;
   after_.clear();
+  ready_.clear();
   groups_.clear();
   after_painted_ = groups_painted_ = 0;
   if (painted_.empty()) return;
@@ -226,7 +227,7 @@ void Stage::Repaint(BitmapData& target) {
   if (bands <= 1) {
     spare_pixels_.clear();
     BitmapData::RunLaterPaints();
-    PaintRows(surface, 0, height_, {});
+    PaintRows(surface, 0, height_, {}, false);
     target.MarkDirty();
     return;
   }
@@ -273,7 +274,7 @@ void Stage::Repaint(BitmapData& target) {
     const auto start = std::chrono::steady_clock::now();
     const auto [from, to] = rows_of(band);
     cairo_surface_t* alias = Alias(surface);
-    PaintRows(alias, from, to, skipped);
+    PaintRows(alias, from, to, skipped, true);
     cairo_surface_destroy(alias);
     for (const Group& group : groups_) PaintGroupRows(group, from, to);
     band_ms_[band] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -302,8 +303,8 @@ cairo_surface_t* Stage::Alias(cairo_surface_t* surface) {
   return alias;
 }
 
-void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom,
-                      std::span<const DisplayObject* const> skipped) const {
+void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom, std::span<const DisplayObject* const> skipped,
+                      bool shared) const {
   cairo_t* cr = cairo_create(surface);
   for (const Rect& whole : painted_) {
     const Rect r = whole.Intersection({whole.x, double(top), whole.width, double(bottom - top)});
@@ -314,7 +315,7 @@ void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom,
     cairo_set_source_rgb(cr, ((background_ >> 16) & 255) / 255.0, ((background_ >> 8) & 255) / 255.0,
                          (background_ & 255) / 255.0);
     cairo_paint(cr);
-    Renderer::DrawPart(*this, cr, r, skipped);
+    Renderer::DrawPart(*this, cr, GetMatrix(), r, skipped, shared);
     cairo_restore(cr);
   }
   cairo_destroy(cr);
@@ -375,7 +376,7 @@ void Stage::PaintGroupRows(const Group& group, int top, int bottom) const {
     cairo_t* cr = cairo_create(alias);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    Renderer::DrawPart(*group.object, cr, group.to_device, painted_[i], group.skipped);
+    Renderer::DrawPart(*group.object, cr, group.to_device, painted_[i], group.skipped, true);
     cairo_destroy(cr);
     cairo_surface_flush(alias);
     cairo_surface_destroy(alias);
@@ -391,39 +392,48 @@ void Stage::PaintAfter(cairo_surface_t* surface) const {
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    for (const Later& later : after_) {
-      if (later.group < 0) {
-        Renderer::DrawPartOf(*later.object, cr, later.to_device, r);
-        continue;
-      }
-      const Group& group = groups_[size_t(later.group)];
-      cairo_surface_t* picture = group.pictures[i];
-      if (!picture) continue;
-      const Rect& area = group.areas[i];
-      cairo_surface_mark_dirty(picture);
-      if (!group.after.empty()) {
-        cairo_t* inside = cairo_create(picture);
-        cairo_rectangle(inside, area.x, area.y, area.width, area.height);
-        cairo_clip(inside);
-        for (const Later& part : group.after) Renderer::DrawPartOf(*part.object, inside, part.to_device, r);
-        cairo_destroy(inside);
-      }
-      cairo_save(cr);
-      cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-      cairo_clip(cr);
-      Renderer::LayGroup(*group.object, cr, picture);
-      cairo_restore(cr);
-    }
+    for (const Later& later : after_) DrawLater(cr, later, i);
     cairo_restore(cr);
   }
   cairo_destroy(cr);
 }
 
+void Stage::DrawLater(cairo_t* cr, const Later& later, size_t i) const {
+  const Rect& r = painted_[i];
+  if (later.group < 0) return Renderer::DrawPartOf(*later.object, cr, later.to_device, r);
+  const Group& group = groups_[size_t(later.group)];
+  cairo_surface_t* picture = group.pictures[i];
+  if (!picture) return;
+  const Rect& area = group.areas[i];
+  cairo_surface_mark_dirty(picture);
+  if (!group.after.empty()) {
+    cairo_t* inside = cairo_create(picture);
+    cairo_rectangle(inside, area.x, area.y, area.width, area.height);
+    cairo_clip(inside);
+    for (const Later& part : group.after) DrawLater(inside, part, i);
+    cairo_destroy(inside);
+    cairo_surface_flush(picture);
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_clip(cr);
+  Renderer::LayGroup(*group.object, cr, picture);
+  cairo_restore(cr);
+}
+
 namespace {
 
-/// Whether the object itself must be drawn on the loop's thread: its own drawing, its raster
-/// kept between paints, or its mask, whose subtree the bands do not look into.
-bool LoopOnly(const DisplayObject& o) { return !o.DrawsOnAnyThread() || o.CacheAsBitmap() || o.Mask(); }
+/// Whether everything that a raster of `o` or a mask drawn from `o` holds may be drawn on any
+/// thread, sharing nothing with what else is drawn: nothing in it is kept as a raster of its
+/// own (nor filtered), masked, or drawn on the loop's thread alone.
+bool DrawsApart(const DisplayObject& o, bool top = true) {
+  if (!o.DrawsOnAnyThread() || (!top && (o.CacheAsBitmap() || o.Mask()))) return false;
+  const auto* c = dynamic_cast<const Container*>(&o);
+  if (!c) return true;
+  return std::all_of(c->Children().begin(), c->Children().end(), [](const auto& child) {
+    return !child->Visible() || child->IsMask() || DrawsApart(*child, false);
+  });
+}
 
 bool MeetsAny(const Rect& on, const std::vector<Rect>& rects) {
   return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return on.Intersects(r); });
@@ -435,8 +445,58 @@ bool Stage::DrawnNow(const DisplayObject& child) const {
   return child.Visible() && !child.IsMask() && MeetsAny(child.PaintedStageRect(), painted_);
 }
 
+bool Stage::Ready(const DisplayObject& object) const {
+  return std::binary_search(ready_.begin(), ready_.end(), &object, std::less<>());
+}
+
+bool Stage::OwnLoopOnly(const DisplayObject& object) const {
+  return !object.DrawsOnAnyThread() || (object.CacheAsBitmap() && !Ready(object));
+}
+
+bool Stage::LoopOnly(const DisplayObject& object) const {
+  const auto& mask = object.Mask();
+  return OwnLoopOnly(object) || (mask && !(mask->CacheAsBitmap() ? Ready(*mask) : DrawsApart(*mask)));
+}
+
+void Stage::PrepareRasters() {
+  ready_.clear();
+  std::vector<std::pair<const DisplayObject*, Matrix>> rasters;
+  const auto keep = [&](const DisplayObject& object, const Matrix& to_device) {
+    if (!DrawsApart(object)) return;
+    object.RasterCache();  // made here, so that the bands only read it
+    rasters.emplace_back(&object, to_device);
+  };
+  const std::function<void(const Container&, const Matrix&)> walk = [&](const Container& c, const Matrix& to_device) {
+    for (const auto& child : c.Children()) {
+      if (!DrawnNow(*child)) continue;
+      const Matrix m = child->GetMatrix().Then(to_device);
+      if (Renderer::GroupingOf(*child, m) == Renderer::Grouping::NOT_DRAWN) continue;
+      if (const auto& mask = child->Mask(); mask && mask->CacheAsBitmap())
+        keep(*mask, mask->TransformTo(child.get()).Then(m));
+      if (child->CacheAsBitmap()) {
+        keep(*child, m);
+      } else if (const auto* inner = dynamic_cast<const Container*>(child.get())) {
+        walk(*inner, m);
+      }
+    }
+  };
+  walk(*this, GetMatrix());
+  // A mask may mask several parts: its raster is made once, for the first.
+  std::stable_sort(rasters.begin(), rasters.end(),
+                   [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+  rasters.erase(
+      std::unique(rasters.begin(), rasters.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      rasters.end());
+  // Each raster holds a part of its own, so they are made side by side; a list kept as one
+  // raster is made again at every frame of a window zooming open over it.
+  Workers::ForEach(rasters.size(), [&](size_t i) { Renderer::PrepareRaster(*rasters[i].first, rasters[i].second); });
+  for (const auto& [object, matrix] : rasters) ready_.push_back(object);
+}
+
 bool Stage::AnyThread(const DisplayObject& object) const {
   if (LoopOnly(object)) return false;
+  // A raster made ahead is all the bands draw of its subtree.
+  if (object.CacheAsBitmap()) return true;
   const auto* c = dynamic_cast<const Container*>(&object);
   if (!c) return true;
   return std::all_of(c->Children().begin(), c->Children().end(),
@@ -451,7 +511,7 @@ void Stage::PlanPart(const DisplayObject& object, const Matrix& to_device, std::
   const bool over = MeetsAny(object.PaintedStageRect(), later);
   const auto* c = dynamic_cast<const Container*>(&object);
   const bool grouped = grouping == Renderer::Grouping::GROUPED;
-  if (c && !LoopOnly(object) && !grouped && (!over || object.ContentBounds().Empty())) {
+  if (c && !LoopOnly(object) && !object.CacheAsBitmap() && !grouped && (!over || object.ContentBounds().Empty())) {
     for (const auto& child : c->Children()) {
       if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(to_device), later, after, groups);
     }
@@ -459,7 +519,7 @@ void Stage::PlanPart(const DisplayObject& object, const Matrix& to_device, std::
   }
   if (!over && AnyThread(object)) return;
   later.push_back(object.PaintedStageRect());
-  if (!groups || !c || !grouped || LoopOnly(object)) {
+  if (!groups || !c || !grouped || LoopOnly(object) || object.CacheAsBitmap() || object.Mask()) {
     after.push_back({&object, to_device});
     return;
   }
@@ -482,6 +542,7 @@ size_t Stage::PlanRepaint() {
   // Only what is drawn in this repaint matters: what the rectangles miss is culled before it
   // is drawn. The parts that must be drawn on the loop's thread are drawn there over the bands,
   // in their order, and with them whatever would be drawn over them.
+  PrepareRasters();
   std::vector<Rect> later;
   for (const auto& child : Children()) {
     if (DrawnNow(*child)) PlanPart(*child, child->GetMatrix().Then(GetMatrix()), later, after_, true);

@@ -82,6 +82,9 @@ class Stage : public Container {
   size_t PaintedAfterBands() const { return after_painted_; }
   /// How many of those were faded or tinted parts whose own pictures were painted in bands.
   size_t PaintedGroups() const { return groups_painted_; }
+  /// How many rasters of parts kept as one raster, or of masks, the last paint made ahead for its
+  /// bands to draw from.
+  size_t PaintedRastersAhead() const { return ready_.size(); }
   /// True when, by the measure of the last paint, nothing that `object` and its visible subtree
   /// paint lies at `local`, a point in the object's own space; false whenever that measure may
   /// be out of date (the subtree, or a mask, changed since), so that a look under the pointer may
@@ -99,8 +102,10 @@ class Stage : public Container {
   static std::vector<Rect> Merge(const std::vector<Rect>& rects, const Rect& screen);
   void Repaint(BitmapData& target);
   /// Paints the rectangles that meet the rows from `top` to `bottom` into `surface`, clipped to
-  /// those rows, leaving out the subtrees in `skipped` (sorted).
-  void PaintRows(cairo_surface_t* surface, int top, int bottom, std::span<const DisplayObject* const> skipped) const;
+  /// those rows, leaving out the subtrees in `skipped` (sorted); `shared` in a band, side by side
+  /// with the others.
+  void PaintRows(cairo_surface_t* surface, int top, int bottom, std::span<const DisplayObject* const> skipped,
+                 bool shared) const;
   /// A part drawn after the bands, and its matrix to the target's pixels; `group` indexes
   /// `groups_` when the part is a group painted in bands of its own.
   struct Later {
@@ -128,6 +133,8 @@ class Stage : public Container {
 
   /// Draws the parts left for the loop's thread over the bands, in their order.
   void PaintAfter(cairo_surface_t* surface) const;
+  /// Draws one such part into `cr` for the `i`th repainted rectangle.
+  void DrawLater(cairo_t* cr, const Later& later, size_t i) const;
   /// How many bands of rows the repaint is shared out in (one for a small repaint), keeping in
   /// `after_` the parts that the loop's thread draws over them.
   size_t PlanRepaint();
@@ -139,6 +146,18 @@ class Stage : public Container {
                 std::vector<Later>& after, bool groups);
   /// Whether the child is shown and meets what this paint repaints.
   bool DrawnNow(const DisplayObject& child) const;
+  /// Makes ahead, side by side, the rasters of the parts kept as one raster (and of the masks
+  /// kept as one) that this paint draws, each of whose subtree shares nothing with the rest, and
+  /// keeps them in `ready_`: the bands then draw those parts from them, as they only read them.
+  void PrepareRasters();
+  /// Whether this paint made the object's raster ahead.
+  bool Ready(const DisplayObject& object) const;
+  /// Whether the object's own drawing must be done on the loop's thread: a drawing of its own,
+  /// or a raster kept between paints that was not made ahead.
+  bool OwnLoopOnly(const DisplayObject& object) const;
+  /// Whether the object itself must be drawn on the loop's thread: its own drawing, or a mask
+  /// not made ahead or drawn from what only that thread may draw.
+  bool LoopOnly(const DisplayObject& object) const;
   /// Whether everything of `object`'s subtree that this paint draws may be drawn off the loop's
   /// thread.
   bool AnyThread(const DisplayObject& object) const;
@@ -165,6 +184,8 @@ class Stage : public Container {
   std::pair<int, int> band_rows_;
   std::vector<Later> after_;
   std::vector<Group> groups_;
+  /// The parts and masks whose rasters this paint made ahead, sorted.
+  std::vector<const DisplayObject*> ready_;
   /// The memory of the last paint's large group pictures, and that of this paint's.
   std::vector<KeptPixels> spare_pixels_, used_pixels_;
   size_t after_painted_ = 0;

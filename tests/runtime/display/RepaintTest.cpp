@@ -238,6 +238,7 @@ class Picture : public Container {
   bool DrawsOnAnyThread() const override { return true; }
   bool PicturePending() const override { return raster_->PaintPending(); }
   uint64_t PixelsVersion() const override { return raster_->Version(); }
+  const BitmapData* Raster() const { return raster_.get(); }
 
  private:
   Matrix Place() const { return Matrix::Scaling(scale_, scale_); }
@@ -387,9 +388,35 @@ std::shared_ptr<Picture> Gradient(int side, uint32_t blue, double scale) {
   return std::make_shared<Picture>(raster, scale);
 }
 
-// What must be drawn on the loop's thread (a drawing, a raster kept between paints, a mask, and
-// a faded group that holds one of them) is drawn after the bands, and whatever lies over it
-// after it, so that a window sliding in over pictures repaints its pixels as one piece would.
+/// A list of `rows` pictures kept as one raster, under a mask kept as one (a picture half as wide
+/// again as a row, drawn twice as large), added to `window` at (`x`, `y`), as the lists of the
+/// game's windows are. Gives the list and its mask.
+std::pair<std::shared_ptr<Sprite>, std::shared_ptr<Sprite>> CachedList(Container& window, int rows, int side, double x,
+                                                                       double y) {
+  auto list = Make<Sprite>();
+  for (int row = 0; row < rows; ++row) {
+    auto face = Gradient(side, uint32_t(40 + row * 40), 1.0);
+    face->SetPosition(0.3, row * (side + 2.6));
+    list->AddChild(face);
+  }
+  list->SetCacheAsBitmap(true);
+  auto mask = Make<Sprite>();
+  mask->AddChild(Gradient(side * 3 / 2, 255, 2.0));
+  mask->SetCacheAsBitmap(true);
+  list->SetPosition(x, y);
+  mask->SetPosition(x, y + 9.4);
+  window.AddChild(list);
+  window.AddChild(mask);
+  list->SetMask(mask);
+  return {list, mask};
+}
+
+// What must be drawn on the loop's thread (a drawing, a raster of what holds one) is drawn after
+// the bands, and whatever lies over it after it, so that a window sliding in over pictures
+// repaints its pixels as one piece would; so is a masked part whose mask holds a drawing. A faded
+// part is painted in bands of its own, what in it needs the loop's thread drawn into its picture
+// after them. The rasters of parts and masks kept as one raster that hold only pictures are made
+// ahead and drawn in the bands.
 // The pictures are drawn one to one or twice as large: a band's edge through a picture scaled
 // otherwise may move the filter's sampling of a row by a rounding step.
 TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
@@ -423,6 +450,24 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
   window->AddChild(masked);
   window->AddChild(round);
   masked->SetMask(round);
+  auto list = Make<Sprite>();  // a list's rows, a drawing among them, under a mask kept as one raster
+  for (int row = 0; row < 3; ++row) {
+    auto face = Gradient(24, uint32_t(row * 70), 1.0);
+    face->SetPosition(0.4, row * 26.3);
+    list->AddChild(face);
+  }
+  auto rowbox = Box(60, 10, 0x40a0ff);
+  rowbox->SetPosition(20.2, 30.6);
+  list->AddChild(rowbox);
+  auto listmask = Make<Sprite>();
+  listmask->AddChild(Box(70, 52, 0xffffff));
+  listmask->SetCacheAsBitmap(true);
+  list->SetPosition(240.3, 20.7);
+  listmask->SetPosition(240.3, 30.2);
+  window->AddChild(list);
+  window->AddChild(listmask);
+  list->SetMask(listmask);
+  CachedList(*window, 3, 24, 100.4, 260.3);
   auto cached = Make<Sprite>();  // kept as one raster
   cached->AddChild(Gradient(32, 60, 2.0));
   cached->SetCacheAsBitmap(true);
@@ -449,18 +494,72 @@ TEST(BandedRepaintTest, PartsLeftForTheLoopsThreadKeepTheirPlaceInTheOrder) {
       stage->Paint(screen);
       EXPECT_GE(stage->PaintedBands(), most) << "step " << step << " at " << alpha;
       if (most > 1 && alpha == 1) {
-        // The drawing, the picture over it, the masked face, the raster, the faded group, the field.
-        EXPECT_GE(stage->PaintedAfterBands(), 6u) << "step " << step;
-        EXPECT_LT(stage->PaintedAfterBands(), size_t(ground->NumChildren() + window->NumChildren()))
-            << "step " << step << ": the ground and the panel are painted in the bands";
+        // The drawing, the picture over it, the masked face, the list, the faded group, the field.
+        EXPECT_EQ(stage->PaintedAfterBands(), 6u) << "step " << step;
         EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step;
       } else if (most > 1) {
         EXPECT_EQ(stage->PaintedAfterBands(), 2u) << "step " << step << " at " << alpha << ": the window and the field";
         EXPECT_EQ(stage->PaintedGroups(), 1u) << "step " << step << " at " << alpha;
       }
+      // The raster, the cached list and its mask.
+      if (most > 1) {
+        EXPECT_EQ(stage->PaintedRastersAhead(), 3u) << "step " << step << " at " << alpha;
+      }
       EXPECT_EQ(PixelsOffOnePiece(*stage, screen), 0)
           << "step " << step << " at " << alpha << ": pixels that differ from a paint in one piece";
     }
+  }
+}
+
+// A window zooming open over lists kept as one raster under a mask kept as one, as the lists of
+// the game's windows are: the rasters are made again at each new scale, ahead of the bands and
+// side by side, the mask's once, and kept while the scale stays; the pixels are those of a paint in one piece,
+// but for a level along the bands' edges through the pictures scaled.
+TEST(BandedRepaintTest, AListKeptAsOneRasterIsMadeAheadAtEachScaleOfAZoom) {
+  constexpr int SW = 640, SH = 400;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  for (int i = 0; i < 4; ++i) {
+    auto picture = Gradient(64, uint32_t(i * 50), 2.0);
+    picture->SetPosition(i * 160.3 + 0.37, 100.61);
+    stage->AddChild(picture);
+  }
+  auto window = Make<Sprite>();
+  stage->AddChild(window);
+  window->AddChild(Gradient(150, 90, 2.0));
+  const auto [list, mask] = CachedList(*window, 6, 40, 40.2, 20.7);
+  // A second list beside it under the same mask, whose raster is made once.
+  const auto [beside, own_mask] = CachedList(*window, 4, 30, 60.7, 30.4);
+  beside->SetMask(mask);
+  window->RemoveChild(own_mask.get());
+  BitmapData screen(SW, SH, false);
+  const bool banded = Workers::Width() > 1;
+  double last = 0;
+  for (const double scale : {0.9, 1.3, 1.07, 1.0, 1.0}) {
+    window->SetScale(scale);
+    // At the same scale the window moves, so that the stage repaints it.
+    window->SetPosition(320 - 150 * scale + (scale == last ? 3 : 0), 200 - 150 * scale);
+    const int builds = list->RasterCache().Builds(), mask_builds = mask->RasterCache().Builds();
+    stage->Paint(screen);
+    if (banded) {
+      EXPECT_EQ(stage->PaintedRastersAhead(), 3u) << "at " << scale << ": the two lists and their mask";
+      EXPECT_EQ(stage->PaintedAfterBands(), 0u) << "at " << scale << ": everything is drawn in the bands";
+    }
+    const int made = scale == last ? 0 : 1;
+    EXPECT_EQ(list->RasterCache().Builds(), builds + made) << "at " << scale;
+    EXPECT_EQ(mask->RasterCache().Builds(), mask_builds + made) << "at " << scale;
+    last = scale;
+    BitmapData whole(SW, SH, false, 0xff000000 | BACKGROUND);
+    whole.Draw(*stage, stage->GetMatrix());
+    int wrong = 0;
+    for (int y = 0; y < SH; ++y) {
+      for (int x = 0; x < SW; ++x) {
+        const uint32_t a = screen.GetPixel32(x, y), b = whole.GetPixel32(x, y);
+        for (int shift = 0; shift < 32; shift += 8)
+          wrong += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "at " << scale << ": channels more than a level off a paint in one piece";
   }
 }
 
@@ -562,6 +661,35 @@ TEST(BandedRepaintTest, AKeptPictureOverAMovingMapGivesThePixelsOfItsPartsDrawnA
   });
   paint("a part's pixels painted again in place");
   EXPECT_EQ(kept.bar->RasterCache().Builds(), 3);
+}
+
+// A list kept as one raster shows a row's picture painted again in place (a portrait that comes
+// in after the list was made) at the next paint over it, however its raster is made.
+TEST(BandedRepaintTest, AListKeptAsOneRasterShowsARowsPicturePaintedAgainInPlace) {
+  constexpr int SW = 320, SH = 240;
+  auto stage = Make<Stage>(SW, SH);
+  stage->SetBackground(BACKGROUND);
+  auto ground = Gradient(64, 0x10, 6.0);
+  stage->AddChild(ground);
+  auto window = Make<Sprite>();
+  stage->AddChild(window);
+  auto [list, mask] = CachedList(*window, 3, 40, 20.0, 10.0);
+  auto row = std::static_pointer_cast<Picture>(list->ChildAt(1));
+  BitmapData screen(SW, SH);
+  stage->Paint(screen);
+  const int x = 21 + 20, y = 10 + 42 + 20;  // within the second row, under the mask
+  const uint32_t before = screen.GetPixel32(x, y);
+  // The row's raster painted again in place, then a paint over the list (the ground moves).
+  auto* raster = const_cast<BitmapData*>(row->Raster());
+  for (int py = 0; py < 40; ++py) {
+    for (int px = 0; px < 40; ++px) raster->SetPixel32(px, py, 0xff10e020);
+  }
+  ground->SetX(-3.5);
+  stage->Paint(screen);
+  const uint32_t after = screen.GetPixel32(x, y);
+  EXPECT_NE(after, before);
+  const uint32_t red = after >> 16 & 0xff, green = after >> 8 & 0xff, blue = after & 0xff;
+  EXPECT_TRUE(green > red && green > blue) << std::hex << after << ": the row's new green, through the mask";
 }
 
 }  // namespace
