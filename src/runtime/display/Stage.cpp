@@ -488,8 +488,17 @@ void Stage::PrepareRasters() {
       std::unique(rasters.begin(), rasters.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
       rasters.end());
   // Each raster holds a part of its own, so they are made side by side; a list kept as one
-  // raster is made again at every frame of a window zooming open over it.
-  Workers::ForEach(rasters.size(), [&](size_t i) { Renderer::PrepareRaster(*rasters[i].first, rasters[i].second); });
+  // raster is made again at every frame of a window zooming open over it. The pictures left to be
+  // painted are handed out with them: a worker drawing one then paints it or waits for it, where
+  // one not handed out yet would be painted with all the others as on the loop's thread, by two
+  // workers at once, and one of them would draw the picture before its pixels were there.
+  if (rasters.empty()) return;
+  const auto later = BitmapData::TakeLaterPaints();
+  Workers::ForEach(later.size() + rasters.size(), [&](size_t job) {
+    if (job < later.size()) return BitmapData::RunLaterPaint(*later[job]);
+    const auto& [object, matrix] = rasters[job - later.size()];
+    Renderer::PrepareRaster(*object, matrix);
+  });
   for (const auto& [object, matrix] : rasters) ready_.push_back(object);
 }
 

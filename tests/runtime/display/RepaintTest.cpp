@@ -692,5 +692,48 @@ TEST(BandedRepaintTest, AListKeptAsOneRasterShowsARowsPicturePaintedAgainInPlace
   EXPECT_TRUE(green > red && green > blue) << std::hex << after << ": the row's new green, through the mask";
 }
 
+// Lists kept as one raster whose rows' pictures are left to be painted (a window's portraits
+// coming in) are made side by side with those paints: each shows its rows painted, as a list
+// painted in one piece does. Painted through its shared paints by every worker at once, a list
+// was made before its row's pixels were there and kept so.
+TEST(BandedRepaintTest, ListsKeptAsOneRasterShowTheirRowsLeftToBePainted) {
+  constexpr int SW = 640, SH = 400, SIDE = 40, LISTS = 12;
+  for (int round = 0; round < 20; ++round) {
+    auto stage = Make<Stage>(SW, SH);
+    stage->SetBackground(BACKGROUND);
+    std::vector<std::shared_ptr<BitmapData>> rows;
+    for (int i = 0; i < LISTS; ++i) {
+      auto list = Make<Sprite>();
+      for (int r = 0; r < 2; ++r) {
+        auto raster = std::make_shared<BitmapData>(SIDE, SIDE, true, 0);
+        raster->PaintLater(
+            [](cairo_t* cr) {
+              cairo_set_source_rgb(cr, 0.1, 0.9, 0.2);
+              cairo_paint(cr);
+            },
+            SIDE * SIDE);
+        auto row = std::make_shared<Picture>(raster, 1.0);
+        row->SetPosition(0, r * (SIDE + 4));
+        list->AddChild(row);
+        rows.push_back(std::move(raster));
+      }
+      list->SetCacheAsBitmap(true);
+      list->SetPosition(i % 6 * 100 + 10, i / 6 * 150 + 20);
+      stage->AddChild(list);
+    }
+    BitmapData screen(SW, SH, false);
+    stage->Paint(screen);
+    ASSERT_GE(stage->PaintedBands(), Workers::Width() > 1 ? 2u : 1u);
+    for (const auto& raster : rows) EXPECT_FALSE(raster->PaintPending());
+    int unpainted = 0;
+    for (int i = 0; i < LISTS; ++i) {
+      for (int r = 0; r < 2; ++r)
+        unpainted +=
+            screen.GetPixel32(i % 6 * 100 + 10 + SIDE / 2, i / 6 * 150 + 20 + r * (SIDE + 4) + SIDE / 2) != 0xff19e633u;
+    }
+    EXPECT_EQ(unpainted, 0) << "rows shown unpainted in round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace rt
