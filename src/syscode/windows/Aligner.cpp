@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <vector>
 
@@ -58,6 +59,19 @@ void AlignRegistered() {
       Aligner::AutoAlignWindow(found->second);
   }
 }
+/// The entry that aligns `clip`: its class's, unless that one aligns another clip still on the
+/// display list, as with windows of which several may be open at once (a question covered by a
+/// message): each of those keeps an entry of its own, or a resize would leave the covered one
+/// where it stood, for another size of the screen.
+Aligner::Entry& EntryFor(const std::shared_ptr<rt::DisplayObject>& clip, const std::string& key) {
+  const auto found = Aligner::autoaligned.find(key);
+  if (found != Aligner::autoaligned.end()) {
+    const auto held = found->second.mc.lock();
+    if (held && held != clip && held->Parent())
+      return Aligner::autoaligned[key + "#" + std::to_string(reinterpret_cast<uintptr_t>(clip.get()))];
+  }
+  return Aligner::autoaligned[key];
+}
 }  // namespace
 
 std::function<double()> Aligner::dpi = MirrorDpi;
@@ -95,7 +109,7 @@ void Aligner::SetAutoAlign(const std::shared_ptr<rt::DisplayObject>& clip, bool 
   if (!clip) return;
   const std::string key = ClassKey(*clip);
   if (key.empty()) return;
-  Entry& entry = autoaligned[key];
+  Entry& entry = EntryFor(clip, key);
   entry.classname = key;
   entry.mc = clip;
   entry.tostage = tostage;
@@ -107,7 +121,7 @@ void Aligner::SetAutoAlignFunc(const std::shared_ptr<rt::DisplayObject>& clip, s
   if (!clip) return;
   const std::string key = ClassKey(*clip);
   if (key.empty()) return;
-  Entry& entry = autoaligned[key];
+  Entry& entry = EntryFor(clip, key);
   entry.classname = key;
   entry.mc = clip;
   entry.func = std::move(func);
@@ -123,7 +137,15 @@ void Aligner::AutoAlignWindow(Entry& entry) {
 }
 
 void Aligner::UnSetAutoAlign(const rt::DisplayObject* clip) {
-  if (clip) autoaligned.erase(ClassKey(*clip));
+  if (!clip) return;
+  // The clip's own entry; the class's goes too when it aligns no other clip still shown.
+  const std::string key = ClassKey(*clip);
+  std::erase_if(autoaligned, [&](const auto& item) {
+    const auto& [name, entry] = item;
+    if (entry.classname != key) return false;
+    const auto held = entry.mc.lock();
+    return held.get() == clip || (name == key && !(held && held->Parent()));
+  });
 }
 
 void Aligner::SetMargins() {

@@ -151,12 +151,24 @@ TEST_F(AlignerTest, RegisteredClipsFollowResizesAndTheBarUntilTheyLeaveTheDispla
   EXPECT_EQ(screen_laid_out, 3);
   Aligner::UnSetAutoAlign(screen.get());
 
-  // One entry per class: a second clip replaces the first, removing either removes it.
+  // A second window of the class while the first is still shown (a message over a question)
+  // gets an entry of its own: both follow a resize, and removing one leaves the other.
   auto second = Window({0, 0, 100, 100});
   WinMgr::basemc->AddChild(second);
   Aligner::SetAutoAlign(second);
+  EXPECT_EQ(Aligner::autoaligned.size(), 2u);
+  Aligner::UnSetAutoAlign(second.get());
+  second->Parent()->RemoveChild(second.get());
+  Aligner::StageResized(1000, 600);
+  EXPECT_DOUBLE_EQ(clip->X(), 5 + 990 / 2.0 - 210) << "the covered window, after the other went";
+  EXPECT_DOUBLE_EQ(clip->Y(), 5 + 590 / 2.0 - 120);
+  // Once the first has left the display list, a new one takes the class's entry again.
+  auto third = Window({0, 0, 100, 100});
+  WinMgr::basemc->AddChild(third);
+  clip->Parent()->RemoveChild(clip.get());
+  Aligner::SetAutoAlign(third);
   EXPECT_EQ(Aligner::autoaligned.size(), 1u);
-  Aligner::UnSetAutoAlign(clip.get());
+  Aligner::UnSetAutoAlign(third.get());
   EXPECT_TRUE(Aligner::autoaligned.empty());
 }
 
