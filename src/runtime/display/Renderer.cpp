@@ -33,7 +33,8 @@ struct Pass {
   double oversample = 1;                          // the picture is made this many times larger than it will be shown
   std::span<const DisplayObject* const> skipped;  // sorted; drawn apart by the caller
   bool kept = true;                               // kept pictures may be laid down (not inside one)
-  bool shared = false;  // other threads draw meanwhile: parts kept as one raster are only read
+  bool shared = false;                          // other threads draw meanwhile: parts kept as one raster are only read
+  std::span<const DisplayObject* const> ready;  // sorted; when shared, those whose kept rasters were made ahead
 };
 
 void SetMatrix(cairo_t* cr, const Matrix& m) {
@@ -159,25 +160,25 @@ const BitmapCache* Rasterise(const DisplayObject& o, double scale, const Pass& p
   }
   cairo_t* raster = cairo_create(surface);
   DrawTree(o, raster, Matrix::Scaling(scale, scale).Then(Matrix::Translation(-left, -top)),
-           {.smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared});
+           {.smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared, .ready = pass.ready});
   cairo_destroy(raster);
   FilterRaster::Apply(surface, o.Filters(), scale, pass.oversample);
   cache.Store(surface, left, top, scale, key);
   return &cache;
 }
 
-/// Whether `cache` holds the object's raster for a draw at `scale`, as `Rasterise` would keep it.
-bool HoldsRaster(const DisplayObject& o, double scale, const Pass& pass, const BitmapCache& cache) {
-  const std::optional<Renderer::RasterArea> made = Renderer::RasterOf(o, scale);
-  return made && cache.Holds(RasterKey(o, pass), made->scale);
-}
-
 void DrawCached(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& pass, BitmapCache& kept) {
-  // Side by side with other threads the kept raster is only read; one not made ahead is made
-  // for this draw alone.
+  // Side by side with other threads a kept raster made ahead for this draw is only read, as it
+  // stands; one not made ahead is made for this draw alone.
   BitmapCache once;
-  BitmapCache& use = pass.shared && !HoldsRaster(o, PixelsPerUnit(m), pass, kept) ? once : kept;
-  const BitmapCache* cache = Rasterise(o, PixelsPerUnit(m), pass, use);
+  const BitmapCache* cache = nullptr;
+  if (!pass.shared) {
+    cache = Rasterise(o, PixelsPerUnit(m), pass, kept);
+  } else if (std::binary_search(pass.ready.begin(), pass.ready.end(), &o, std::less<>())) {
+    cache = kept.Surface() ? &kept : nullptr;
+  } else {
+    cache = Rasterise(o, PixelsPerUnit(m), pass, once);
+  }
   if (!cache) return;
   bool aligned = false;
   const Matrix place = Renderer::RasterPlace({cache->Left(), cache->Top(), 0, 0, cache->Scale()}, m, aligned);
@@ -208,7 +209,8 @@ void DrawBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
 /// pixels rasterised at some 560 pixels square at every frame of a window opening over the list).
 cairo_pattern_t* MaskPattern(const DisplayObject& mask, cairo_t* cr, const Matrix& m, const Pass& pass) {
   cairo_push_group(cr);
-  const Pass inside{.smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared};
+  const Pass inside{
+      .smoothing = pass.smoothing, .oversample = pass.oversample, .shared = pass.shared, .ready = pass.ready};
   const double det = m.Determinant();
   if (!mask.CacheAsBitmap()) {
     DrawNode(mask, cr, m, {}, inside, true);
@@ -291,7 +293,7 @@ bool DrawKept(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Pass& 
   // went may come back with the address and the counts of the one before.
   const Stage* stage = o.GetStage();
   if (!stage) return false;
-  uint64_t key = Mix(Mix(SubtreeKey(o, true), pass.smoothing ? 1 : 0), std::bit_cast<uint64_t>(pass.oversample));
+  uint64_t key = RasterKey(o, pass);
   key = Mix(Mix(key, o.ChangedBelowPaint()), stage->WholePaints());
   for (const double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, area.x, area.y, area.width, area.height})
     key = Mix(key, std::bit_cast<uint64_t>(v));
@@ -359,9 +361,11 @@ void Renderer::DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& are
 }
 
 void Renderer::DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
-                        std::span<const DisplayObject* const> skipped, bool shared) {
+                        std::span<const DisplayObject* const> skipped, const std::vector<const DisplayObject*>* ready) {
   cairo_save(cr);
-  DrawNode(root, cr, matrix, {}, {.cull = true, .area = area, .skipped = skipped, .shared = shared}, true);
+  Pass pass{.cull = true, .area = area, .skipped = skipped, .shared = ready != nullptr};
+  if (ready) pass.ready = *ready;
+  DrawNode(root, cr, matrix, {}, pass, true);
   cairo_restore(cr);
 }
 

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "runtime/display/ColorTransform.h"
 #include "runtime/display/Geometry.h"
@@ -41,12 +42,13 @@ class Renderer {
   /// subtree in `skipped` (sorted), which its caller draws apart.
   static void DrawPart(const DisplayObject& stage, cairo_t* cr, const Rect& area,
                        std::span<const DisplayObject* const> skipped = {});
-  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`. `shared`
-  /// when other threads draw the same tree meanwhile (a band of a repaint): a raster kept
-  /// between paints is then only read, and one that was not made ahead (`PrepareRaster`) is made
-  /// for this draw alone.
+  /// Draws `root`'s content and subtree as `DrawPart` draws a stage's, through `matrix`. With
+  /// `ready` other threads draw the same tree meanwhile (a band of a repaint): the kept rasters
+  /// of the parts and masks in `ready` (sorted), made ahead for this draw (`PrepareRaster`), are
+  /// then only read, and the raster of any other part kept as one is made for this draw alone.
   static void DrawPart(const DisplayObject& root, cairo_t* cr, const Matrix& matrix, const Rect& area,
-                       std::span<const DisplayObject* const> skipped, bool shared = false);
+                       std::span<const DisplayObject* const> skipped,
+                       const std::vector<const DisplayObject*>* ready = nullptr);
   /// Makes the raster that a stage's draw through `matrix` (the object's to device pixels) draws
   /// a part kept as one raster from, or a mask kept as one, unless its cache holds it already,
   /// so that the draws side by side after it only read it. On any thread, for parts that share

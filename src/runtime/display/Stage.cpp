@@ -315,7 +315,7 @@ void Stage::PaintRows(cairo_surface_t* surface, int top, int bottom, std::span<c
     cairo_set_source_rgb(cr, ((background_ >> 16) & 255) / 255.0, ((background_ >> 8) & 255) / 255.0,
                          (background_ & 255) / 255.0);
     cairo_paint(cr);
-    Renderer::DrawPart(*this, cr, GetMatrix(), r, skipped, shared);
+    Renderer::DrawPart(*this, cr, GetMatrix(), r, skipped, shared ? &ready_ : nullptr);
     cairo_restore(cr);
   }
   cairo_destroy(cr);
@@ -376,7 +376,7 @@ void Stage::PaintGroupRows(const Group& group, int top, int bottom) const {
     cairo_t* cr = cairo_create(alias);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    Renderer::DrawPart(*group.object, cr, group.to_device, painted_[i], group.skipped, true);
+    Renderer::DrawPart(*group.object, cr, group.to_device, painted_[i], group.skipped, &ready_);
     cairo_destroy(cr);
     cairo_surface_flush(alias);
     cairo_surface_destroy(alias);
