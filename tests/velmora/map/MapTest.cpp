@@ -7,6 +7,7 @@
 #include <queue>
 #include <set>
 
+#include "../../uibase/MirrorCompare.h"
 #include "MapFixture.h"
 #include "rules/MatchMap.h"
 #include "runtime/display/Bitmap.h"
@@ -15,7 +16,6 @@
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
 #include "syscode/imitation/Imitation.h"
-#include "syscode/imitation/Imitator.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/util/Util.h"
@@ -448,15 +448,8 @@ TEST_F(MapTest, WhileAnOpponentPicksTheWholeMapIsGreyedAndMyPickGreysOnlyWhatICa
 TEST_F(MapTest, ADuelOfTheWarLetsGoOfTheGreyLayersImagesAndTheyAreMadeAgainOutOfSightBeforeTheNextPick) {
   SetUp("FR");
   const auto greys = [] {
-    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
-      int n = node.bitmapdata ? 1 : 0;
-      for (const auto& child : node.children) n += self(self, *child);
-      return n;
-    };
     int n = 0;
-    for (int a = 1; a <= Map::areanum; ++a)
-      if (const syscode::Imitator* node = syscode::Imitator::FindImitator(Map::disabledareas[size_t(a)].get()))
-        n += count(count, *node);
+    for (int a = 1; a <= Map::areanum; ++a) n += uibase::ImagesHeld(Map::disabledareas[size_t(a)].get());
     return n;
   };
   Game::state = 4;
@@ -492,10 +485,7 @@ TEST_F(MapTest, ADuelOfTheWarLetsGoOfTheGreyLayersImagesAndTheyAreMadeAgainOutOf
   ASSERT_TRUE(before && after);
   ASSERT_EQ(after->Width(), before->Width());
   ASSERT_EQ(after->Height(), before->Height());
-  int differing = 0;
-  for (int y = 0; y < before->Height(); ++y)
-    for (int x = 0; x < before->Width(); ++x) differing += before->GetPixel32(x, y) != after->GetPixel32(x, y);
-  EXPECT_EQ(differing, 0) << "the pick shows as it did";
+  EXPECT_EQ(uibase::DifferingPixels(*before, *after), 0) << "the pick shows as it did";
 
   Map::ShowAvailableAreas(false);
   Map::LetGoOfGreys();

@@ -5,12 +5,12 @@
 
 #include <pugixml.hpp>
 
+#include "../../uibase/MirrorCompare.h"
 #include "QuestionStage.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/guessquestion/BoosterButton.h"
 #include "syscode/imitation/Imitation.h"
-#include "syscode/imitation/Imitator.h"
 #include "uibase/widgets/UniqueButton.h"
 #include "uibase/widgets/WidgetText.h"
 
@@ -222,15 +222,6 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
 }
 
 TEST_F(TipWindowTest, InTheWarTheEvaluationLetsGoOfTheKeypadsImagesWhichAQuestionOfTheFreeAreasKeeps) {
-  const auto images = [](const rt::DisplayObject* object) {
-    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
-      int n = node.bitmapdata ? 1 : 0;
-      for (const auto& child : node.children) n += self(self, *child);
-      return n;
-    };
-    const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
-    return node ? count(count, *node) : 0;
-  };
   for (const MatchState state : {MatchState::FreeAreas, MatchState::War}) {
     Game::state = static_cast<int>(state);
     Game::iam = 1;
@@ -240,7 +231,7 @@ TEST_F(TipWindowTest, InTheWarTheEvaluationLetsGoOfTheKeypadsImagesWhichAQuestio
     const auto keypad = tip->ChildByName("INPUT");
     ASSERT_TRUE(keypad);
     syscode::Imitation::UpdateFrame();
-    const int held = images(keypad.get());
+    const int held = uibase::ImagesHeld(keypad.get());
     ASSERT_GT(held, 0);
     TapKey("number", 5);
     TapKey("send");
@@ -261,7 +252,7 @@ TEST_F(TipWindowTest, InTheWarTheEvaluationLetsGoOfTheKeypadsImagesWhichAQuestio
     syscode::Sys::gsqc->Start();
     RunSteps();
     syscode::Imitation::UpdateFrame();
-    EXPECT_EQ(images(keypad.get()), state == MatchState::War ? 0 : held) << static_cast<int>(state);
+    EXPECT_EQ(uibase::ImagesHeld(keypad.get()), state == MatchState::War ? 0 : held) << static_cast<int>(state);
     tip->sqadd_HideQuestion();
     RunSteps();
   }
