@@ -445,7 +445,8 @@ void Map::PrepareGreysAhead() {
 
 void Map::PrepareSomeGreys(uint64_t job) {
   if (job != greysjob || greys != Greys::Preparing) return;
-  // Some forty images of 2.3 million pixels in all: a few areas a frame keeps each frame short.
+  // The whole layer, some 2.6 MB of images at 1280 × 720, took some 10 ms of one frame: a few
+  // areas a frame keep each frame short.
   constexpr int AREAS_PER_FRAME = 4;
   constexpr int64_t PIXELS_PER_FRAME = 400'000;
   // The map drawn as one image holds none of its areas' images: they wait for it to be drawn
