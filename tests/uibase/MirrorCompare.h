@@ -12,6 +12,7 @@
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Stage.h"
 #include "syscode/imitation/Imitation.h"
+#include "syscode/imitation/Imitator.h"
 
 namespace uibase {
 
@@ -62,6 +63,26 @@ inline double MirrorMismatch(const rt::Stage& stage, const rt::Rect& area) {
     }
   }
   return double(bad) / ((right - left) * (bottom - top));
+}
+
+/// How many images the mirror holds for the object and all below it; 0 for an object without a
+/// mirror node.
+inline int ImagesHeld(const rt::DisplayObject* object) {
+  const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
+    int n = node.bitmapdata ? 1 : 0;
+    for (const auto& child : node.children) n += self(self, *child);
+    return n;
+  };
+  const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
+  return node ? count(count, *node) : 0;
+}
+
+/// How many pixels two pictures of the same size differ in.
+inline int DifferingPixels(const rt::BitmapData& a, const rt::BitmapData& b) {
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.GetPixel32(x, y) != b.GetPixel32(x, y);
+  return differing;
 }
 
 }  // namespace uibase

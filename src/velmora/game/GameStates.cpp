@@ -360,6 +360,7 @@ void Game::HandleState_WAR() {
     case 4:
       Highlight(nextplayer, defender);
       if (iam != offender && iam != defender) PageCall("client_RotateBanner");
+      QueueCall([] { Map::LetGoOfGreys(); });  // those the attack has hidden
       Parts().mcq->SqAddShowQuestion();
       break;
     case 6: Parts().mcq->SqAddEvaluation(); break;
@@ -374,7 +375,10 @@ void Game::HandleState_WAR() {
     case 21: {
       if (Parts().mcq->Visible()) Parts().mcq->SqAddHideQuestion();
       if (Parts().tip->Visible()) Parts().tip->SqAddHideQuestion();
-      QueueCall([] { Map::Combine(false); });
+      QueueCall([] {
+        Map::Combine(false);
+        Map::PrepareGreysAhead();
+      });
       if (const MatchArea* area = Area(attackedarea)) {
         if (area->owner == offender) {
           sqadd_AttackAnimWin();

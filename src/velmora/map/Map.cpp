@@ -212,6 +212,8 @@ std::vector<std::string> Map::ParseNeighbours(const std::string& text, int count
 
 void Map::Clear() {
   if (mc) syscode::Imitation::FreeBitmapAll(mc.get());
+  ++greysjob;
+  greys = Greys::Held;
   FreeMapGfx();
   if (roadsallmc) roadsallmc->RemoveChildren();
   LetGoOfMovies();
@@ -258,6 +260,9 @@ void Map::ResetForTests() {
   raisedcaptionindex = 0;
   areacolors.fill(nullptr);
   disabledareas.fill(nullptr);
+  ++greysjob;
+  greys = Greys::Held;
+  greysnext = 1;
   fills.fill(nullptr);
   borders.fill(nullptr);
   intborders.fill(nullptr);

@@ -154,6 +154,12 @@ class Map {
 
   // ---- Per area n, 1 to `areanum` (entry 0 is unused) ----
   static inline std::array<std::shared_ptr<rt::Clip>, MAX_AREAS + 1> areacolors, disabledareas;
+  /// Where the grey layer's images stand between the picks of the war (`LetGoOfGreys`), the
+  /// next area to make out of sight, and a count that drops the frames' calls of an older round.
+  enum class Greys { Held, LetGo, Preparing };
+  static inline Greys greys = Greys::Held;
+  static inline int greysnext = 1;
+  static inline uint64_t greysjob = 0;
   static inline std::array<std::shared_ptr<rt::DisplayObject>, MAX_AREAS + 1> fills, borders, intborders;
   /// Made once and kept across maps.
   static inline std::array<std::shared_ptr<AreaMarkerMov>, MAX_AREAS + 1> areamarkers;
@@ -219,6 +225,13 @@ class Map {
   /// and roads, which only a pick shows, go, as no pick comes again before the screen goes. A layout that moves
   /// the map meanwhile paints both pictures again.
   static void LetGoOfPicks();
+  /// As a duel of the war shows its question: the images of the hidden grey layer go, as no
+  /// pick shows it before the duel is over.
+  static void LetGoOfGreys();
+  /// Once the duel is over: makes the grey layer's images that went again, a few areas a frame
+  /// out of sight, so that the next pick's first frame does not make them; a pick that begins
+  /// meanwhile makes what is left of those it shows.
+  static void PrepareGreysAhead();
   /// When the game module is hidden: the map's pictures, its shapes, its movie and the layers
   /// taken from it go.
   static void Clear();
@@ -328,6 +341,8 @@ class Map {
   static bool MovieHeld(const std::string& id);
   /// Lets go of the movies and of every layer and way taken from them.
   static void LetGoOfMovies();
+  /// Makes the next few hidden grey areas' images, then asks for the next frame.
+  static void PrepareSomeGreys(uint64_t job);
   static void FreePictures();
   /// Frees the pictures and drops any being painted, leaving what waits for them waiting.
   static void DropPictures();

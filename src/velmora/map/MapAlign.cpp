@@ -408,6 +408,8 @@ void Map::DropPictures() {
 }
 
 void Map::LetGoOfPicks() {
+  ++greysjob;
+  greys = Greys::Held;
   if (shadebitmap && !picturespending) {
     if (auto parent = shadebitmap->Parent()) parent->RemoveChild(shadebitmap.get());
     shadebitmap = nullptr;
@@ -420,6 +422,54 @@ void Map::LetGoOfPicks() {
     for (const auto& [to, way] : row)
       for (rt::Clip* part : {way.a.get(), way.ra.get()})
         if (part && !part->Visible()) syscode::Imitation::FreeBitmapAll(part);
+}
+
+void Map::LetGoOfGreys() {
+  ++greysjob;
+  greys = Greys::LetGo;
+  for (int n = 1; n <= areanum; ++n)
+    if (const auto& grey = disabledareas[size_t(n)]; grey && !grey->Visible())
+      syscode::Imitation::FreeBitmapAll(grey.get());
+}
+
+void Map::PrepareGreysAhead() {
+  if (greys != Greys::LetGo) return;
+  greys = Greys::Preparing;
+  greysnext = 1;
+  if (!rt::Loop::HasCurrent()) {
+    while (greys == Greys::Preparing) PrepareSomeGreys(greysjob);
+    return;
+  }
+  rt::Loop::Current().AfterNextFrame([job = greysjob] { PrepareSomeGreys(job); });
+}
+
+void Map::PrepareSomeGreys(uint64_t job) {
+  if (job != greysjob || greys != Greys::Preparing) return;
+  // The whole layer, some 2.6 MB of images at 1280 × 720, took some 10 ms of one frame: a few
+  // areas a frame keep each frame short.
+  constexpr int AREAS_PER_FRAME = 4;
+  constexpr int64_t PIXELS_PER_FRAME = 400'000;
+  // The map drawn as one image holds none of its areas' images: they wait for it to be drawn
+  // part by part again.
+  for (int made = 0; !combined && made < AREAS_PER_FRAME && greysnext <= areanum; ++made) {
+    const auto& grey = disabledareas[size_t(greysnext)];
+    if (!grey || grey->Visible()) {
+      ++greysnext;
+      continue;
+    }
+    // Shown only inside this call, between two frames: the mirror makes its images, and no
+    // frame shows them.
+    grey->SetVisible(true);
+    const bool whole = syscode::Imitation::UpdateSome(*grey, PIXELS_PER_FRAME);
+    grey->SetVisible(false);
+    if (!whole) break;
+    ++greysnext;
+  }
+  if (greysnext > areanum) {
+    greys = Greys::Held;
+    return;
+  }
+  if (rt::Loop::HasCurrent()) rt::Loop::Current().AfterNextFrame([job] { PrepareSomeGreys(job); });
 }
 
 void Map::BuildLayerStack() {

@@ -206,7 +206,14 @@ void GuessQuestionMov::sqadd_Evaluate() {
   scoring.CalculateArrows(playertipboxnum, arrowparams);
   scoring.SeparateEqualTimes();
   DrawShootInfo();
-  if (const auto watching = ClipAt("WATCHING")) watching->SetVisible(false);
+  const auto watching = ClipAt("WATCHING");
+  if (watching) watching->SetVisible(false);
+  // In the war the window goes before a tip question comes again (the duel's multiple-choice
+  // question lets it go): the keypad and the watchers' board, which the evaluation never shows,
+  // give up their images before the evaluation's own are made.
+  if (Game::state == static_cast<int>(MatchState::War) || Game::state == static_cast<int>(MatchState::WarTieBreak))
+    for (const auto& part : {INPUT, watching})
+      if (part && !part->Visible()) Imitation::FreeBitmapAll(part.get());
   DrawTarget();
   FillAnswerBoxes();
   HideWaitAnims();

@@ -7,6 +7,7 @@
 #include <queue>
 #include <set>
 
+#include "../../uibase/MirrorCompare.h"
 #include "MapFixture.h"
 #include "rules/MatchMap.h"
 #include "runtime/display/Bitmap.h"
@@ -14,6 +15,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/text/TextField.h"
+#include "syscode/imitation/Imitation.h"
 #include "syscode/modules/ClassSpace.h"
 #include "syscode/modules/Modules.h"
 #include "syscode/util/Util.h"
@@ -441,6 +443,56 @@ TEST_F(MapTest, WhileAnOpponentPicksTheWholeMapIsGreyedAndMyPickGreysOnlyWhatICa
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(Map::disabledareas[size_t(n)]->Visible(), n != 2 && n != 3) << n;
   Map::ShowAvailableAreas(false);
   for (int n = 1; n <= 20; ++n) EXPECT_FALSE(Map::disabledareas[size_t(n)]->Visible()) << n;
+}
+
+TEST_F(MapTest, ADuelOfTheWarLetsGoOfTheGreyLayersImagesAndTheyAreMadeAgainOutOfSightBeforeTheNextPick) {
+  SetUp("FR");
+  const auto greys = [] {
+    int n = 0;
+    for (int a = 1; a <= Map::areanum; ++a) n += uibase::ImagesHeld(Map::disabledareas[size_t(a)].get());
+    return n;
+  };
+  Game::state = 4;
+  Game::iam = 1;
+  Game::nextplayer = 2;
+  Game::availableareasmask = Mask({2, 3});
+  Map::ShowAvailableAreas(true);  // an opponent's pick greys the whole map
+  syscode::Imitation::UpdateFrame();
+  const int held = greys();
+  ASSERT_GT(held, 0);
+  const std::shared_ptr<rt::BitmapData> before = syscode::Imitation::Capture();
+  Map::ShowAvailableAreas(false);
+  syscode::Imitation::UpdateFrame();
+
+  Map::LetGoOfGreys();
+  EXPECT_EQ(greys(), 0) << "the duel's question shows";
+  Run(1000);
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(greys(), 0) << "not made again while the duel lasts";
+
+  Map::PrepareGreysAhead();
+  Run(100);
+  EXPECT_GT(greys(), 0);
+  EXPECT_LT(greys(), held) << "a few areas a frame";
+  Run(1000);
+  EXPECT_EQ(greys(), held);
+  for (int n = 1; n <= Map::areanum; ++n) EXPECT_FALSE(Map::disabledareas[size_t(n)]->Visible()) << n;
+
+  Map::ShowAvailableAreas(true);
+  syscode::Imitation::UpdateFrame();
+  EXPECT_EQ(greys(), held) << "the pick's frame makes none";
+  const std::shared_ptr<rt::BitmapData> after = syscode::Imitation::Capture();
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(after->Width(), before->Width());
+  ASSERT_EQ(after->Height(), before->Height());
+  EXPECT_EQ(uibase::DifferingPixels(*before, *after), 0) << "the pick shows as it did";
+
+  Map::ShowAvailableAreas(false);
+  Map::LetGoOfGreys();
+  Map::PrepareGreysAhead();
+  Map::LetGoOfPicks();  // the match ends before they are all made again
+  Run(1000);
+  EXPECT_EQ(greys(), 0) << "no pick comes again";
 }
 
 TEST_F(MapTest, InTheWarMarkersThatMayNotBeAttackedShowTheGreySoldierWhileThePickLasts) {

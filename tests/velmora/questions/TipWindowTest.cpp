@@ -5,10 +5,12 @@
 
 #include <pugixml.hpp>
 
+#include "../../uibase/MirrorCompare.h"
 #include "QuestionStage.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/text/TextField.h"
 #include "syscode/guessquestion/BoosterButton.h"
+#include "syscode/imitation/Imitation.h"
 #include "uibase/widgets/UniqueButton.h"
 #include "uibase/widgets/WidgetText.h"
 
@@ -217,6 +219,43 @@ TEST_F(TipWindowTest, TheEvaluationShootsTheArrowsAndRanksTheBoxes) {
   tip->sqadd_HideQuestion();
   RunSteps();
   EXPECT_FALSE(tip->Visible());
+}
+
+TEST_F(TipWindowTest, InTheWarTheEvaluationLetsGoOfTheKeypadsImagesWhichAQuestionOfTheFreeAreasKeeps) {
+  for (const MatchState state : {MatchState::FreeAreas, MatchState::War}) {
+    Game::state = static_cast<int>(state);
+    Game::iam = 1;
+    Game::offender = 1;  // in the war, a duel of seats 1 and 2
+    Game::defender = 2;
+    Ask();
+    const auto keypad = tip->ChildByName("INPUT");
+    ASSERT_TRUE(keypad);
+    syscode::Imitation::UpdateFrame();
+    const int held = uibase::ImagesHeld(keypad.get());
+    ASSERT_GT(held, 0);
+    TapKey("number", 5);
+    TapKey("send");
+    Run(1000);
+    ASSERT_FALSE(keypad->Visible()) << "faded out";
+    Game::tag_tipinfo = Tag({{"TIMEORDER", "213"},
+                             {"V1", "5"},
+                             {"T1", "4.5"},
+                             {"A1", "92"},
+                             {"V2", "7"},
+                             {"T2", "3.2"},
+                             {"A2", "100"},
+                             {"V3", "9"},
+                             {"T3", "6.75"},
+                             {"A3", "40"}});
+    Game::tag_tipresult = Tag({{"GOOD", "7"}, {"WINNER", "2"}, {"SECOND", "1"}});
+    tip->sqadd_Evaluate();
+    syscode::Sys::gsqc->Start();
+    RunSteps();
+    syscode::Imitation::UpdateFrame();
+    EXPECT_EQ(uibase::ImagesHeld(keypad.get()), state == MatchState::War ? 0 : held) << static_cast<int>(state);
+    tip->sqadd_HideQuestion();
+    RunSteps();
+  }
 }
 
 TEST_F(TipWindowTest, EachEvaluationShowsItsOwnTipsInEveryBox) {
