@@ -226,6 +226,7 @@ void Stage::Repaint(BitmapData& target) {
   const size_t bands = bands_ = PlanRepaint();
   if (bands <= 1) {
     spare_pixels_.clear();
+    for (const auto& paint : std::exchange(later_, {})) BitmapData::RunLaterPaint(*paint);
     BitmapData::RunLaterPaints();
     PaintRows(surface, 0, height_, {}, false);
     target.MarkDirty();
@@ -249,7 +250,8 @@ void Stage::Repaint(BitmapData& target) {
   const int top = std::clamp(int(rows.y), 0, height), bottom = std::clamp(int(rows.Bottom()), top, height);
   // The pictures left to be painted go first, side by side with the bands that do not show
   // them, so that the bands that do wait for them the least.
-  const auto later = BitmapData::TakeLaterPaints();
+  auto later = std::exchange(later_, {});
+  for (auto& paint : BitmapData::TakeLaterPaints()) later.push_back(std::move(paint));
   const auto rows_of = [&](size_t band) {
     return std::pair{top + int(int64_t(bottom - top) * int64_t(band) / int64_t(bands)),
                      top + int(int64_t(bottom - top) * int64_t(band + 1) / int64_t(bands))};
@@ -489,16 +491,13 @@ void Stage::PrepareRasters() {
       rasters.end());
   // Each raster holds a part of its own, so they are made side by side; a list kept as one
   // raster is made again at every frame of a window zooming open over it. The pictures left to be
-  // painted are handed out with them: a worker drawing one then paints it or waits for it, where
-  // one not handed out yet would be painted with all the others as on the loop's thread, by two
-  // workers at once, and one of them would draw the picture before its pixels were there.
+  // painted are handed out first: a worker drawing one then paints it or waits for it, where one
+  // not handed out yet would be painted with all the others as on the loop's thread, by two
+  // workers at once, and one of them would draw the picture before its pixels were there. Those
+  // that no raster shows are painted beside the bands, as before.
   if (rasters.empty()) return;
-  const auto later = BitmapData::TakeLaterPaints();
-  Workers::ForEach(later.size() + rasters.size(), [&](size_t job) {
-    if (job < later.size()) return BitmapData::RunLaterPaint(*later[job]);
-    const auto& [object, matrix] = rasters[job - later.size()];
-    Renderer::PrepareRaster(*object, matrix);
-  });
+  later_ = BitmapData::TakeLaterPaints();
+  Workers::ForEach(rasters.size(), [&](size_t i) { Renderer::PrepareRaster(*rasters[i].first, rasters[i].second); });
   for (const auto& [object, matrix] : rasters) ready_.push_back(object);
 }
 

@@ -186,6 +186,9 @@ class Stage : public Container {
   std::vector<Group> groups_;
   /// The parts and masks whose rasters this paint made ahead, sorted.
   std::vector<const DisplayObject*> ready_;
+  /// The pictures left to be painted that were handed out as the rasters were made ahead; the
+  /// repaint's workers paint those that no raster asked for beside the bands.
+  std::vector<std::shared_ptr<BitmapData::LaterPaint>> later_;
   /// The memory of the last paint's large group pictures, and that of this paint's.
   std::vector<KeptPixels> spare_pixels_, used_pixels_;
   size_t after_painted_ = 0;
