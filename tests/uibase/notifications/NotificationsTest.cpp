@@ -253,17 +253,8 @@ TEST_F(NotificationsTest, VisibilityFollowsTheScreenAndTheItems) {
 }
 
 TEST_F(NotificationsTest, ThroughAMatchTheHiddenBarLetsGoOfItsBackgroundAndMakesItAgainOutOfSightBeforeItShows) {
-  const auto images = [](const rt::DisplayObject* object) {
-    const auto count = [](const auto& self, const syscode::Imitator& node) -> int {
-      int n = node.bitmapdata ? 1 : 0;
-      for (const auto& child : node.children) n += self(self, *child);
-      return n;
-    };
-    const syscode::Imitator* node = syscode::Imitator::FindImitator(object);
-    return node ? count(count, *node) : 0;
-  };
-  const auto background = [&] { return images(Notifications::Background().get()); };
-  const auto bar = [&] { return images(Notifications::mc.get()); };
+  const auto background = [] { return ImagesHeld(Notifications::Background().get()); };
+  const auto bar = [] { return ImagesHeld(Notifications::mc.get()); };
   Notifications::Add(Record("friendinvite", {}, "Une demande d’ami t’attend."));
   Notifications::Add(Record("mail", 10));
   Notifications::Show();
