@@ -226,7 +226,6 @@ void Stage::Repaint(BitmapData& target) {
   const size_t bands = bands_ = PlanRepaint();
   if (bands <= 1) {
     spare_pixels_.clear();
-    for (const auto& paint : std::exchange(later_, {})) BitmapData::RunLaterPaint(*paint);
     BitmapData::RunLaterPaints();
     PaintRows(surface, 0, height_, {}, false);
     target.MarkDirty();
